@@ -1,0 +1,53 @@
+# Common compile settings of every Veldra target.
+#
+# Numeric results are compared exactly in places, so floating-point
+# contraction is off and -ffast-math is never used.
+add_library(veldra_options INTERFACE)
+target_compile_options(veldra_options INTERFACE
+  -Wall -Wextra -Wpedantic
+  -ffp-contract=off)
+
+if(VELDRA_SANITIZE)
+  target_compile_options(veldra_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(veldra_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()
+
+# veldra_library(<name> DEPENDS <libs...>)
+# A static library made of every source file of the current folder; the
+# folder's parent is the include root, so headers are included as
+# "foundation/exception.h".
+function(veldra_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS
+      "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  endif()
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC veldra_options ${ARG_DEPENDS})
+endfunction()
+
+# veldra_test(<name> DEPENDS <libs...>)
+# One GoogleTest executable made of every test source of the current folder.
+function(veldra_test name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    VELDRA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# veldra_benchmark(<name> DEPENDS <libs...>)
+# One Google Benchmark executable made of every source of the current folder.
+function(veldra_benchmark name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark_main)
+endfunction()

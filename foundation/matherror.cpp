@@ -1,0 +1,4 @@
+// A numerically impossible request (a singular system, a zero divisor).
+#include "foundation/matherror.h"
+
+MathError::MathError() { setWhat("Undocumented mathematical error"); }

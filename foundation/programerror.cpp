@@ -1,0 +1,4 @@
+// An internal inconsistency or a missing implementation.
+#include "foundation/programerror.h"
+
+ProgramError::ProgramError() { setWhat("Undocumented program error"); }

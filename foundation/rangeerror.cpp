@@ -1,0 +1,4 @@
+// An index or an order outside its range.
+#include "foundation/rangeerror.h"
+
+RangeError::RangeError() { setWhat("Undocumented range error"); }

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Veldra with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test. Exits non-zero on any failure.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+cd "$root"
+
+scripts/setup.sh
+
+export CCACHE_BASEDIR="$root"
+build="$root/build/asan"
+scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVELDRA_SANITIZE=ON
+cmake --build "$build" --parallel "$(nproc)"
+
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+cd "$build"
+xvfb-run -a ctest --output-on-failure --parallel "$(nproc)" --timeout 600
