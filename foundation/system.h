@@ -1,0 +1,35 @@
+// Queries about the machine, the user and the process, today's and the
+// build's dates, and directory creation.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+// Static wrappers of the operating system; no state.
+class System {
+public:
+  // The host name; empty when it cannot be read.
+  static std::string hostName();
+  // The login name of the effective user; empty when it has no password entry.
+  static std::string userName();
+  // The full name (comment field) of the effective user; empty without entry.
+  static std::string realUserName();
+  static int processID();
+
+  // Today's local date as "yyyy.mm.dd", such as "2000.01.01".
+  static std::string today();
+  // The local date of calendar time `time`, in the form of today().
+  static std::string today(std::time_t time);
+  // The build date as "Mmm dd yyyy", the day padded with a blank ("Jan  1 2000").
+  static std::string compilationDate();
+
+  // Appends "/" to a non-empty path that does not end with one.
+  static void ensureDirSeparator(std::string& path);
+
+  // Creates directory `dir` as named, without a shell. `options` "" creates
+  // one directory, "-p" also its missing parents; an existing directory is
+  // not an error. Throws ValueError "Unsupported mkdir option" for any other
+  // option text, and FileWriteError "Cannot create directory" naming `dir`
+  // when the directory cannot be made.
+  static void mkdir(const std::string& dir, const std::string& options);
+};

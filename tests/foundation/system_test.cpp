@@ -1,0 +1,218 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/filewriteerror.h"
+#include "foundation/stringtools.h"
+#include "foundation/system.h"
+#include "foundation/valueerror.h"
+#include "tempdir.h"
+
+namespace {
+
+using Tokens = std::vector<std::string>;
+
+std::string firstLineOf(const std::string& file) {
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// Field `index` of the /etc/passwd line of user id `uid`, read without the C
+// library's password functions.
+std::string passwdField(uid_t uid, int index) {
+  std::ifstream in("/etc/passwd");
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields;
+    std::istringstream split(line);
+    for (std::string field; std::getline(split, field, ':');) fields.push_back(field);
+    if (fields.size() > 4 && fields[2] == std::to_string(uid)) return fields[index];
+  }
+  return "";
+}
+
+TEST(System, MachineUserAndProcess) {
+  EXPECT_EQ(System::hostName(), firstLineOf("/proc/sys/kernel/hostname"));
+  EXPECT_EQ(System::userName(), passwdField(geteuid(), 0));
+  EXPECT_EQ(System::realUserName(), passwdField(geteuid(), 4));
+  EXPECT_EQ(System::processID(), std::stoi(std::filesystem::read_symlink("/proc/self").string()));
+}
+
+std::time_t localNoon(int year, int month, int day) {
+  std::tm date{};
+  date.tm_year = year - 1900;
+  date.tm_mon = month - 1;
+  date.tm_mday = day;
+  date.tm_hour = 12;
+  date.tm_isdst = -1;
+  return std::mktime(&date);
+}
+
+// True when `text` matches `pattern`, in which '9' stands for any digit.
+bool matchesDigitPattern(const std::string& text, const std::string& pattern) {
+  if (text.size() != pattern.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (pattern[i] == '9' ? !digit : text[i] != pattern[i]) return false;
+  }
+  return true;
+}
+
+TEST(System, DateTexts) {
+  EXPECT_EQ(System::today(localNoon(1999, 12, 31)), "1999.12.31");
+  EXPECT_EQ(System::today(localNoon(2000, 1, 1)), "2000.01.01");
+  EXPECT_EQ(System::today(localNoon(2024, 2, 29)), "2024.02.29");
+  EXPECT_TRUE(matchesDigitPattern(System::today(), "9999.99.99")) << System::today();
+
+  // "Mmm dd yyyy", the day padded with a blank.
+  const std::string built = System::compilationDate();
+  const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  ASSERT_EQ(built.size(), 11u) << built;
+  const std::size_t month = months.find(built.substr(0, 3));
+  EXPECT_TRUE(month != std::string::npos && month % 3 == 0) << built;
+  EXPECT_TRUE(matchesDigitPattern(built.substr(3), " 99 9999") ||
+              matchesDigitPattern(built.substr(3), "  9 9999"))
+      << built;
+  EXPECT_NE(built.substr(4, 2), " 0") << built;
+}
+
+TEST(System, EnsureDirSeparator) {
+  const struct {
+    std::string path, expected;
+  } cases[] = {{"", ""}, {"/", "/"}, {"a/", "a/"}, {"a", "a/"}, {"/x/y", "/x/y/"}};
+  for (auto c : cases) {
+    System::ensureDirSeparator(c.path);
+    EXPECT_EQ(c.path, c.expected);
+  }
+}
+
+std::vector<std::string> entriesOf(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// A folder name read from a file must never run as a command.
+TEST(System, MkdirTakesTheNameLiterally) {
+  const TempDir dir;
+  for (const char* name : {"a; touch pwned", "$(touch pwned)", "`touch pwned`"}) {
+    System::mkdir(dir / name, "");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / name)) << name;
+  }
+  EXPECT_EQ(entriesOf(dir.path()).size(), 3u);
+  EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+TEST(System, MkdirCreatesParentsOnlyWithP) {
+  const TempDir dir;
+  const std::string nested = dir / "x/y/z";
+  System::mkdir(nested, "-p");
+  EXPECT_TRUE(std::filesystem::is_directory(nested));
+  // Existing directories are no failure, with or without -p.
+  System::mkdir(nested, "-p");
+  System::mkdir(nested, "");
+  EXPECT_THROW(System::mkdir(dir / "p/q", ""), FileWriteError);
+  EXPECT_FALSE(std::filesystem::exists(dir / "p"));
+}
+
+TEST(System, MkdirFailuresAreReported) {
+  const TempDir dir;
+  std::ofstream(dir / "file") << "x";
+  const std::string where = "void System::mkdir(const string&, const string&)";
+  for (const char* options : {"", "-p"}) {
+    for (const std::string& target : {dir / "file", dir / "file/sub"}) {
+      try {
+        System::mkdir(target, options);
+        ADD_FAILURE() << "no error for " << target << " with '" << options << "'";
+      } catch (FileWriteError& e) {
+        EXPECT_EQ(e.getWhere(), where);
+        EXPECT_EQ(e.getWhat(), "Cannot create directory");
+        EXPECT_EQ(e.getFile(), target);
+      }
+    }
+  }
+  try {
+    System::mkdir(dir / "new", "-m 777");
+    ADD_FAILURE() << "no error for an unknown option";
+  } catch (ValueError& e) {
+    EXPECT_EQ(e.getWhere(), where);
+    EXPECT_EQ(e.getWhat(), "Unsupported mkdir option");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "new"));
+}
+
+TEST(System, MkdirUnderAReadOnlyParentRaises) {
+  if (runningAsRoot()) GTEST_SKIP() << "root writes into read-only directories";
+  const TempDir dir;
+  const std::string parent = dir / "readonly";
+  std::filesystem::create_directory(parent);
+  ASSERT_EQ(chmod(parent.c_str(), 0555), 0);
+  EXPECT_THROW(System::mkdir(parent + "/sub", ""), FileWriteError);
+  EXPECT_THROW(System::mkdir(parent + "/sub/deeper", "-p"), FileWriteError);
+}
+
+const struct {
+  std::string text, separators;
+  Tokens tokens;
+} tokenizeCases[] = {
+    {",  a,,b ,", " ,", {"a", "b"}},
+    {"", " ,", {}},
+    {" ,, ", " ,", {}},
+    {"abc", " ,", {"abc"}},
+    {"abc", "", {"abc"}},
+    {"x^2*y", "*^", {"x", "2", "y"}},
+    {std::string("a\0b", 3), " ", {std::string("a\0b", 3)}},
+};
+
+TEST(StringTools, TokenizeTable) {
+  for (const auto& c : tokenizeCases) {
+    const std::string before = c.text;
+    EXPECT_EQ(StringTools::tokenize(c.text, c.separators), c.tokens) << c.text;
+    EXPECT_EQ(c.text, before);
+  }
+}
+
+// Two threads tokenizing at once must not disturb each other.
+TEST(StringTools, TokenizeIsReentrant) {
+  bool ok[2] = {true, true};
+  std::thread workers[2];
+  for (int w = 0; w < 2; ++w) {
+    workers[w] = std::thread([w, &ok] {
+      for (int round = 0; round < 2000; ++round)
+        for (const auto& c : tokenizeCases)
+          if (StringTools::tokenize(c.text, c.separators) != c.tokens) ok[w] = false;
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  EXPECT_TRUE(ok[0]);
+  EXPECT_TRUE(ok[1]);
+}
+
+TEST(StringTools, ToStringTable) {
+  EXPECT_EQ(StringTools::toString(0), "0");
+  EXPECT_EQ(StringTools::toString(-17), "-17");
+  EXPECT_EQ(StringTools::toString(-2147483647 - 1), "-2147483648");
+  const struct {
+    int value, width;
+    char fill;
+    const char* text;
+  } cases[] = {
+      {7, 3, '0', "007"},    {1234, 2, '0', "1234"}, {-5, 4, '0', "00-5"},
+      {42, 5, ' ', "   42"}, {3, 0, '0', "3"},       {3, -2, '0', "3"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(StringTools::toString(c.value, c.width, c.fill), c.text) << c.value << " " << c.width;
+}
+
+}  // namespace
