@@ -1,0 +1,52 @@
+// Helpers of the vector and matrix tests: element lists and error
+// expectations.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "foundation/elementtypes.h"
+#include "foundation/exception.h"
+#include "numex/borrowedvector.h"
+#include "numex/numexvector.h"
+
+// The elements of v, for comparisons that print readably.
+template <class T>
+std::vector<T> elements(const Vector<T>& v) {
+  std::vector<T> result;
+  for (int i = 0; i < v.getSize(); ++i) result.push_back(v[i]);
+  return result;
+}
+
+// Equal elements where NaN matches NaN and the sign of zero counts.
+template <class T>
+bool sameElements(const std::vector<T>& a, const std::vector<T>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if constexpr (std::is_floating_point_v<T>) {
+      if (std::isnan(a[i]) && std::isnan(b[i])) continue;
+      if (std::signbit(a[i]) != std::signbit(b[i])) return false;
+    }
+    if (!(a[i] == b[i])) return false;
+  }
+  return true;
+}
+
+// Runs f and expects an error of exactly class E with the given texts.
+template <class E>
+void expectError(const std::function<void()>& f, const std::string& where,
+                 const std::string& what) {
+  try {
+    f();
+    ADD_FAILURE() << "no error; expected " << where << " / " << what;
+  } catch (E& e) {
+    EXPECT_EQ(typeid(e), typeid(E));
+    EXPECT_EQ(e.getWhere(), where);
+    EXPECT_EQ(e.getWhat(), what);
+  }
+}
