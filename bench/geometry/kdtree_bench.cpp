@@ -1,0 +1,120 @@
+// Benchmarks of the k-d tree: building over a million points, nearest and
+// 8-nearest queries, and the density estimator's load (every node of a grid
+// asking the 8 nearest vertices of each of 20 shapes).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "geometry/kdtree.h"
+#include "geometry/vertices.h"
+
+namespace {
+
+// n uniform points of the unit cube, from a fixed seed.
+Vertices<float> uniformPoints(int n, unsigned seed) {
+  std::mt19937 engine(seed);
+  std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
+  Vertices<float> list(3, n, 0, 0);
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < 3; ++k) list[i][k] = uniform(engine);
+  return list;
+}
+
+std::vector<Vector<float>> uniformQueries(int n, unsigned seed) {
+  const Vertices<float> points = uniformPoints(n, seed);
+  std::vector<Vector<float>> queries;
+  queries.reserve(n);
+  for (int i = 0; i < n; ++i) queries.push_back(points[i]);
+  return queries;
+}
+
+void kdTreeBuild(benchmark::State& state) {
+  Vertices<float> points = uniformPoints(static_cast<int>(state.range(0)), 1);
+  for (auto _ : state) {
+    KDTree<float> tree;
+    tree.setShape(points);
+    tree.build();
+    benchmark::DoNotOptimize(tree);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(kdTreeBuild)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A tree over a million uniform points, and 100,000 uniform query points.
+struct MillionPointTree {
+  MillionPointTree() : points(uniformPoints(1000000, 1)), queries(uniformQueries(100000, 2)) {
+    tree.setShape(points);
+    tree.build();
+  }
+
+  Vertices<float> points;
+  KDTree<float> tree;
+  const std::vector<Vector<float>> queries;
+};
+
+// 100,000 queries per iteration.
+void kdTreeNearest(benchmark::State& state) {
+  MillionPointTree setup;
+  for (auto _ : state) {
+    float sum = 0.0f;
+    for (const Vector<float>& q : setup.queries) sum += setup.tree.nearestVertex(q)[0];
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(setup.queries.size()));
+}
+BENCHMARK(kdTreeNearest)->Unit(benchmark::kMillisecond);
+
+void kdTreeNearest8(benchmark::State& state) {
+  MillionPointTree setup;
+  Vertices<float> result;
+  for (auto _ : state) {
+    float sum = 0.0f;
+    for (const Vector<float>& q : setup.queries) {
+      setup.tree.nearestVertices(result, q, 8);
+      sum += result[7][0];
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(setup.queries.size()));
+}
+BENCHMARK(kdTreeNearest8)->Unit(benchmark::kMillisecond);
+
+// Every node of a g^3 grid over the unit cube asks each of 20 trees of
+// 50,000 vertices for its 8 nearest vertices and reads the 8th. The density
+// estimator's full load is g = 128 (42 million queries, about two minutes);
+// g = 32 runs 1/64 of it.
+void kdTreeDensityGrid(benchmark::State& state) {
+  constexpr int kShapes = 20;
+  const int grid = static_cast<int>(state.range(0));
+  std::vector<Vertices<float>> shapes;
+  std::vector<std::unique_ptr<KDTree<float>>> trees;
+  for (int s = 0; s < kShapes; ++s) shapes.push_back(uniformPoints(50000, 100 + s));
+  for (Vertices<float>& shape : shapes) {
+    trees.push_back(std::make_unique<KDTree<float>>());
+    trees.back()->setShape(shape);
+    trees.back()->build();
+  }
+  Vector<float> point(3);
+  Vertices<float> result;
+  for (auto _ : state) {
+    float sum = 0.0f;
+    for (int i = 0; i < grid; ++i)
+      for (int j = 0; j < grid; ++j)
+        for (int k = 0; k < grid; ++k) {
+          point[0] = (static_cast<float>(i) + 0.5f) / static_cast<float>(grid);
+          point[1] = (static_cast<float>(j) + 0.5f) / static_cast<float>(grid);
+          point[2] = (static_cast<float>(k) + 0.5f) / static_cast<float>(grid);
+          for (const auto& tree : trees) {
+            tree->nearestVertices(result, point, 8);
+            sum += result[7].sdistance(point);
+          }
+        }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * grid * grid * grid * kShapes);
+}
+BENCHMARK(kdTreeDensityGrid)->Arg(32)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,60 @@
+// AtomicFileWriter: writes a file through a temporary file in the same
+// folder, so that the file named is either the complete new content or,
+// after any failure, left exactly as it was.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "foundation/filedescriptorbuffer.h"
+
+// Usage: construct with the target, write to stream(), call commit().
+//
+// The constructor creates a new, uniquely named temporary file beside the
+// target, exclusively (an existing file is never opened), with the existing
+// target's permission bits or else the usual 0666 filtered by the umask.
+// stream() writes to it with the classic "C" locale. commit() checks the
+// stream, flushes, closes and fsyncs the temporary file and renames it over
+// the target; a symbolic link at the target is replaced, not followed.
+//
+// Every failure (folder missing or read-only, write error, disk full,
+// rename refused) throws FileWriteError with the caller's where text, the
+// caller's what text and the target as its file; the temporary file is
+// removed and an existing target is untouched. A writer destroyed without
+// commit() (for instance while an exception unwinds) removes its temporary
+// file and never throws. The stream's exception mask is the caller's
+// business while writing; commit() and the destructor clear it. After
+// commit() or a failure the stream is bad and writes nothing.
+class AtomicFileWriter {
+public:
+  // `openWhat` is thrown when the temporary file cannot be created,
+  // `writeWhat` when writing, flushing, syncing or renaming fails.
+  AtomicFileWriter(const std::string& target, const std::string& where,
+                   const std::string& writeWhat, const std::string& openWhat);
+  // The same what text for every failure.
+  AtomicFileWriter(const std::string& target, const std::string& where, const std::string& what);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  std::ostream& stream();
+  const std::string& target() const;
+
+  // Publishes the written content under the target name. A second call
+  // throws UsageError "The file was already committed".
+  void commit();
+
+private:
+  [[noreturn]] void fail();
+  void detachStream() noexcept;
+  void discard() noexcept;
+
+  const std::string target_;
+  const std::string where_;
+  const std::string writeWhat_;
+  std::string temporary_;  // empty once renamed or removed
+  int descriptor_;         // -1 once closed
+  FileDescriptorBuffer buffer_;
+  std::ostream stream_;
+  bool committed_ = false;
+};

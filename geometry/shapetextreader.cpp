@@ -1,0 +1,101 @@
+// ShapeTextReader: tokens, header pairs and coordinates of shape files.
+#include "geometry/shapetextreader.h"
+
+#include <charconv>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+
+#include "foundation/elementtypes.h"
+#include "foundation/fileformaterror.h"
+
+namespace {
+
+// No number of the file needs more; a longer run is not a number anyway.
+constexpr std::size_t kMaxTokenLength = 256;
+
+bool isBlank(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Parses the whole text as a T; false when it is not one or is out of range.
+template <class T>
+bool parse(const std::string& text, T& value) {
+  const char* first = text.data();
+  const char* const last = first + text.size();
+  if (first != last && *first == '+') ++first;
+  std::from_chars_result result;
+  if constexpr (std::is_integral_v<T>) {
+    result = std::from_chars(first, last, value);
+  } else {
+    result = std::from_chars(first, last, value, std::chars_format::general);
+  }
+  return first != last && result.ec == std::errc() && result.ptr == last;
+}
+
+}  // namespace
+
+ShapeTextReader::ShapeTextReader(std::istream& is, std::string where)
+    : buffer_(is.rdbuf()), where_(std::move(where)) {}
+
+void ShapeTextReader::fail() const {
+  throwError<FileFormatError>(where_, "Invalid shape description format");
+}
+
+bool ShapeTextReader::skipBlanks() {
+  if (buffer_ == nullptr) return false;
+  int c = buffer_->sgetc();
+  while (c != std::char_traits<char>::eof() && isBlank(c)) c = buffer_->snextc();
+  return c != std::char_traits<char>::eof();
+}
+
+bool ShapeTextReader::atEnd() { return !skipBlanks(); }
+
+const std::string& ShapeTextReader::token() {
+  if (!skipBlanks()) fail();
+  token_.clear();
+  int c = buffer_->sgetc();
+  while (c != std::char_traits<char>::eof() && !isBlank(c)) {
+    if (token_.size() == kMaxTokenLength) fail();
+    token_.push_back(static_cast<char>(c));
+    c = buffer_->snextc();
+  }
+  return token_;
+}
+
+int ShapeTextReader::header() {
+  char mark = 0;
+  return header(mark);
+}
+
+int ShapeTextReader::header(char& mark) {
+  if (!skipBlanks()) fail();
+  mark = static_cast<char>(buffer_->sbumpc());
+  int value = 0;
+  if (!parse(token(), value)) fail();
+  return value;
+}
+
+int ShapeTextReader::count() {
+  const int value = header();
+  if (value < 0) fail();
+  return value;
+}
+
+template <class T>
+T ShapeTextReader::coordinate() {
+  T value{};
+  if (!parse(token(), value)) fail();
+  return value;
+}
+
+template <class T>
+void ShapeTextReader::coordinates(long long count, std::vector<T>& values) {
+  for (long long k = 0; k < count; ++k) values.push_back(coordinate<T>());
+}
+
+#define VELDRA_INSTANTIATE(T)                  \
+  template T ShapeTextReader::coordinate<T>(); \
+  template void ShapeTextReader::coordinates<T>(long long, std::vector<T>&);
+VELDRA_SHAPE_TYPES(VELDRA_INSTANTIATE)
+#undef VELDRA_INSTANTIATE

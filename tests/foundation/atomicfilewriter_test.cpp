@@ -1,0 +1,227 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <locale>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "foundation/atomicfilewriter.h"
+#include "foundation/filewriteerror.h"
+#include "foundation/usageerror.h"
+#include "tempdir.h"
+
+namespace {
+
+const char* const kWhere = "void Caller::save(const string&) const";
+
+std::string contentOf(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const std::string& file, const std::string& content) {
+  std::ofstream(file, std::ios::binary) << content;
+}
+
+// The names in a folder: a leftover temporary file shows up here.
+std::set<std::string> namesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+void expectWriteError(const std::function<void()>& action, const std::string& what,
+                      const std::string& file) {
+  try {
+    action();
+    ADD_FAILURE() << "no FileWriteError";
+  } catch (const FileWriteError& e) {
+    EXPECT_EQ(e.getWhere(), kWhere);
+    EXPECT_EQ(e.getWhat(), what);
+    EXPECT_EQ(e.getFile(), file);
+  }
+}
+
+// Decimal comma and digit grouping, so that a stream that does not use the
+// classic locale prints numbers differently.
+struct CommaPunct : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+class GlobalLocaleScope {
+public:
+  explicit GlobalLocaleScope(const std::locale& locale) : previous_(std::locale::global(locale)) {}
+  ~GlobalLocaleScope() { std::locale::global(previous_); }
+
+private:
+  const std::locale previous_;
+};
+
+// Files may grow to `limit` bytes only; SIGXFSZ is ignored so that write(2)
+// fails with EFBIG, as it would with ENOSPC on a full disk.
+class FileSizeLimitScope {
+public:
+  explicit FileSizeLimitScope(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = previous_;
+    limited.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimitScope() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    signal(SIGXFSZ, previousHandler_);
+  }
+
+private:
+  rlimit previous_;
+  sighandler_t previousHandler_;
+};
+
+TEST(AtomicFileWriter, CommitPublishesTheContent) {
+  const TempDir dir;
+  const std::string target = dir / "shape.cv";
+  {
+    const GlobalLocaleScope commaLocale(std::locale(std::locale::classic(), new CommaPunct));
+    AtomicFileWriter writer(target, kWhere, "Cannot write file");
+    EXPECT_EQ(writer.target(), target);
+    writer.stream() << "# 6\n" << 1234567.5 << ' ' << 42000 << '\n';
+    EXPECT_FALSE(std::filesystem::exists(target)) << "visible before commit";
+    writer.commit();
+  }
+  EXPECT_EQ(contentOf(target), "# 6\n1.23457e+06 42000\n");
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"shape.cv"});
+}
+
+TEST(AtomicFileWriter, ReplacesAnOldFileKeepingItsPermissions) {
+  const TempDir dir;
+  const std::string target = dir / "stack.sdf";
+  writeFile(target, "old content that is longer than the new one\n");
+  std::filesystem::permissions(target, std::filesystem::perms(0640));
+
+  AtomicFileWriter writer(target, kWhere, "Cannot write file");
+  writer.stream() << "new\n";
+  writer.commit();
+
+  EXPECT_EQ(contentOf(target), "new\n");
+  EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0640));
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"stack.sdf"});
+}
+
+TEST(AtomicFileWriter, LargeContentCrossesTheBufferIntact) {
+  const TempDir dir;
+  const std::string target = dir / "big.txt";
+  std::string content;
+  for (int i = 0; i < 50000; ++i) content += std::to_string(i) + '\n';
+
+  AtomicFileWriter writer(target, kWhere, "Cannot write file");
+  writer.stream() << content;
+  writer.commit();
+  EXPECT_EQ(contentOf(target), content);
+}
+
+TEST(AtomicFileWriter, MissingFolderFailsOnOpen) {
+  const TempDir dir;
+  const std::string target = dir / "missing/shape.cv";
+  expectWriteError([&] { AtomicFileWriter(target, kWhere, "Cannot write file", "Cannot open file for writing"); },
+                   "Cannot open file for writing", target);
+  EXPECT_TRUE(namesIn(dir.path()).empty());
+}
+
+TEST(AtomicFileWriter, ReadOnlyFolderFailsOnOpen) {
+  if (runningAsRoot()) GTEST_SKIP() << "permissions do not apply to root";
+  const TempDir dir;
+  const std::string target = dir / "shape.cv";
+  writeFile(target, "old");
+  std::filesystem::permissions(dir.path(), std::filesystem::perms(0555));
+  expectWriteError([&] { AtomicFileWriter(target, kWhere, "Cannot write file"); }, "Cannot write file",
+                   target);
+  EXPECT_EQ(contentOf(target), "old");
+}
+
+// Each way commit() can fail keeps the old file and leaves no temporary file.
+TEST(AtomicFileWriter, FailedCommitKeepsTheOldFile) {
+  const struct {
+    const char* name;
+    bool diskFull;
+    std::function<void(std::ostream&)> write;
+  } cases[] = {
+      {"stream error", false, [](std::ostream& out) { out.setstate(std::ios::badbit); }},
+      {"disk full while writing", true, [](std::ostream& out) { out << std::string(200000, 'x'); }},
+      // The caller's mask must not turn commit's failure into ios_base::failure.
+      {"disk full on the last flush, exception mask set", true,
+       [](std::ostream& out) {
+         out.exceptions(std::ios::badbit | std::ios::failbit);
+         out << std::string(10000, 'x');
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDir dir;
+    const std::string target = dir / "shape.cv";
+    writeFile(target, "old");
+    AtomicFileWriter writer(target, kWhere, "Cannot write file");
+    {
+      std::optional<FileSizeLimitScope> limit;
+      if (c.diskFull) limit.emplace(4096);
+      c.write(writer.stream());
+      expectWriteError([&] { writer.commit(); }, "Cannot write file", target);
+    }
+    EXPECT_EQ(contentOf(target), "old");
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"shape.cv"});
+    writer.stream() << "ignored";
+    EXPECT_FALSE(writer.stream()) << "the stream must not write after a failure";
+  }
+}
+
+TEST(AtomicFileWriter, RefusedRenameKeepsTheTarget) {
+  const TempDir dir;
+  const std::string target = dir / "folder";
+  std::filesystem::create_directory(target);
+  writeFile(target + "/inside", "kept");
+
+  AtomicFileWriter writer(target, kWhere, "Cannot write file");
+  writer.stream() << "content";
+  expectWriteError([&] { writer.commit(); }, "Cannot write file", target);
+  EXPECT_EQ(contentOf(target + "/inside"), "kept");
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"folder"});
+}
+
+TEST(AtomicFileWriter, AbandonedWriterRemovesItsTemporaryFile) {
+  const TempDir dir;
+  const std::string target = dir / "shape.cv";
+  writeFile(target, "old");
+  try {
+    AtomicFileWriter writer(target, kWhere, "Cannot write file");
+    writer.stream() << "partial";
+    throw UsageError();
+  } catch (const UsageError&) {
+  }
+  EXPECT_EQ(contentOf(target), "old");
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"shape.cv"});
+}
+
+TEST(AtomicFileWriter, SecondCommitIsAUsageError) {
+  const TempDir dir;
+  AtomicFileWriter writer(dir / "a.txt", kWhere, "Cannot write file");
+  writer.stream() << "a";
+  writer.commit();
+  EXPECT_THROW(writer.commit(), UsageError);
+  writer.stream() << "late";
+  EXPECT_EQ(contentOf(dir / "a.txt"), "a");
+}
+
+}  // namespace

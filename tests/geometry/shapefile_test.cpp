@@ -1,0 +1,369 @@
+// Shape text files: the two bodies, save and load with their name rules,
+// the factory, deformation files, and the refusal of bad input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <streambuf>
+
+#include "foundation/fileformaterror.h"
+#include "foundation/filereaderror.h"
+#include "foundation/filewriteerror.h"
+#include "foundation/sizeerror.h"
+#include "foundation/tempdir.h"
+#include "geometry/shapefilefactory.h"
+#include "shapetesting.h"
+#include "support/typelists.h"
+
+namespace {
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+template <class T>
+std::string bodyOf(const Shape<T>& shape) {
+  std::ostringstream os;
+  shape.write(os);
+  return os.str();
+}
+
+template <class T>
+class ShapeFile : public ::testing::Test {
+ protected:
+  TempDir dir_;
+};
+TYPED_TEST_SUITE(ShapeFile, ShapeElementTypes);
+
+TEST(ShapeFileNames, SaveCompletesTheNameWithTheKindsTag) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "run.2");
+  const Vertices<float> list = makeList<float>({{1, 2}});
+  const VertexStack<float> stack(2, 1, 1, 0, 0);
+  struct Case {
+    const Shape<float>* shape;
+    std::string name, written;
+  };
+  const Case cases[] = {{&list, "shape", "shape.vx"},
+                        {&list, "tagged.vx", "tagged.vx"},
+                        {&list, "shape.VX", "shape.VX.vx"},
+                        {&list, "dotted.", "dotted..vx"},
+                        {&list, "run.2/shape", "run.2/shape.vx"},
+                        {&stack, "levels", "levels.vs"},
+                        {&stack, "levels.vx", "levels.vx.vs"}};
+  for (const Case& c : cases) {
+    c.shape->save(dir / c.name, false);
+    EXPECT_TRUE(std::filesystem::exists(dir / c.written)) << c.written;
+  }
+}
+
+TEST(ShapeFileNames, OverwriteIsRefusedUnlessAllowed) {
+  TempDir dir;
+  writeText(dir / "old.vx", "old");
+  const Vertices<int> list = makeList<int>({{1, 2}});
+  try {
+    list.save(dir / "old", false);
+    ADD_FAILURE() << "no exception";
+  } catch (const FileWriteError& e) {
+    EXPECT_EQ(e.getWhat(), "File already exists");
+    EXPECT_EQ(e.getFile(), dir / "old.vx");
+  }
+  EXPECT_EQ(readText(dir / "old.vx"), "old");
+  list.save(dir / "old", true);
+  EXPECT_EQ(readText(dir / "old.vx"), "# 6\n# 2\n# 1\n1 2\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(ShapeFileBodies, ExactText) {
+  EXPECT_EQ(bodyOf(Vertices<int>(2, 0, 0, 0)), "# 6\n# 2\n# 0\n");
+  EXPECT_EQ(bodyOf(VertexStack<int>(2, 0, 0, 0, 0)), "# 7\n# 2\n# 0\n");
+  EXPECT_EQ(bodyOf(makeStack<int>({{{1, 2}, {3, 4}}, {}}, 2)),
+            "# 7\n# 2\n# 2\n\n\n# 2\n1 2\n3 4\n\n\n# 0\n");
+  EXPECT_EQ(bodyOf(makeList<double>({{1, -2.5, 3}})), "# 6\n# 3\n# 1\n1 -2.5 3\n");
+}
+
+TEST(ShapeFileBodies, FloatCoordinatesPrintAsDoublesWithSixDigits) {
+  TempDir dir;
+  makeList<float>({{0.1f, 1.0f, 1e-6f}}).save(dir / "f", false);
+  EXPECT_EQ(readText(dir / "f.vx"), "# 6\n# 3\n# 1\n0.1 1 1e-06\n");
+  makeList<long double>({{0.1L, 123456789.0L}}).save(dir / "l", false);
+  EXPECT_EQ(readText(dir / "l.vx"), "# 6\n# 2\n# 1\n0.1 1.23457e+08\n");
+}
+
+TEST(ShapeFileBodies, StreamFormattingIsHonoured) {
+  std::ostringstream os;
+  os.precision(3);
+  makeList<double>({{3.14159, 2}}).write(os);
+  EXPECT_EQ(os.str(), "# 6\n# 2\n# 1\n3.14 2\n");
+}
+
+TYPED_TEST(ShapeFile, PointListsRoundTripOntoACompactServer) {
+  // A list with gaps and repeats on a shared server.
+  Vertices<TypeParam> source = makeList<TypeParam>({{1, 2}, {3, 4}, {5, 6}});
+  const Vertices<TypeParam> sharer(source);
+  source.setIndex(0, 2);
+  source.remove(1);
+  source.save(this->dir_ / "list", false);
+
+  Vertices<TypeParam> loaded(this->dir_ / "list.vx");
+  EXPECT_EQ(walk(loaded), (Points<TypeParam>{{5, 6}, {5, 6}}));
+  EXPECT_EQ(entries(loaded), (std::vector<int>{0, 1}));
+  EXPECT_EQ(loaded.getServer()->getSize(), 2);
+  EXPECT_EQ(loaded.getServer()->getCapacity(), 2);
+  EXPECT_EQ(loaded.getName(), "");
+}
+
+TYPED_TEST(ShapeFile, StacksRoundTripWithConsecutiveLevels) {
+  const VertexStack<TypeParam> source = makeStack<TypeParam>({{{1}, {2}}, {}, {{3}, {4}, {5}}}, 1);
+  source.save(this->dir_ / "stack", false);
+  VertexStack<TypeParam> loaded(this->dir_ / "stack.vs");
+  EXPECT_EQ(loaded.getHeight(), 3);
+  EXPECT_EQ(walk(loaded), walk(source));
+  EXPECT_EQ(entries(loaded[2]), (std::vector<int>{2, 3, 4}));
+  for (int l = 0; l < 3; ++l) EXPECT_EQ(loaded[l].getServer(), loaded.getServer());
+  // The server grew level by level in steps of the first count.
+  EXPECT_EQ(loaded.getServer()->getSize(), 5);
+  EXPECT_EQ(loaded.getServer()->getCapacity(), 6);
+  EXPECT_EQ(loaded.getServer()->getGrowth(), 2);
+}
+
+TEST(ShapeFileRead, HeaderNumbersMayStandAloneAndAnyMarkIsTaken) {
+  std::istringstream text("%6\r\n#\n\t2\n# 2\r\n1 2\n\n3\t4 trailing words");
+  Vertices<int> list;
+  EXPECT_EQ(list.read(text), 6);
+  EXPECT_EQ(walk(list), (Points<int>{{1, 2}, {3, 4}}));
+
+  std::istringstream closedCurve("# 0\n# 1\n# 1\n7\n");
+  EXPECT_EQ(list.read(closedCurve), 0);
+  std::istringstream noLevels("# 7\n# 3\n# 0\n");
+  VertexStack<float> stack = makeStack<float>({{{1, 2, 3}}}, 3);
+  EXPECT_EQ(stack.read(noLevels), 7);
+  EXPECT_EQ(stack.getHeight(), 0);
+  EXPECT_EQ(stack.getSpace(), 3);
+}
+
+TEST(ShapeFileRead, NonFiniteCoordinatesComeBack) {
+  TempDir dir;
+  const float inf = std::numeric_limits<float>::infinity();
+  makeList<float>({{std::nanf(""), inf, -inf}}).save(dir / "nan", false);
+  const Vertices<float> loaded(dir / "nan.vx");
+  EXPECT_TRUE(std::isnan(loaded[0][0]));
+  EXPECT_EQ(loaded[0][1], inf);
+  EXPECT_EQ(loaded[0][2], -inf);
+  std::istringstream words("# 6\n# 3\n# 1\nNaN -Infinity +1.5\n");
+  Vertices<double> list;
+  list.read(words);
+  EXPECT_TRUE(std::isnan(list[0][0]));
+  EXPECT_EQ(list[0][1], -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(list[0][2], 1.5);
+}
+
+// Every corrupt body is refused, and the shape keeps what it held.
+TEST(ShapeFileRead, CorruptBodiesChangeNothing) {
+  struct Case {
+    const char* name;
+    const char* body;
+    bool stack;
+  };
+  const Case cases[] = {
+      {"empty", "", false},
+      {"cut mid-vertex", "# 6\n# 2\n# 2\n1 2\n3\n", false},
+      {"negative count", "# 6\n# 2\n# -1\n", false},
+      {"count not a number", "# 6\n# 2\n# x\n", false},
+      {"coordinate not a number", "# 6\n# 2\n# 1\n1 y\n", false},
+      {"coordinate with garbage", "# 6\n# 2\n# 1\n1 2z\n", false},
+      {"float for an int", "# 6\n# 2\n# 1\n1 2.5\n", false},
+      {"dimension 0 with vertices", "# 6\n# 0\n# 2\n", false},
+      {"stack code for a list", "# 7\n# 2\n# 0\n", false},
+      {"huge count, no data", "# 6\n# 3\n# 2000000000\n1 2 3\n", false},
+      {"byte order mark", "\xEF\xBB\xBF# 6\n# 1\n# 0\n", false},
+      {"list read as a stack", "# 6\n# 2\n# 1\n1 2\n", true},
+      {"missing level", "# 7\n# 1\n# 2\n\n\n# 1\n5\n", true},
+      {"level cut short", "# 7\n# 1\n# 1\n\n\n# 3\n5 6\n", true},
+      {"negative height", "# 7\n# 1\n# -2\n", true},
+      {"bad fourth pair", "# 7\n# 1\n# 0\n# q\n", true},
+  };
+  for (const Case& c : cases) {
+    std::istringstream text(c.body);
+    Vertices<int> list = makeList<int>({{9, 9}});
+    VertexStack<int> stack = makeStack<int>({{{8}}}, 1);
+    Shape<int>& shape = c.stack ? static_cast<Shape<int>&>(stack) : list;
+    VertexServer<int>* const server = shape.getServer();
+    const Points<int> before = walk(shape);
+    expectError<FileFormatError>([&] { shape.read(text); }, "Invalid shape description format");
+    EXPECT_EQ(shape.getServer(), server) << c.name;
+    EXPECT_EQ(walk(shape), before) << c.name;
+  }
+}
+
+TEST(ShapeFileLoad, ErrorsNameTheFile) {
+  TempDir dir;
+  Vertices<float> list = makeList<float>({{1, 2}});
+  try {
+    list.load(dir / "missing.vx");
+    ADD_FAILURE();
+  } catch (const FileReadError& e) {
+    EXPECT_EQ(e.getWhat(), "Cannot open file for reading");
+    EXPECT_EQ(e.getWhere(), "Shape<T>::load(const string&)");
+    EXPECT_EQ(e.getFile(), dir / "missing.vx");
+  }
+  writeText(dir / "bad.vx", "# 6\n# 2\n# 3\n1 2\n");
+  try {
+    list.load(dir / "bad.vx");
+    ADD_FAILURE();
+  } catch (const FileFormatError& e) {
+    EXPECT_EQ(e.getWhere(), "int Vertices<T>::read(istream&)");
+    EXPECT_EQ(e.getFile(), dir / "bad.vx");
+  }
+  EXPECT_EQ(walk(list), (Points<float>{{1, 2}}));
+}
+
+TEST(ShapeFileLoad, LoadFileBuildsTheKindOfTheCode) {
+  TempDir dir;
+  makeList<double>({{1, 2}}).save(dir / "points", false);
+  makeStack<double>({{{1}}, {{2}}}, 1).save(dir / "levels", false);
+  const std::unique_ptr<Shape<double>> points = Shape<double>::loadFile(dir / "points.vx");
+  EXPECT_NE(dynamic_cast<Vertices<double>*>(points.get()), nullptr);
+  EXPECT_EQ(points->getName(), "points");
+  EXPECT_EQ(walk(*points), (Points<double>{{1, 2}}));
+  const std::unique_ptr<Shape<double>> levels = Shape<double>::loadFile(dir / "levels.vs");
+  EXPECT_EQ(levels->getShapeType(), ShapeType::LevelStack);
+  EXPECT_EQ(levels->getName(), "levels");
+  EXPECT_TRUE(ShapeFileFactory<double>::hasKind(ShapeType::PointList));
+  EXPECT_TRUE(ShapeFileFactory<double>::hasKind(ShapeType::LevelStack));
+}
+
+TEST(ShapeFileLoad, LoadFileRefusesWhatIsNotAShapeFile) {
+  TempDir dir;
+  const char* const where = "Shape<T>* Shape<T>::loadFile(const string&)";
+  struct Case {
+    const char* body;
+    const char* what;
+  };
+  for (const Case& c :
+       {Case{"", "Invalid shape description format"},
+        Case{"% 6\n", "Invalid shape description format"},
+        Case{"#\n", "Invalid shape description format"},
+        Case{"# six\n", "Invalid shape description format"}, Case{"# 9\n", "Unknown shape type"},
+        Case{"# -1\n", "Unknown shape type"}}) {
+    writeText(dir / "s", c.body);
+    try {
+      Shape<int>::loadFile(dir / "s");
+      ADD_FAILURE() << c.body;
+    } catch (const FileFormatError& e) {
+      EXPECT_EQ(e.getWhat(), c.what) << c.body;
+      EXPECT_EQ(e.getWhere(), where);
+      EXPECT_EQ(e.getFile(), dir / "s");
+    }
+  }
+  expectError<FileReadError>([&] { Shape<int>::loadFile(dir / "none"); },
+                             "Cannot open file for reading", where);
+}
+
+// Accepts `room` bytes, then fails.
+class FailingBuffer : public std::streambuf {
+ public:
+  explicit FailingBuffer(std::size_t room) : room_(room) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (room_ == 0) return traits_type::eof();
+    --room_;
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    std::streamsize written = 0;
+    while (written < n && overflow(traits_type::to_int_type(s[written])) != traits_type::eof())
+      ++written;
+    return written;
+  }
+
+ private:
+  std::size_t room_;
+};
+
+TEST(ShapeFileWrite, FailuresBecomeFileWriteErrors) {
+  const Vertices<float> list = makeList<float>({{1, 2}, {3, 4}});
+  const VertexStack<float> stack = makeStack<float>({{{1, 2}}}, 2);
+  for (std::size_t room : {0u, 5u, 14u}) {
+    FailingBuffer buffer(room);
+    std::ostream os(&buffer);
+    expectError<FileWriteError>([&] { list.write(os); }, "Undocumented file write error",
+                                "void Vertices<T>::write(ostream&) const");
+    FailingBuffer stackBuffer(room);
+    std::ostream stackStream(&stackBuffer);
+    expectError<FileWriteError>([&] { stack.write(stackStream); }, "Undocumented file write error");
+  }
+}
+
+TEST(ShapeFileWrite, ShortVerticesAndDimensionZeroAreRefusedAndTheOldFileStays) {
+  TempDir dir;
+  writeText(dir / "keep.vx", "old");
+  Vertices<int> list = makeList<int>({{1, 2}});
+  list.append(vec<int>({3}));
+  expectError<FileWriteError>([&] { list.save(dir / "keep", true); },
+                              "Vertex has fewer coordinates than the shape's dimension");
+  EXPECT_EQ(readText(dir / "keep.vx"), "old");
+
+  VertexStack<int> mixed = makeStack<int>({{{1, 2}}}, 2);
+  mixed.append(makeList<int>({{5}}));
+  expectError<FileWriteError>([&] { mixed.save(dir / "keep.vx", true); },
+                              "Vertex has fewer coordinates than the shape's dimension");
+
+  std::istringstream flat("# 6\n# 0\n# 0\n");
+  Vertices<int> dimensionless;
+  dimensionless.read(flat);
+  dimensionless.setSize(2, true);
+  std::ostringstream os;
+  expectError<FileWriteError>([&] { dimensionless.write(os); },
+                              "Shape has vertices but dimension 0");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(ShapeFileWrite, SavingIntoAMissingFolderNamesTheFile) {
+  TempDir dir;
+  try {
+    makeList<int>({{1}}).save(dir / "no/such/folder/x", false);
+    ADD_FAILURE();
+  } catch (const FileWriteError& e) {
+    EXPECT_EQ(e.getFile(), dir / "no/such/folder/x.vx");
+    EXPECT_EQ(e.getWhere(), "void Shape::save(const string&,const bool) const");
+  }
+}
+
+TEST(ShapeFileDeformations, TabSeparatedPositionsAndDifferences) {
+  TempDir dir;
+  const Vertices<int> a = makeList<int>({{0, 0}, {1, 2}, {5, 5}});
+  const Vertices<int> b = makeList<int>({{1, 1}, {1, 0}, {2, 9}});
+  a.saveDeformations(b, dir / "d.txt", false);
+  EXPECT_EQ(readText(dir / "d.txt"), "0\t0\t1\t1\t\n1\t2\t0\t-2\t\n5\t5\t-3\t4\t\n");
+
+  const char* const where = "void Shape<T>::saveDeformations(const Shape&,const string&) const";
+  expectError<FileWriteError>([&] { a.saveDeformations(b, dir / "d.txt", false); },
+                              "File " + (dir / "d.txt") + " already exists", where);
+  a.saveDeformations(a, dir / "d.txt", true);
+  EXPECT_EQ(readText(dir / "d.txt"), "0\t0\t0\t0\t\n1\t2\t0\t0\t\n5\t5\t0\t0\t\n");
+
+  const Vertices<int> shorter = makeList<int>({{1, 1}});
+  const Vertices<int> wider = makeList<int>({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}});
+  for (const Vertices<int>* other : {&shorter, &wider})
+    expectError<SizeError>([&] { a.saveDeformations(*other, dir / "e.txt", false); },
+                           "Space or size mismatch between shapes", where);
+  EXPECT_FALSE(std::filesystem::exists(dir / "e.txt"));
+  Vertices<int> shortVertex = makeList<int>({{0, 0}, {1, 2}});
+  shortVertex.append(vec<int>({5}));
+  expectError<FileWriteError>([&] { a.saveDeformations(shortVertex, dir / "e.txt", false); },
+                              "Vertex has fewer coordinates than the shape's dimension", where);
+  EXPECT_FALSE(std::filesystem::exists(dir / "e.txt"));
+  expectError<FileWriteError>([&] { a.saveDeformations(b, dir / "missing/e.txt", false); },
+                              "Cannot write file");
+}
+
+}  // namespace
