@@ -14,6 +14,12 @@ if(VELDRA_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
+# Extra flags of the test programs only, e.g. "-O0 -g1" in the sanitizer
+# build: typed tests are the bulk of the compile time, while the code under
+# test lives in the libraries and keeps the build's own optimisation.
+set(VELDRA_TEST_CXX_FLAGS "" CACHE STRING "Extra compile flags of the test programs")
+separate_arguments(veldra_test_flags UNIX_COMMAND "${VELDRA_TEST_CXX_FLAGS}")
+
 # veldra_library(<name> DEPENDS <libs...>)
 # A static library made of every source file of the current folder; the
 # folder's parent is the include root, so headers are included as
@@ -36,6 +42,7 @@ function(veldra_test name)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  target_compile_options(${name} PRIVATE ${veldra_test_flags})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     VELDRA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
