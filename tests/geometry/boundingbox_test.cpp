@@ -28,8 +28,8 @@ BoundingBox<T> box(const std::vector<T>& vertex1, const std::vector<T>& vertex2)
 
 template <class T>
 void expectCorners(const BoundingBox<T>& b, const std::vector<T>& vertex1, const std::vector<T>& vertex2) {
-  EXPECT_EQ(values(b.getVertex1()), vertex1);
-  EXPECT_EQ(values(b.getVertex2()), vertex2);
+  EXPECT_EQ(elements(b.getVertex1()), vertex1);
+  EXPECT_EQ(elements(b.getVertex2()), vertex2);
 }
 
 TYPED_TEST(BoundingBoxTest, EmptyBox) {
@@ -58,7 +58,7 @@ TYPED_TEST(BoundingBoxTest, UnorderedCornersAndRectify) {
   EXPECT_EQ(b.min(1), T(1));
   EXPECT_EQ(b.max(1), T(5));
   EXPECT_EQ(b.width(1), T(4));
-  EXPECT_EQ(values(b.widths()), (std::vector<T>{2, 4}));
+  EXPECT_EQ(elements(b.widths()), (std::vector<T>{2, 4}));
   b.rectify();
   expectCorners<T>(b, {0, 1}, {2, 5});
   b.setVertex2(vec<T>({3, 6, 9}));
@@ -96,12 +96,12 @@ TYPED_TEST(BoundingBoxTest, CogAndDiagonal) {
   using T = TypeParam;
   const BoundingBox<T> b = box<T>({0, 0}, {3, 5});
   if constexpr (std::is_integral_v<T>) {
-    EXPECT_EQ(values(b.cog()), (std::vector<T>{1, 2}));
-    EXPECT_EQ(values(box<T>({-3}, {0}).cog()), (std::vector<T>{-1})) << "truncates toward zero";
+    EXPECT_EQ(elements(b.cog()), (std::vector<T>{1, 2}));
+    EXPECT_EQ(elements(box<T>({-3}, {0}).cog()), (std::vector<T>{-1})) << "truncates toward zero";
     expectError<TypeError>([&] { b.diagonal(); }, "Method not available for type 'int'",
                            "int Vector<int>::distance(const Vector&) const");
   } else {
-    EXPECT_EQ(values(b.cog()), (std::vector<T>{T(1.5), T(2.5)}));
+    EXPECT_EQ(elements(b.cog()), (std::vector<T>{T(1.5), T(2.5)}));
     EXPECT_EQ(box<T>({0, 0}, {3, 4}).diagonal(), T(5));
     expectError<SizeError>([&] { box<T>({0, 0}, {3}).diagonal(); }, "The two vectors have different sizes",
                            "T Vector<T>::sdistance(const Vector&) const");
@@ -143,12 +143,12 @@ TYPED_TEST(BoundingBoxTest, AdjustToResolution) {
   };
   for (const auto& c : cases) {
     BoundingBox<T> b = box(c.vertex1, c.vertex2);
-    EXPECT_EQ(values(b.adjustToResolution(c.resolution)), c.cells);
+    EXPECT_EQ(elements(b.adjustToResolution(c.resolution)), c.cells);
     expectCorners(b, c.adjusted1, c.adjusted2);
   }
   // A margin of 1.5: int truncates the corners -1.5 and 10.5 toward zero.
   BoundingBox<T> odd = box<T>({0}, {9});
-  EXPECT_EQ(values(odd.adjustToResolution(T(4))), (std::vector<int>{3}));
+  EXPECT_EQ(elements(odd.adjustToResolution(T(4))), (std::vector<int>{3}));
   if constexpr (std::is_integral_v<T>)
     expectCorners<T>(odd, {-1}, {10});
   else
@@ -186,10 +186,10 @@ TYPED_TEST(BoundingBoxTest, CornerList) {
   const Vertices<T> corners = box<T>({0, 0, 0}, {1, 2, 3}).vertices();
   ASSERT_EQ(corners.getSize(), 8);
   EXPECT_EQ(corners.getSpace(), 3);
-  EXPECT_EQ(values(corners[0]), (std::vector<T>{1, 2, 3}));
-  EXPECT_EQ(values(corners[7]), (std::vector<T>{0, 0, 0}));
+  EXPECT_EQ(elements(corners[0]), (std::vector<T>{1, 2, 3}));
+  EXPECT_EQ(elements(corners[7]), (std::vector<T>{0, 0, 0}));
   std::set<std::vector<T>> distinct;
-  for (int i = 0; i < 8; ++i) distinct.insert(values(corners[i]));
+  for (int i = 0; i < 8; ++i) distinct.insert(elements(corners[i]));
   EXPECT_EQ(distinct.size(), 8u);
 
   const Vertices<T> square = box<T>({0, 0}, {5, 7}).vertices();

@@ -45,7 +45,7 @@ std::vector<unsigned int> firstNearest(const Shape<T>& shape, const Vector<T>& p
     const T d = p.sdistance(*it.current());
     if ((!nonZero || d > T(0)) && d < bestDistance) {
       bestDistance = d;
-      best = values(it.locator());
+      best = elements(it.locator());
     }
   }
   return best;
@@ -61,18 +61,18 @@ TYPED_TEST(Distances, NearestNeighborsMatchADirectSearch) {
   int i = 0;
   for (ConstVertexIterator<TypeParam> it(a); it.current() != nullptr; it++, ++i) {
     const std::vector<unsigned int> nearest = firstNearest(b, *it.current(), false);
-    EXPECT_EQ(values(towardsB[i]), nearest);
+    EXPECT_EQ(elements(towardsB[i]), nearest);
     EXPECT_EQ(squared[i], it.current()->sdistance(b[vec(nearest)]));
-    EXPECT_EQ(values(withinA[i]), firstNearest(a, *it.current(), true));
+    EXPECT_EQ(elements(withinA[i]), firstNearest(a, *it.current(), true));
   }
 }
 
 TYPED_TEST(Distances, SquareDistancesPairVerticesByPosition) {
   const Vertices<TypeParam> a = makeList<TypeParam>({{0, 0}, {1, 1}, {2, 2}});
   const Vertices<TypeParam> same(a);
-  EXPECT_EQ(values(a.squareDistances(same)), (std::vector<TypeParam>{0, 0, 0}));
+  EXPECT_EQ(elements(a.squareDistances(same)), (std::vector<TypeParam>{0, 0, 0}));
   const Vertices<TypeParam> b = makeList<TypeParam>({{0, 3}, {1, 1}, {0, 0}});
-  EXPECT_EQ(values(a.squareDistances(b)), (std::vector<TypeParam>{9, 0, 8}));
+  EXPECT_EQ(elements(a.squareDistances(b)), (std::vector<TypeParam>{9, 0, 8}));
 
   const char* const where = "Vector<T> Shape<T>::squareDistances(const Shape<T>&) const";
   expectError<ValueError>([&] { a.squareDistances(a); }, "Argument shape is equal to this", where);
@@ -110,7 +110,7 @@ TEST(DistancesInt, RealValuedMembersRefuseInt) {
 TYPED_TEST(Distances, NearestDistancesToAnotherShape) {
   const Vertices<TypeParam> a = makeList<TypeParam>({{0, 0}, {5, 0}, {9, 9}});
   const Vertices<TypeParam> b = makeList<TypeParam>({{1, 0}, {5, 2}});
-  EXPECT_EQ(values(a.squareNearestNeighborDistances(b)), (std::vector<TypeParam>{1, 4, 65}));
+  EXPECT_EQ(elements(a.squareNearestNeighborDistances(b)), (std::vector<TypeParam>{1, 4, 65}));
   EXPECT_EQ(Vertices<TypeParam>(2, 0, 0, 0).squareNearestNeighborDistances(b).getSize(), 0);
   expectError<SizeError>([&] { a.squareNearestNeighborDistances(Vertices<TypeParam>(2, 0, 0, 0)); },
                          "This vector is empty.");
@@ -126,18 +126,18 @@ TYPED_TEST(FloatingDistances, NearestNeighborDistancesAreRoots) {
   using T = TypeParam;
   const Vertices<T> a = makeList<T>({{0, 0}, {3, 4}});
   const Vertices<T> b = makeList<T>({{0, 1}});
-  EXPECT_EQ(values(a.nearestNeighborDistances(b)), (std::vector<T>{1, std::sqrt(T(18))}));
+  EXPECT_EQ(elements(a.nearestNeighborDistances(b)), (std::vector<T>{1, std::sqrt(T(18))}));
 }
 
 TYPED_TEST(Distances, NearestDistancesWithinOneShape) {
   EXPECT_EQ(Vertices<TypeParam>(2, 0, 0, 0).squareNearestNeighborDistances().getSize(), 0);
-  EXPECT_EQ(values(makeList<TypeParam>({{4, 4}}).squareNearestNeighborDistances()),
+  EXPECT_EQ(elements(makeList<TypeParam>({{4, 4}}).squareNearestNeighborDistances()),
             (std::vector<TypeParam>{0}));
-  EXPECT_EQ(values(makeList<TypeParam>({{4, 4}, {4, 4}}).squareNearestNeighborDistances()),
+  EXPECT_EQ(elements(makeList<TypeParam>({{4, 4}, {4, 4}}).squareNearestNeighborDistances()),
             (std::vector<TypeParam>{0, 0}));
-  EXPECT_EQ(values(makeList<TypeParam>({{0, 0}, {2, 0}}).squareNearestNeighborDistances()),
+  EXPECT_EQ(elements(makeList<TypeParam>({{0, 0}, {2, 0}}).squareNearestNeighborDistances()),
             (std::vector<TypeParam>{4, 4}));
-  EXPECT_EQ(values(makeList<TypeParam>({{0, 0}, {2, 0}, {9, 0}}).squareNearestNeighborDistances()),
+  EXPECT_EQ(elements(makeList<TypeParam>({{0, 0}, {2, 0}, {9, 0}}).squareNearestNeighborDistances()),
             (std::vector<TypeParam>{4, 4, 49}));
 }
 
@@ -149,13 +149,13 @@ TYPED_TEST(Distances, NearestNeighborsSkipCoincidentVertices) {
 
   const Vertices<TypeParam> list = makeList<TypeParam>({{0, 0}, {3, 0}, {0, 0}, {-3, 0}});
   const auto nearest = list.nearestNeighbors();
-  EXPECT_EQ(values(nearest[0]), (std::vector<unsigned int>{1}));
-  EXPECT_EQ(values(nearest[1]), (std::vector<unsigned int>{0}));
+  EXPECT_EQ(elements(nearest[0]), (std::vector<unsigned int>{1}));
+  EXPECT_EQ(elements(nearest[1]), (std::vector<unsigned int>{0}));
 
   // Towards itself, each vertex finds the first vertex at its coordinates.
   const auto self = list.nearestNeighbors(list);
-  EXPECT_EQ(values(self[2]), (std::vector<unsigned int>{0}));
-  EXPECT_EQ(values(self[3]), (std::vector<unsigned int>{3}));
+  EXPECT_EQ(elements(self[2]), (std::vector<unsigned int>{0}));
+  EXPECT_EQ(elements(self[3]), (std::vector<unsigned int>{3}));
   EXPECT_TRUE(Vertices<TypeParam>(2, 0, 0, 0).nearestNeighbors(list).empty());
   expectError<SizeError>([&] { list.nearestNeighbors(Vertices<TypeParam>(2, 0, 0, 0)); },
                          "The other shape contains no vertex");

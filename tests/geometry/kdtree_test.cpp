@@ -338,7 +338,7 @@ TYPED_TEST(KDTreeTest, StackLevelsOnSeveralServersAreRefused) {
   expectError<UsageError>([&] { tree.build(); }, "The shape is indexed on several servers",
                           "void KDTree<T>::build()");
   // The failed build kept the tree of the first three vertices.
-  EXPECT_EQ(values(tree.nearestVertex(vec<T>({5, 4}))), (std::vector<T>{1, 0}));
+  EXPECT_EQ(elements(tree.nearestVertex(vec<T>({5, 4}))), (std::vector<T>{1, 0}));
 }
 
 // All keys equal on every axis: every split is a tie.
@@ -348,7 +348,7 @@ TYPED_TEST(KDTreeTest, CoincidentVertices) {
   KDTree<T> tree;
   tree.setShape(list);
   tree.build();
-  EXPECT_EQ(values(tree.nearestVertex(vec<T>({7, -1}))), (std::vector<T>{2, 3}));
+  EXPECT_EQ(elements(tree.nearestVertex(vec<T>({7, -1}))), (std::vector<T>{2, 3}));
   Vertices<T> result;
   tree.nearestVertices(result, vec<T>({0, 0}), 9);
   std::vector<int> indexes = entries(result);
@@ -389,9 +389,9 @@ TYPED_TEST(KDTreeTest, RebuildFollowsTheShape) {
 
   // Vertices added since are indexed by the next build.
   large.append(vec<T>({500, 500}));
-  EXPECT_NE(values(tree.nearestVertex(vec<T>({499, 499}))), (std::vector<T>{500, 500}));
+  EXPECT_NE(elements(tree.nearestVertex(vec<T>({499, 499}))), (std::vector<T>{500, 500}));
   tree.build();
-  EXPECT_EQ(values(tree.nearestVertex(vec<T>({499, 499}))), (std::vector<T>{500, 500}));
+  EXPECT_EQ(elements(tree.nearestVertex(vec<T>({499, 499}))), (std::vector<T>{500, 500}));
 }
 
 // The tree's reference keeps the vertices alive after the shape is gone.
@@ -403,10 +403,10 @@ TYPED_TEST(KDTreeTest, OutlivesItsShape) {
     tree.setShape(list);
     tree.build();
   }
-  EXPECT_EQ(values(tree.nearestVertex(vec<T>({3, 3, 3}))), (std::vector<T>{4, 4, 4}));
+  EXPECT_EQ(elements(tree.nearestVertex(vec<T>({3, 3, 3}))), (std::vector<T>{4, 4, 4}));
   Vertices<T> result;
   tree.nearestVertices(result, vec<T>({3, 3, 3}), 2);
-  EXPECT_EQ(values(result[1]), (std::vector<T>{0, 0, 0}));
+  EXPECT_EQ(elements(result[1]), (std::vector<T>{0, 0, 0}));
 }
 
 TYPED_TEST(KDTreeTest, BadInput) {
@@ -437,12 +437,12 @@ TYPED_TEST(KDTreeTest, BadInput) {
                          "Point has fewer coordinates than the space", verticesWhere);
   expectError<SizeError>([&] { tree.nearestVertex(vec<T>({0, 0, 0})); }, "The two vectors have different sizes",
                          "T Vector<T>::sdistance(const Vector&) const");
-  EXPECT_EQ(values(result[0]), (std::vector<T>{7, 7})) << "result changed by a failed query";
+  EXPECT_EQ(elements(result[0]), (std::vector<T>{7, 7})) << "result changed by a failed query";
 
   // Emptied after setShape: the build fails and the old tree still answers.
   list.setSize(0, false);
   expectError<UsageError>([&] { tree.build(); }, "The shape is empty", "void KDTree<T>::build()");
-  EXPECT_EQ(values(tree.nearestVertex(vec<T>({0, 2}))), (std::vector<T>{0, 1}));
+  EXPECT_EQ(elements(tree.nearestVertex(vec<T>({0, 2}))), (std::vector<T>{0, 1}));
 }
 
 TYPED_TEST(KDTreeTest, ShortVertexOrNoDimensionFailsTheBuild) {

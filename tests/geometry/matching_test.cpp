@@ -65,7 +65,7 @@ TYPED_TEST(Matching, ClosestPointsTakesTheFirstNearestPair) {
 TYPED_TEST(Matching, ClosestPointMapTakesTheSmallestPositionOnTies) {
   const Vertices<TypeParam> a = makeList<TypeParam>({{0, 1}, {4, 0}, {9, 9}});
   const Vertices<TypeParam> b = makeList<TypeParam>({{-1, 1}, {1, 1}, {4, 1}, {4, -1}});
-  EXPECT_EQ(values(a.closestPointMap(b)), (std::vector<int>{0, 2, 2}));
+  EXPECT_EQ(elements(a.closestPointMap(b)), (std::vector<int>{0, 2, 2}));
   EXPECT_EQ(Vertices<TypeParam>(2, 0, 0, 0).closestPointMap(b).getSize(), 0);
   expectError<SizeError>([&] { a.closestPointMap(Vertices<TypeParam>(2, 0, 0, 0)); },
                          "The other shape contains no vertex");
@@ -113,13 +113,13 @@ TYPED_TEST(FloatingMatching, MeanDirectionOfAxes) {
       {{{0, 0}, {3, 3}}, true, {T(0.70710678), T(0.70710678)}},
   };
   for (const Case& c : cases)
-    expectNear(values(makeList<T>(c.points).meanDirection(origin, c.weighted)), c.expected, 1e-5);
+    expectNear(elements(makeList<T>(c.points).meanDirection(origin, c.weighted)), c.expected, 1e-5);
 
   const Vector<T> empty = Vertices<T>(2, 0, 0, 0).meanDirection(origin, true);
   EXPECT_TRUE(std::isnan(empty[0]) && std::isnan(empty[1]));
   const Vector<T> onlyCentre = makeList<T>({{0, 0}}).meanDirection(origin, false);
   EXPECT_TRUE(std::isnan(onlyCentre[0]));
-  expectNear(values(makeList<T>({{1, 1}, {3, 1}}).meanDirection(false)), std::vector<T>{1, 0},
+  expectNear(elements(makeList<T>({{1, 1}, {3, 1}}).meanDirection(false)), std::vector<T>{1, 0},
              1e-5);
   expectError<ProgramError>(
       [&] {

@@ -22,7 +22,7 @@ template <class T>
 void expectMatrixNear(const Matrix<T>& m, const std::vector<std::vector<T>>& expected,
                       double tolerance = 1e-5) {
   ASSERT_EQ(m.getSize1(), static_cast<int>(expected.size()));
-  for (int i = 0; i < m.getSize1(); ++i) expectNear(values(m[i]), expected[i], tolerance);
+  for (int i = 0; i < m.getSize1(); ++i) expectNear(elements(m[i]), expected[i], tolerance);
 }
 
 TYPED_TEST(Moments, OneVertexGivesTheIdentity) {
@@ -32,11 +32,11 @@ TYPED_TEST(Moments, OneVertexGivesTheIdentity) {
   Vector<T> t;
   SquareMatrix<T> r;
   one.computePAT(t, r);
-  EXPECT_EQ(values(t), (std::vector<T>{-2, 3}));
+  EXPECT_EQ(elements(t), (std::vector<T>{-2, 3}));
   expectMatrixNear(r, {{1, 0}, {0, 1}}, 0);
   Vector<T> eigenvalues;
   expectMatrixNear(one.principalAxes(eigenvalues), {{1, 0}, {0, 1}}, 0);
-  EXPECT_EQ(values(eigenvalues), (std::vector<T>{0, 0}));
+  EXPECT_EQ(elements(eigenvalues), (std::vector<T>{0, 0}));
 }
 
 TYPED_TEST(Moments, HandComputedCases) {
@@ -44,10 +44,10 @@ TYPED_TEST(Moments, HandComputedCases) {
   Vector<T> c;
   const Vertices<T> pair = makeList<T>({{0, 0}, {2, 0}});
   expectMatrixNear(pair.inertia(c), {{2, 0}, {0, 0}}, 0);
-  EXPECT_EQ(values(c), (std::vector<T>{1, 0}));
+  EXPECT_EQ(elements(c), (std::vector<T>{1, 0}));
   Vector<T> eigenvalues;
   expectMatrixNear(pair.principalAxes(eigenvalues), {{1, 0}, {0, 1}}, 0);
-  EXPECT_EQ(values(eigenvalues), (std::vector<T>{1, 0}));
+  EXPECT_EQ(elements(eigenvalues), (std::vector<T>{1, 0}));
 
   // All on one x: the axes are exchanged and the moved one negated.
   Vertices<T> vertical = makeList<T>({{3, 0}, {3, 4}, {3, 8}});
@@ -71,7 +71,7 @@ TYPED_TEST(Moments, HandComputedCases) {
   box.translate(vec<T>({1, 1, 1}));
   box.computePAT(t, r);
   expectMatrixNear(r, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0);
-  EXPECT_EQ(values(t), (std::vector<T>{-1, -1, -1}));
+  EXPECT_EQ(elements(t), (std::vector<T>{-1, -1, -1}));
 
   const Vertices<T> square = makeList<T>({{1, 1}, {-1, 1}, {-1, -1}, {1, -1}});
   expectMatrixNear(square.inertia(), {{4, 0}, {0, 4}}, 0);
@@ -103,7 +103,7 @@ TYPED_TEST(Moments, RandomCloudsGiveProperOrthonormalAxes) {
   Vertices<T> moved(cloud);
   moved.detach();
   moved.applyPAT();
-  expectNear(values(moved.cog()), std::vector<T>{0, 0, 0}, 1e-4);
+  expectNear(elements(moved.cog()), std::vector<T>{0, 0, 0}, 1e-4);
   const SquareMatrix<T> after = moved.inertia();
   EXPECT_NEAR(static_cast<double>(after(0, 1)), 0.0, 1e-2);
   EXPECT_GE(after(0, 0), after(1, 1));
@@ -135,14 +135,14 @@ TEST(MomentsInt, InertiaIsIntegerAndTheRestRefused) {
   const Vertices<int> list = makeList<int>({{0, 0}, {1, 0}, {2, 1}});
   Vector<int> c;
   const SquareMatrix<int> scatter = list.inertia(c);
-  EXPECT_EQ(values(c), (std::vector<int>{1, 0}));
+  EXPECT_EQ(elements(c), (std::vector<int>{1, 0}));
   expectMatrixNear(scatter, {{2, 1}, {1, 1}});
 
   Vector<int> t;
   SquareMatrix<int> r(1);
   r(0, 0) = 5;
   EXPECT_THROW(list.computePAT(t, r), TypeError);
-  EXPECT_EQ(values(t), (std::vector<int>{1, 0}));
+  EXPECT_EQ(elements(t), (std::vector<int>{1, 0}));
   EXPECT_EQ(r.getSize(), 1);
   EXPECT_THROW(list.principalAxes(), TypeError);
   Vertices<int> moved(list);

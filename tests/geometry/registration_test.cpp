@@ -88,13 +88,13 @@ TYPED_TEST(Registration, RecoversAKnownMotion) {
   SquareMatrix<T> identity(3);
   identity.setIdentity();
   expectMatrixNear(r, identity, tolerance<T>());
-  expectNear(values(t), std::vector<T>{0, 0, 0}, 10 * tolerance<T>());
+  expectNear(elements(t), std::vector<T>{0, 0, 0}, 10 * tolerance<T>());
 
   const SquareMatrix<T> m = rotation3D<T>(0.3, -1.1, 2.0);
   const Vector<T> shift = vec<T>({4, -2, 7});
   p.computeLSRegistration(t, r, moved(p, m, shift));
   expectMatrixNear(r, m, tolerance<T>());
-  expectNear(values(t), values(shift), 10 * tolerance<T>());
+  expectNear(elements(t), elements(shift), 10 * tolerance<T>());
 
   const Vertices<T> square = makeList<T>({{1, 0}, {0, 2}, {-1, 0}, {0, -2}});
   const Vertices<T> turned = makeList<T>({{0, 1}, {-2, 0}, {0, -1}, {2, 0}});
@@ -118,7 +118,7 @@ TYPED_TEST(Registration, ExtraVerticesOfTheOtherShapeDoNotMoveTheResult) {
   SquareMatrix<T> r;
   p.computeLSRegistration(t, r, q);
   expectMatrixNear(r, m, tolerance<T>());
-  expectNear(values(t), values(shift), 10 * tolerance<T>());
+  expectNear(elements(t), elements(shift), 10 * tolerance<T>());
 }
 
 TYPED_TEST(Registration, ACorrespondenceListPairsAnyOrder) {
@@ -136,12 +136,12 @@ TYPED_TEST(Registration, ACorrespondenceListPairsAnyOrder) {
   SquareMatrix<T> r;
   p.computeLSRegistration(t, r, q, pairs);
   expectMatrixNear(r, m, tolerance<T>());
-  expectNear(values(t), values(shift), 10 * tolerance<T>());
+  expectNear(elements(t), elements(shift), 10 * tolerance<T>());
 
   // Every vertex paired with one target vertex: t carries the centre there.
   const std::vector<Vector<unsigned int>> one(30, vec<unsigned int>({30}));
   p.computeLSRegistration(t, r, q, one);
-  expectNear(values(t), values(q[30] - r * p.cog()), 10 * tolerance<T>());
+  expectNear(elements(t), elements(q[30] - r * p.cog()), 10 * tolerance<T>());
 }
 
 // On mirrored, noisy, non-planar data the result is a proper rotation, and
@@ -228,7 +228,7 @@ TYPED_TEST(Registration, UnusableInputIsRefusedBeforeAnyResult) {
   pairs.back() = vec<unsigned int>({0, 0});
   expectError<RangeError>([&] { p.computeLSRegistration(t, r, shorter, pairs); },
                           "Invalid locator");
-  EXPECT_EQ(values(t), (std::vector<T>{9}));
+  EXPECT_EQ(elements(t), (std::vector<T>{9}));
   EXPECT_EQ(r(0, 0), T(9));
 }
 
@@ -245,7 +245,7 @@ TYPED_TEST(Registration, StacksPairThroughTheirLocators) {
   SquareMatrix<T> identity(3);
   identity.setIdentity();
   expectMatrixNear(r, identity, tolerance<T>());
-  expectNear(values(t), std::vector<T>{0, 0, 0}, 10 * tolerance<T>());
+  expectNear(elements(t), std::vector<T>{0, 0, 0}, 10 * tolerance<T>());
   const std::vector<Vector<unsigned int>> bad = {
       vec<unsigned int>({1, 3}), vec<unsigned int>({1, 1}), vec<unsigned int>({1, 0}),
       vec<unsigned int>({0, 0})};
@@ -257,7 +257,7 @@ TEST(RegistrationInt, RefusedAfterTheChecks) {
   Vector<int> t = vec<int>({7});
   SquareMatrix<int> r;
   EXPECT_THROW(p.computeLSRegistration(t, r, p), TypeError);
-  EXPECT_EQ(values(t), (std::vector<int>{7}));
+  EXPECT_EQ(elements(t), (std::vector<int>{7}));
   const Vertices<int> wide = makeList<int>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
   EXPECT_THROW(p.computeLSRegistration(t, r, wide), SizeError);
 }

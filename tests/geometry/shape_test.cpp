@@ -54,9 +54,9 @@ TYPED_TEST(ShapeBase, CopiesShareVerticesButNotNameOrExtensions) {
 TYPED_TEST(ShapeBase, CogTruncatesForIntAndRefusesEmptyShapes) {
   const Vertices<TypeParam> list = makeList<TypeParam>({{0, 0}, {1, 3}});
   if constexpr (std::is_integral_v<TypeParam>) {
-    EXPECT_EQ(values(list.cog()), (std::vector<TypeParam>{0, 1}));
+    EXPECT_EQ(elements(list.cog()), (std::vector<TypeParam>{0, 1}));
   } else {
-    EXPECT_EQ(values(list.cog()), (std::vector<TypeParam>{0.5, 1.5}));
+    EXPECT_EQ(elements(list.cog()), (std::vector<TypeParam>{0.5, 1.5}));
   }
   Vertices<TypeParam> empty(2, 0, 0, 0);
   expectError<SizeError>([&] { empty.cog(); }, "This shape contains no vertex",
@@ -216,7 +216,7 @@ TYPED_TEST(ShapeBase, MultiplyNeedsASquareMatrixOfTheSpace) {
 TYPED_TEST(ShapeBase, FlatteningRoundTrips) {
   Vertices<TypeParam> list = makeList<TypeParam>({{1, 2}, {3, 4}, {5, 6}});
   const Vector<TypeParam> flat = list.toVector();
-  EXPECT_EQ(values(flat), (std::vector<TypeParam>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(elements(flat), (std::vector<TypeParam>{1, 2, 3, 4, 5, 6}));
   expectError<UsageError>(
       [&] {
         list.fromVector(vec<TypeParam>({1, 2, 3, 4, 5, 6, 7}));

@@ -106,8 +106,8 @@ TYPED_TEST(Sets, ComparisonsPairEntriesByIndex) {
   right.addShape(&b, true);
   right.addShape(&a, true);
   withNull.addShape(nullptr, true);
-  EXPECT_EQ(values(left.squareDistances(right)[0]), (std::vector<TypeParam>{4, 0}));
-  EXPECT_EQ(values(left.nearestNeighbors(right)[0][0]), (std::vector<unsigned int>{1}));
+  EXPECT_EQ(elements(left.squareDistances(right)[0]), (std::vector<TypeParam>{4, 0}));
+  EXPECT_EQ(elements(left.nearestNeighbors(right)[0][0]), (std::vector<unsigned int>{1}));
   EXPECT_TRUE(withNull.nearestNeighbors(right)[0].empty());
 
   const std::string shortPartner = "The other set has fewer entries than this set";
@@ -130,8 +130,8 @@ TYPED_TEST(Sets, SdistanceOnlyForMeshes) {
   b.addShape(&list, false);
   const std::vector<Matrix<TypeParam>> distances = a.sdistance(b);
   ASSERT_EQ(distances.size(), 2u);
-  EXPECT_EQ(values(distances[0][0]), (std::vector<TypeParam>{1, 0}));
-  EXPECT_EQ(values(distances[0][1]), (std::vector<TypeParam>{4, 0}));
+  EXPECT_EQ(elements(distances[0][0]), (std::vector<TypeParam>{1, 0}));
+  EXPECT_EQ(elements(distances[0][1]), (std::vector<TypeParam>{4, 0}));
   EXPECT_EQ(distances[1].getSize1(), 0);
   EXPECT_EQ(distances[1].getSize2(), 0);
   c.addShape(&narrow, true);
@@ -195,14 +195,14 @@ TYPED_TEST(FloatingSets, ApplyPATMovesEntriesWithTheirCaps) {
   Vector<T> expectedT;
   SquareMatrix<T> expectedR;
   both.computePAT(expectedT, expectedR);
-  EXPECT_EQ(values(t), values(expectedT));
+  EXPECT_EQ(elements(t), elements(expectedT));
 
   const Points<T> capBefore = walk(cap);
   set.applyPAT();
   const Points<T> capAfter = walk(cap);
   for (std::size_t i = 0; i < capBefore.size(); ++i)
-    expectNear(capAfter[i], values(r * (vec(capBefore[i]) + t)), 1e-4);
-  expectNear(values(both.cog()), std::vector<T>{0, 0}, 1e-4);
+    expectNear(capAfter[i], elements(r * (vec(capBefore[i]) + t)), 1e-4);
+  expectNear(elements(both.cog()), std::vector<T>{0, 0}, 1e-4);
 
   ShapeSet<T> withList;
   Vertices<T> list = makeList<T>({{1, 1}});
@@ -237,8 +237,8 @@ TYPED_TEST(FloatingSets, RigidRegistrationOfSets) {
   Vector<T> t;
   SquareMatrix<T> r;
   source.computeLSRegistration(target, t, r);
-  for (int i = 0; i < 3; ++i) expectNear(values(r[i]), values(m[i]), 1e-4);
-  expectNear(values(t), values(shift), 1e-4);
+  for (int i = 0; i < 3; ++i) expectNear(elements(r[i]), elements(m[i]), 1e-4);
+  expectNear(elements(t), elements(shift), 1e-4);
 
   // A closest-point step pairs every vertex with its nearest partner; with
   // shuffled partners and a point-list entry the pairs still come right.
@@ -260,8 +260,8 @@ TYPED_TEST(FloatingSets, RigidRegistrationOfSets) {
   Vertices<T> l3(listTarget);
   sourceMoved.addShape(&l3, true);
   sourceMoved.computeICPLSRegistration(target, t, r);
-  for (int i = 0; i < 3; ++i) expectNear(values(r[i]), values(identity[i]), 1e-4);
-  expectNear(values(t), std::vector<T>{0, 0, 0}, 1e-4);
+  for (int i = 0; i < 3; ++i) expectNear(elements(r[i]), elements(identity[i]), 1e-4);
+  expectNear(elements(t), std::vector<T>{0, 0, 0}, 1e-4);
 
   ShapeSet<T> withNull;
   withNull.addShape(nullptr, true);

@@ -12,6 +12,7 @@
 #include "geometry/constvertexiterator.h"
 #include "geometry/vertexstack.h"
 #include "geometry/vertices.h"
+#include "support/vectorelements.h"
 
 template <class T>
 using Points = std::vector<std::vector<T>>;
@@ -23,12 +24,6 @@ Vector<T> vec(const std::vector<T>& values) {
   return v;
 }
 
-template <class T>
-std::vector<T> values(const Vector<T>& v) {
-  std::vector<T> result;
-  for (int k = 0; k < v.getSize(); ++k) result.push_back(v[k]);
-  return result;
-}
 
 // A point list on its own server holding the points in order.
 template <class T>
@@ -57,7 +52,7 @@ template <class T>
 Points<T> walk(const Shape<T>& shape) {
   Points<T> result;
   for (ConstVertexIterator<T> it(shape); it.current() != nullptr; it++)
-    result.push_back(values(*it.current()));
+    result.push_back(elements(*it.current()));
   return result;
 }
 
@@ -66,7 +61,7 @@ template <class T>
 std::vector<std::vector<unsigned int>> locators(const Shape<T>& shape) {
   std::vector<std::vector<unsigned int>> result;
   for (ConstVertexIterator<T> it(shape); it.current() != nullptr; it++)
-    result.push_back(values(it.locator()));
+    result.push_back(elements(it.locator()));
   return result;
 }
 

@@ -169,11 +169,11 @@ TYPED_TEST(LevelStack, TheCursorWalksLevelByLevelSkippingEmptyLevels) {
   it++;
   EXPECT_EQ(it.currentServerIndex(), -1);
   it.rewind();
-  EXPECT_EQ(values(it.locator()), (std::vector<unsigned int>{1, 0}));
+  EXPECT_EQ(elements(it.locator()), (std::vector<unsigned int>{1, 0}));
   EXPECT_EQ(&gaps[vec<unsigned int>({3, 2})], &gaps[3][2]);
 
   // Whole-shape walks see every level.
-  EXPECT_EQ(values(gaps.cog()), (std::vector<TypeParam>{3}));
+  EXPECT_EQ(elements(gaps.cog()), (std::vector<TypeParam>{3}));
   const VertexStack<TypeParam> none;
   EXPECT_EQ(ConstVertexIterator<TypeParam>(none).current(), nullptr);
 }

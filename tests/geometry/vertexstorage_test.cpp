@@ -42,7 +42,7 @@ TYPED_TEST(VertexStorage, NewVerticesAreZero) {
   server.setSize(7);
   for (int i = 0; i < server.getCapacity(); ++i) {
     ASSERT_EQ(server[i].getSize(), 2);
-    EXPECT_EQ(values(server[i]), (std::vector<TypeParam>{0, 0}));
+    EXPECT_EQ(elements(server[i]), (std::vector<TypeParam>{0, 0}));
   }
   const Vertices<TypeParam> list(2, 3, 0, 0);
   EXPECT_EQ(walk(list), (Points<TypeParam>{{0, 0}, {0, 0}, {0, 0}}));

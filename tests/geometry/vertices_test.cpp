@@ -153,7 +153,7 @@ TYPED_TEST(PointList, TheCursorWalksTheIndexList) {
   ConstVertexIterator<TypeParam> it(list);
   for (; it.current() != nullptr; it++) {
     serverIndexes.push_back(it.currentServerIndex());
-    locatorList.push_back(values(it.locator()));
+    locatorList.push_back(elements(it.locator()));
     xs.push_back((*it.current())[0]);
   }
   EXPECT_EQ(serverIndexes, (std::vector<int>{4, 2, 7}));

@@ -14,14 +14,8 @@
 #include "foundation/exception.h"
 #include "numex/borrowedvector.h"
 #include "numex/numexvector.h"
+#include "support/vectorelements.h"
 
-// The elements of v, for comparisons that print readably.
-template <class T>
-std::vector<T> elements(const Vector<T>& v) {
-  std::vector<T> result;
-  for (int i = 0; i < v.getSize(); ++i) result.push_back(v[i]);
-  return result;
-}
 
 // Equal elements where NaN matches NaN and the sign of zero counts.
 template <class T>

@@ -1,0 +1,16 @@
+// Conversions between Vector<T> and std::vector<T>, so that test
+// expectations compare and print readably.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "numex/numexvector.h"
+
+// The elements of v, in order.
+template <class T>
+std::vector<T> elements(const Vector<T>& v) {
+  std::vector<T> result;
+  for (int i = 0; i < v.getSize(); ++i) result.push_back(v[i]);
+  return result;
+}
