@@ -2,12 +2,12 @@
 // vertex stack, set-wide transforms, the mean shape and saving.
 #include "geometry/shapeset.h"
 
-#include <filesystem>
 #include <typeinfo>
 #include <unordered_set>
 
 #include "foundation/elementtypes.h"
 #include "foundation/filewriteerror.h"
+#include "foundation/pathcomponent.h"
 #include "foundation/sizeerror.h"
 #include "foundation/usageerror.h"
 #include "geometry/shape.h"
@@ -19,40 +19,6 @@ namespace {
 
 const char* const kNullEntry = "Null entry in shape set";
 const char* const kShortPartner = "The other set has fewer entries than this set";
-
-// A name as one path component: every "/" and the leading run of "."
-// become "_", so that no name climbs out of or into another folder.
-std::string pathComponent(const std::string& name) {
-  std::string component = name;
-  bool leading = true;
-  for (char& c : component) {
-    leading = leading && c == '.';
-    if (c == '/' || leading) c = '_';
-  }
-  return component;
-}
-
-// The absolute, normal form of a path, symbolic links resolved as far as
-// they exist; the lexical form when the file system cannot tell.
-std::filesystem::path resolved(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path absolute = fs::absolute(path, error);
-  if (error) return fs::path(path).lexically_normal();
-  const fs::path canonical = fs::weakly_canonical(absolute, error);
-  return error ? absolute.lexically_normal() : canonical;
-}
-
-// Whether `path` lies inside `directory` once both are resolved.
-bool liesInside(const std::string& path, const std::string& directory) {
-  const std::filesystem::path dir = resolved(directory);
-  const std::filesystem::path file = resolved(path);
-  auto d = dir.begin();
-  auto f = file.begin();
-  for (; d != dir.end() && !d->empty(); ++d, ++f)
-    if (f == file.end() || *d != *f) return false;
-  return f != file.end();
-}
 
 // Adds the shape to the stack: a stack's levels, or a point list as one
 // level; any other kind throws std::bad_cast.
@@ -339,8 +305,8 @@ void ShapeSet<T>::save(const std::string& directory, bool overwrite) const {
   for (const Shape<T>* shape : shapes_) {
     if (shape == nullptr) continue;
     const std::string path =
-        directory + separator + pathComponent(name_) + "-" + pathComponent(shape->getName());
-    if (!liesInside(path, directory))
+        directory + separator + PathComponent::of(name_) + "-" + PathComponent::of(shape->getName());
+    if (!PathComponent::liesInside(path, directory))
       throwFileError<FileWriteError>("void ShapeSet<T>::save(const string&, bool) const",
                                      "The file would lie outside the directory", path);
     shape->save(path, overwrite);
