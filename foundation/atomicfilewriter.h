@@ -26,7 +26,7 @@
 // business while writing; commit() and the destructor clear it. After
 // commit() or a failure the stream is bad and writes nothing.
 class AtomicFileWriter {
-public:
+ public:
   // `openWhat` is thrown when the temporary file cannot be created,
   // `writeWhat` when writing, flushing, syncing or renaming fails.
   AtomicFileWriter(const std::string& target, const std::string& where,
@@ -44,7 +44,7 @@ public:
   // throws UsageError "The file was already committed".
   void commit();
 
-private:
+ private:
   [[noreturn]] void fail();
   void detachStream() noexcept;
   void discard() noexcept;

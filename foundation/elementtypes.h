@@ -41,15 +41,17 @@
 template <class T>
 const char* elementTypeName();
 
-#define VELDRA_DECLARE_TYPE_NAME(T) \
-  template <>                       \
-  inline const char* elementTypeName<T>() { return #T; }
+#define VELDRA_DECLARE_TYPE_NAME(T)         \
+  template <>                               \
+  inline const char* elementTypeName<T>() { \
+    return #T;                              \
+  }
 VELDRA_VECTOR_TYPES(VELDRA_DECLARE_TYPE_NAME)
 #undef VELDRA_DECLARE_TYPE_NAME
 
 // Throws TypeError "Method not available for type '<T>'" from `where`.
 template <class T>
 [[noreturn]] void refuseElementType(const std::string& where) {
-  throwError<TypeError>(where, std::string("Method not available for type '") +
-                                   elementTypeName<T>() + "'");
+  throwError<TypeError>(
+      where, std::string("Method not available for type '") + elementTypeName<T>() + "'");
 }

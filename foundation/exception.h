@@ -13,7 +13,7 @@
 #include <string>
 
 class Exception {
-public:
+ public:
   Exception();
   Exception(const Exception&) = default;
   Exception& operator=(const Exception&) = default;
@@ -32,7 +32,7 @@ public:
   // "[0] " + where + "\n" + the call list: entry 0 is the raising function.
   std::string callStack() const;
 
-private:
+ private:
   std::string where_;
   std::string what_;
   std::string callList_;

@@ -13,16 +13,16 @@
 // that except interrupted calls. The descriptor is not owned: whoever
 // opened it closes it, after the last flush. Destruction does not flush.
 class FileDescriptorBuffer : public std::streambuf {
-public:
+ public:
   explicit FileDescriptorBuffer(int descriptor);
   FileDescriptorBuffer(const FileDescriptorBuffer&) = delete;
   FileDescriptorBuffer& operator=(const FileDescriptorBuffer&) = delete;
 
-protected:
+ protected:
   int_type overflow(int_type c) override;
   int sync() override;
 
-private:
+ private:
   // Writes out the pending bytes; false on any write error.
   bool drain();
 

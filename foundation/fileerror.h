@@ -4,13 +4,13 @@
 #include "foundation/exception.h"
 
 class FileError : public Exception {
-public:
+ public:
   FileError();
 
   void setFile(const std::string& file);
   const std::string& getFile() const;
 
-private:
+ private:
   std::string file_;
 };
 

@@ -4,6 +4,6 @@
 #include "foundation/fileerror.h"
 
 class FileFormatError : public FileError {
-public:
+ public:
   FileFormatError();
 };

@@ -14,7 +14,7 @@
 // relative path such as a/b comes out as /a/b/. Use tokenize and
 // simplifyPath on absolute paths only.
 class FileInfo {
-public:
+ public:
   explicit FileInfo(const std::string& path);
 
   // True when the path opens as a readable input stream. An existing file
@@ -66,6 +66,6 @@ public:
   // The path of `to` relative to the held path.
   std::string relativePath(const std::string& to) const;
 
-private:
+ private:
   std::string path_;
 };

@@ -4,6 +4,6 @@
 #include "foundation/fileerror.h"
 
 class FileReadError : public FileError {
-public:
+ public:
   FileReadError();
 };

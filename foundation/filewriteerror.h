@@ -4,6 +4,6 @@
 #include "foundation/fileerror.h"
 
 class FileWriteError : public FileError {
-public:
+ public:
   FileWriteError();
 };

@@ -13,7 +13,7 @@
 // a symbol, any other scale shows as "???" before "meter" or "m". Names and
 // symbols are UTF-8 (the micro sign is the two bytes C2 B5).
 class LengthUnit {
-public:
+ public:
   // The metre.
   LengthUnit();
 
@@ -41,7 +41,7 @@ public:
   static std::vector<std::string> availableNames();
   static std::vector<std::string> availableSymbols();
 
-private:
+ private:
   using PrefixMap = std::map<int, std::pair<std::string, std::string>>;
 
   // Scale -> (prefix name, prefix symbol), built on first use.

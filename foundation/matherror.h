@@ -4,6 +4,6 @@
 #include "foundation/exception.h"
 
 class MathError : public Exception {
-public:
+ public:
   MathError();
 };

@@ -5,7 +5,7 @@
 #include <string>
 
 class PathComponent {
-public:
+ public:
   // The name as one path component: every "/" and the leading run of "."
   // become "_", so that no name climbs out of, or into another, folder.
   // Everything else, including an empty name, is kept.

@@ -4,6 +4,6 @@
 #include "foundation/exception.h"
 
 class ProgramError : public Exception {
-public:
+ public:
   ProgramError();
 };

@@ -21,7 +21,7 @@
 // cancel() cancels the subject being delivered, if any, and leaves the
 // chain's own flag alone; outside a delivery it does nothing.
 class ProgressChain : public virtual ProgressSubject, private ProgressMonitor {
-public:
+ public:
   ProgressChain();
   ~ProgressChain() override;
 
@@ -35,7 +35,7 @@ public:
 
   void cancel() override;
 
-private:
+ private:
   void subjectStarted(const std::string& message) override;
   void subjectFinished(const std::string& message) override;
   void subjectCanceled(const std::string& message) override;

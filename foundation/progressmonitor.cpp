@@ -5,7 +5,7 @@ namespace {
 
 // Clears a monitor's current subject when a delivery ends, however it ends.
 class CurrentSubjectScope {
-public:
+ public:
   CurrentSubjectScope(std::atomic<ProgressSubject*>& current, ProgressSubject& subject)
       : current_(current) {
     current_.store(&subject);
@@ -14,7 +14,7 @@ public:
   CurrentSubjectScope(const CurrentSubjectScope&) = delete;
   CurrentSubjectScope& operator=(const CurrentSubjectScope&) = delete;
 
-private:
+ private:
   std::atomic<ProgressSubject*>& current_;
 };
 

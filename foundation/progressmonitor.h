@@ -19,7 +19,7 @@ class ProgressSubject;
 // starts with no current subject: the source's one is only valid inside the
 // delivery that set it.
 class ProgressMonitor {
-public:
+ public:
   ProgressMonitor();
   ProgressMonitor(const ProgressMonitor&);
   ProgressMonitor& operator=(const ProgressMonitor&);
@@ -46,7 +46,7 @@ public:
   void subjectProgressed(ProgressSubject& subject, const std::string& message);
   void subjectProgressed(ProgressSubject& subject, unsigned int step, unsigned int total);
 
-private:
+ private:
   template <class Handler>
   void deliver(ProgressSubject& subject, Handler handler);
 

@@ -15,7 +15,7 @@
 // cancels the subject being delivered at that moment, if any, and always
 // sets the proxy's own flag. A copy starts fresh in both roles.
 class ProgressProxy : public ProgressMonitor, public ProgressSubject {
-public:
+ public:
   ProgressProxy();
   ~ProgressProxy() override;
 

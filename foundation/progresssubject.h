@@ -21,7 +21,7 @@
 // may change only while no notification is under way on another thread.
 // A copy or an assigned subject starts fresh: no monitors, not canceled.
 class ProgressSubject {
-public:
+ public:
   ProgressSubject();
   ProgressSubject(const ProgressSubject&);
   ProgressSubject& operator=(const ProgressSubject&);
@@ -50,7 +50,7 @@ public:
   // Writes `name` and "Monitors: <count>", one line each.
   void print(std::ostream& os, const std::string& name) const;
 
-private:
+ private:
   template <class Delivery>
   void deliver(Delivery delivery);
 

@@ -3,7 +3,7 @@
 
 // An exchangeable engine of uniform random numbers.
 class RandomEngine {
-public:
+ public:
   virtual ~RandomEngine();
 
   // Seeds the engine and returns the seed in effect.

@@ -13,7 +13,7 @@
 // owns its engine and is therefore neither copied nor assigned. One thread
 // at a time.
 class RandomGenerator {
-public:
+ public:
   RandomGenerator();
   ~RandomGenerator();
   RandomGenerator(const RandomGenerator&) = delete;
@@ -57,7 +57,7 @@ public:
   // SizeError of Vector<unsigned int>::sum. O(size).
   int draw(const Vector<unsigned int>& weights);
 
-private:
+ private:
   // The multiplication method: counts the uniform draws whose running
   // product stays above e^-mean. Exact while e^-mean does not underflow.
   unsigned int multiplicativePoisson(float mean);

@@ -4,6 +4,6 @@
 #include "foundation/exception.h"
 
 class RangeError : public Exception {
-public:
+ public:
   RangeError();
 };

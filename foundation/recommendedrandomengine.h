@@ -10,7 +10,7 @@
 // a multiply-with-carry generator; period about 3.1e57. The same seed
 // always gives the same sequence. O(1) per draw.
 class RecommendedRandomEngine : public RandomEngine {
-public:
+ public:
   // Not seeded yet: call init before drawing.
   RecommendedRandomEngine();
 
@@ -24,7 +24,7 @@ public:
   // The next 64-bit value.
   std::uint64_t uniformLL();
 
-private:
+ private:
   std::uint64_t u_ = 0;  // congruential state
   std::uint64_t v_ = 0;  // xorshift state
   std::uint64_t w_ = 0;  // multiply-with-carry state

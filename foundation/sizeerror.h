@@ -4,6 +4,6 @@
 #include "foundation/exception.h"
 
 class SizeError : public Exception {
-public:
+ public:
   SizeError();
 };

@@ -15,7 +15,7 @@
 // stopwatch is destroyed, so a static stopwatch reports at program exit.
 // Single-threaded: print from one thread only.
 class Stopwatch {
-public:
+ public:
   using Clock = std::clock_t (*)();
 
   // `clock` reads the processor time; tests pass a scripted one.
@@ -35,7 +35,7 @@ public:
   // The percentages are not numbers when every total is 0.
   void print() const;
 
-private:
+ private:
   Clock clock_;
   std::map<std::string, std::int64_t> startTicks_;
   std::map<std::string, std::int64_t> totalTicks_;

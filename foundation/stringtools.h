@@ -6,7 +6,7 @@
 
 // Static string helpers; no state, safe to call from several threads.
 class StringTools {
-public:
+ public:
   // The maximal runs of `text` holding none of the characters of
   // `separators`, in order. Runs of separators count as one, leading and
   // trailing ones produce nothing, and no token is empty: an empty text or

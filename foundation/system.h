@@ -7,7 +7,7 @@
 
 // Static wrappers of the operating system; no state.
 class System {
-public:
+ public:
   // The host name; empty when it cannot be read.
   static std::string hostName();
   // The login name of the effective user; empty when it has no password entry.

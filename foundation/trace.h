@@ -8,7 +8,7 @@
 // name was entered. Every line starts with "|   " once per depth level.
 // Single-threaded.
 class Trace {
-public:
+ public:
   // Writes "ENTER> <name> [<count>]", count being how often `name` has now
   // been entered, and nests the following lines one level deeper.
   static void enterFunction(const std::string& name);

@@ -4,6 +4,6 @@
 #include "foundation/exception.h"
 
 class TypeError : public Exception {
-public:
+ public:
   TypeError();
 };

@@ -4,6 +4,6 @@
 #include "foundation/exception.h"
 
 class UsageError : public Exception {
-public:
+ public:
   UsageError();
 };

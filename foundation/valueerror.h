@@ -4,6 +4,6 @@
 #include "foundation/exception.h"
 
 class ValueError : public Exception {
-public:
+ public:
   ValueError();
 };

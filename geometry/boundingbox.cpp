@@ -101,7 +101,8 @@ BoundingBox<T> BoundingBox<T>::merge(const BoundingBox<T>& other) const {
 template <class T>
 Vertices<T> BoundingBox<T>::vertices() const {
   const int d = vertex1_.getSize();
-  if (d >= 31) throwError<RangeError>("Vertices<T> BoundingBox<T>::vertices() const", "Too many corners");
+  if (d >= 31)
+    throwError<RangeError>("Vertices<T> BoundingBox<T>::vertices() const", "Too many corners");
   const int count = 1 << d;
   Vertices<T> corners(d, count, 0, 0);
   for (int i = 0; i < count; ++i)
@@ -117,8 +118,10 @@ void BoundingBox<T>::rectify() {
 
 template <class T>
 void BoundingBox<T>::expand(T margin) {
-  for (int k = 0; k < vertex1_.getSize(); ++k) vertex1_[k] = Arithmetic<T>::sub(vertex1_[k], margin);
-  for (int k = 0; k < vertex2_.getSize(); ++k) vertex2_[k] = Arithmetic<T>::add(vertex2_[k], margin);
+  for (int k = 0; k < vertex1_.getSize(); ++k)
+    vertex1_[k] = Arithmetic<T>::sub(vertex1_[k], margin);
+  for (int k = 0; k < vertex2_.getSize(); ++k)
+    vertex2_[k] = Arithmetic<T>::add(vertex2_[k], margin);
 }
 
 template <class T>
@@ -175,7 +178,7 @@ BoundingBox<T> Shape<T>::boundingBox() const {
   return BoundingBox<T>(lower, upper);
 }
 
-#define VELDRA_INSTANTIATE(T) \
+#define VELDRA_INSTANTIATE(T)    \
   template class BoundingBox<T>; \
   template BoundingBox<T> Shape<T>::boundingBox() const;
 VELDRA_SHAPE_TYPES(VELDRA_INSTANTIATE)

@@ -20,7 +20,7 @@
 // contains every point, and merging it with a box gives that box.
 template <class T>
 class BoundingBox {
-public:
+ public:
   // The empty box.
   BoundingBox();
   // Copies of the two corners, in the order given (neither checked nor
@@ -82,7 +82,7 @@ public:
   // moves.
   Vector<int> adjustToResolution(T resolution);
 
-private:
+ private:
   Vector<T> vertex1_;
   Vector<T> vertex2_;
 };

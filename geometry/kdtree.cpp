@@ -37,9 +37,7 @@ bool mayHoldNearer(D cellDistance, D best) {
 
 // A hint to the processor that the data will be read soon; no effect on
 // results.
-void prefetch(const void* address) {
-  __builtin_prefetch(address);
-}
+void prefetch(const void* address) { __builtin_prefetch(address); }
 
 // The smallest 2^j - 1 above n: every median-split tree of n vertices fits,
 // since each left subtree is at least as deep as its right sibling.
@@ -97,7 +95,7 @@ struct KDTree<T>::KNearestNeighbours {
   std::vector<Distance> distances;
   int filled = 0;
 
-private:
+ private:
   const Vector<int>& nodes_;
 };
 
@@ -223,7 +221,8 @@ int KDTree<T>::maxExtensionAxis(int first, int last, BuildRows& rows) const {
   int bestAxis = 0;
   Distance bestExtent = Distance();
   for (int k = 0; k < space_; ++k) {
-    const Distance extent = static_cast<Distance>(rows.upper[k]) - static_cast<Distance>(rows.lower[k]);
+    const Distance extent =
+        static_cast<Distance>(rows.upper[k]) - static_cast<Distance>(rows.lower[k]);
     if (k == 0 || extent > bestExtent) {
       bestAxis = k;
       bestExtent = extent;
@@ -240,11 +239,14 @@ void KDTree<T>::partition(int first, int median, int last, int axis, BuildRows& 
   for (int r = first; r <= last; ++r)
     rows.keys[r] = {rows.coordinates[static_cast<std::size_t>(r) * space_ + axis], r};
   std::nth_element(begin + first, begin + median, begin + last + 1,
-                   [](const std::pair<T, int>& a, const std::pair<T, int>& b) { return farther(b.first, a.first); });
+                   [](const std::pair<T, int>& a, const std::pair<T, int>& b) {
+                     return farther(b.first, a.first);
+                   });
   for (int r = first; r <= last; ++r) {
     const int source = rows.keys[r].second;
     const auto from = rows.coordinates.begin() + static_cast<std::ptrdiff_t>(source) * space_;
-    std::copy(from, from + space_, rows.scratchCoordinates.begin() + static_cast<std::ptrdiff_t>(r) * space_);
+    std::copy(from, from + space_,
+              rows.scratchCoordinates.begin() + static_cast<std::ptrdiff_t>(r) * space_);
     rows.scratchIndexes[r] = rows.serverIndexes[source];
   }
   const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(first) * space_;

@@ -33,7 +33,7 @@
 // thread at a time (nearestVertices changes the server's reference count).
 template <class T>
 class KDTree {
-public:
+ public:
   KDTree();
 
   // Records the shape to index (not owned; it must live until build()).
@@ -68,7 +68,7 @@ public:
   // number of indexed vertices"; `result` is unchanged on any error.
   void nearestVertices(Vertices<T>& result, const Vector<T>& point, int k);
 
-private:
+ private:
   // Squared distances: 64-bit for int so that they cannot overflow.
   using Distance = std::conditional_t<std::is_integral_v<T>, long long, T>;
 
@@ -101,7 +101,9 @@ private:
   void storeNode(int node, int row, int split, const BuildRows& rows);
 
   void checkQuery(const Vector<T>& point, const char* where) const;
-  const T* nodeVertex(int node) const { return &records_[static_cast<std::size_t>(node) * (space_ + 1)]; }
+  const T* nodeVertex(int node) const {
+    return &records_[static_cast<std::size_t>(node) * (space_ + 1)];
+  }
   int splitOf(int node) const;
   Distance squaredDistance(const T* vertex, const T* point) const;
   // Visits the subtree of `node` nearest side first, skipping a side whose

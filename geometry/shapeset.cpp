@@ -304,8 +304,8 @@ void ShapeSet<T>::save(const std::string& directory, bool overwrite) const {
   const std::string separator = !directory.empty() && directory.back() == '/' ? "" : "/";
   for (const Shape<T>* shape : shapes_) {
     if (shape == nullptr) continue;
-    const std::string path =
-        directory + separator + PathComponent::of(name_) + "-" + PathComponent::of(shape->getName());
+    const std::string path = directory + separator + PathComponent::of(name_) + "-" +
+                             PathComponent::of(shape->getName());
     if (!PathComponent::liesInside(path, directory))
       throwFileError<FileWriteError>("void ShapeSet<T>::save(const string&, bool) const",
                                      "The file would lie outside the directory", path);

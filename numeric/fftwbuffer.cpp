@@ -21,18 +21,18 @@ namespace {
 template <class T>
 struct Fftw;
 
-#define VELDRA_FFTW_API(T, P)                                                         \
-  template <>                                                                         \
-  struct Fftw<T> {                                                                    \
-    using Plan = P##_plan;                                                            \
-    using Complex = P##_complex;                                                      \
-    static void* allocate(std::size_t bytes) { return P##_malloc(bytes); }            \
-    static void release(void* p) { P##_free(p); }                                     \
-    static Plan plan(int rank, const int* extents, Complex* data, int sign) {         \
-      return P##_plan_dft(rank, extents, data, data, sign, FFTW_ESTIMATE);            \
-    }                                                                                 \
+#define VELDRA_FFTW_API(T, P)                                                            \
+  template <>                                                                            \
+  struct Fftw<T> {                                                                       \
+    using Plan = P##_plan;                                                               \
+    using Complex = P##_complex;                                                         \
+    static void* allocate(std::size_t bytes) { return P##_malloc(bytes); }               \
+    static void release(void* p) { P##_free(p); }                                        \
+    static Plan plan(int rank, const int* extents, Complex* data, int sign) {            \
+      return P##_plan_dft(rank, extents, data, data, sign, FFTW_ESTIMATE);               \
+    }                                                                                    \
     static void execute(Plan plan, Complex* data) { P##_execute_dft(plan, data, data); } \
-    static void destroy(Plan plan) { P##_destroy_plan(plan); }                        \
+    static void destroy(Plan plan) { P##_destroy_plan(plan); }                           \
   };
 VELDRA_FFTW_API(float, fftwf)
 VELDRA_FFTW_API(double, fftw)
@@ -51,7 +51,7 @@ std::mutex& plannerMutex() {
 // thread executes it is destroyed only after that execution.
 template <class T>
 class PlanCache {
-public:
+ public:
   using Plan = typename Fftw<T>::Plan;
   using Complex = typename Fftw<T>::Complex;
 
@@ -63,7 +63,8 @@ public:
   // The plan of an in-place transform of the given rank, extents and sign.
   // `data` is an FFTW-aligned array of that shape; FFTW_ESTIMATE planning
   // does not touch it. Null when FFTW cannot plan it.
-  std::shared_ptr<std::remove_pointer_t<Plan>> plan(int rank, const int* extents, int sign, Complex* data) {
+  std::shared_ptr<std::remove_pointer_t<Plan>> plan(int rank, const int* extents, int sign,
+                                                    Complex* data) {
     // Declared before the lock, so that an evicted plan is destroyed after
     // the lock is released (its deleter takes the lock itself).
     std::shared_ptr<std::remove_pointer_t<Plan>> evicted;
@@ -92,7 +93,7 @@ public:
     return shared;
   }
 
-private:
+ private:
   // Plans are small, but contour lengths vary without bound.
   static constexpr std::size_t kCapacity = 64;
 
@@ -130,8 +131,9 @@ FftwBuffer<T>::FftwBuffer(int rank, int rows, int columns)
     : rank_(rank),
       rows_(rows),
       columns_(columns),
-      data_(static_cast<T*>(Fftw<T>::allocate(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns) *
-                                               sizeof(typename Fftw<T>::Complex)))) {
+      data_(static_cast<T*>(
+          Fftw<T>::allocate(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns) *
+                            sizeof(typename Fftw<T>::Complex)))) {
   if (data_ == nullptr) throw std::bad_alloc();
 }
 
@@ -147,7 +149,8 @@ void FftwBuffer<T>::transform(int sign) {
   // The second extent is 1 in 1-D, which keeps the cache key unique.
   const int extents[2] = {rows_, columns_};
   const auto plan = PlanCache<T>::instance().plan(rank_, extents, sign, complex);
-  if (plan == nullptr) throwError<ProgramError>("void FftwBuffer<T>::transform(const int)", "FFT planning failed");
+  if (plan == nullptr)
+    throwError<ProgramError>("void FftwBuffer<T>::transform(const int)", "FFT planning failed");
   Fftw<T>::execute(plan.get(), complex);
 }
 

@@ -16,7 +16,7 @@
 // once. The cache keeps the most recently used plans and releases the others.
 template <class T>
 class FftwBuffer {
-public:
+ public:
   // Room for n complex values, 1-D. n must be at least 1.
   explicit FftwBuffer(int n);
   // Room for rows x columns complex values, 2-D. Both must be at least 1.
@@ -35,7 +35,7 @@ public:
   // shape and sign.
   void transform(int sign);
 
-private:
+ private:
   FftwBuffer(int rank, int rows, int columns);
 
   int rank_;

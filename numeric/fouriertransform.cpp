@@ -182,25 +182,29 @@ void FourierTransform<T>::ishift(Matrix<T>& re, Matrix<T>& im) const {
 }
 
 template <class T>
-void FourierTransform<T>::powerSpectrum(Vector<T>& out, const Vector<T>& re, const Vector<T>& im) const {
+void FourierTransform<T>::powerSpectrum(Vector<T>& out, const Vector<T>& re,
+                                        const Vector<T>& im) const {
   requireSameSize(re, im, kPowerSpectrumWhere);
   combine(out, re, im, power<T>);
 }
 
 template <class T>
-void FourierTransform<T>::powerSpectrum(Matrix<T>& out, const Matrix<T>& re, const Matrix<T>& im) const {
+void FourierTransform<T>::powerSpectrum(Matrix<T>& out, const Matrix<T>& re,
+                                        const Matrix<T>& im) const {
   requireSameSize(re, im, kPowerSpectrumWhere);
   combine(out, re, im, power<T>);
 }
 
 template <class T>
-void FourierTransform<T>::phaseAngle(Vector<T>& out, const Vector<T>& re, const Vector<T>& im) const {
+void FourierTransform<T>::phaseAngle(Vector<T>& out, const Vector<T>& re,
+                                     const Vector<T>& im) const {
   requireSameSize(re, im, kPhaseAngleWhere);
   combine(out, re, im, phase<T>);
 }
 
 template <class T>
-void FourierTransform<T>::phaseAngle(Matrix<T>& out, const Matrix<T>& re, const Matrix<T>& im) const {
+void FourierTransform<T>::phaseAngle(Matrix<T>& out, const Matrix<T>& re,
+                                     const Matrix<T>& im) const {
   requireSameSize(re, im, kPhaseAngleWhere);
   combine(out, re, im, phase<T>);
 }

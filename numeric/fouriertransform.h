@@ -25,7 +25,7 @@
 // on several threads at once (FFTW planning is serialised process-wide).
 template <class T>
 class FourierTransform {
-public:
+ public:
   FourierTransform() = default;
 
   void computeForward(Vector<T>& re, Vector<T>& im) const;
@@ -53,7 +53,7 @@ public:
   void phaseAngle(Vector<T>& out, const Vector<T>& re, const Vector<T>& im) const;
   void phaseAngle(Matrix<T>& out, const Matrix<T>& re, const Matrix<T>& im) const;
 
-private:
+ private:
   // The transform with exponent sign -1 or +1, after the size check.
   void compute(Vector<T>& re, Vector<T>& im, int sign) const;
   void compute(Matrix<T>& re, Matrix<T>& im, int sign) const;

@@ -64,7 +64,8 @@ float Maths::logFactorial(int n) {
 
 int Maths::factorial(int n) {
   // 13! is the first factorial beyond INT_MAX.
-  if (n > 12) throwError<RangeError>("int Maths::factorial(const int)", "Factorial exceeds the int range");
+  if (n > 12)
+    throwError<RangeError>("int Maths::factorial(const int)", "Factorial exceeds the int range");
   int product = 1;
   for (int i = 2; i <= n; ++i) product *= i;
   return product;
@@ -133,14 +134,16 @@ Matrix<T> Maths::rotationMatrix(T angle) {
 
 template <class T>
 T Maths::rotationAngle(const Matrix<T>& m) {
-  if (!holds(m, 2, 1)) throwError<SizeError>("T Maths::rotationAngle(const Matrix<T>&)", "Matrix too small");
+  if (!holds(m, 2, 1))
+    throwError<SizeError>("T Maths::rotationAngle(const Matrix<T>&)", "Matrix too small");
   return std::atan2(m(1, 0), m(0, 0));
 }
 
 void Maths::decomposeRotationMatrix3D(const Matrix<float>& m, float& ax, float& ay, float& az) {
   if (!holds(m, 3, 3)) {
-    throwError<SizeError>("void Maths::decomposeRotationMatrix3D(const Matrix<float>&,float&,float&,float&)",
-                          "Matrix too small");
+    throwError<SizeError>(
+        "void Maths::decomposeRotationMatrix3D(const Matrix<float>&,float&,float&,float&)",
+        "Matrix too small");
   }
   // (c, s) rotates rows 1 and 2 so that c m(1,2) + s m(2,2) = 0; dividing by
   // the larger of the two entries keeps t within [-1, 1]. Written as a
@@ -166,15 +169,15 @@ void Maths::decomposeRotationMatrix3D(const Matrix<float>& m, float& ax, float& 
   az = std::atan2(azSine, azCosine);
 }
 
-#define VELDRA_INSTANTIATE(T)                                         \
-  template int Maths::fround<T>(T);                                   \
-  template T Maths::fround<T>(T, T);                                  \
-  template Vector<int> Maths::fround<T>(const Vector<T>&);            \
-  template Vector<T> Maths::fround<T>(const Vector<T>&, T);           \
-  template Matrix<T> Maths::xRotationMatrix3D<T>(T);                  \
-  template Matrix<T> Maths::yRotationMatrix3D<T>(T);                  \
-  template Matrix<T> Maths::zRotationMatrix3D<T>(T);                  \
-  template Matrix<T> Maths::rotationMatrix<T>(T);                     \
+#define VELDRA_INSTANTIATE(T)                               \
+  template int Maths::fround<T>(T);                         \
+  template T Maths::fround<T>(T, T);                        \
+  template Vector<int> Maths::fround<T>(const Vector<T>&);  \
+  template Vector<T> Maths::fround<T>(const Vector<T>&, T); \
+  template Matrix<T> Maths::xRotationMatrix3D<T>(T);        \
+  template Matrix<T> Maths::yRotationMatrix3D<T>(T);        \
+  template Matrix<T> Maths::zRotationMatrix3D<T>(T);        \
+  template Matrix<T> Maths::rotationMatrix<T>(T);           \
   template T Maths::rotationAngle<T>(const Matrix<T>&);
 VELDRA_FLOATING_TYPES(VELDRA_INSTANTIATE)
 #undef VELDRA_INSTANTIATE

@@ -13,7 +13,7 @@
 // vectors (v' = m v) and are right-handed: a positive angle turns
 // counter-clockwise seen from the positive end of the axis.
 class Maths {
-public:
+ public:
   Maths() = delete;
 
   // Whether n is a positive power of two (false for 0 and every negative n).

@@ -180,7 +180,8 @@ int Polynomial<T>::termIndex(const int* exponents, const char* where) const {
 template <class T>
 std::vector<int> Polynomial<T>::parseExponents(const std::string& text, const char* where) const {
   const std::vector<std::string> pieces = StringTools::tokenize(text, ",");
-  if (static_cast<long long>(pieces.size()) < dimension_) throwError<ValueError>(where, kInvalidTuple);
+  if (static_cast<long long>(pieces.size()) < dimension_)
+    throwError<ValueError>(where, kInvalidTuple);
   std::vector<int> exponents(dimension_);
   for (int k = 0; k < dimension_; ++k) {
     // strtol's reading: blanks skipped, digits up to the first other
@@ -236,7 +237,8 @@ T Polynomial<T>::getCoeff(const std::string& exponents) const {
 template <class T>
 T Polynomial<T>::eval(const Vector<T>& x) const {
   if (dimension_ == 0) return 0;
-  if (x.getSize() < dimension_) throwError<SizeError>("T Polynomial<T>::eval(const Vector<T>&) const", kShortPoint);
+  if (x.getSize() < dimension_)
+    throwError<SizeError>("T Polynomial<T>::eval(const Vector<T>&) const", kShortPoint);
   workspace_ = coeffs_;
   T* const w = workspace_.data();
   // Level k holds, group by group, the coefficients of polynomials in
@@ -377,13 +379,15 @@ void Polynomial<T>::buildBasis(int degree, int dimension, std::vector<Polynomial
 }
 
 template <class T>
-void Polynomial<T>::gramSchmidt(const std::vector<Polynomial<T>>& basis, const std::vector<Vector<T>>& points,
+void Polynomial<T>::gramSchmidt(const std::vector<Polynomial<T>>& basis,
+                                const std::vector<Vector<T>>& points,
                                 std::vector<Polynomial<T>>& out) {
   if (basis.empty()) throwError<SizeError>(kGramSchmidtWhere, kEmptyBasis);
   if (points.empty()) throwError<SizeError>(kGramSchmidtWhere, kNoPoints);
   for (const Polynomial<T>& p : basis) basis.front().requireSameShape(p, kGramSchmidtWhere);
   for (const Vector<T>& point : points) {
-    if (point.getSize() != points.front().getSize()) throwError<SizeError>(kGramSchmidtWhere, "Size mismatch");
+    if (point.getSize() != points.front().getSize())
+      throwError<SizeError>(kGramSchmidtWhere, "Size mismatch");
   }
   if (basis.front().dimension_ != points.front().getSize()) {
     throwError<SizeError>(kGramSchmidtWhere, "Dimension mismatch");
@@ -428,18 +432,19 @@ void Polynomial<T>::gramSchmidt(const std::vector<Polynomial<T>>& basis, const s
     }
   }
   if (discarded != 0) {
-    std::cerr << "Polynomial<T>::gramSchmidt(...): warning: " << discarded << " polynomial(s) discarded."
-              << std::endl;
+    std::cerr << "Polynomial<T>::gramSchmidt(...): warning: " << discarded
+              << " polynomial(s) discarded." << std::endl;
     std::cerr << "epsilon = " << tolerance << std::endl;
   }
   out.swap(orthogonal);
 }
 
 template <class T>
-void Polynomial<T>::approximate(const std::vector<Polynomial<T>>& basis, const std::vector<Vector<T>>& points,
-                                const Vector<T>& values) {
+void Polynomial<T>::approximate(const std::vector<Polynomial<T>>& basis,
+                                const std::vector<Vector<T>>& points, const Vector<T>& values) {
   const char* const where =
-      "void Polynomial<T>::approximate(const vector<Polynomial>&,const vector<Vector<T> >&,const Vector<T>&)";
+      "void Polynomial<T>::approximate(const vector<Polynomial>&,const vector<Vector<T> >&,const "
+      "Vector<T>&)";
   if (values.getSize() != static_cast<long long>(points.size())) {
     throwError<SizeError>(where, "Sizes of input vectors x and y differ.");
   }
@@ -472,10 +477,12 @@ void Polynomial<T>::approximate(const std::vector<Polynomial<T>>& basis, const s
 }
 
 template <class T>
-void Polynomial<T>::approximate(const std::vector<Vector<T>>& points, const Vector<T>& values, int degree) {
+void Polynomial<T>::approximate(const std::vector<Vector<T>>& points, const Vector<T>& values,
+                                int degree) {
   if (points.empty()) {
-    throwError<SizeError>("void Polynomial<T>::approximate(const vector<Vector<T> >&,const Vector<T>&,const int)",
-                          kNoPoints);
+    throwError<SizeError>(
+        "void Polynomial<T>::approximate(const vector<Vector<T> >&,const Vector<T>&,const int)",
+        kNoPoints);
   }
   std::vector<Polynomial<T>> monomials;
   buildBasis(degree, points.front().getSize(), monomials);

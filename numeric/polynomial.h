@@ -28,7 +28,7 @@
 // once. Distinct objects are independent; give each thread its own copy.
 template <class T>
 class Polynomial {
-public:
+ public:
   // The zero polynomial of the given degree and dimension. A negative degree
   // or dimension raises ValueError, more terms than an int counts RangeError.
   Polynomial(int degree, int dimension);
@@ -115,8 +115,8 @@ public:
   // an empty basis, no points, a basis of mixed degree or dimension, points
   // of mixed length or a dimension other than the points' length; `out` is
   // then unchanged. Cost O(b² (m + N)) for b polynomials, m points, N terms.
-  static void gramSchmidt(const std::vector<Polynomial<T>>& basis, const std::vector<Vector<T>>& points,
-                          std::vector<Polynomial<T>>& out);
+  static void gramSchmidt(const std::vector<Polynomial<T>>& basis,
+                          const std::vector<Vector<T>>& points, std::vector<Polynomial<T>>& out);
   // Makes this polynomial the sum of the projections of the values on the
   // basis polynomials, each q contributing (Σ values·q / Σ q²) q; with a
   // basis from gramSchmidt that is the least-squares fit. A basis polynomial
@@ -134,7 +134,7 @@ public:
   // vectors on one point set, orthogonalise once and call the basis form.
   void approximate(const std::vector<Vector<T>>& points, const Vector<T>& values, int degree);
 
-private:
+ private:
   // Checks a shape, then makes this the zero polynomial of it; errors carry
   // the given where text and leave the object unchanged.
   void reshape(int degree, int dimension, const char* where);

@@ -1,6 +1,5 @@
 // FourierTransform<float> against FFTW called directly with a reused plan.
 #include <benchmark/benchmark.h>
-
 #include <fftw3.h>
 
 #include <memory>
@@ -38,7 +37,8 @@ void BM_Fourier2DDirectFftw(benchmark::State& state) {
   const std::unique_ptr<fftwf_complex, decltype(&fftwf_free)> buffer(
       static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * n * n)), &fftwf_free);
   const std::unique_ptr<fftwf_plan_s, decltype(&fftwf_destroy_plan)> plan(
-      fftwf_plan_dft_2d(n, n, buffer.get(), buffer.get(), FFTW_FORWARD, FFTW_ESTIMATE), &fftwf_destroy_plan);
+      fftwf_plan_dft_2d(n, n, buffer.get(), buffer.get(), FFTW_FORWARD, FFTW_ESTIMATE),
+      &fftwf_destroy_plan);
   for (int k = 0; k < n * n; ++k) {
     buffer.get()[k][0] = static_cast<float>(k % 11);
     buffer.get()[k][1] = static_cast<float>(k % 5);

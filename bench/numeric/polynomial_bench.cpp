@@ -45,8 +45,10 @@ void BM_PolynomialFit(benchmark::State& state) {
   std::vector<Vector<T>> points;
   Vector<T> values(count);
   for (int j = 0; j < count; ++j) {
-    points.push_back({static_cast<T>(draw(random)), static_cast<T>(draw(random)), static_cast<T>(draw(random))});
-    values[j] = points[j][0] * points[j][1] - points[j][2] * points[j][2] + static_cast<T>(0.01 * draw(random));
+    points.push_back(
+        {static_cast<T>(draw(random)), static_cast<T>(draw(random)), static_cast<T>(draw(random))});
+    values[j] = points[j][0] * points[j][1] - points[j][2] * points[j][2] +
+                static_cast<T>(0.01 * draw(random));
   }
   Polynomial<T> fit(3, 3);
   for (auto _ : state) {

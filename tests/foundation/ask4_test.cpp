@@ -1,9 +1,10 @@
-#include <sstream>
-#include <string>
+#include "foundation/ask4.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/ask4.h"
+#include <sstream>
+#include <string>
+
 #include "foundation/valueerror.h"
 
 namespace {

@@ -1,3 +1,6 @@
+#include "foundation/atomicfilewriter.h"
+
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,9 +14,6 @@
 #include <sstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "foundation/atomicfilewriter.h"
 #include "foundation/filewriteerror.h"
 #include "foundation/usageerror.h"
 #include "tempdir.h"
@@ -62,18 +62,18 @@ struct CommaPunct : std::numpunct<char> {
 };
 
 class GlobalLocaleScope {
-public:
+ public:
   explicit GlobalLocaleScope(const std::locale& locale) : previous_(std::locale::global(locale)) {}
   ~GlobalLocaleScope() { std::locale::global(previous_); }
 
-private:
+ private:
   const std::locale previous_;
 };
 
 // Files may grow to `limit` bytes only; SIGXFSZ is ignored so that write(2)
 // fails with EFBIG, as it would with ENOSPC on a full disk.
 class FileSizeLimitScope {
-public:
+ public:
   explicit FileSizeLimitScope(rlim_t limit) {
     getrlimit(RLIMIT_FSIZE, &previous_);
     previousHandler_ = signal(SIGXFSZ, SIG_IGN);
@@ -86,7 +86,7 @@ public:
     signal(SIGXFSZ, previousHandler_);
   }
 
-private:
+ private:
   rlimit previous_;
   sighandler_t previousHandler_;
 };
@@ -136,8 +136,11 @@ TEST(AtomicFileWriter, LargeContentCrossesTheBufferIntact) {
 TEST(AtomicFileWriter, MissingFolderFailsOnOpen) {
   const TempDir dir;
   const std::string target = dir / "missing/shape.cv";
-  expectWriteError([&] { AtomicFileWriter(target, kWhere, "Cannot write file", "Cannot open file for writing"); },
-                   "Cannot open file for writing", target);
+  expectWriteError(
+      [&] {
+        AtomicFileWriter(target, kWhere, "Cannot write file", "Cannot open file for writing");
+      },
+      "Cannot open file for writing", target);
   EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 
@@ -147,8 +150,8 @@ TEST(AtomicFileWriter, ReadOnlyFolderFailsOnOpen) {
   const std::string target = dir / "shape.cv";
   writeFile(target, "old");
   std::filesystem::permissions(dir.path(), std::filesystem::perms(0555));
-  expectWriteError([&] { AtomicFileWriter(target, kWhere, "Cannot write file"); }, "Cannot write file",
-                   target);
+  expectWriteError([&] { AtomicFileWriter(target, kWhere, "Cannot write file"); },
+                   "Cannot write file", target);
   EXPECT_EQ(contentOf(target), "old");
 }
 

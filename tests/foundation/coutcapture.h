@@ -6,7 +6,7 @@
 #include <string>
 
 class CoutCapture {
-public:
+ public:
   CoutCapture() : saved_(std::cout.rdbuf(captured_.rdbuf())) {}
   ~CoutCapture() { std::cout.rdbuf(saved_); }
   CoutCapture(const CoutCapture&) = delete;
@@ -14,7 +14,7 @@ public:
 
   std::string text() const { return captured_.str(); }
 
-private:
+ private:
   std::ostringstream captured_;
   std::streambuf* saved_;
 };

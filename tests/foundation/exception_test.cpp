@@ -1,11 +1,12 @@
+#include "foundation/exception.h"
+
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <string>
 #include <typeinfo>
 
-#include <gtest/gtest.h>
-
 #include "foundation/elementtypes.h"
-#include "foundation/exception.h"
 #include "foundation/fileerror.h"
 #include "foundation/fileformaterror.h"
 #include "foundation/filereaderror.h"

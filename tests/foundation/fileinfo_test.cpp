@@ -1,3 +1,6 @@
+#include "foundation/fileinfo.h"
+
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -5,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "foundation/fileinfo.h"
 #include "foundation/filereaderror.h"
 #include "tempdir.h"
 
@@ -135,7 +135,7 @@ TEST(FileInfo, UnreadableFileCountsAsMissing) {
 }
 
 class RelativePathTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     for (const char* sub : {"data/stacks", "data/images/deep", "other"})
       std::filesystem::create_directories(dir / sub);

@@ -1,10 +1,10 @@
-#include <cstdlib>
-#include <string>
-#include <vector>
+#include "foundation/lengthunit.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/lengthunit.h"
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 

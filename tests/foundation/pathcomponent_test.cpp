@@ -1,8 +1,8 @@
-#include <string>
+#include "foundation/pathcomponent.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/pathcomponent.h"
+#include <string>
 
 namespace {
 
@@ -11,9 +11,14 @@ TEST(PathComponent, SlashesAndLeadingDotsBecomeUnderscores) {
     std::string name;
     std::string component;
   } cases[] = {
-      {"cortex", "cortex"},  {"a/b", "a_b"},         {"..", "__"},
-      {".hidden", "_hidden"}, {"../../x", "___.._x"}, {"v1.2", "v1.2"},
-      {"/etc/passwd", "_etc_passwd"}, {"", ""},
+      {"cortex", "cortex"},
+      {"a/b", "a_b"},
+      {"..", "__"},
+      {".hidden", "_hidden"},
+      {"../../x", "___.._x"},
+      {"v1.2", "v1.2"},
+      {"/etc/passwd", "_etc_passwd"},
+      {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(PathComponent::of(c.name), c.component) << c.name;
 }

@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "foundation/progresschain.h"
 #include "foundation/progressmonitor.h"
@@ -15,7 +15,7 @@ namespace {
 
 // Logs every notification it receives, with the subject that delivered it.
 class RecordingMonitor : public ProgressMonitor {
-public:
+ public:
   void subjectStarted(const std::string& m) override { record("started " + m); }
   void subjectFinished(const std::string& m) override { record("finished " + m); }
   void subjectCanceled(const std::string& m) override { record("canceled " + m); }
@@ -27,7 +27,7 @@ public:
   std::vector<std::string> log;
   std::vector<ProgressSubject*> senders;
 
-private:
+ private:
   void record(const std::string& entry) {
     log.push_back(entry);
     senders.push_back(currentSubject());
@@ -37,11 +37,11 @@ private:
 // Cancels `target` from inside a step notification, as a dialog's cancel
 // button does while the interface handles pending input.
 class CancelButton : public ProgressMonitor {
-public:
+ public:
   explicit CancelButton(ProgressSubject& target) : target_(target) {}
   void subjectProgressed(unsigned int, unsigned int) override { target_.cancel(); }
 
-private:
+ private:
   ProgressSubject& target_;
 };
 
@@ -244,7 +244,7 @@ TEST(ProgressProxy, CancelFromAnotherThreadWhileTheWorkerNotifies) {
 }
 
 class ProgressChainTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     for (ProgressSubject& s : subjects) chain.addSubject(s);
     chain.addMonitor(screen);

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -5,8 +7,6 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "foundation/randomgenerator.h"
 #include "foundation/recommendedrandomengine.h"
@@ -19,7 +19,7 @@ namespace {
 // An engine whose real draws follow a script, cycling; it counts its draws
 // and its destruction.
 class ScriptedEngine : public RandomEngine {
-public:
+ public:
   explicit ScriptedEngine(std::vector<double> reals, int* destroyed = nullptr)
       : reals_(std::move(reals)), destroyed_(destroyed) {}
   ~ScriptedEngine() override {
@@ -31,7 +31,7 @@ public:
 
   std::size_t draws() const { return draws_; }
 
-private:
+ private:
   std::vector<double> reals_;
   int* destroyed_;
   std::size_t draws_ = 0;

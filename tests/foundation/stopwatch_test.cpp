@@ -1,11 +1,12 @@
+#include "foundation/stopwatch.h"
+
+#include <gtest/gtest.h>
+
 #include <ctime>
 #include <functional>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "coutcapture.h"
-#include "foundation/stopwatch.h"
 
 namespace {
 

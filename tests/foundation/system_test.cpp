@@ -1,3 +1,6 @@
+#include "foundation/system.h"
+
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,11 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "foundation/filewriteerror.h"
 #include "foundation/stringtools.h"
-#include "foundation/system.h"
 #include "foundation/valueerror.h"
 #include "tempdir.h"
 

@@ -1,9 +1,10 @@
-#include <string>
+#include "foundation/trace.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "coutcapture.h"
-#include "foundation/trace.h"
 
 namespace {
 

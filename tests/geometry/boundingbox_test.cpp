@@ -1,17 +1,18 @@
 // BoundingBox<T> and Shape<T>::boundingBox(): corners, queries, union,
 // margins, grid snapping and the corner list.
+#include "geometry/boundingbox.h"
+
+#include <gtest/gtest.h>
+
 #include <limits>
 #include <random>
 #include <set>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "foundation/rangeerror.h"
 #include "foundation/sizeerror.h"
 #include "foundation/typeerror.h"
 #include "foundation/valueerror.h"
-#include "geometry/boundingbox.h"
 #include "shapetesting.h"
 #include "support/typelists.h"
 
@@ -27,7 +28,8 @@ BoundingBox<T> box(const std::vector<T>& vertex1, const std::vector<T>& vertex2)
 }
 
 template <class T>
-void expectCorners(const BoundingBox<T>& b, const std::vector<T>& vertex1, const std::vector<T>& vertex2) {
+void expectCorners(const BoundingBox<T>& b, const std::vector<T>& vertex1,
+                   const std::vector<T>& vertex2) {
   EXPECT_EQ(elements(b.getVertex1()), vertex1);
   EXPECT_EQ(elements(b.getVertex2()), vertex2);
 }
@@ -72,10 +74,11 @@ TYPED_TEST(BoundingBoxTest, ContainsIncludesTheBoundary) {
     std::vector<T> point;
     bool inside;
   } cases[] = {
-      {{2, 1}, true},  {{0, 1}, true},  {{4, 2}, true},   {{0, 0}, true},
+      {{2, 1}, true},  {{0, 1}, true},   {{4, 2}, true},  {{0, 0}, true},
       {{5, 1}, false}, {{2, -1}, false}, {{2, 3}, false}, {{-1, -1}, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(b.contains(vec(c.point)), c.inside) << c.point[0] << ", " << c.point[1];
+  for (const auto& c : cases)
+    EXPECT_EQ(b.contains(vec(c.point)), c.inside) << c.point[0] << ", " << c.point[1];
   EXPECT_TRUE(b.containsAny(makeList<T>({{9, 9}, {-3, 0}, {4, 0}})));
   EXPECT_FALSE(b.containsAny(makeList<T>({{9, 9}, {-3, 0}})));
 }
@@ -89,7 +92,8 @@ TYPED_TEST(BoundingBoxTest, MergeHoldsBothBoxes) {
   expectCorners<T>(BoundingBox<T>().merge(b), {2, -1}, {3, 0});
   expectCorners<T>(b.merge(BoundingBox<T>()), {2, -1}, {3, 0});
   // A box at the origin is not empty: merging it pulls the origin in.
-  expectCorners<T>(box<T>({0, 0, 0}, {0, 0, 0}).merge(box<T>({1, 2, 3}, {4, 5, 6})), {0, 0, 0}, {4, 5, 6});
+  expectCorners<T>(box<T>({0, 0, 0}, {0, 0, 0}).merge(box<T>({1, 2, 3}, {4, 5, 6})), {0, 0, 0},
+                   {4, 5, 6});
 }
 
 TYPED_TEST(BoundingBoxTest, CogAndDiagonal) {
@@ -103,11 +107,17 @@ TYPED_TEST(BoundingBoxTest, CogAndDiagonal) {
   } else {
     EXPECT_EQ(elements(b.cog()), (std::vector<T>{T(1.5), T(2.5)}));
     EXPECT_EQ(box<T>({0, 0}, {3, 4}).diagonal(), T(5));
-    expectError<SizeError>([&] { box<T>({0, 0}, {3}).diagonal(); }, "The two vectors have different sizes",
-                           "T Vector<T>::sdistance(const Vector&) const");
+    expectError<SizeError>(
+        [&] {
+          box<T>({0, 0}, {3}).diagonal();
+        },
+        "The two vectors have different sizes", "T Vector<T>::sdistance(const Vector&) const");
   }
-  expectError<SizeError>([&] { box<T>({0, 0}, {3}).cog(); }, "Incompatible vector dimensions",
-                         "Vector Vector<T>::operator+(const Vector&) const");
+  expectError<SizeError>(
+      [&] {
+        box<T>({0, 0}, {3}).cog();
+      },
+      "Incompatible vector dimensions", "Vector Vector<T>::operator+(const Vector&) const");
 }
 
 TYPED_TEST(BoundingBoxTest, ExpandByMargins) {
@@ -123,8 +133,11 @@ TYPED_TEST(BoundingBoxTest, ExpandByMargins) {
   expectError<SizeError>([&] { uneven.expand(vec<T>({1})); }, "Incompatible vector dimensions",
                          "void Vector<T>::operator-=(const Vector&)");
   expectCorners<T>(uneven, {0, 0}, {2});
-  expectError<SizeError>([&] { uneven.expand(vec<T>({1, 1})); }, "Incompatible vector dimensions",
-                         "void Vector<T>::operator+=(const Vector&)");
+  expectError<SizeError>(
+      [&] {
+        uneven.expand(vec<T>({1, 1}));
+      },
+      "Incompatible vector dimensions", "void Vector<T>::operator+=(const Vector&)");
   expectCorners<T>(uneven, {-1, -1}, {2});
 }
 
@@ -208,7 +221,8 @@ TYPED_TEST(BoundingBoxTest, BoxOfAShape) {
   EXPECT_EQ(makeList<T>({}, 0).boundingBox().getVertex1().getSize(), 0);
   expectCorners<T>(makeList<T>({{4, -2}}).boundingBox(), {4, -2}, {4, -2});
   // Empty levels are passed over.
-  expectCorners<T>(makeStack<T>({{}, {{1, 5}, {3, 2}}, {}, {{-1, 4}}}, 2).boundingBox(), {-1, 2}, {3, 5});
+  expectCorners<T>(makeStack<T>({{}, {{1, 5}, {3, 2}}, {}, {{-1, 4}}}, 2).boundingBox(), {-1, 2},
+                   {3, 5});
 
   Vertices<T> shortVertex = makeList<T>({{1, 1}});
   shortVertex.append(vec<T>({2}));

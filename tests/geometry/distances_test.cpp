@@ -137,8 +137,9 @@ TYPED_TEST(Distances, NearestDistancesWithinOneShape) {
             (std::vector<TypeParam>{0, 0}));
   EXPECT_EQ(elements(makeList<TypeParam>({{0, 0}, {2, 0}}).squareNearestNeighborDistances()),
             (std::vector<TypeParam>{4, 4}));
-  EXPECT_EQ(elements(makeList<TypeParam>({{0, 0}, {2, 0}, {9, 0}}).squareNearestNeighborDistances()),
-            (std::vector<TypeParam>{4, 4, 49}));
+  EXPECT_EQ(
+      elements(makeList<TypeParam>({{0, 0}, {2, 0}, {9, 0}}).squareNearestNeighborDistances()),
+      (std::vector<TypeParam>{4, 4, 49}));
 }
 
 TYPED_TEST(Distances, NearestNeighborsSkipCoincidentVertices) {

@@ -1,5 +1,9 @@
 // KDTree<T>: answers against exhaustive search, the tie rules, the servers
 // it indexes, and its errors.
+#include "geometry/kdtree.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,12 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "foundation/sizeerror.h"
 #include "foundation/usageerror.h"
 #include "foundation/valueerror.h"
-#include "geometry/kdtree.h"
 #include "shapetesting.h"
 #include "support/typelists.h"
 
@@ -35,7 +36,8 @@ TYPED_TEST_SUITE(KDTreeFloatingTest, FloatingElementTypes);
 template <class T>
 T randomCoordinate(std::mt19937& rng, double range) {
   if constexpr (std::is_integral_v<T>)
-    return static_cast<T>(std::uniform_int_distribution<int>(-static_cast<int>(range), static_cast<int>(range))(rng));
+    return static_cast<T>(
+        std::uniform_int_distribution<int>(-static_cast<int>(range), static_cast<int>(range))(rng));
   else
     return static_cast<T>(std::uniform_real_distribution<double>(-range, range)(rng));
 }
@@ -77,7 +79,8 @@ std::map<const Vector<T>*, int> vertexCounts(const Shape<T>& shape) {
 // near vertices: the same distances, and vertices of the shape, each listed
 // no more often than the shape names it.
 template <class T>
-void expectBruteForceAnswers(KDTree<T>& tree, const Shape<T>& shape, const Vector<T>& point, int k) {
+void expectBruteForceAnswers(KDTree<T>& tree, const Shape<T>& shape, const Vector<T>& point,
+                             int k) {
   const std::vector<T> expected = bruteForceDistances(shape, point);
   std::map<const Vector<T>*, int> unused = vertexCounts(shape);
 
@@ -108,7 +111,8 @@ TYPED_TEST(KDTreeTest, MatchesBruteForceOnRandomSets) {
       EXPECT_EQ(tree.getShape(), &list);
       for (int query = 0; query < 30; ++query) {
         // Every third query sits on a vertex: offsets of 0 at some nodes.
-        const Vector<T> point = query % 3 == 0 ? Vector<T>(list[query % n]) : randomPoint<T>(rng, space, 70);
+        const Vector<T> point =
+            query % 3 == 0 ? Vector<T>(list[query % n]) : randomPoint<T>(rng, space, 70);
         for (const int k : {1, std::min(n, 8), n}) expectBruteForceAnswers(tree, list, point, k);
       }
     }
@@ -122,10 +126,11 @@ TYPED_TEST(KDTreeTest, MatchesBruteForceOnRandomSets) {
 // in distance included.
 template <class T>
 class ReferenceTree {
-public:
+ public:
   using Distance = std::conditional_t<std::is_integral_v<T>, long long, T>;
 
-  explicit ReferenceTree(const Points<T>& points) : points_(points), d_(static_cast<int>(points[0].size())) {
+  explicit ReferenceTree(const Points<T>& points)
+      : points_(points), d_(static_cast<int>(points[0].size())) {
     int size = 1;
     while (size <= static_cast<int>(points.size())) size = 2 * size + 1;
     nodes_.assign(size, -1);
@@ -150,7 +155,7 @@ public:
     return positions;
   }
 
-private:
+ private:
   Distance distance(int row, const std::vector<T>& p) const {
     Distance s = 0;
     for (int k = 0; k < d_; ++k) {
@@ -164,21 +169,23 @@ private:
     int axis = 0;
     Distance widest = -1;
     for (int k = 0; k < d_; ++k) {
-      const auto [low, high] = std::minmax_element(rows.begin(), rows.end(), [&](int a, int b) {
-        return points_[a][k] < points_[b][k];
-      });
-      const Distance extent = static_cast<Distance>(points_[*high][k]) - static_cast<Distance>(points_[*low][k]);
+      const auto [low, high] = std::minmax_element(
+          rows.begin(), rows.end(), [&](int a, int b) { return points_[a][k] < points_[b][k]; });
+      const Distance extent =
+          static_cast<Distance>(points_[*high][k]) - static_cast<Distance>(points_[*low][k]);
       if (extent > widest) {
         widest = extent;
         axis = k;
       }
     }
-    std::sort(rows.begin(), rows.end(), [&](int a, int b) { return points_[a][axis] < points_[b][axis]; });
+    std::sort(rows.begin(), rows.end(),
+              [&](int a, int b) { return points_[a][axis] < points_[b][axis]; });
     const std::size_t median = rows.size() / 2;
     nodes_[node] = rows[median];
     axes_[node] = axis;
     const std::vector<int> left(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(median));
-    const std::vector<int> right(rows.begin() + static_cast<std::ptrdiff_t>(median) + 1, rows.end());
+    const std::vector<int> right(rows.begin() + static_cast<std::ptrdiff_t>(median) + 1,
+                                 rows.end());
     if (left.size() == 1) nodes_[2 * node + 1] = left[0];
     if (left.size() > 1) build(2 * node + 1, left);
     if (right.size() == 1) nodes_[2 * node + 2] = right[0];
@@ -192,7 +199,8 @@ private:
     const int a = axes_[node];
     const int left = 2 * node + 1;
     if (a < d_ && nodes_[left] != -1) {
-      const Distance diff = static_cast<Distance>(p[a]) - static_cast<Distance>(points_[nodes_[node]][a]);
+      const Distance diff =
+          static_cast<Distance>(p[a]) - static_cast<Distance>(points_[nodes_[node]][a]);
       const bool hasRight = nodes_[left + 1] != -1;
       if (diff < 0) {
         descend(left, p, visit, bound);
@@ -218,7 +226,8 @@ private:
         [&] { return bestDistance; });
   }
 
-  void kNearest(int node, const std::vector<T>& p, std::vector<std::pair<Distance, int>>& best) const {
+  void kNearest(int node, const std::vector<T>& p,
+                std::vector<std::pair<Distance, int>>& best) const {
     descend(
         node, p,
         [&](int n) {
@@ -316,7 +325,8 @@ TYPED_TEST(KDTreeTest, StackWhoseLevelsShareAnotherServer) {
   KDTree<T> tree;
   tree.setShape(stack);
   tree.build();
-  for (int query = 0; query < 40; ++query) expectBruteForceAnswers(tree, stack, randomPoint<T>(rng, 3, 60), 8);
+  for (int query = 0; query < 40; ++query)
+    expectBruteForceAnswers(tree, stack, randomPoint<T>(rng, 3, 60), 8);
   Vertices<T> result;
   tree.nearestVertices(result, randomPoint<T>(rng, 3, 60), 3);
   EXPECT_EQ(result.getServer(), all.getServer());
@@ -385,7 +395,8 @@ TYPED_TEST(KDTreeTest, RebuildFollowsTheShape) {
   tree.build();
   tree.setShape(large);
   tree.build();
-  for (int query = 0; query < 20; ++query) expectBruteForceAnswers(tree, large, randomPoint<T>(rng, 2, 60), 40);
+  for (int query = 0; query < 20; ++query)
+    expectBruteForceAnswers(tree, large, randomPoint<T>(rng, 2, 60), 40);
 
   // Vertices added since are indexed by the next build.
   large.append(vec<T>({500, 500}));
@@ -411,16 +422,25 @@ TYPED_TEST(KDTreeTest, OutlivesItsShape) {
 
 TYPED_TEST(KDTreeTest, BadInput) {
   using T = TypeParam;
-  const char* const nearestWhere = "const Vector<T>& KDTree<T>::nearestVertex(const Vector<T>&) const";
-  const char* const verticesWhere = "void KDTree<T>::nearestVertices(Vertices<T>&, const Vector<T>&, int)";
+  const char* const nearestWhere =
+      "const Vector<T>& KDTree<T>::nearestVertex(const Vector<T>&) const";
+  const char* const verticesWhere =
+      "void KDTree<T>::nearestVertices(Vertices<T>&, const Vector<T>&, int)";
   Vertices<T> list = makeList<T>({{0, 0}, {1, 0}, {0, 1}});
   Vertices<T> result = makeList<T>({{7, 7}});
   KDTree<T> tree;
 
   expectError<UsageError>([&] { tree.build(); }, "No shape is set", "void KDTree<T>::build()");
-  expectError<UsageError>([&] { tree.nearestVertex(vec<T>({0, 0})); }, "The tree is not built", nearestWhere);
-  expectError<UsageError>([&] { tree.nearestVertices(result, vec<T>({0, 0}), 1); }, "The tree is not built",
-                          verticesWhere);
+  expectError<UsageError>(
+      [&] {
+        tree.nearestVertex(vec<T>({0, 0}));
+      },
+      "The tree is not built", nearestWhere);
+  expectError<UsageError>(
+      [&] {
+        tree.nearestVertices(result, vec<T>({0, 0}), 1);
+      },
+      "The tree is not built", verticesWhere);
   Vertices<T> empty(2, 0, 0, 0);
   expectError<UsageError>([&] { tree.setShape(empty); }, "The shape is empty",
                           "void KDTree<T>::setShape(Shape<T>&)");
@@ -428,15 +448,21 @@ TYPED_TEST(KDTreeTest, BadInput) {
   tree.setShape(list);
   tree.build();
   for (const int k : {0, -1, 4}) {
-    expectError<ValueError>([&] { tree.nearestVertices(result, vec<T>({0, 0}), k); },
-                            "k must lie between 1 and the number of indexed vertices", verticesWhere);
+    expectError<ValueError>(
+        [&] {
+          tree.nearestVertices(result, vec<T>({0, 0}), k);
+        },
+        "k must lie between 1 and the number of indexed vertices", verticesWhere);
   }
-  expectError<SizeError>([&] { tree.nearestVertex(vec<T>({0})); }, "Point has fewer coordinates than the space",
-                         nearestWhere);
+  expectError<SizeError>([&] { tree.nearestVertex(vec<T>({0})); },
+                         "Point has fewer coordinates than the space", nearestWhere);
   expectError<SizeError>([&] { tree.nearestVertices(result, vec<T>({0}), 1); },
                          "Point has fewer coordinates than the space", verticesWhere);
-  expectError<SizeError>([&] { tree.nearestVertex(vec<T>({0, 0, 0})); }, "The two vectors have different sizes",
-                         "T Vector<T>::sdistance(const Vector&) const");
+  expectError<SizeError>(
+      [&] {
+        tree.nearestVertex(vec<T>({0, 0, 0}));
+      },
+      "The two vectors have different sizes", "T Vector<T>::sdistance(const Vector&) const");
   EXPECT_EQ(elements(result[0]), (std::vector<T>{7, 7})) << "result changed by a failed query";
 
   // Emptied after setShape: the build fails and the old tree still answers.
@@ -451,11 +477,13 @@ TYPED_TEST(KDTreeTest, ShortVertexOrNoDimensionFailsTheBuild) {
   list.append(vec<T>({5}));
   KDTree<T> tree;
   tree.setShape(list);
-  expectError<SizeError>([&] { tree.build(); }, "Incompatible vector dimensions", "void KDTree<T>::build()");
+  expectError<SizeError>([&] { tree.build(); }, "Incompatible vector dimensions",
+                         "void KDTree<T>::build()");
 
   Vertices<T> flat(0, 3, 0, 0);
   tree.setShape(flat);
-  expectError<SizeError>([&] { tree.build(); }, "Shape has vertices but dimension 0", "void KDTree<T>::build()");
+  expectError<SizeError>([&] { tree.build(); }, "Shape has vertices but dimension 0",
+                         "void KDTree<T>::build()");
 }
 
 // Squared offsets near 10^16 overflow a 32-bit int; the int tree must still
@@ -471,7 +499,8 @@ TEST(KDTreeInt, LargeCoordinatesDoNotOverflow) {
   tree.build();
   const auto distance = [](const Vector<int>& a, const Vector<int>& b) {
     long long sum = 0;
-    for (int k = 0; k < 3; ++k) sum += (static_cast<long long>(a[k]) - b[k]) * (static_cast<long long>(a[k]) - b[k]);
+    for (int k = 0; k < 3; ++k)
+      sum += (static_cast<long long>(a[k]) - b[k]) * (static_cast<long long>(a[k]) - b[k]);
     return sum;
   };
   for (int query = 0; query < 100; ++query) {
@@ -482,7 +511,8 @@ TEST(KDTreeInt, LargeCoordinatesDoNotOverflow) {
     EXPECT_EQ(distance(tree.nearestVertex(point), point), best);
     Vertices<int> result;
     tree.nearestVertices(result, point, 300);
-    for (int i = 1; i < 300; ++i) EXPECT_LE(distance(result[i - 1], point), distance(result[i], point));
+    for (int i = 1; i < 300; ++i)
+      EXPECT_LE(distance(result[i - 1], point), distance(result[i], point));
   }
 }
 

@@ -24,7 +24,6 @@ Vector<T> vec(const std::vector<T>& values) {
   return v;
 }
 
-
 // A point list on its own server holding the points in order.
 template <class T>
 Vertices<T> makeList(const Points<T>& points, int space = -1) {

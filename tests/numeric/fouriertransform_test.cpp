@@ -1,3 +1,5 @@
+#include "numeric/fouriertransform.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "foundation/sizeerror.h"
-#include "numeric/fouriertransform.h"
 #include "support/typelists.h"
 
 namespace {
@@ -25,7 +26,8 @@ Sequence directTransform(const Sequence& x, int sign) {
   Sequence result(n);
   for (std::size_t j = 0; j < n; ++j) {
     for (std::size_t k = 0; k < n; ++k) {
-      result[j] += x[k] * std::polar(1.0L, sign * 2 * kPi * static_cast<long double>((j * k) % n) / n);
+      result[j] +=
+          x[k] * std::polar(1.0L, sign * 2 * kPi * static_cast<long double>((j * k) % n) / n);
     }
   }
   return result;
@@ -53,20 +55,21 @@ void split(const Sequence& x, Vector<T>& re, Vector<T>& im) {
 // Error bound of an FFT of length n with inputs of magnitude about 1.
 template <class T>
 long double tolerance(std::size_t n) {
-  return 64 * static_cast<long double>(std::numeric_limits<T>::epsilon()) * (1 + std::log2(n + 1.0L)) *
-         std::sqrt(static_cast<long double>(n));
+  return 64 * static_cast<long double>(std::numeric_limits<T>::epsilon()) *
+         (1 + std::log2(n + 1.0L)) * std::sqrt(static_cast<long double>(n));
 }
 
 // |actual - expected| <= bound, compared in long double so that long double
 // results keep their precision.
 ::testing::AssertionResult isClose(long double actual, long double expected, long double bound) {
   if (std::fabs(actual - expected) <= bound) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << actual << " differs from " << expected << " by more than " << bound;
+  return ::testing::AssertionFailure()
+         << actual << " differs from " << expected << " by more than " << bound;
 }
 
 template <class T>
-void expectEqual(const Vector<T>& re, const Vector<T>& im, const Sequence& expected, long double bound,
-                 const std::string& label) {
+void expectEqual(const Vector<T>& re, const Vector<T>& im, const Sequence& expected,
+                 long double bound, const std::string& label) {
   ASSERT_EQ(re.getSize(), static_cast<int>(expected.size())) << label;
   for (int k = 0; k < re.getSize(); ++k) {
     EXPECT_TRUE(isClose(re[k], expected[k].real(), bound)) << label << " re " << k;
@@ -93,7 +96,7 @@ Matrix<T> grid(int rows, int columns, int offset) {
 
 template <class T>
 class FourierTest : public ::testing::Test {
-protected:
+ protected:
   const FourierTransform<T> fft_;
 };
 TYPED_TEST_SUITE(FourierTest, FloatingElementTypes);
@@ -120,7 +123,8 @@ TYPED_TEST(FourierTest, KnownSpectra) {
   EXPECT_EQ(re, (Vector<T>{1, 1, 1, 1}));
   EXPECT_EQ(im, (Vector<T>{0, 0, 0, 0}));
 
-  Vector<T> constantRe{T(2.5), T(2.5), T(2.5), T(2.5), T(2.5), T(2.5)}, constantIm{0, 0, 0, 0, 0, 0};
+  Vector<T> constantRe{T(2.5), T(2.5), T(2.5), T(2.5), T(2.5), T(2.5)},
+      constantIm{0, 0, 0, 0, 0, 0};
   this->fft_.computeForward(constantRe, constantIm);
   expectEqual(constantRe, constantIm, {15, 0, 0, 0, 0, 0}, tolerance<T>(6), "constant");
 
@@ -168,7 +172,8 @@ TYPED_TEST(FourierTest, TwoDimensionsMatchTheDirectSum) {
   using T = TypeParam;
   std::mt19937 random(8);
   std::uniform_real_distribution<double> draw(-1.0, 1.0);
-  for (const auto& [rows, columns] : std::vector<std::pair<int, int>>{{1, 1}, {2, 3}, {3, 2}, {4, 5}, {7, 1}, {1, 7}, {8, 8}}) {
+  for (const auto& [rows, columns] :
+       std::vector<std::pair<int, int>>{{1, 1}, {2, 3}, {3, 2}, {4, 5}, {7, 1}, {1, 7}, {8, 8}}) {
     Matrix<T> re(rows, columns), im(rows, columns);
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < columns; ++c) {
@@ -184,8 +189,11 @@ TYPED_TEST(FourierTest, TwoDimensionsMatchTheDirectSum) {
         std::complex<long double> expected;
         for (int r = 0; r < rows; ++r) {
           for (int c = 0; c < columns; ++c) {
-            const long double phase = -2 * kPi * ((long double)((a * r) % rows) / rows + (long double)((b * c) % columns) / columns);
-            expected += std::complex<long double>(inputRe(r, c), inputIm(r, c)) * std::polar(1.0L, phase);
+            const long double phase =
+                -2 * kPi *
+                ((long double)((a * r) % rows) / rows + (long double)((b * c) % columns) / columns);
+            expected +=
+                std::complex<long double>(inputRe(r, c), inputIm(r, c)) * std::polar(1.0L, phase);
           }
         }
         EXPECT_TRUE(isClose(re(a, b), expected.real(), tolerance<T>(rows * columns))) << label;
@@ -195,8 +203,10 @@ TYPED_TEST(FourierTest, TwoDimensionsMatchTheDirectSum) {
     this->fft_.computeBackward(re, im);
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < columns; ++c) {
-        EXPECT_TRUE(isClose(re(r, c), rows * columns * inputRe(r, c), rows * columns * tolerance<T>(rows * columns)));
-        EXPECT_TRUE(isClose(im(r, c), rows * columns * inputIm(r, c), rows * columns * tolerance<T>(rows * columns)));
+        EXPECT_TRUE(isClose(re(r, c), rows * columns * inputRe(r, c),
+                            rows * columns * tolerance<T>(rows * columns)));
+        EXPECT_TRUE(isClose(im(r, c), rows * columns * inputIm(r, c),
+                            rows * columns * tolerance<T>(rows * columns)));
       }
     }
   }
@@ -241,7 +251,8 @@ TYPED_TEST(FourierTest, ShiftsMatchTheCentredSpectrumTables) {
       const std::vector<int>& expected = inverse ? c.ishifted : c.shifted;
       for (int k = 0; k < c.n; ++k) {
         EXPECT_EQ(re[k], T(expected[k])) << "n " << c.n << " inverse " << inverse << " at " << k;
-        EXPECT_EQ(im[k], T(expected[k] + 100)) << "n " << c.n << " inverse " << inverse << " at " << k;
+        EXPECT_EQ(im[k], T(expected[k] + 100))
+            << "n " << c.n << " inverse " << inverse << " at " << k;
       }
       if (inverse) {
         this->fft_.shift(re, im);
@@ -332,11 +343,19 @@ TYPED_TEST(FourierTest, DifferentSizesAreRefusedWithoutChange) {
        [](const Fft& f, Vector<T>& re, Vector<T>& im, Vector<T>&) { f.ishift(re, im); },
        [](const Fft& f, Matrix<T>& re, Matrix<T>& im, Matrix<T>&) { f.ishift(re, im); }},
       {"void FourierTransform<T>::powerSpectrum(...) const",
-       [](const Fft& f, Vector<T>& re, Vector<T>& im, Vector<T>& out) { f.powerSpectrum(out, re, im); },
-       [](const Fft& f, Matrix<T>& re, Matrix<T>& im, Matrix<T>& out) { f.powerSpectrum(out, re, im); }},
+       [](const Fft& f, Vector<T>& re, Vector<T>& im, Vector<T>& out) {
+         f.powerSpectrum(out, re, im);
+       },
+       [](const Fft& f, Matrix<T>& re, Matrix<T>& im, Matrix<T>& out) {
+         f.powerSpectrum(out, re, im);
+       }},
       {"void FourierTransform<T>::phaseAngle(...) const",
-       [](const Fft& f, Vector<T>& re, Vector<T>& im, Vector<T>& out) { f.phaseAngle(out, re, im); },
-       [](const Fft& f, Matrix<T>& re, Matrix<T>& im, Matrix<T>& out) { f.phaseAngle(out, re, im); }}};
+       [](const Fft& f, Vector<T>& re, Vector<T>& im, Vector<T>& out) {
+         f.phaseAngle(out, re, im);
+       },
+       [](const Fft& f, Matrix<T>& re, Matrix<T>& im, Matrix<T>& out) {
+         f.phaseAngle(out, re, im);
+       }}};
   for (const auto& c : cases) {
     Vector<T> re{1, 2, 3}, im{4, 5}, out{7};
     try {
@@ -392,7 +411,8 @@ TEST(FourierThreads, ConcurrentTransformsOfManySizesAgree) {
     for (int i = 0; i < sizes; ++i) {
       const Vector<float>& re = results[t][i];
       const int n = re.getSize();
-      for (int k = 0; k < n; ++k) ASSERT_NEAR(re[k], float(n * (k % 5)), 1e-4f * n) << t << ' ' << n << ' ' << k;
+      for (int k = 0; k < n; ++k)
+        ASSERT_NEAR(re[k], float(n * (k % 5)), 1e-4f * n) << t << ' ' << n << ' ' << k;
     }
   }
 }

@@ -1,3 +1,5 @@
+#include "numeric/maths.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -6,7 +8,6 @@
 
 #include "foundation/rangeerror.h"
 #include "foundation/sizeerror.h"
-#include "numeric/maths.h"
 #include "support/typelists.h"
 
 namespace {
@@ -17,8 +18,8 @@ TEST(Maths, IsPowerOfTwo) {
   const struct {
     int n;
     bool expected;
-  } cases[] = {{0, false}, {1, true}, {2, true}, {64, true}, {96, false}, {-8, false}, {INT_MIN, false},
-               {1 << 30, true}, {INT_MAX, false}};
+  } cases[] = {{0, false},  {1, true},        {2, true},       {64, true},      {96, false},
+               {-8, false}, {INT_MIN, false}, {1 << 30, true}, {INT_MAX, false}};
   for (const auto& c : cases) EXPECT_EQ(Maths::isPowerOfTwo(c.n), c.expected) << c.n;
 }
 
@@ -26,7 +27,14 @@ TEST(Maths, NextPowerOfTwo) {
   const struct {
     int n;
     int expected;
-  } cases[] = {{-5, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 4}, {64, 64}, {65, 128}, {(1 << 29) + 1, 1 << 30},
+  } cases[] = {{-5, 1},
+               {0, 1},
+               {1, 1},
+               {2, 2},
+               {3, 4},
+               {64, 64},
+               {65, 128},
+               {(1 << 29) + 1, 1 << 30},
                {1 << 30, 1 << 30}};
   for (const auto& c : cases) EXPECT_EQ(Maths::nextPowerOfTwo(c.n), c.expected) << c.n;
 }
@@ -93,8 +101,8 @@ TYPED_TEST(MathsFloating, FroundRoundsHalvesUp) {
   const struct {
     T x;
     int expected;
-  } cases[] = {{T(2.5), 3},  {T(-2.5), -2}, {T(-0.5), 0},   {T(-1.5), -1}, {T(0.5), 1},
-               {T(1.49), 1}, {T(-1.51), -2}, {T(0), 0},     {T(-0.0), 0}};
+  } cases[] = {{T(2.5), 3},  {T(-2.5), -2},  {T(-0.5), 0}, {T(-1.5), -1}, {T(0.5), 1},
+               {T(1.49), 1}, {T(-1.51), -2}, {T(0), 0},    {T(-0.0), 0}};
   for (const auto& c : cases) EXPECT_EQ(Maths::fround(c.x), c.expected) << static_cast<double>(c.x);
 }
 
@@ -114,10 +122,12 @@ TYPED_TEST(MathsFloating, FroundToStep) {
     T x;
     T step;
     T expected;
-  } cases[] = {{T(1.3), T(0.25), T(1.25)},   {T(0.375), T(0.25), T(0.5)}, {T(-0.375), T(0.25), T(-0.25)},
-               {T(7), T(2), T(8)},           {T(-7), T(2), T(-6)},        {T(1.3), T(0), T(1.3)},
+  } cases[] = {{T(1.3), T(0.25), T(1.25)},     {T(0.375), T(0.25), T(0.5)},
+               {T(-0.375), T(0.25), T(-0.25)}, {T(7), T(2), T(8)},
+               {T(-7), T(2), T(-6)},           {T(1.3), T(0), T(1.3)},
                {T(-4.25), T(-0.5), T(-4.5)}};
-  for (const auto& c : cases) EXPECT_EQ(Maths::fround(c.x, c.step), c.expected) << static_cast<double>(c.x);
+  for (const auto& c : cases)
+    EXPECT_EQ(Maths::fround(c.x, c.step), c.expected) << static_cast<double>(c.x);
 }
 
 TYPED_TEST(MathsFloating, FroundVectorForms) {
@@ -177,7 +187,8 @@ TYPED_TEST(MathsFloating, RotationsTurnAxesCounterClockwise) {
   for (const auto& c : cases) {
     const Vector<T> turned = apply(c.m, c.from);
     ASSERT_EQ(turned.getSize(), c.to.getSize());
-    for (int i = 0; i < turned.getSize(); ++i) EXPECT_NEAR(double(turned[i]), double(c.to[i]), 1e-7);
+    for (int i = 0; i < turned.getSize(); ++i)
+      EXPECT_NEAR(double(turned[i]), double(c.to[i]), 1e-7);
   }
 }
 
@@ -207,7 +218,8 @@ Angles decompose(const Matrix<float>& m) {
 }
 
 Matrix<float> compose(float ax, float ay, float az) {
-  return product(product(Maths::xRotationMatrix3D(ax), Maths::yRotationMatrix3D(ay)), Maths::zRotationMatrix3D(az));
+  return product(product(Maths::xRotationMatrix3D(ax), Maths::yRotationMatrix3D(ay)),
+                 Maths::zRotationMatrix3D(az));
 }
 
 TEST(Maths, DecomposeKnownRotations) {
@@ -264,7 +276,8 @@ TEST(Maths, DecomposeRecomposesOverAGridOfAngles) {
         const Matrix<float> back = compose(a.x, a.y, a.z);
         for (int r = 0; r < 3; ++r) {
           for (int c = 0; c < 3; ++c) {
-            ASSERT_NEAR(back(r, c), m(r, c), 2e-6) << i << ' ' << j << ' ' << k << " at " << r << ',' << c;
+            ASSERT_NEAR(back(r, c), m(r, c), 2e-6)
+                << i << ' ' << j << ' ' << k << " at " << r << ',' << c;
           }
         }
       }

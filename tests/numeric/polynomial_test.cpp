@@ -1,3 +1,5 @@
+#include "numeric/polynomial.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "foundation/rangeerror.h"
 #include "foundation/sizeerror.h"
 #include "foundation/valueerror.h"
-#include "numeric/polynomial.h"
 #include "support/typelists.h"
 
 namespace {
@@ -39,11 +40,13 @@ std::vector<Tuple> termsInOrder(int d, int n) {
 
 // Σ c_t Π x_i^e_i over the terms, in long double.
 template <class T>
-long double bruteForceValue(const std::vector<Tuple>& terms, const std::vector<T>& coeffs, const Vector<T>& x) {
+long double bruteForceValue(const std::vector<Tuple>& terms, const std::vector<T>& coeffs,
+                            const Vector<T>& x) {
   long double value = 0;
   for (std::size_t t = 0; t < terms.size(); ++t) {
     long double monomial = coeffs[t];
-    for (std::size_t i = 0; i < terms[t].size(); ++i) monomial *= std::pow((long double)x[int(i)], terms[t][i]);
+    for (std::size_t i = 0; i < terms[t].size(); ++i)
+      monomial *= std::pow((long double)x[int(i)], terms[t][i]);
     value += monomial;
   }
   return value;
@@ -83,7 +86,8 @@ Polynomial<T> oneToSix() {
 template <class T>
 std::vector<T> coefficients(const Polynomial<T>& p) {
   std::vector<T> c;
-  for (const Tuple& e : termsInOrder(p.getDegree(), p.getDimension())) c.push_back(p.getCoeff(e.data()));
+  for (const Tuple& e : termsInOrder(p.getDegree(), p.getDimension()))
+    c.push_back(p.getCoeff(e.data()));
   return c;
 }
 
@@ -104,9 +108,11 @@ TYPED_TEST_SUITE(PolynomialTest, FloatingElementTypes);
 TYPED_TEST(PolynomialTest, NumTerms) {
   const struct {
     int degree, dimension, terms;
-  } cases[] = {{2, 2, 6}, {2, 3, 10}, {3, 1, 4}, {1, 3, 4}, {0, 1, 1}, {0, 7, 1}, {3, 0, 0}, {0, 0, 0}, {5, 4, 126}};
+  } cases[] = {{2, 2, 6}, {2, 3, 10}, {3, 1, 4}, {1, 3, 4},  {0, 1, 1},
+               {0, 7, 1}, {3, 0, 0},  {0, 0, 0}, {5, 4, 126}};
   for (const auto& c : cases) {
-    EXPECT_EQ(Polynomial<TypeParam>(c.degree, c.dimension).numTerms(), c.terms) << c.degree << ' ' << c.dimension;
+    EXPECT_EQ(Polynomial<TypeParam>(c.degree, c.dimension).numTerms(), c.terms)
+        << c.degree << ' ' << c.dimension;
   }
 }
 
@@ -128,7 +134,8 @@ TYPED_TEST(PolynomialTest, LocateText) {
   const struct {
     const char* text;
     int term;
-  } cases[] = {{"1,1", 1}, {"0,0", 5}, {"2,0", 0}, {"2,,0", 0}, {",2,0,", 0}, {"1,1,7", 1}, {"1, 0", 2}, {"0,1x", 4}};
+  } cases[] = {{"1,1", 1},   {"0,0", 5},   {"2,0", 0},  {"2,,0", 0},
+               {",2,0,", 0}, {"1,1,7", 1}, {"1, 0", 2}, {"0,1x", 4}};
   for (const auto& c : cases) EXPECT_EQ(p.locate(std::string(c.text)), c.term) << c.text;
   const Polynomial<TypeParam> q(2, 3);
   EXPECT_EQ(q.locate(std::string("2,0,0")), 0);
@@ -145,7 +152,8 @@ TYPED_TEST(PolynomialTest, InvalidTuplesAreRefused) {
     expectError<ValueError>([&] { p.setCoeff(e.data(), T(1)); }, "Invalid exponent tuple");
     expectError<ValueError>([&] { p.getCoeff(e.data()); }, "Invalid exponent tuple");
   }
-  for (const char* text : {"1", "", ",,", "-1,0", "3,0", "1,2", "99999999999,0", "0,-99999999999"}) {
+  for (const char* text :
+       {"1", "", ",,", "-1,0", "3,0", "1,2", "99999999999,0", "0,-99999999999"}) {
     expectError<ValueError>([&] { p.locate(std::string(text)); }, "Invalid exponent tuple");
     expectError<ValueError>([&] { p.setCoeff(std::string(text), T(1)); }, "Invalid exponent tuple");
   }
@@ -214,14 +222,16 @@ TYPED_TEST(PolynomialTest, EvalMatchesTheSumOfMonomials) {
   using T = TypeParam;
   std::mt19937 random(20240611);
   const T tolerance = 100 * std::numeric_limits<T>::epsilon();
-  for (const auto& [d, n] : std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {4, 1}, {2, 2}, {3, 3}, {1, 4}, {4, 3}}) {
+  for (const auto& [d, n] :
+       std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {4, 1}, {2, 2}, {3, 3}, {1, 4}, {4, 3}}) {
     std::vector<T> coeffs;
     const Polynomial<T> p = randomPolynomial<T>(d, n, random, coeffs);
     const std::vector<Tuple> terms = termsInOrder(d, n);
     for (int i = 0; i < 10; ++i) {
       const Vector<T> x = randomPoint<T>(n, random);
       const long double expected = bruteForceValue(terms, coeffs, x);
-      EXPECT_NEAR(double(p.eval(x)), double(expected), double(tolerance * (1 + std::fabs(expected)) * 16))
+      EXPECT_NEAR(double(p.eval(x)), double(expected),
+                  double(tolerance * (1 + std::fabs(expected)) * 16))
           << "d " << d << " n " << n;
     }
   }
@@ -236,7 +246,8 @@ TYPED_TEST(PolynomialTest, DerivativeOfKnownPolynomial) {
   EXPECT_EQ(dx0.getDimension(), 2);
   EXPECT_EQ(coefficients(dx0), (std::vector<T>{2, 2, 3}));
   EXPECT_EQ(coefficients(dx1), (std::vector<T>{2, 8, 5}));
-  for (int i : {2, -1}) expectError<RangeError>([&] { p.derivative(i); }, "Index of derivation out of range");
+  for (int i : {2, -1})
+    expectError<RangeError>([&] { p.derivative(i); }, "Index of derivation out of range");
 }
 
 TYPED_TEST(PolynomialTest, DerivativeOfAConstantIsZero) {
@@ -254,7 +265,8 @@ TYPED_TEST(PolynomialTest, DerivativeMatchesTermByTermRule) {
   // e - unit_i of degree d - 1.
   using T = TypeParam;
   std::mt19937 random(77);
-  for (const auto& [d, n] : std::vector<std::pair<int, int>>{{1, 1}, {3, 1}, {2, 2}, {3, 3}, {4, 2}, {2, 4}}) {
+  for (const auto& [d, n] :
+       std::vector<std::pair<int, int>>{{1, 1}, {3, 1}, {2, 2}, {3, 3}, {4, 2}, {2, 4}}) {
     std::vector<T> coeffs;
     const Polynomial<T> p = randomPolynomial<T>(d, n, random, coeffs);
     const std::vector<Tuple> terms = termsInOrder(d, n);
@@ -266,7 +278,8 @@ TYPED_TEST(PolynomialTest, DerivativeMatchesTermByTermRule) {
         --lowered[i];
         expected.setCoeff(lowered.data(), T(terms[t][i]) * coeffs[t]);
       }
-      EXPECT_EQ(coefficients(p.derivative(i)), coefficients(expected)) << "d " << d << " n " << n << " i " << i;
+      EXPECT_EQ(coefficients(p.derivative(i)), coefficients(expected))
+          << "d " << d << " n " << n << " i " << i;
     }
   }
 }
@@ -349,11 +362,13 @@ TYPED_TEST(PolynomialTest, Print) {
   p.setCoeff(std::string("0"), T(5));
   std::ostringstream unnamed;
   p.print("", unnamed);
-  EXPECT_EQ(unnamed.str(), "Polynomial \n  Dimension 1\n  Degree    1\n  Terms     2\n  Coeffs    2 5 \n");
+  EXPECT_EQ(unnamed.str(),
+            "Polynomial \n  Dimension 1\n  Degree    1\n  Terms     2\n  Coeffs    2 5 \n");
   std::ostringstream named;
   p *= T(0.25);
   p.print("calibration", named);
-  EXPECT_EQ(named.str(), "calibration\n  Dimension 1\n  Degree    1\n  Terms     2\n  Coeffs    0.5 1.25 \n");
+  EXPECT_EQ(named.str(),
+            "calibration\n  Dimension 1\n  Degree    1\n  Terms     2\n  Coeffs    0.5 1.25 \n");
 }
 
 TEST(PolynomialPrint, FloatPrintsThroughDouble) {

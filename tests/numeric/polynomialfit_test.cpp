@@ -93,10 +93,12 @@ TYPED_TEST(PolynomialFit, OneVariableFits) {
   for (const auto& c : cases) {
     std::string warning;
     const Polynomial<T> p = fit(line<T>(c.xs), values<T>(c.ys), c.degree, warning);
-    EXPECT_EQ(warning, c.discarded == 0 ? "" : discardWarning<T>(c.discarded, c.degree + 1)) << c.name;
+    EXPECT_EQ(warning, c.discarded == 0 ? "" : discardWarning<T>(c.discarded, c.degree + 1))
+        << c.name;
     ASSERT_EQ(p.getDegree(), c.degree) << c.name;
     for (int e = c.degree; e >= 0; --e) {
-      EXPECT_NEAR(p.getCoeff(&e), T(c.coefficients[c.degree - e]), tolerance<T>()) << c.name << " x^" << e;
+      EXPECT_NEAR(p.getCoeff(&e), T(c.coefficients[c.degree - e]), tolerance<T>())
+          << c.name << " x^" << e;
     }
   }
 }
@@ -113,7 +115,8 @@ TYPED_TEST(PolynomialFit, RecoversAPolynomialOfTwoVariables) {
     const char* term;
     T coefficient;
   } expected[] = {{"2,0", 0}, {"1,1", 0}, {"1,0", 1}, {"0,2", 0}, {"0,1", 2}, {"0,0", 1}};
-  for (const auto& e : expected) EXPECT_NEAR(p.getCoeff(std::string(e.term)), e.coefficient, 10 * tolerance<T>()) << e.term;
+  for (const auto& e : expected)
+    EXPECT_NEAR(p.getCoeff(std::string(e.term)), e.coefficient, 10 * tolerance<T>()) << e.term;
 }
 
 TYPED_TEST(PolynomialFit, OrthogonalBasisKeepsItsSizeAndIsOrthogonal) {
@@ -121,7 +124,8 @@ TYPED_TEST(PolynomialFit, OrthogonalBasisKeepsItsSizeAndIsOrthogonal) {
   std::mt19937 random(4242);
   std::uniform_real_distribution<double> draw(-1.0, 1.0);
   Points<T> points;
-  for (int j = 0; j < 30; ++j) points.push_back({T(draw(random)), T(draw(random)), T(draw(random))});
+  for (int j = 0; j < 30; ++j)
+    points.push_back({T(draw(random)), T(draw(random)), T(draw(random))});
   std::vector<Polynomial<T>> basis, orthogonal;
   Polynomial<T>::buildBasis(3, 3, basis);
   ::testing::internal::CaptureStderr();
@@ -182,7 +186,8 @@ TEST(PolynomialFitDouble, LargeCoordinatesDiscardTheRoundingResidue) {
   // Three points determine a quadratic: the cubic monomial only keeps
   // rounding residue, large in absolute terms next to x³ ~ 1e9.
   std::string warning;
-  const Polynomial<double> p = fit(line<double>({1000, 1001, 1002}), values<double>({1, 4, 2}), 3, warning);
+  const Polynomial<double> p =
+      fit(line<double>({1000, 1001, 1002}), values<double>({1, 4, 2}), 3, warning);
   EXPECT_EQ(warning, discardWarning<double>(1, 4));
   EXPECT_NEAR(p.eval({1000.0}), 1.0, 1e-6);
   EXPECT_NEAR(p.eval({1001.0}), 4.0, 1e-6);
@@ -250,7 +255,8 @@ TYPED_TEST(PolynomialFit, ApproximateRefusesBadInputAndKeepsThePolynomial) {
   const Points<T> points = line<T>({0, 1, 2});
   std::vector<Polynomial<T>> basis, orthogonal;
   Polynomial<T>::buildBasis(2, 2, basis);
-  Polynomial<T>::gramSchmidt(basis, Points<T>{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 1}, {1, 2}}, orthogonal);
+  Polynomial<T>::gramSchmidt(basis, Points<T>{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 1}, {1, 2}},
+                             orthogonal);
   const std::vector<Polynomial<T>> noBasis;
   Polynomial<T> p(1, 1);
   p.setCoeff(std::string("1"), T(7));
@@ -264,7 +270,8 @@ TYPED_TEST(PolynomialFit, ApproximateRefusesBadInputAndKeepsThePolynomial) {
                 "Sizes of input vectors x and y differ."},
                {"empty basis", noBasis, points, values<T>({1, 2, 3}), "Empty basis"},
                {"no points", orthogonal, {}, Vector<T>(), "No sample points"},
-               {"short point", orthogonal, points, values<T>({1, 2, 3}), "Point has fewer coordinates than the dimension"}};
+               {"short point", orthogonal, points, values<T>({1, 2, 3}),
+                "Point has fewer coordinates than the dimension"}};
   for (const auto& c : cases) {
     try {
       p.approximate(c.basis, c.points, c.values);

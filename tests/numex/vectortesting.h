@@ -16,7 +16,6 @@
 #include "numex/numexvector.h"
 #include "support/vectorelements.h"
 
-
 // Equal elements where NaN matches NaN and the sign of zero counts.
 template <class T>
 bool sameElements(const std::vector<T>& a, const std::vector<T>& b) {
