@@ -8,6 +8,9 @@ cd "$root"
 scripts/setup.sh
 
 export CCACHE_BASEDIR="$root"
+# Debug information names the build folder; leaving it out of the hash lets
+# every checkout of the same sources share cached objects.
+export CCACHE_NOHASHDIR=true
 build="$root/build/release"
 scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=Release -DVELDRA_BUILD_TESTS=OFF
 cmake --build "$build" --parallel "$(nproc)"

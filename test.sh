@@ -8,6 +8,9 @@ cd "$root"
 scripts/setup.sh
 
 export CCACHE_BASEDIR="$root"
+# Debug information names the build folder; leaving it out of the hash lets
+# every checkout of the same sources share cached objects.
+export CCACHE_NOHASHDIR=true
 build="$root/build/asan"
 scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVELDRA_SANITIZE=ON -DVELDRA_TEST_CXX_FLAGS="-O0 -g1"

@@ -36,7 +36,8 @@ function(veldra_library name)
 endfunction()
 
 # veldra_test(<name> DEPENDS <libs...>)
-# One GoogleTest executable made of every test source of the current folder.
+# One GoogleTest executable made of every test source of the current folder;
+# tests find their fixtures in the folder named by $VELDRA_TEST_DATA_DIR.
 function(veldra_test name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -44,10 +45,12 @@ function(veldra_test name)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_options(${name} PRIVATE ${veldra_test_flags})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${name} PRIVATE
-    VELDRA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  # The fixture folder reaches the tests through the environment, so that no
+  # absolute path enters the compile commands and ccache can share objects
+  # between checkouts.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;VELDRA_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
 
 # veldra_benchmark(<name> DEPENDS <libs...>)
