@@ -8,18 +8,10 @@
 #include <vector>
 
 #include "numex/numexsquarematrix.h"
+#include "support/randommatrix.h"
 
 namespace {
 
-template <class T>
-Matrix<T> randomMatrix(int n, int p, std::mt19937& engine) {
-  std::uniform_real_distribution<double> uniform(-1.0, 1.0);
-  Matrix<T> m(static_cast<unsigned int>(n), static_cast<unsigned int>(p));
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < p; ++j) m(i, j) = static_cast<T>(uniform(engine));
-  }
-  return m;
-}
 
 // A pool of inputs that the per-call benchmarks cycle through, so that the
 // branch predictor cannot learn one matrix.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "numex/numexsquarematrix.h"
+#include "support/randommatrix.h"
 #include "vectortesting.h"
 
 // A matrix from its rows; the column count is that of the first row (0
@@ -39,16 +40,6 @@ std::vector<std::vector<T>> entries(const Matrix<T>& m) {
   return result;
 }
 
-// Elements uniform in [-1, 1] from the given engine.
-template <class T>
-Matrix<T> randomMatrix(int n, int p, std::mt19937& engine) {
-  std::uniform_real_distribution<double> uniform(-1.0, 1.0);
-  Matrix<T> m(static_cast<unsigned int>(n), static_cast<unsigned int>(p));
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < p; ++j) m(i, j) = static_cast<T>(uniform(engine));
-  }
-  return m;
-}
 
 // The product a b with every sum formed in long double.
 template <class T>
