@@ -102,8 +102,8 @@ TYPED_TEST(BoundingBoxTest, CogAndDiagonal) {
   if constexpr (std::is_integral_v<T>) {
     EXPECT_EQ(elements(b.cog()), (std::vector<T>{1, 2}));
     EXPECT_EQ(elements(box<T>({-3}, {0}).cog()), (std::vector<T>{-1})) << "truncates toward zero";
-    expectError<TypeError>([&] { b.diagonal(); }, "Method not available for type 'int'",
-                           "int Vector<int>::distance(const Vector&) const");
+    expectError<TypeError>([&] { b.diagonal(); }, "int Vector<int>::distance(const Vector&) const",
+                           "Method not available for type 'int'");
   } else {
     EXPECT_EQ(elements(b.cog()), (std::vector<T>{T(1.5), T(2.5)}));
     EXPECT_EQ(box<T>({0, 0}, {3, 4}).diagonal(), T(5));
@@ -111,13 +111,13 @@ TYPED_TEST(BoundingBoxTest, CogAndDiagonal) {
         [&] {
           box<T>({0, 0}, {3}).diagonal();
         },
-        "The two vectors have different sizes", "T Vector<T>::sdistance(const Vector&) const");
+        "T Vector<T>::sdistance(const Vector&) const", "The two vectors have different sizes");
   }
   expectError<SizeError>(
       [&] {
         box<T>({0, 0}, {3}).cog();
       },
-      "Incompatible vector dimensions", "Vector Vector<T>::operator+(const Vector&) const");
+      "Vector Vector<T>::operator+(const Vector&) const", "Incompatible vector dimensions");
 }
 
 TYPED_TEST(BoundingBoxTest, ExpandByMargins) {
@@ -130,14 +130,15 @@ TYPED_TEST(BoundingBoxTest, ExpandByMargins) {
 
   // vertex2 of another size is found after vertex1 has moved.
   BoundingBox<T> uneven = box<T>({0, 0}, {2});
-  expectError<SizeError>([&] { uneven.expand(vec<T>({1})); }, "Incompatible vector dimensions",
-                         "void Vector<T>::operator-=(const Vector&)");
+  expectError<SizeError>([&] { uneven.expand(vec<T>({1})); },
+                         "void Vector<T>::operator-=(const Vector&)",
+                         "Incompatible vector dimensions");
   expectCorners<T>(uneven, {0, 0}, {2});
   expectError<SizeError>(
       [&] {
         uneven.expand(vec<T>({1, 1}));
       },
-      "Incompatible vector dimensions", "void Vector<T>::operator+=(const Vector&)");
+      "void Vector<T>::operator+=(const Vector&)", "Incompatible vector dimensions");
   expectCorners<T>(uneven, {-1, -1}, {2});
 }
 
@@ -175,7 +176,7 @@ TYPED_TEST(BoundingBoxTest, AdjustToResolutionRefusesBadInput) {
   std::vector<T> resolutions{T(0), T(-2)};
   if constexpr (!std::is_integral_v<T>) resolutions.push_back(std::numeric_limits<T>::quiet_NaN());
   for (const T r : resolutions)
-    expectError<ValueError>([&] { b.adjustToResolution(r); }, "Resolution must be positive", where);
+    expectError<ValueError>([&] { b.adjustToResolution(r); }, where, "Resolution must be positive");
 
   // Axis 0 would snap; axis 1 has too many cells, so nothing moves.
   BoundingBox<T> wide;
@@ -183,14 +184,14 @@ TYPED_TEST(BoundingBoxTest, AdjustToResolutionRefusesBadInput) {
     wide = box<T>({1, std::numeric_limits<int>::min()}, {2, std::numeric_limits<int>::max()});
   else
     wide = box<T>({1, 0}, {2, T(1e10)});
-  expectError<RangeError>([&] { wide.adjustToResolution(T(2)); }, "Too many cells", where);
+  expectError<RangeError>([&] { wide.adjustToResolution(T(2)); }, where, "Too many cells");
   EXPECT_EQ(wide.getVertex1()[0], T(1));
   EXPECT_EQ(wide.getVertex2()[0], T(2));
   if constexpr (!std::is_integral_v<T>) {
     BoundingBox<T> unbounded = box<T>({0}, {std::numeric_limits<T>::infinity()});
-    expectError<RangeError>([&] { unbounded.adjustToResolution(T(1)); }, "Too many cells", where);
+    expectError<RangeError>([&] { unbounded.adjustToResolution(T(1)); }, where, "Too many cells");
     BoundingBox<T> undefined = box<T>({0}, {std::numeric_limits<T>::quiet_NaN()});
-    expectError<RangeError>([&] { undefined.adjustToResolution(T(1)); }, "Too many cells", where);
+    expectError<RangeError>([&] { undefined.adjustToResolution(T(1)); }, where, "Too many cells");
   }
 }
 
@@ -210,8 +211,8 @@ TYPED_TEST(BoundingBoxTest, CornerList) {
 
   Vector<T> many(31);
   many.setZeros();
-  expectError<RangeError>([&] { BoundingBox<T>(many, many).vertices(); }, "Too many corners",
-                          "Vertices<T> BoundingBox<T>::vertices() const");
+  expectError<RangeError>([&] { BoundingBox<T>(many, many).vertices(); },
+                          "Vertices<T> BoundingBox<T>::vertices() const", "Too many corners");
 }
 
 TYPED_TEST(BoundingBoxTest, BoxOfAShape) {
@@ -226,8 +227,9 @@ TYPED_TEST(BoundingBoxTest, BoxOfAShape) {
 
   Vertices<T> shortVertex = makeList<T>({{1, 1}});
   shortVertex.append(vec<T>({2}));
-  expectError<SizeError>([&] { shortVertex.boundingBox(); }, "Incompatible vector dimensions",
-                         "BoundingBox<T> Shape<T>::boundingBox() const");
+  expectError<SizeError>([&] { shortVertex.boundingBox(); },
+                         "BoundingBox<T> Shape<T>::boundingBox() const",
+                         "Incompatible vector dimensions");
 }
 
 // The box of a random shape holds every vertex, and every face touches one.

@@ -75,11 +75,11 @@ TYPED_TEST(Distances, SquareDistancesPairVerticesByPosition) {
   EXPECT_EQ(elements(a.squareDistances(b)), (std::vector<TypeParam>{9, 0, 8}));
 
   const char* const where = "Vector<T> Shape<T>::squareDistances(const Shape<T>&) const";
-  expectError<ValueError>([&] { a.squareDistances(a); }, "Argument shape is equal to this", where);
+  expectError<ValueError>([&] { a.squareDistances(a); }, where, "Argument shape is equal to this");
   const Vertices<TypeParam> four = makeList<TypeParam>({{0, 0}, {1, 1}, {2, 2}, {3, 3}});
-  expectError<SizeError>([&] { a.squareDistances(four); }, "The two shapes have distinct sizes",
-                         where);
-  expectError<SizeError>([&] { a.rmsDistance(four); }, "The two shapes have distinct sizes");
+  expectError<SizeError>([&] { a.squareDistances(four); }, where,
+                         "The two shapes have distinct sizes");
+  expectErrorWhat<SizeError>([&] { a.rmsDistance(four); }, "The two shapes have distinct sizes");
 }
 
 TYPED_TEST(FloatingDistances, RmsDistance) {
@@ -88,7 +88,7 @@ TYPED_TEST(FloatingDistances, RmsDistance) {
               std::sqrt(12.5), 1e-5);
   const Vertices<T> empty(2, 0, 0, 0);
   const Vertices<T> other(2, 0, 0, 0);
-  expectError<SizeError>([&] { empty.rmsDistance(other); }, "This vector is empty.");
+  expectErrorWhat<SizeError>([&] { empty.rmsDistance(other); }, "This vector is empty.");
 }
 
 TEST(DistancesInt, RealValuedMembersRefuseInt) {
@@ -96,8 +96,8 @@ TEST(DistancesInt, RealValuedMembersRefuseInt) {
   const Vertices<int> b = makeList<int>({{0, 0}});
   EXPECT_THROW(a.rmsDistance(b), TypeError);
   expectError<TypeError>([&] { a.nearestNeighborDistances(b); },
-                         "Method not available for type 'int'",
-                         "Vector<int> Shape<int>::nearestNeighborDistances(const Shape&) const");
+                         "Vector<int> Shape<int>::nearestNeighborDistances(const Shape&) const",
+                         "Method not available for type 'int'");
   int mean = -1;
   int maximum = -1;
   EXPECT_THROW(a.stats(mean, maximum), TypeError);
@@ -112,14 +112,15 @@ TYPED_TEST(Distances, NearestDistancesToAnotherShape) {
   const Vertices<TypeParam> b = makeList<TypeParam>({{1, 0}, {5, 2}});
   EXPECT_EQ(elements(a.squareNearestNeighborDistances(b)), (std::vector<TypeParam>{1, 4, 65}));
   EXPECT_EQ(Vertices<TypeParam>(2, 0, 0, 0).squareNearestNeighborDistances(b).getSize(), 0);
-  expectError<SizeError>([&] { a.squareNearestNeighborDistances(Vertices<TypeParam>(2, 0, 0, 0)); },
-                         "This vector is empty.");
-  expectError<ValueError>([&] { a.squareNearestNeighborDistances(a); },
-                          "Argument s is equal to this");
+  expectErrorWhat<SizeError>(
+      [&] { a.squareNearestNeighborDistances(Vertices<TypeParam>(2, 0, 0, 0)); },
+      "This vector is empty.");
+  expectErrorWhat<ValueError>([&] { a.squareNearestNeighborDistances(a); },
+                              "Argument s is equal to this");
   const Vertices<TypeParam> wider = makeList<TypeParam>({{1, 0, 0}});
   expectError<SizeError>([&] { a.squareNearestNeighborDistances(wider); },
-                         "The two vectors have different sizes",
-                         "T Vector<T>::sdistance(const Vector&) const");
+                         "T Vector<T>::sdistance(const Vector&) const",
+                         "The two vectors have different sizes");
 }
 
 TYPED_TEST(FloatingDistances, NearestNeighborDistancesAreRoots) {
@@ -158,8 +159,8 @@ TYPED_TEST(Distances, NearestNeighborsSkipCoincidentVertices) {
   EXPECT_EQ(elements(self[2]), (std::vector<unsigned int>{0}));
   EXPECT_EQ(elements(self[3]), (std::vector<unsigned int>{3}));
   EXPECT_TRUE(Vertices<TypeParam>(2, 0, 0, 0).nearestNeighbors(list).empty());
-  expectError<SizeError>([&] { list.nearestNeighbors(Vertices<TypeParam>(2, 0, 0, 0)); },
-                         "The other shape contains no vertex");
+  expectErrorWhat<SizeError>([&] { list.nearestNeighbors(Vertices<TypeParam>(2, 0, 0, 0)); },
+                             "The other shape contains no vertex");
 }
 
 TYPED_TEST(FloatingDistances, StatsGivesMeanAndLargestNorm) {

@@ -342,11 +342,11 @@ TYPED_TEST(KDTreeTest, StackLevelsOnSeveralServersAreRefused) {
   // A level from a list on its own server makes a second server.
   stack.append(makeList<T>({{5, 5}}));
   KDTree<T> other;
-  expectError<UsageError>([&] { other.setShape(stack); }, "The shape is indexed on several servers",
-                          "void KDTree<T>::setShape(Shape<T>&)");
+  expectError<UsageError>([&] { other.setShape(stack); }, "void KDTree<T>::setShape(Shape<T>&)",
+                          "The shape is indexed on several servers");
   EXPECT_EQ(other.getShape(), nullptr);
-  expectError<UsageError>([&] { tree.build(); }, "The shape is indexed on several servers",
-                          "void KDTree<T>::build()");
+  expectError<UsageError>([&] { tree.build(); }, "void KDTree<T>::build()",
+                          "The shape is indexed on several servers");
   // The failed build kept the tree of the first three vertices.
   EXPECT_EQ(elements(tree.nearestVertex(vec<T>({5, 4}))), (std::vector<T>{1, 0}));
 }
@@ -430,20 +430,20 @@ TYPED_TEST(KDTreeTest, BadInput) {
   Vertices<T> result = makeList<T>({{7, 7}});
   KDTree<T> tree;
 
-  expectError<UsageError>([&] { tree.build(); }, "No shape is set", "void KDTree<T>::build()");
+  expectError<UsageError>([&] { tree.build(); }, "void KDTree<T>::build()", "No shape is set");
   expectError<UsageError>(
       [&] {
         tree.nearestVertex(vec<T>({0, 0}));
       },
-      "The tree is not built", nearestWhere);
+      nearestWhere, "The tree is not built");
   expectError<UsageError>(
       [&] {
         tree.nearestVertices(result, vec<T>({0, 0}), 1);
       },
-      "The tree is not built", verticesWhere);
+      verticesWhere, "The tree is not built");
   Vertices<T> empty(2, 0, 0, 0);
-  expectError<UsageError>([&] { tree.setShape(empty); }, "The shape is empty",
-                          "void KDTree<T>::setShape(Shape<T>&)");
+  expectError<UsageError>([&] { tree.setShape(empty); }, "void KDTree<T>::setShape(Shape<T>&)",
+                          "The shape is empty");
 
   tree.setShape(list);
   tree.build();
@@ -452,22 +452,22 @@ TYPED_TEST(KDTreeTest, BadInput) {
         [&] {
           tree.nearestVertices(result, vec<T>({0, 0}), k);
         },
-        "k must lie between 1 and the number of indexed vertices", verticesWhere);
+        verticesWhere, "k must lie between 1 and the number of indexed vertices");
   }
-  expectError<SizeError>([&] { tree.nearestVertex(vec<T>({0})); },
-                         "Point has fewer coordinates than the space", nearestWhere);
-  expectError<SizeError>([&] { tree.nearestVertices(result, vec<T>({0}), 1); },
-                         "Point has fewer coordinates than the space", verticesWhere);
+  expectError<SizeError>([&] { tree.nearestVertex(vec<T>({0})); }, nearestWhere,
+                         "Point has fewer coordinates than the space");
+  expectError<SizeError>([&] { tree.nearestVertices(result, vec<T>({0}), 1); }, verticesWhere,
+                         "Point has fewer coordinates than the space");
   expectError<SizeError>(
       [&] {
         tree.nearestVertex(vec<T>({0, 0, 0}));
       },
-      "The two vectors have different sizes", "T Vector<T>::sdistance(const Vector&) const");
+      "T Vector<T>::sdistance(const Vector&) const", "The two vectors have different sizes");
   EXPECT_EQ(elements(result[0]), (std::vector<T>{7, 7})) << "result changed by a failed query";
 
   // Emptied after setShape: the build fails and the old tree still answers.
   list.setSize(0, false);
-  expectError<UsageError>([&] { tree.build(); }, "The shape is empty", "void KDTree<T>::build()");
+  expectError<UsageError>([&] { tree.build(); }, "void KDTree<T>::build()", "The shape is empty");
   EXPECT_EQ(elements(tree.nearestVertex(vec<T>({0, 2}))), (std::vector<T>{0, 1}));
 }
 
@@ -477,13 +477,13 @@ TYPED_TEST(KDTreeTest, ShortVertexOrNoDimensionFailsTheBuild) {
   list.append(vec<T>({5}));
   KDTree<T> tree;
   tree.setShape(list);
-  expectError<SizeError>([&] { tree.build(); }, "Incompatible vector dimensions",
-                         "void KDTree<T>::build()");
+  expectError<SizeError>([&] { tree.build(); }, "void KDTree<T>::build()",
+                         "Incompatible vector dimensions");
 
   Vertices<T> flat(0, 3, 0, 0);
   tree.setShape(flat);
-  expectError<SizeError>([&] { tree.build(); }, "Shape has vertices but dimension 0",
-                         "void KDTree<T>::build()");
+  expectError<SizeError>([&] { tree.build(); }, "void KDTree<T>::build()",
+                         "Shape has vertices but dimension 0");
 }
 
 // Squared offsets near 10^16 overflow a 32-bit int; the int tree must still

@@ -57,9 +57,10 @@ TYPED_TEST(Matching, ClosestPointsTakesTheFirstNearestPair) {
   EXPECT_EQ(std::make_pair(i, j), std::make_pair(bi, bj));
 
   const Vertices<TypeParam> empty(2, 0, 0, 0);
-  expectError<SizeError>([&] { a.closestPoints(empty, i, j); },
-                         "The other shape contains no vertex");
-  expectError<SizeError>([&] { empty.closestPoints(a, i, j); }, "This shape contains no vertex");
+  expectErrorWhat<SizeError>([&] { a.closestPoints(empty, i, j); },
+                             "The other shape contains no vertex");
+  expectErrorWhat<SizeError>([&] { empty.closestPoints(a, i, j); },
+                             "This shape contains no vertex");
 }
 
 TYPED_TEST(Matching, ClosestPointMapTakesTheSmallestPositionOnTies) {
@@ -67,8 +68,8 @@ TYPED_TEST(Matching, ClosestPointMapTakesTheSmallestPositionOnTies) {
   const Vertices<TypeParam> b = makeList<TypeParam>({{-1, 1}, {1, 1}, {4, 1}, {4, -1}});
   EXPECT_EQ(elements(a.closestPointMap(b)), (std::vector<int>{0, 2, 2}));
   EXPECT_EQ(Vertices<TypeParam>(2, 0, 0, 0).closestPointMap(b).getSize(), 0);
-  expectError<SizeError>([&] { a.closestPointMap(Vertices<TypeParam>(2, 0, 0, 0)); },
-                         "The other shape contains no vertex");
+  expectErrorWhat<SizeError>([&] { a.closestPointMap(Vertices<TypeParam>(2, 0, 0, 0)); },
+                             "The other shape contains no vertex");
 }
 
 TYPED_TEST(Matching, FindMatchFindsTheCyclicShift) {
@@ -84,8 +85,8 @@ TYPED_TEST(Matching, FindMatchFindsTheCyclicShift) {
   EXPECT_EQ(Vertices<TypeParam>(2, 5, 0, 0).findMatch(Vertices<TypeParam>(2, 5, 0, 0)), 0);
 
   const Vertices<TypeParam> three = makeList<TypeParam>({{1, 0}, {0, 1}, {1, 1}});
-  expectError<SizeError>([&] { a.match(three); }, "Size mismatch",
-                         "int Vertices<T>::findMatch(const Vertices&) const");
+  expectError<SizeError>([&] { a.match(three); },
+                         "int Vertices<T>::findMatch(const Vertices&) const", "Size mismatch");
   EXPECT_EQ(walk(a), walk(shifted));
 }
 
@@ -125,14 +126,14 @@ TYPED_TEST(FloatingMatching, MeanDirectionOfAxes) {
       [&] {
         makeList<T>({{1, 1, 1}}).meanDirection(origin, true);
       },
-      "Space dimension is not 2", "Vector<T> Vertices<T>::meanDirectionVector(...) const");
+      "Vector<T> Vertices<T>::meanDirectionVector(...) const", "Space dimension is not 2");
 }
 
 TEST(MatchingInt, MeanDirectionIsEmpty) {
   EXPECT_EQ(makeList<int>({{1, 0}}).meanDirection(vec<int>({0, 0}), true).getSize(), 0);
   EXPECT_EQ(makeList<int>({{1, 0}}).meanDirection(true).getSize(), 0);
-  expectError<SizeError>([] { Vertices<int>(2, 0, 0, 0).meanDirection(true); },
-                         "This shape contains no vertex");
+  expectErrorWhat<SizeError>([] { Vertices<int>(2, 0, 0, 0).meanDirection(true); },
+                             "This shape contains no vertex");
 }
 
 TYPED_TEST(Matching, StackMapShapedLikeThisStack) {
@@ -148,7 +149,8 @@ TYPED_TEST(Matching, StackMapShapedLikeThisStack) {
 
   EXPECT_EQ(VertexStack<TypeParam>().closestPointMap(b).getHeight(), 0);
   const VertexStack<TypeParam> empty = makeStack<TypeParam>({{}}, 1);
-  expectError<SizeError>([&] { a.closestPointMap(empty); }, "The other shape contains no vertex");
+  expectErrorWhat<SizeError>([&] { a.closestPointMap(empty); },
+                             "The other shape contains no vertex");
 }
 
 }  // namespace

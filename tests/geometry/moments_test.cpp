@@ -125,10 +125,10 @@ TYPED_TEST(Moments, EmptyShapesAreRefused) {
   Vector<T> t;
   SquareMatrix<T> r;
   const char* const what = "This shape contains no vertex";
-  expectError<SizeError>([&] { empty.inertia(); }, what);
-  expectError<SizeError>([&] { empty.principalAxes(); }, what);
-  expectError<SizeError>([&] { empty.computePAT(t, r); }, what);
-  expectError<SizeError>([&] { empty.applyPAT(); }, what);
+  expectErrorWhat<SizeError>([&] { empty.inertia(); }, what);
+  expectErrorWhat<SizeError>([&] { empty.principalAxes(); }, what);
+  expectErrorWhat<SizeError>([&] { empty.computePAT(t, r); }, what);
+  expectErrorWhat<SizeError>([&] { empty.applyPAT(); }, what);
 }
 
 TEST(MomentsInt, InertiaIsIntegerAndTheRestRefused) {
@@ -154,7 +154,7 @@ TEST(MomentsInt, MomentsBeyondIntAreRefused) {
   // Deviations of 30000 over 3000 vertices sum to 2.7e12.
   Vertices<int> list(1, 3000, 0, 0);
   for (int i = 0; i < 3000; ++i) list[i][0] = i % 2 == 0 ? 30000 : -30000;
-  expectError<RangeError>([&] { list.inertia(); }, "Moment exceeds the int range");
+  expectErrorWhat<RangeError>([&] { list.inertia(); }, "Moment exceeds the int range");
   // Within range the 64-bit sums give the exact value.
   Vertices<int> small(1, 2, 0, 0);
   small[0][0] = 30000;

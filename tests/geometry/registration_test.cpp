@@ -210,24 +210,24 @@ TYPED_TEST(Registration, UnusableInputIsRefusedBeforeAnyResult) {
   const Vertices<T> empty(3, 0, 0, 0);
   const Vertices<T> flat = makeList<T>({{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 9}});
   const Vertices<T> shorter = cloud<T>(4, 6);
-  expectError<SizeError>([&] { empty.computeLSRegistration(t, r, p); },
-                         "This shape contains no vertex");
-  expectError<SizeError>([&] { p.computeLSRegistration(t, r, empty); },
-                         "This shape contains no vertex");
-  expectError<SizeError>([&] { p.computeLSRegistration(t, r, flat); },
-                         "The dimensions of the two matrices differ");
-  expectError<SizeError>([&] { p.computeLSRegistration(t, r, shorter); },
-                         "The other shape has fewer vertices than this shape");
+  expectErrorWhat<SizeError>([&] { empty.computeLSRegistration(t, r, p); },
+                             "This shape contains no vertex");
+  expectErrorWhat<SizeError>([&] { p.computeLSRegistration(t, r, empty); },
+                             "This shape contains no vertex");
+  expectErrorWhat<SizeError>([&] { p.computeLSRegistration(t, r, flat); },
+                             "The dimensions of the two matrices differ");
+  expectErrorWhat<SizeError>([&] { p.computeLSRegistration(t, r, shorter); },
+                             "The other shape has fewer vertices than this shape");
 
   std::vector<Vector<unsigned int>> pairs(4, vec<unsigned int>({0}));
-  expectError<SizeError>([&] { p.computeLSRegistration(t, r, shorter, pairs); },
-                         "Correspondence list too short");
+  expectErrorWhat<SizeError>([&] { p.computeLSRegistration(t, r, shorter, pairs); },
+                             "Correspondence list too short");
   pairs.push_back(vec<unsigned int>({4}));
-  expectError<RangeError>([&] { p.computeLSRegistration(t, r, shorter, pairs); },
-                          "Invalid locator");
+  expectErrorWhat<RangeError>([&] { p.computeLSRegistration(t, r, shorter, pairs); },
+                              "Invalid locator");
   pairs.back() = vec<unsigned int>({0, 0});
-  expectError<RangeError>([&] { p.computeLSRegistration(t, r, shorter, pairs); },
-                          "Invalid locator");
+  expectErrorWhat<RangeError>([&] { p.computeLSRegistration(t, r, shorter, pairs); },
+                              "Invalid locator");
   EXPECT_EQ(elements(t), (std::vector<T>{9}));
   EXPECT_EQ(r(0, 0), T(9));
 }
@@ -249,7 +249,7 @@ TYPED_TEST(Registration, StacksPairThroughTheirLocators) {
   const std::vector<Vector<unsigned int>> bad = {
       vec<unsigned int>({1, 3}), vec<unsigned int>({1, 1}), vec<unsigned int>({1, 0}),
       vec<unsigned int>({0, 0})};
-  expectError<RangeError>([&] { p.computeLSRegistration(t, r, q, bad); }, "Invalid locator");
+  expectErrorWhat<RangeError>([&] { p.computeLSRegistration(t, r, q, bad); }, "Invalid locator");
 }
 
 TEST(RegistrationInt, RefusedAfterTheChecks) {

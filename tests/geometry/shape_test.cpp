@@ -59,9 +59,9 @@ TYPED_TEST(ShapeBase, CogTruncatesForIntAndRefusesEmptyShapes) {
     EXPECT_EQ(elements(list.cog()), (std::vector<TypeParam>{0.5, 1.5}));
   }
   Vertices<TypeParam> empty(2, 0, 0, 0);
-  expectError<SizeError>([&] { empty.cog(); }, "This shape contains no vertex",
-                         "Vector<T> Shape<T>::cog() const");
-  expectError<SizeError>([&] { empty.center(); }, "This shape contains no vertex");
+  expectError<SizeError>([&] { empty.cog(); }, "Vector<T> Shape<T>::cog() const",
+                         "This shape contains no vertex");
+  expectErrorWhat<SizeError>([&] { empty.center(); }, "This shape contains no vertex");
 }
 
 TEST(ShapeBaseInt, CogSumsDoNotOverflow) {
@@ -83,10 +83,10 @@ TYPED_TEST(ShapeBase, AdditionNeedsTheSameTypeSpaceAndSize) {
   const Vertices<TypeParam> wider = makeList<TypeParam>({{1, 2, 0}, {3, 4, 0}});
   for (const Shape<TypeParam>* other :
        std::vector<const Shape<TypeParam>*>{&stack, &longer, &wider}) {
-    expectError<UsageError>([&] { list += *other; }, "Shapes are not compatible for addition",
-                            "void Shape<T>::operator+=(const Shape&)");
-    expectError<UsageError>([&] { list -= *other; }, "Shapes are not compatible for subtraction",
-                            "void Shape<T>::operator-=(const Shape&)");
+    expectError<UsageError>([&] { list += *other; }, "void Shape<T>::operator+=(const Shape&)",
+                            "Shapes are not compatible for addition");
+    expectError<UsageError>([&] { list -= *other; }, "void Shape<T>::operator-=(const Shape&)",
+                            "Shapes are not compatible for subtraction");
   }
   EXPECT_EQ(walk(list), (Points<TypeParam>{{1, 2}, {3, 4}}));
 
@@ -122,7 +122,7 @@ TEST(ShapeBaseInt, DivisionTruncatesAndRefusesZero) {
   Vertices<int> list = makeList<int>({{7, -7}});
   list /= 2;
   EXPECT_EQ(walk(list), (Points<int>{{3, -3}}));
-  expectError<ValueError>([&] { list /= 0; }, "Division by zero");
+  expectErrorWhat<ValueError>([&] { list /= 0; }, "Division by zero");
   EXPECT_EQ(walk(list), (Points<int>{{3, -3}}));
 }
 
@@ -186,7 +186,7 @@ TYPED_TEST(ShapeBase, ScaleChecksItsVectorBeforeAnyChange) {
       [&] {
         list.scale(vec<TypeParam>({1, 2, 3}));
       },
-      "Incorrect number of scales", "void Shape<T>::scale(const Vector<T>&)");
+      "void Shape<T>::scale(const Vector<T>&)", "Incorrect number of scales");
   list.scale(TypeParam(2));
   EXPECT_EQ(walk(list), (Points<TypeParam>{{2, 4}, {6, 8}}));
 }
@@ -194,8 +194,8 @@ TYPED_TEST(ShapeBase, ScaleChecksItsVectorBeforeAnyChange) {
 TYPED_TEST(ShapeBase, TranslateRefusesAVectorOfAnotherSize) {
   Vertices<TypeParam> list = makeList<TypeParam>({{1, 2}});
   expectError<SizeError>([&] { list.translate(vec<TypeParam>({1})); },
-                         "Incompatible vector dimensions",
-                         "void Vector<T>::operator+=(const Vector&)");
+                         "void Vector<T>::operator+=(const Vector&)",
+                         "Incompatible vector dimensions");
   EXPECT_EQ(walk(list), (Points<TypeParam>{{1, 2}}));
 }
 
@@ -208,7 +208,8 @@ TYPED_TEST(ShapeBase, MultiplyNeedsASquareMatrixOfTheSpace) {
   // A 2 x 3 matrix would shorten every vertex.
   for (const auto& m :
        {matrix<TypeParam>({{1, 0}, {0, 1}}), matrix<TypeParam>({{1, 0, 0}, {0, 1, 0}})}) {
-    expectError<SizeError>([&] { list.multiply(m); }, "Incompatible vector and matrix dimensions");
+    expectErrorWhat<SizeError>([&] { list.multiply(m); },
+                               "Incompatible vector and matrix dimensions");
     EXPECT_EQ(walk(list), (Points<TypeParam>{{-2, 1, 6}, {-5, 4, 12}}));
   }
 }
@@ -217,7 +218,7 @@ TYPED_TEST(ShapeBase, FlatteningRoundTrips) {
   Vertices<TypeParam> list = makeList<TypeParam>({{1, 2}, {3, 4}, {5, 6}});
   const Vector<TypeParam> flat = list.toVector();
   EXPECT_EQ(elements(flat), (std::vector<TypeParam>{1, 2, 3, 4, 5, 6}));
-  expectError<UsageError>(
+  expectErrorWhat<UsageError>(
       [&] {
         list.fromVector(vec<TypeParam>({1, 2, 3, 4, 5, 6, 7}));
       },
@@ -231,13 +232,13 @@ TYPED_TEST(ShapeBase, FlatteningRoundTrips) {
 TYPED_TEST(ShapeBase, ShortVerticesAreRefusedBeforeTheyAreReadPastTheirEnd) {
   Vertices<TypeParam> list = makeList<TypeParam>({{1, 2}});
   list.append(vec<TypeParam>({3}));
-  expectError<SizeError>([&] { list.toVector(); }, "Incompatible vector dimensions");
-  expectError<SizeError>(
+  expectErrorWhat<SizeError>([&] { list.toVector(); }, "Incompatible vector dimensions");
+  expectErrorWhat<SizeError>(
       [&] {
         list.fromVector(vec<TypeParam>({0, 0, 0, 0}));
       },
       "Incompatible vector dimensions");
-  expectError<SizeError>(
+  expectErrorWhat<SizeError>(
       [&] {
         list.scale(vec<TypeParam>({2, 2}));
       },

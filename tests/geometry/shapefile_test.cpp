@@ -197,7 +197,7 @@ TEST(ShapeFileRead, CorruptBodiesChangeNothing) {
     Shape<int>& shape = c.stack ? static_cast<Shape<int>&>(stack) : list;
     VertexServer<int>* const server = shape.getServer();
     const Points<int> before = walk(shape);
-    expectError<FileFormatError>([&] { shape.read(text); }, "Invalid shape description format");
+    expectErrorWhat<FileFormatError>([&] { shape.read(text); }, "Invalid shape description format");
     EXPECT_EQ(shape.getServer(), server) << c.name;
     EXPECT_EQ(walk(shape), before) << c.name;
   }
@@ -263,8 +263,8 @@ TEST(ShapeFileLoad, LoadFileRefusesWhatIsNotAShapeFile) {
       EXPECT_EQ(e.getFile(), dir / "s");
     }
   }
-  expectError<FileReadError>([&] { Shape<int>::loadFile(dir / "none"); },
-                             "Cannot open file for reading", where);
+  expectError<FileReadError>([&] { Shape<int>::loadFile(dir / "none"); }, where,
+                             "Cannot open file for reading");
 }
 
 // Accepts `room` bytes, then fails.
@@ -295,11 +295,12 @@ TEST(ShapeFileWrite, FailuresBecomeFileWriteErrors) {
   for (std::size_t room : {0u, 5u, 14u}) {
     FailingBuffer buffer(room);
     std::ostream os(&buffer);
-    expectError<FileWriteError>([&] { list.write(os); }, "Undocumented file write error",
-                                "void Vertices<T>::write(ostream&) const");
+    expectError<FileWriteError>([&] { list.write(os); }, "void Vertices<T>::write(ostream&) const",
+                                "Undocumented file write error");
     FailingBuffer stackBuffer(room);
     std::ostream stackStream(&stackBuffer);
-    expectError<FileWriteError>([&] { stack.write(stackStream); }, "Undocumented file write error");
+    expectErrorWhat<FileWriteError>([&] { stack.write(stackStream); },
+                                    "Undocumented file write error");
   }
 }
 
@@ -308,22 +309,22 @@ TEST(ShapeFileWrite, ShortVerticesAndDimensionZeroAreRefusedAndTheOldFileStays) 
   writeText(dir / "keep.vx", "old");
   Vertices<int> list = makeList<int>({{1, 2}});
   list.append(vec<int>({3}));
-  expectError<FileWriteError>([&] { list.save(dir / "keep", true); },
-                              "Vertex has fewer coordinates than the shape's dimension");
+  expectErrorWhat<FileWriteError>([&] { list.save(dir / "keep", true); },
+                                  "Vertex has fewer coordinates than the shape's dimension");
   EXPECT_EQ(readText(dir / "keep.vx"), "old");
 
   VertexStack<int> mixed = makeStack<int>({{{1, 2}}}, 2);
   mixed.append(makeList<int>({{5}}));
-  expectError<FileWriteError>([&] { mixed.save(dir / "keep.vx", true); },
-                              "Vertex has fewer coordinates than the shape's dimension");
+  expectErrorWhat<FileWriteError>([&] { mixed.save(dir / "keep.vx", true); },
+                                  "Vertex has fewer coordinates than the shape's dimension");
 
   std::istringstream flat("# 6\n# 0\n# 0\n");
   Vertices<int> dimensionless;
   dimensionless.read(flat);
   dimensionless.setSize(2, true);
   std::ostringstream os;
-  expectError<FileWriteError>([&] { dimensionless.write(os); },
-                              "Shape has vertices but dimension 0");
+  expectErrorWhat<FileWriteError>([&] { dimensionless.write(os); },
+                                  "Shape has vertices but dimension 0");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
@@ -346,24 +347,24 @@ TEST(ShapeFileDeformations, TabSeparatedPositionsAndDifferences) {
   EXPECT_EQ(readText(dir / "d.txt"), "0\t0\t1\t1\t\n1\t2\t0\t-2\t\n5\t5\t-3\t4\t\n");
 
   const char* const where = "void Shape<T>::saveDeformations(const Shape&,const string&) const";
-  expectError<FileWriteError>([&] { a.saveDeformations(b, dir / "d.txt", false); },
-                              "File " + (dir / "d.txt") + " already exists", where);
+  expectError<FileWriteError>([&] { a.saveDeformations(b, dir / "d.txt", false); }, where,
+                              "File " + (dir / "d.txt") + " already exists");
   a.saveDeformations(a, dir / "d.txt", true);
   EXPECT_EQ(readText(dir / "d.txt"), "0\t0\t0\t0\t\n1\t2\t0\t0\t\n5\t5\t0\t0\t\n");
 
   const Vertices<int> shorter = makeList<int>({{1, 1}});
   const Vertices<int> wider = makeList<int>({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}});
   for (const Vertices<int>* other : {&shorter, &wider})
-    expectError<SizeError>([&] { a.saveDeformations(*other, dir / "e.txt", false); },
-                           "Space or size mismatch between shapes", where);
+    expectError<SizeError>([&] { a.saveDeformations(*other, dir / "e.txt", false); }, where,
+                           "Space or size mismatch between shapes");
   EXPECT_FALSE(std::filesystem::exists(dir / "e.txt"));
   Vertices<int> shortVertex = makeList<int>({{0, 0}, {1, 2}});
   shortVertex.append(vec<int>({5}));
-  expectError<FileWriteError>([&] { a.saveDeformations(shortVertex, dir / "e.txt", false); },
-                              "Vertex has fewer coordinates than the shape's dimension", where);
+  expectError<FileWriteError>([&] { a.saveDeformations(shortVertex, dir / "e.txt", false); }, where,
+                              "Vertex has fewer coordinates than the shape's dimension");
   EXPECT_FALSE(std::filesystem::exists(dir / "e.txt"));
-  expectError<FileWriteError>([&] { a.saveDeformations(b, dir / "missing/e.txt", false); },
-                              "Cannot write file");
+  expectErrorWhat<FileWriteError>([&] { a.saveDeformations(b, dir / "missing/e.txt", false); },
+                                  "Cannot write file");
 }
 
 }  // namespace

@@ -111,11 +111,11 @@ TYPED_TEST(Sets, ComparisonsPairEntriesByIndex) {
   EXPECT_TRUE(withNull.nearestNeighbors(right)[0].empty());
 
   const std::string shortPartner = "The other set has fewer entries than this set";
-  expectError<SizeError>([&] { right.squareDistances(left); }, shortPartner);
-  expectError<SizeError>([&] { right.rmsDistances(left); }, shortPartner);
-  expectError<SizeError>([&] { right.nearestNeighbors(shortSet); }, shortPartner);
-  expectError<SizeError>([&] { right.sdistance(left); }, shortPartner);
-  expectError<UsageError>([&] { withNull.squareDistances(right); }, "Null entry in shape set");
+  expectErrorWhat<SizeError>([&] { right.squareDistances(left); }, shortPartner);
+  expectErrorWhat<SizeError>([&] { right.rmsDistances(left); }, shortPartner);
+  expectErrorWhat<SizeError>([&] { right.nearestNeighbors(shortSet); }, shortPartner);
+  expectErrorWhat<SizeError>([&] { right.sdistance(left); }, shortPartner);
+  expectErrorWhat<UsageError>([&] { withNull.squareDistances(right); }, "Null entry in shape set");
 }
 
 TYPED_TEST(Sets, SdistanceOnlyForMeshes) {
@@ -136,7 +136,7 @@ TYPED_TEST(Sets, SdistanceOnlyForMeshes) {
   EXPECT_EQ(distances[1].getSize2(), 0);
   c.addShape(&narrow, true);
   c.addShape(&list, false);
-  expectError<SizeError>([&] { a.sdistance(c); }, "Incompatible mesh dimensions");
+  expectErrorWhat<SizeError>([&] { a.sdistance(c); }, "Incompatible mesh dimensions");
 }
 
 TYPED_TEST(Sets, AsVertexStackFollowsEachEntryWithItsExtensions) {
@@ -169,12 +169,12 @@ TYPED_TEST(Sets, AverageOfOneTypeDividesExtensionsToo) {
 
   VertexStack<TypeParam> stack = makeStack<TypeParam>({{{1, 1}, {1, 1}}}, 2);
   set.addShape(&stack, true);
-  expectError<UsageError>([&] { set.average(); }, "Shapes in this set are not of the same type",
-                          "Shape<T>& ShapeSet<T>::average() const");
+  expectError<UsageError>([&] { set.average(); }, "Shape<T>& ShapeSet<T>::average() const",
+                          "Shapes in this set are not of the same type");
   ShapeSet<TypeParam> withNull;
   withNull.addShape(&a, true);
   withNull.addShape(nullptr, true);
-  expectError<UsageError>([&] { withNull.average(); }, "Null entry in shape set");
+  expectErrorWhat<UsageError>([&] { withNull.average(); }, "Null entry in shape set");
 }
 
 TYPED_TEST(FloatingSets, ApplyPATMovesEntriesWithTheirCaps) {
@@ -265,8 +265,8 @@ TYPED_TEST(FloatingSets, RigidRegistrationOfSets) {
 
   ShapeSet<T> withNull;
   withNull.addShape(nullptr, true);
-  expectError<UsageError>([&] { withNull.computeICPLSRegistration(target, t, r); },
-                          "Null entry in shape set");
+  expectErrorWhat<UsageError>([&] { withNull.computeICPLSRegistration(target, t, r); },
+                              "Null entry in shape set");
 }
 
 TEST(SetsSave, NamesBecomeOneComponentInsideTheDirectory) {
@@ -287,7 +287,8 @@ TEST(SetsSave, NamesBecomeOneComponentInsideTheDirectory) {
 
   set.save(dir.path() + "/", true);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
-  expectError<FileWriteError>([&] { set.save(dir.path() + "/", false); }, "File already exists");
+  expectErrorWhat<FileWriteError>([&] { set.save(dir.path() + "/", false); },
+                                  "File already exists");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "geometry/constvertexiterator.h"
 #include "geometry/vertexstack.h"
 #include "geometry/vertices.h"
+#include "support/expecterror.h"
 #include "support/vectorelements.h"
 
 template <class T>
@@ -69,23 +70,6 @@ std::vector<int> entries(const Vertices<T>& list) {
   std::vector<int> result;
   for (int i = 0; i < list.getSize(); ++i) result.push_back(list.getIndex(i));
   return result;
-}
-
-// Runs f and checks that it throws E with this what text (and where text,
-// when given).
-template <class E, class F>
-void expectError(F f, const std::string& what, const std::string& where = "") {
-  try {
-    f();
-    ADD_FAILURE() << "no exception, expected \"" << what << "\"";
-  } catch (const E& e) {
-    EXPECT_EQ(e.getWhat(), what);
-    if (!where.empty()) {
-      EXPECT_EQ(e.getWhere(), where);
-    }
-  } catch (const Exception& e) {
-    ADD_FAILURE() << "wrong exception class: " << e.getWhat();
-  }
 }
 
 // Near equality for the floating types, exact for int.

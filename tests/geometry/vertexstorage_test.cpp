@@ -127,9 +127,9 @@ TYPED_TEST(VertexStorage, AppendCopiesLiveVertices) {
   source[3][0] = 0;
   EXPECT_EQ(target[6][0], TypeParam(4));
 
-  expectError<ValueError>([&] { target.append(target); }, "Cannot append server to itself");
+  expectErrorWhat<ValueError>([&] { target.append(target); }, "Cannot append server to itself");
   const VertexServer<TypeParam> other(3, 1, 0, 0);
-  expectError<ValueError>([&] { target.append(other); }, "Incompatible server space dimension");
+  expectErrorWhat<ValueError>([&] { target.append(other); }, "Incompatible server space dimension");
   EXPECT_EQ(target.getSize(), 7);
 }
 

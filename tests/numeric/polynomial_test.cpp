@@ -13,6 +13,7 @@
 #include "foundation/rangeerror.h"
 #include "foundation/sizeerror.h"
 #include "foundation/valueerror.h"
+#include "support/expecterror.h"
 #include "support/typelists.h"
 
 namespace {
@@ -91,16 +92,6 @@ std::vector<T> coefficients(const Polynomial<T>& p) {
   return c;
 }
 
-template <class E, class F>
-void expectError(F f, const std::string& what) {
-  try {
-    f();
-    ADD_FAILURE() << "no exception, expected " << what;
-  } catch (const E& e) {
-    EXPECT_EQ(e.getWhat(), what);
-  }
-}
-
 template <class T>
 class PolynomialTest : public ::testing::Test {};
 TYPED_TEST_SUITE(PolynomialTest, FloatingElementTypes);
@@ -148,14 +139,15 @@ TYPED_TEST(PolynomialTest, InvalidTuplesAreRefused) {
   const Tuple negative{-1, 1};
   const Tuple tooHigh{2, 1};
   for (const Tuple& e : {negative, tooHigh}) {
-    expectError<ValueError>([&] { p.locate(e.data()); }, "Invalid exponent tuple");
-    expectError<ValueError>([&] { p.setCoeff(e.data(), T(1)); }, "Invalid exponent tuple");
-    expectError<ValueError>([&] { p.getCoeff(e.data()); }, "Invalid exponent tuple");
+    expectErrorWhat<ValueError>([&] { p.locate(e.data()); }, "Invalid exponent tuple");
+    expectErrorWhat<ValueError>([&] { p.setCoeff(e.data(), T(1)); }, "Invalid exponent tuple");
+    expectErrorWhat<ValueError>([&] { p.getCoeff(e.data()); }, "Invalid exponent tuple");
   }
   for (const char* text :
        {"1", "", ",,", "-1,0", "3,0", "1,2", "99999999999,0", "0,-99999999999"}) {
-    expectError<ValueError>([&] { p.locate(std::string(text)); }, "Invalid exponent tuple");
-    expectError<ValueError>([&] { p.setCoeff(std::string(text), T(1)); }, "Invalid exponent tuple");
+    expectErrorWhat<ValueError>([&] { p.locate(std::string(text)); }, "Invalid exponent tuple");
+    expectErrorWhat<ValueError>([&] { p.setCoeff(std::string(text), T(1)); },
+                                "Invalid exponent tuple");
   }
   EXPECT_EQ(coefficients(p), std::vector<T>(6, T(0)));
 }
@@ -179,14 +171,14 @@ TYPED_TEST(PolynomialTest, DimensionZeroIsAnEmptyPlaceholder) {
 
 TYPED_TEST(PolynomialTest, BadShapesAreRefusedWithoutChange) {
   using T = TypeParam;
-  expectError<ValueError>([] { Polynomial<T>(-1, 2); }, "Negative degree or dimension");
-  expectError<ValueError>([] { Polynomial<T>(2, -1); }, "Negative degree or dimension");
-  expectError<RangeError>([] { Polynomial<T>(INT_MAX, 2); }, "Too many terms");
-  expectError<RangeError>([] { Polynomial<T>(3000, 3); }, "Too many terms");
+  expectErrorWhat<ValueError>([] { Polynomial<T>(-1, 2); }, "Negative degree or dimension");
+  expectErrorWhat<ValueError>([] { Polynomial<T>(2, -1); }, "Negative degree or dimension");
+  expectErrorWhat<RangeError>([] { Polynomial<T>(INT_MAX, 2); }, "Too many terms");
+  expectErrorWhat<RangeError>([] { Polynomial<T>(3000, 3); }, "Too many terms");
   Polynomial<T> p = oneToSix<T>();
-  expectError<ValueError>([&] { p.reset(2, -3); }, "Negative degree or dimension");
-  expectError<RangeError>([&] { p.setDegree(INT_MAX); }, "Too many terms");
-  expectError<ValueError>([&] { p.setDimension(-1); }, "Negative degree or dimension");
+  expectErrorWhat<ValueError>([&] { p.reset(2, -3); }, "Negative degree or dimension");
+  expectErrorWhat<RangeError>([&] { p.setDegree(INT_MAX); }, "Too many terms");
+  expectErrorWhat<ValueError>([&] { p.setDimension(-1); }, "Negative degree or dimension");
   EXPECT_EQ(p.getDegree(), 2);
   EXPECT_EQ(p.getDimension(), 2);
   EXPECT_EQ(p.eval({T(2), T(3)}), T(79));
@@ -215,7 +207,8 @@ TYPED_TEST(PolynomialTest, EvalKnownPolynomial) {
   EXPECT_EQ(p.eval({T(2), T(3)}), T(79));
   EXPECT_EQ(p.eval({T(2), T(3), T(100)}), T(79));
   EXPECT_EQ(p.eval({T(0), T(0)}), T(6));
-  expectError<SizeError>([&] { p.eval({T(2)}); }, "Point has fewer coordinates than the dimension");
+  expectErrorWhat<SizeError>([&] { p.eval({T(2)}); },
+                             "Point has fewer coordinates than the dimension");
 }
 
 TYPED_TEST(PolynomialTest, EvalMatchesTheSumOfMonomials) {
@@ -247,7 +240,7 @@ TYPED_TEST(PolynomialTest, DerivativeOfKnownPolynomial) {
   EXPECT_EQ(coefficients(dx0), (std::vector<T>{2, 2, 3}));
   EXPECT_EQ(coefficients(dx1), (std::vector<T>{2, 8, 5}));
   for (int i : {2, -1})
-    expectError<RangeError>([&] { p.derivative(i); }, "Index of derivation out of range");
+    expectErrorWhat<RangeError>([&] { p.derivative(i); }, "Index of derivation out of range");
 }
 
 TYPED_TEST(PolynomialTest, DerivativeOfAConstantIsZero) {
@@ -309,13 +302,13 @@ TYPED_TEST(PolynomialTest, ArithmeticRefusesOtherShapesWithoutChange) {
   const Polynomial<T> degree3(3, 2);
   const Polynomial<T> dimension3(2, 3);
   const Polynomial<T> both(3, 3);
-  expectError<SizeError>([&] { p += degree3; }, "Degree mismatch");
-  expectError<SizeError>([&] { p += both; }, "Degree mismatch");
-  expectError<SizeError>([&] { p += dimension3; }, "Dimension mismatch");
-  expectError<SizeError>([&] { p -= degree3; }, "Degree mismatch");
-  expectError<SizeError>([&] { p -= dimension3; }, "Dimension mismatch");
-  expectError<SizeError>([&] { p + degree3; }, "Degree mismatch");
-  expectError<SizeError>([&] { p - dimension3; }, "Dimension mismatch");
+  expectErrorWhat<SizeError>([&] { p += degree3; }, "Degree mismatch");
+  expectErrorWhat<SizeError>([&] { p += both; }, "Degree mismatch");
+  expectErrorWhat<SizeError>([&] { p += dimension3; }, "Dimension mismatch");
+  expectErrorWhat<SizeError>([&] { p -= degree3; }, "Degree mismatch");
+  expectErrorWhat<SizeError>([&] { p -= dimension3; }, "Dimension mismatch");
+  expectErrorWhat<SizeError>([&] { p + degree3; }, "Degree mismatch");
+  expectErrorWhat<SizeError>([&] { p - dimension3; }, "Dimension mismatch");
   try {
     p - both;
   } catch (const SizeError& e) {

@@ -14,6 +14,7 @@
 #include "foundation/exception.h"
 #include "numex/borrowedvector.h"
 #include "numex/numexvector.h"
+#include "support/expecterror.h"
 #include "support/vectorelements.h"
 
 // Equal elements where NaN matches NaN and the sign of zero counts.
@@ -28,18 +29,4 @@ bool sameElements(const std::vector<T>& a, const std::vector<T>& b) {
     if (!(a[i] == b[i])) return false;
   }
   return true;
-}
-
-// Runs f and expects an error of exactly class E with the given texts.
-template <class E>
-void expectError(const std::function<void()>& f, const std::string& where,
-                 const std::string& what) {
-  try {
-    f();
-    ADD_FAILURE() << "no error; expected " << where << " / " << what;
-  } catch (E& e) {
-    EXPECT_EQ(typeid(e), typeid(E));
-    EXPECT_EQ(e.getWhere(), where);
-    EXPECT_EQ(e.getWhat(), what);
-  }
 }
