@@ -11,6 +11,7 @@
 #include "foundation/valueerror.h"
 #include "geometry/constvertexiterator.h"
 #include "geometry/vertexstack.h"
+#include "numex/scratcharray.h"
 
 namespace {
 
@@ -50,6 +51,21 @@ int nodeCount(int n) {
 }  // namespace
 
 // --- The query visitors ---
+
+// The per-axis squared offsets of the query point from the current cell, 0
+// at the root; on the stack for up to four axes, so that a query allocates
+// nothing for them.
+template <class T>
+class KDTree<T>::CellOffsets {
+ public:
+  explicit CellOffsets(int space) : offsets_(space) {
+    std::fill(offsets_.data(), offsets_.data() + space, Distance());
+  }
+  Distance* data() { return offsets_.data(); }
+
+ private:
+  ScratchArray<Distance, 4> offsets_;
+};
 
 template <class T>
 struct KDTree<T>::NearestNeighbour {
@@ -300,7 +316,7 @@ typename KDTree<T>::Distance KDTree<T>::squaredDistance(const T* vertex, const T
 
 template <class T>
 template <class Visitor>
-void KDTree<T>::search(int node, const T* point, std::vector<Distance>& cellOffsets,
+void KDTree<T>::search(int node, const T* point, Distance* cellOffsets,
                        Visitor& visitor) const {
   const T* const vertex = nodeVertex(node);
   const int split = splitOf(node);
@@ -343,8 +359,8 @@ const Vector<T>& KDTree<T>::nearestVertex(const Vector<T>& point) const {
   checkQuery(point, "const Vector<T>& KDTree<T>::nearestVertex(const Vector<T>&) const");
   // Seeded with the root, which a vertex only as near never displaces.
   NearestNeighbour best{0, squaredDistance(nodeVertex(0), point.data())};
-  std::vector<Distance> cellOffsets(space_);
-  search(0, point.data(), cellOffsets, best);
+  CellOffsets cellOffsets(space_);
+  search(0, point.data(), cellOffsets.data(), best);
   return vertices_.getServer()->vertex(nodes_[best.node]);
 }
 
@@ -355,8 +371,8 @@ void KDTree<T>::nearestVertices(Vertices<T>& result, const Vector<T>& point, int
   if (k < 1 || k > vertices_.getSize())
     throwError<ValueError>(where, "k must lie between 1 and the number of indexed vertices");
   KNearestNeighbours best(k, nodes_);
-  std::vector<Distance> cellOffsets(space_);
-  search(0, point.data(), cellOffsets, best);
+  CellOffsets cellOffsets(space_);
+  search(0, point.data(), cellOffsets.data(), best);
 
   result.setSize(k, true);
   result.setServer(*vertices_.getServer());

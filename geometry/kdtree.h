@@ -84,10 +84,11 @@ class KDTree {
     std::vector<T> lower;  // space
     std::vector<T> upper;
   };
-  // The query visitors of search(): the best vertex so far, and the sorted
-  // list of the k best so far.
+  // The query visitors of search() (the best vertex so far, and the sorted
+  // list of the k best so far) and its per-axis cell offsets.
   struct NearestNeighbour;
   struct KNearestNeighbours;
+  class CellOffsets;
 
   // The server that build() indexes: the shape's own, or level 0's for a
   // stack, whose levels must all share it (`where` names the caller).
@@ -110,7 +111,7 @@ class KDTree {
   // cell lies at a squared distance the visitor cannot use. `cellOffsets`
   // holds the squared offset of the point from the current cell per axis.
   template <class Visitor>
-  void search(int node, const T* point, std::vector<Distance>& cellOffsets, Visitor& visitor) const;
+  void search(int node, const T* point, Distance* cellOffsets, Visitor& visitor) const;
 
   Shape<T>* shape_;
   // Index view on the indexed server: holds the reference that keeps the

@@ -187,8 +187,7 @@ void Shape<T>::operator*=(T s) {
 
 template <class T>
 void Shape<T>::operator/=(T s) {
-  if (std::is_integral_v<T> && s == T(0))
-    throwError<ValueError>("void Shape<T>::operator/=(T)", "Division by zero");
+  Arithmetic<T>::requireDivisor(s, "void Shape<T>::operator/=(T)");
   VertexVisits<T> visits;
   divideOnce(s, visits);
 }

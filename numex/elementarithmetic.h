@@ -4,6 +4,8 @@
 
 #include <type_traits>
 
+#include "foundation/valueerror.h"
+
 // Sum, difference, product, quotient and negation of two elements in the
 // arithmetic of T:
 // - char, short and int wrap around modulo 2^8, 2^16 and 2^32 in two's
@@ -14,7 +16,7 @@
 // - bool adds by OR, subtracts by exclusive OR and multiplies by AND.
 // - float, double and long double follow IEEE 754.
 // Quotients truncate toward zero; the divisor must not be zero for bool and
-// the integer types (callers test it). The int quotient of INT_MIN by -1 is
+// the integer types (callers test it first with requireDivisor). The int quotient of INT_MIN by -1 is
 // the wrapped INT_MIN, computed without the trapping instruction.
 template <class T>
 struct ElementArithmetic {
@@ -49,6 +51,15 @@ struct ElementArithmetic {
       return static_cast<T>(wide(a) * wide(b));
     } else {
       return a * b;
+    }
+  }
+
+  // Refuses a zero divisor for bool and the integer types, where dividing
+  // would trap, with ValueError "Division by zero" from `where`; the
+  // floating types accept it and get IEEE results.
+  static void requireDivisor(T s, const char* where) {
+    if constexpr (!isFloating) {
+      if (s == T(0)) throwError<ValueError>(where, "Division by zero");
     }
   }
 

@@ -40,41 +40,6 @@ void Numbers<T>::clear() {
 }
 
 template <class T>
-void Numbers<T>::setCount(unsigned int count) {
-  count_ = count;
-}
-
-template <class T>
-void Numbers<T>::setMinimum(T minimum) {
-  minimum_ = minimum;
-}
-
-template <class T>
-void Numbers<T>::setMaximum(T maximum) {
-  maximum_ = maximum;
-}
-
-template <class T>
-void Numbers<T>::setMedian(T median) {
-  median_ = median;
-}
-
-template <class T>
-void Numbers<T>::setSum(T sum) {
-  sum_ = sum;
-}
-
-template <class T>
-void Numbers<T>::setMean(T mean) {
-  mean_ = mean;
-}
-
-template <class T>
-void Numbers<T>::setStddev(T stddev) {
-  stddev_ = stddev;
-}
-
-template <class T>
 unsigned int Numbers<T>::getCount() const {
   return fieldValue(count_, "unsigned int Numbers<T>::getCount() const");
 }

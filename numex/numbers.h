@@ -18,13 +18,13 @@ class Numbers {
   // Unsets every field.
   void clear();
 
-  void setCount(unsigned int count);
-  void setMinimum(T minimum);
-  void setMaximum(T maximum);
-  void setMedian(T median);
-  void setSum(T sum);
-  void setMean(T mean);
-  void setStddev(T stddev);
+  void setCount(unsigned int count) { count_ = count; }
+  void setMinimum(T minimum) { minimum_ = minimum; }
+  void setMaximum(T maximum) { maximum_ = maximum; }
+  void setMedian(T median) { median_ = median; }
+  void setSum(T sum) { sum_ = sum; }
+  void setMean(T mean) { mean_ = mean; }
+  void setStddev(T stddev) { stddev_ = stddev; }
 
   unsigned int getCount() const;
   T getMinimum() const;

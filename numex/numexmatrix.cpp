@@ -44,7 +44,6 @@ const char* const kIndexOutOfRange = "Index out of range";
 const char* const kIncompatible = "Incompatible vector dimensions";
 const char* const kDimensionsDiffer = "The dimensions of the two matrices differ";
 const char* const kNotCompatible = "The dimensions of the two matrices are not compatible";
-const char* const kDivisionByZero = "Division by zero";
 const char* const kSvdWhere = "Vector<T> Matrix<T>::svd(...) const";
 
 void requireIndex(int i, int count, const char* where) {
@@ -76,13 +75,6 @@ template <class T>
 void requireSameDimensions(const Matrix<T>& a, const Matrix<T>& b, const char* where) {
   if (a.getSize1() != b.getSize1() || a.getSize2() != b.getSize2()) {
     throwError<SizeError>(where, kDimensionsDiffer);
-  }
-}
-
-template <class T>
-void requireNonZeroDivisor(T s, const char* where) {
-  if constexpr (!isFloating<T>) {
-    if (s == T(0)) throwError<ValueError>(where, kDivisionByZero);
   }
 }
 
@@ -574,7 +566,7 @@ void Matrix<T>::operator*=(T s) {
 
 template <class T>
 void Matrix<T>::operator/=(T s) {
-  requireNonZeroDivisor(s, "void Matrix<T>::operator/=(const T)");
+  ElementArithmetic<T>::requireDivisor(s, "void Matrix<T>::operator/=(const T)");
   for (int i = 0; i < size1_; ++i) rows_[i] /= s;
 }
 
@@ -601,7 +593,7 @@ Matrix<T> Matrix<T>::operator*(T s) const {
 
 template <class T>
 Matrix<T> Matrix<T>::operator/(T s) const {
-  requireNonZeroDivisor(s, "Matrix<T> Matrix<T>::operator/(const T) const");
+  ElementArithmetic<T>::requireDivisor(s, "Matrix<T> Matrix<T>::operator/(const T) const");
   Matrix<T> result(*this);
   result /= s;
   return result;

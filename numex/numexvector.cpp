@@ -1000,14 +1000,6 @@ namespace {
 
 const char* const kDivisionByZero = "Division by zero";
 
-// bool and the integer types refuse a zero divisor, which would trap.
-template <class T>
-void requireNonZero(T s, const char* where) {
-  if constexpr (!isFloating<T>) {
-    if (s == T(0)) throwError<ValueError>(where, kDivisionByZero);
-  }
-}
-
 template <class T>
 void requireNonZeroElements(const Vector<T>& divisors, const char* where) {
   if constexpr (!isFloating<T>) {
@@ -1114,7 +1106,7 @@ Vector<T> Vector<T>::operator*(T s) const {
 
 template <class T>
 Vector<T> Vector<T>::operator/(T s) const {
-  requireNonZero(s, "Vector<T> Vector<T>::operator/(const T) const");
+  Arithmetic<T>::requireDivisor(s, "Vector<T> Vector<T>::operator/(const T) const");
   Vector<T> result(*this);
   result /= s;
   return result;
@@ -1137,7 +1129,7 @@ void Vector<T>::operator*=(T s) {
 
 template <class T>
 void Vector<T>::operator/=(T s) {
-  requireNonZero(s, "void Vector<T>::operator/=(const T)");
+  Arithmetic<T>::requireDivisor(s, "void Vector<T>::operator/=(const T)");
   combineScalar(*this, s, Arithmetic<T>::div);
 }
 
