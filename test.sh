@@ -6,6 +6,7 @@ root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
 
 scripts/setup.sh
+scripts/checklayers.sh
 
 export CCACHE_BASEDIR="$root"
 # Debug information names the build folder; leaving it out of the hash lets
@@ -13,7 +14,8 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=true
 build="$root/build/asan"
 scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVELDRA_SANITIZE=ON -DVELDRA_TEST_CXX_FLAGS="-O0 -g1"
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVELDRA_SANITIZE=ON -DVELDRA_TEST_CXX_FLAGS="-O0 -g1" \
+  -DVELDRA_BUILD_BENCHMARKS=OFF
 cmake --build "$build" --parallel "$(nproc)"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0"

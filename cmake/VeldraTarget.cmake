@@ -35,22 +35,41 @@ function(veldra_library name)
   target_link_libraries(${name} PUBLIC veldra_options ${ARG_DEPENDS})
 endfunction()
 
+# How CTest runs a test program: as VELDRA_TEST_SHARDS GoogleTest shards,
+# one CTest entry each (a process per shard, not per test, since starting a
+# sanitizer process costs far more than most tests), or with
+# VELDRA_TEST_DISCOVERY as one entry per test, handy for picking single tests
+# locally.
+set(VELDRA_TEST_SHARDS 4 CACHE STRING "GoogleTest shards per test program")
+option(VELDRA_TEST_DISCOVERY "One CTest entry per test instead of per shard" OFF)
+
 # veldra_test(<name> DEPENDS <libs...>)
 # One GoogleTest executable made of every test source of the current folder;
 # tests find their fixtures in the folder named by $VELDRA_TEST_DATA_DIR.
+# The fixture folder reaches the tests through the environment, so that no
+# absolute path enters the compile commands and ccache can share objects
+# between checkouts.
 function(veldra_test name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_options(${name} PRIVATE ${veldra_test_flags})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
-  # The fixture folder reaches the tests through the environment, so that no
-  # absolute path enters the compile commands and ccache can share objects
-  # between checkouts.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;VELDRA_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data")
+  set(environment
+    "VELDRA_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data"
+    "QT_QPA_PLATFORM=offscreen"
+    ${ARG_ENVIRONMENT})
+  if(VELDRA_TEST_DISCOVERY)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}")
+    return()
+  endif()
+  math(EXPR last "${VELDRA_TEST_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}.${shard} COMMAND ${name})
+    set_tests_properties(${name}.${shard} PROPERTIES ENVIRONMENT
+      "${environment};GTEST_TOTAL_SHARDS=${VELDRA_TEST_SHARDS};GTEST_SHARD_INDEX=${shard};GTEST_BRIEF=1")
+  endforeach()
 endfunction()
 
 # veldra_benchmark(<name> DEPENDS <libs...>)

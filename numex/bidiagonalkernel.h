@@ -1,6 +1,7 @@
 // The Householder bidiagonalisation, shared by Matrix<T>::householderBidiag
 // (on the matrix itself) and the singular value decomposition (on a
 // working copy).
+// Internal to numex/.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include "numex/numexsquarematrix.h"
 #include "numex/orthogonalkernels.h"
 #include "numex/scratcharray.h"
+
+namespace detail {
 
 // Reduces the n x p matrix m (p <= n, any type with m(i, j), getSize1()
 // and getSize2()) in place to upper bidiagonal form: for each column j a
@@ -45,3 +48,5 @@ void bidiagonalise(W& m, SquareMatrix<T>* U, SquareMatrix<T>* V) {
     }
   }
 }
+
+}  // namespace detail

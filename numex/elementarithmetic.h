@@ -16,8 +16,8 @@
 // - bool adds by OR, subtracts by exclusive OR and multiplies by AND.
 // - float, double and long double follow IEEE 754.
 // Quotients truncate toward zero; the divisor must not be zero for bool and
-// the integer types (callers test it first with requireDivisor). The int quotient of INT_MIN by -1 is
-// the wrapped INT_MIN, computed without the trapping instruction.
+// the integer types (callers test it first with requireDivisor). The int quotient of INT_MIN by -1
+// is the wrapped INT_MIN, computed without the trapping instruction.
 template <class T>
 struct ElementArithmetic {
   static constexpr bool isBool = std::is_same_v<T, bool>;

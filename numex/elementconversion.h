@@ -1,11 +1,14 @@
 // Conversion of vector and matrix elements between the element types that
 // convert into one another: int, float, double and long double.
+// Internal to numex/.
 #pragma once
 
 #include <string>
 #include <type_traits>
 
 #include "foundation/rangeerror.h"
+
+namespace detail {
 
 // The ordered pairs (source, target) of Vector<T>::toType<U> and
 // Matrix<T>::toType<U>, as an X-macro of two arguments.
@@ -51,3 +54,5 @@ void requireConvertible(const T* first, const T* last, const std::string& where)
     (void)where;
   }
 }
+
+}  // namespace detail

@@ -1,8 +1,11 @@
 // The total order of vector elements used for sorting and medians.
+// Internal to numex/.
 #pragma once
 
 #include <algorithm>
 #include <type_traits>
+
+namespace detail {
 
 // Ascending order with every NaN after every number: NaN equals NaN and
 // -0 equals +0. Unlike the plain < of IEEE 754, this is a strict weak order
@@ -40,3 +43,5 @@ struct ElementOrder {
     }
   }
 };
+
+}  // namespace detail

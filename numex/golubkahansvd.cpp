@@ -9,6 +9,8 @@
 #include "numex/bidiagonalkernel.h"
 #include "numex/orthogonalkernels.h"
 
+namespace detail {
+
 namespace {
 
 const char* const kWhere = "Vector<T> Matrix<T>::svd(...) const";
@@ -194,6 +196,8 @@ Vector<T> GolubKahanSvd<T>::singularValues() {
   return s;
 }
 
-#define VELDRA_INSTANTIATE(T) template class GolubKahanSvd<T>;
+}  // namespace detail
+
+#define VELDRA_INSTANTIATE(T) template class detail::GolubKahanSvd<T>;
 VELDRA_FLOATING_TYPES(VELDRA_INSTANTIATE)
 #undef VELDRA_INSTANTIATE

@@ -1,9 +1,12 @@
 // The singular value decomposition of a matrix by bidiagonalisation and
 // Golub-Kahan iteration.
+// Internal to numex/.
 #pragma once
 
 #include "numex/numexsquarematrix.h"
 #include "numex/scratchmatrix.h"
+
+namespace detail {
 
 // Computes the singular values of an n x p matrix M (p <= n) and, on
 // request, U (n x n) and V (p x p) with U M V = diag(s) within rounding:
@@ -64,3 +67,5 @@ class GolubKahanSvd {
   SquareMatrix<T>* const u_;
   SquareMatrix<T>* const v_;
 };
+
+}  // namespace detail

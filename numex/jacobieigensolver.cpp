@@ -6,6 +6,8 @@
 #include "foundation/elementtypes.h"
 #include "foundation/matherror.h"
 
+namespace detail {
+
 namespace {
 
 // The first sweep from which negligible elements are dropped, and the last
@@ -97,6 +99,8 @@ T JacobiEigenSolver<T>::offDiagonalSum() const {
   return sum;
 }
 
-#define VELDRA_INSTANTIATE(T) template class JacobiEigenSolver<T>;
+}  // namespace detail
+
+#define VELDRA_INSTANTIATE(T) template class detail::JacobiEigenSolver<T>;
 VELDRA_FLOATING_TYPES(VELDRA_INSTANTIATE)
 #undef VELDRA_INSTANTIATE

@@ -1,11 +1,14 @@
 // The cyclic Jacobi method for the eigenvalues and eigenvectors of a real
 // symmetric matrix.
+// Internal to numex/.
 #pragma once
 
 #include "numex/elementarithmetic.h"
 #include "numex/numexsquarematrix.h"
 #include "numex/scratcharray.h"
 #include "numex/scratchmatrix.h"
+
+namespace detail {
 
 // One Jacobi rotation of the pair g, h (both read before either is
 // written): g - s (h + g tau) and h + s (g - h tau), in T's arithmetic.
@@ -54,3 +57,5 @@ class JacobiEigenSolver {
   ScratchArray<T, 4> b_;
   ScratchArray<T, 4> z_;
 };
+
+}  // namespace detail

@@ -30,6 +30,17 @@
 #include "numex/refusemember.h"
 #include "numex/scratcharray.h"
 
+using detail::bidiagonalise;
+using detail::ElementOrder;
+using detail::givensColumnKernel;
+using detail::givensKernel;
+using detail::givensRowKernel;
+using detail::GolubKahanSvd;
+using detail::householderLeftKernel;
+using detail::householderRightKernel;
+using detail::refuseMember;
+using detail::requireConvertible;
+
 namespace {
 
 template <class T>

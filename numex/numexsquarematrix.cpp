@@ -17,6 +17,10 @@
 #include "numex/refusemember.h"
 #include "numex/scratcharray.h"
 
+using detail::JacobiEigenSolver;
+using detail::jacobiRotation;
+using detail::refuseMember;
+
 namespace {
 
 template <class T>

@@ -27,6 +27,11 @@
 #include "numex/refusemember.h"
 #include "numex/roundhalfup.h"
 
+using detail::ElementOrder;
+using detail::printFormat;
+using detail::refuseMember;
+using detail::requireConvertible;
+
 namespace {
 
 template <class T>

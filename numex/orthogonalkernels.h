@@ -7,6 +7,7 @@
 // public members. Every operation is that of T (ElementArithmetic): modular
 // for the integer types, logical for bool, IEEE for the floating types.
 // Nothing is checked here; the callers check sizes and bounds.
+// Internal to numex/.
 #pragma once
 
 #include <cmath>
@@ -15,6 +16,8 @@
 
 #include "numex/elementarithmetic.h"
 #include "numex/scratcharray.h"
+
+namespace detail {
 
 // The block of rows i1 .. i2 and columns j1 .. j2 (inclusive) of a becomes
 // (I - beta v v^T) times the block; v holds i2 - i1 + 1 elements. For each
@@ -125,3 +128,5 @@ void givensColumnKernel(A& a, T c, T s, int i, int k) {
     a(q, k) = Arithmetic::add(Arithmetic::mul(s, x), Arithmetic::mul(c, y));
   }
 }
+
+}  // namespace detail

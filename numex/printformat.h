@@ -1,8 +1,11 @@
 // The printf format of one printed vector or matrix element.
+// Internal to numex/.
 #pragma once
 
 #include <cstdio>
 #include <string>
+
+namespace detail {
 
 // "%<width>.<precision>lf": a double in fixed-point notation, right-aligned
 // in a field of `width` characters with `precision` digits after the point.
@@ -16,3 +19,5 @@ inline std::string printFormat(int width, int precision) {
   format.resize(static_cast<std::size_t>(length));
   return format;
 }
+
+}  // namespace detail

@@ -1,10 +1,13 @@
 // Where texts that spell out an element type, for the members that an
 // element type cannot support.
+// Internal to numex/.
 #pragma once
 
 #include <string>
 
 #include "foundation/elementtypes.h"
+
+namespace detail {
 
 // The signature text `pattern` with every '@' replaced by the name of T:
 // "@ Matrix<@>::mean2() const" gives "int Matrix<int>::mean2() const".
@@ -27,3 +30,5 @@ template <class T>
 [[noreturn]] void refuseMember(const char* pattern) {
   refuseElementType<T>(typedSignature<T>(pattern));
 }
+
+}  // namespace detail

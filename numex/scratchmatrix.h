@@ -1,7 +1,10 @@
 // A dense working matrix for the decompositions.
+// Internal to numex/.
 #pragma once
 
 #include "numex/scratcharray.h"
+
+namespace detail {
 
 // rows x columns uninitialised elements of T, row after row in one block;
 // up to 16 elements (4 x 4) are held inline. It offers the element access
@@ -23,3 +26,5 @@ class ScratchMatrix {
   int columns_;
   ScratchArray<T, 16> elements_;
 };
+
+}  // namespace detail

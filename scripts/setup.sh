@@ -22,6 +22,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   echo "Installing: ${missing[*]}"
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+  # Waits for another installer (an unattended upgrade on a fresh machine)
+  # to release the package manager's lock instead of failing at once.
+  lock=(-o DPkg::Lock::Timeout=900)
+  for attempt in 1 2 3 4 5 6 7 8 9 10; do
+    $sudo apt-get "${lock[@]}" update && break
+    [ "$attempt" -eq 10 ] && exit 1
+    echo "apt-get update failed (attempt $attempt); retrying in 30 s" >&2
+    sleep 30
+  done
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock[@]}" install -y --no-install-recommends "${missing[@]}"
 fi

@@ -16,7 +16,9 @@
 
 #include "foundation/filewriteerror.h"
 #include "foundation/usageerror.h"
-#include "tempdir.h"
+#include "support/expecterror.h"
+#include "support/tempdir.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -43,14 +45,7 @@ std::set<std::string> namesIn(const std::string& folder) {
 
 void expectWriteError(const std::function<void()>& action, const std::string& what,
                       const std::string& file) {
-  try {
-    action();
-    ADD_FAILURE() << "no FileWriteError";
-  } catch (const FileWriteError& e) {
-    EXPECT_EQ(e.getWhere(), kWhere);
-    EXPECT_EQ(e.getWhat(), what);
-    EXPECT_EQ(e.getFile(), file);
-  }
+  expectFileError<FileWriteError>(action, kWhere, what, file);
 }
 
 // Decimal comma and digit grouping, so that a stream that does not use the
@@ -145,14 +140,15 @@ TEST(AtomicFileWriter, MissingFolderFailsOnOpen) {
 }
 
 TEST(AtomicFileWriter, ReadOnlyFolderFailsOnOpen) {
-  if (runningAsRoot()) GTEST_SKIP() << "permissions do not apply to root";
-  const TempDir dir;
-  const std::string target = dir / "shape.cv";
-  writeFile(target, "old");
-  std::filesystem::permissions(dir.path(), std::filesystem::perms(0555));
-  expectWriteError([&] { AtomicFileWriter(target, kWhere, "Cannot write file"); },
-                   "Cannot write file", target);
-  EXPECT_EQ(contentOf(target), "old");
+  runUnprivileged([] {
+    const TempDir dir;
+    const std::string target = dir / "shape.cv";
+    writeFile(target, "old");
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0555));
+    expectWriteError([&] { AtomicFileWriter(target, kWhere, "Cannot write file"); },
+                     "Cannot write file", target);
+    EXPECT_EQ(contentOf(target), "old");
+  });
 }
 
 // Each way commit() can fail keeps the old file and leaves no temporary file.

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "foundation/filereaderror.h"
-#include "tempdir.h"
+#include "support/expecterror.h"
+#include "support/tempdir.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -126,12 +128,13 @@ TEST(FileInfo, FileExistsMeansReadable) {
 }
 
 TEST(FileInfo, UnreadableFileCountsAsMissing) {
-  if (runningAsRoot()) GTEST_SKIP() << "root reads files of any mode";
-  const TempDir dir;
-  const std::string locked = dir / "locked";
-  std::ofstream(locked) << "x";
-  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
-  EXPECT_FALSE(FileInfo::fileExists(locked));
+  runUnprivileged([] {
+    const TempDir dir;
+    const std::string locked = dir / "locked";
+    std::ofstream(locked) << "x";
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    EXPECT_FALSE(FileInfo::fileExists(locked));
+  });
 }
 
 class RelativePathTest : public ::testing::Test {
@@ -183,14 +186,10 @@ TEST_F(RelativePathTest, UnresolvableDirectoryRaisesFileReadError) {
     std::string from, to;
   } cases[] = {{dir / "data/stacks", removed}, {removed, dir / "data/stacks"}};
   for (const auto& c : cases) {
-    try {
-      FileInfo::relativePath(c.from, c.to);
-      ADD_FAILURE() << "no error for " << c.from << " -> " << c.to;
-    } catch (FileReadError& e) {
-      EXPECT_EQ(e.getWhere(), "string FileInfo::relativePath(const string&, const string&)");
-      EXPECT_EQ(e.getWhat(), "Cannot resolve path");
-      EXPECT_EQ(e.getFile(), removed);
-    }
+    SCOPED_TRACE(c.from + " -> " + c.to);
+    expectFileError<FileReadError>([&] { FileInfo::relativePath(c.from, c.to); },
+                                   "string FileInfo::relativePath(const string&, const string&)",
+                                   "Cannot resolve path", removed);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/sizeerror.h"
 #include "foundation/usageerror.h"
 #include "numex/numexvector.h"
+#include "support/expecterror.h"
 
 namespace {
 
@@ -118,13 +119,9 @@ TEST(RandomGenerator, OwnsItsEngineAndRefusesNone) {
     generator.setRandomEngine(
         std::make_unique<ScriptedEngine>(std::vector<double>{0.25}, &destroyed));
     EXPECT_EQ(destroyed, 1);
-    try {
-      generator.setRandomEngine(nullptr);
-      ADD_FAILURE() << "no error";
-    } catch (UsageError& e) {
-      EXPECT_EQ(e.getWhat(), "Null random engine");
-      EXPECT_EQ(e.getWhere(), "void RandomGenerator::setRandomEngine(RandomEngine*)");
-    }
+    expectError<UsageError>([&] { generator.setRandomEngine(nullptr); },
+                            "void RandomGenerator::setRandomEngine(RandomEngine*)",
+                            "Null random engine");
     EXPECT_THROW(generator.setRandomEngine(std::unique_ptr<RandomEngine>()), UsageError);
     // The engine in place survives the refusals.
     EXPECT_EQ(generator.uniformLF(), 0.25);
@@ -228,13 +225,8 @@ TEST(RandomGenerator, PoissonMomentsForSmallAndLargeMeans) {
 
 TEST(RandomGenerator, DrawOnEmptyWeightsRaisesTheSumError) {
   RandomGenerator generator;
-  try {
-    generator.draw(Vector<unsigned int>());
-    ADD_FAILURE() << "no error";
-  } catch (SizeError& e) {
-    EXPECT_EQ(e.getWhere(), "T Vector<T>::sum() const");
-    EXPECT_EQ(e.getWhat(), "This vector is empty.");
-  }
+  expectError<SizeError>([&] { generator.draw(Vector<unsigned int>()); },
+                         "T Vector<T>::sum() const", "This vector is empty.");
 }
 
 // Weights whose sum passes 2^31 or 2^32 are drawn by threshold like any

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "coutcapture.h"
+#include "support/coutcapture.h"
 
 namespace {
 

@@ -15,7 +15,9 @@
 #include "foundation/filewriteerror.h"
 #include "foundation/stringtools.h"
 #include "foundation/valueerror.h"
-#include "tempdir.h"
+#include "support/expecterror.h"
+#include "support/tempdir.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -132,34 +134,25 @@ TEST(System, MkdirFailuresAreReported) {
   const std::string where = "void System::mkdir(const string&, const string&)";
   for (const char* options : {"", "-p"}) {
     for (const std::string& target : {dir / "file", dir / "file/sub"}) {
-      try {
-        System::mkdir(target, options);
-        ADD_FAILURE() << "no error for " << target << " with '" << options << "'";
-      } catch (FileWriteError& e) {
-        EXPECT_EQ(e.getWhere(), where);
-        EXPECT_EQ(e.getWhat(), "Cannot create directory");
-        EXPECT_EQ(e.getFile(), target);
-      }
+      SCOPED_TRACE(target + " with '" + options + "'");
+      expectFileError<FileWriteError>([&] { System::mkdir(target, options); }, where,
+                                      "Cannot create directory", target);
     }
   }
-  try {
-    System::mkdir(dir / "new", "-m 777");
-    ADD_FAILURE() << "no error for an unknown option";
-  } catch (ValueError& e) {
-    EXPECT_EQ(e.getWhere(), where);
-    EXPECT_EQ(e.getWhat(), "Unsupported mkdir option");
-  }
+  expectError<ValueError>([&] { System::mkdir(dir / "new", "-m 777"); }, where,
+                          "Unsupported mkdir option");
   EXPECT_FALSE(std::filesystem::exists(dir / "new"));
 }
 
 TEST(System, MkdirUnderAReadOnlyParentRaises) {
-  if (runningAsRoot()) GTEST_SKIP() << "root writes into read-only directories";
-  const TempDir dir;
-  const std::string parent = dir / "readonly";
-  std::filesystem::create_directory(parent);
-  ASSERT_EQ(chmod(parent.c_str(), 0555), 0);
-  EXPECT_THROW(System::mkdir(parent + "/sub", ""), FileWriteError);
-  EXPECT_THROW(System::mkdir(parent + "/sub/deeper", "-p"), FileWriteError);
+  runUnprivileged([] {
+    const TempDir dir;
+    const std::string parent = dir / "readonly";
+    std::filesystem::create_directory(parent);
+    ASSERT_EQ(chmod(parent.c_str(), 0555), 0);
+    EXPECT_THROW(System::mkdir(parent + "/sub", ""), FileWriteError);
+    EXPECT_THROW(System::mkdir(parent + "/sub/deeper", "-p"), FileWriteError);
+  });
 }
 
 const struct {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "coutcapture.h"
+#include "support/coutcapture.h"
 
 namespace {
 

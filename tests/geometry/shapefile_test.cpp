@@ -12,9 +12,9 @@
 #include "foundation/filereaderror.h"
 #include "foundation/filewriteerror.h"
 #include "foundation/sizeerror.h"
-#include "foundation/tempdir.h"
 #include "geometry/shapefilefactory.h"
 #include "shapetesting.h"
+#include "support/tempdir.h"
 #include "support/typelists.h"
 
 namespace {
@@ -68,13 +68,8 @@ TEST(ShapeFileNames, OverwriteIsRefusedUnlessAllowed) {
   TempDir dir;
   writeText(dir / "old.vx", "old");
   const Vertices<int> list = makeList<int>({{1, 2}});
-  try {
-    list.save(dir / "old", false);
-    ADD_FAILURE() << "no exception";
-  } catch (const FileWriteError& e) {
-    EXPECT_EQ(e.getWhat(), "File already exists");
-    EXPECT_EQ(e.getFile(), dir / "old.vx");
-  }
+  expectFileError<FileWriteError>([&] { list.save(dir / "old", false); }, "", "File already exists",
+                                  dir / "old.vx");
   EXPECT_EQ(readText(dir / "old.vx"), "old");
   list.save(dir / "old", true);
   EXPECT_EQ(readText(dir / "old.vx"), "# 6\n# 2\n# 1\n1 2\n");
@@ -206,22 +201,13 @@ TEST(ShapeFileRead, CorruptBodiesChangeNothing) {
 TEST(ShapeFileLoad, ErrorsNameTheFile) {
   TempDir dir;
   Vertices<float> list = makeList<float>({{1, 2}});
-  try {
-    list.load(dir / "missing.vx");
-    ADD_FAILURE();
-  } catch (const FileReadError& e) {
-    EXPECT_EQ(e.getWhat(), "Cannot open file for reading");
-    EXPECT_EQ(e.getWhere(), "Shape<T>::load(const string&)");
-    EXPECT_EQ(e.getFile(), dir / "missing.vx");
-  }
+  expectFileError<FileReadError>([&] { list.load(dir / "missing.vx"); },
+                                 "Shape<T>::load(const string&)", "Cannot open file for reading",
+                                 dir / "missing.vx");
   writeText(dir / "bad.vx", "# 6\n# 2\n# 3\n1 2\n");
-  try {
-    list.load(dir / "bad.vx");
-    ADD_FAILURE();
-  } catch (const FileFormatError& e) {
-    EXPECT_EQ(e.getWhere(), "int Vertices<T>::read(istream&)");
-    EXPECT_EQ(e.getFile(), dir / "bad.vx");
-  }
+  expectFileError<FileFormatError>([&] { list.load(dir / "bad.vx"); },
+                                   "int Vertices<T>::read(istream&)",
+                                   "Invalid shape description format", dir / "bad.vx");
   EXPECT_EQ(walk(list), (Points<float>{{1, 2}}));
 }
 
@@ -254,14 +240,9 @@ TEST(ShapeFileLoad, LoadFileRefusesWhatIsNotAShapeFile) {
         Case{"# six\n", "Invalid shape description format"}, Case{"# 9\n", "Unknown shape type"},
         Case{"# -1\n", "Unknown shape type"}}) {
     writeText(dir / "s", c.body);
-    try {
-      Shape<int>::loadFile(dir / "s");
-      ADD_FAILURE() << c.body;
-    } catch (const FileFormatError& e) {
-      EXPECT_EQ(e.getWhat(), c.what) << c.body;
-      EXPECT_EQ(e.getWhere(), where);
-      EXPECT_EQ(e.getFile(), dir / "s");
-    }
+    SCOPED_TRACE(c.body);
+    expectFileError<FileFormatError>([&] { Shape<int>::loadFile(dir / "s"); }, where, c.what,
+                                     dir / "s");
   }
   expectError<FileReadError>([&] { Shape<int>::loadFile(dir / "none"); }, where,
                              "Cannot open file for reading");
@@ -330,13 +311,10 @@ TEST(ShapeFileWrite, ShortVerticesAndDimensionZeroAreRefusedAndTheOldFileStays) 
 
 TEST(ShapeFileWrite, SavingIntoAMissingFolderNamesTheFile) {
   TempDir dir;
-  try {
-    makeList<int>({{1}}).save(dir / "no/such/folder/x", false);
-    ADD_FAILURE();
-  } catch (const FileWriteError& e) {
-    EXPECT_EQ(e.getFile(), dir / "no/such/folder/x.vx");
-    EXPECT_EQ(e.getWhere(), "void Shape::save(const string&,const bool) const");
-  }
+  expectFileError<FileWriteError>(
+      [&] { makeList<int>({{1}}).save(dir / "no/such/folder/x", false); },
+      "void Shape::save(const string&,const bool) const", "Cannot open file for writing",
+      dir / "no/such/folder/x.vx");
 }
 
 TEST(ShapeFileDeformations, TabSeparatedPositionsAndDifferences) {

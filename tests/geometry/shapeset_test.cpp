@@ -7,10 +7,10 @@
 
 #include "foundation/filewriteerror.h"
 #include "foundation/sizeerror.h"
-#include "foundation/tempdir.h"
 #include "foundation/usageerror.h"
 #include "numex/numexsquarematrix.h"
 #include "shapetesting.h"
+#include "support/tempdir.h"
 #include "support/typelists.h"
 
 namespace {

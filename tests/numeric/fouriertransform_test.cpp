@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/sizeerror.h"
+#include "support/expecterror.h"
 #include "support/typelists.h"
 
 namespace {
@@ -358,25 +359,13 @@ TYPED_TEST(FourierTest, DifferentSizesAreRefusedWithoutChange) {
        }}};
   for (const auto& c : cases) {
     Vector<T> re{1, 2, 3}, im{4, 5}, out{7};
-    try {
-      c.vectors(this->fft_, re, im, out);
-      ADD_FAILURE() << c.where;
-    } catch (const SizeError& e) {
-      EXPECT_EQ(e.getWhere(), c.where);
-      EXPECT_EQ(e.getWhat(), what);
-    }
+    expectError<SizeError>([&] { c.vectors(this->fft_, re, im, out); }, c.where, what);
     EXPECT_EQ(re, (Vector<T>{1, 2, 3}));
     EXPECT_EQ(im, (Vector<T>{4, 5}));
     EXPECT_EQ(out, (Vector<T>{7}));
 
     Matrix<T> mre = grid<T>(2, 3, 0), mim = grid<T>(3, 2, 0), mout = grid<T>(1, 1, 5);
-    try {
-      c.matrices(this->fft_, mre, mim, mout);
-      ADD_FAILURE() << c.where << " (matrices)";
-    } catch (const SizeError& e) {
-      EXPECT_EQ(e.getWhere(), c.where);
-      EXPECT_EQ(e.getWhat(), what);
-    }
+    expectError<SizeError>([&] { c.matrices(this->fft_, mre, mim, mout); }, c.where, what);
     EXPECT_EQ(mre, (grid<T>(2, 3, 0)));
     EXPECT_EQ(mim, (grid<T>(3, 2, 0)));
     EXPECT_EQ(mout, (grid<T>(1, 1, 5)));

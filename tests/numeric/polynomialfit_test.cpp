@@ -9,6 +9,7 @@
 
 #include "foundation/sizeerror.h"
 #include "numeric/polynomial.h"
+#include "support/expecterror.h"
 #include "support/typelists.h"
 
 namespace {
@@ -238,13 +239,9 @@ TYPED_TEST(PolynomialFit, GramSchmidtRefusesBadInputAndKeepsItsOutput) {
                {"empty basis", noBasis, plane, "Empty basis"},
                {"no points", basis2, noPoints, "No sample points"}};
   for (const auto& c : cases) {
-    try {
-      Polynomial<T>::gramSchmidt(c.basis, c.points, out);
-      ADD_FAILURE() << c.name;
-    } catch (const SizeError& e) {
-      EXPECT_EQ(e.getWhat(), c.what) << c.name;
-      EXPECT_EQ(e.getWhere(), "void Polynomial<T>::gramSchmidt(...)") << c.name;
-    }
+    SCOPED_TRACE(c.name);
+    expectError<SizeError>([&] { Polynomial<T>::gramSchmidt(c.basis, c.points, out); },
+                           "void Polynomial<T>::gramSchmidt(...)", c.what);
     ASSERT_EQ(out.size(), 1u) << c.name;
     EXPECT_EQ(out[0].getDegree(), 1) << c.name;
   }
@@ -273,28 +270,19 @@ TYPED_TEST(PolynomialFit, ApproximateRefusesBadInputAndKeepsThePolynomial) {
                {"short point", orthogonal, points, values<T>({1, 2, 3}),
                 "Point has fewer coordinates than the dimension"}};
   for (const auto& c : cases) {
-    try {
-      p.approximate(c.basis, c.points, c.values);
-      ADD_FAILURE() << c.name;
-    } catch (const SizeError& e) {
-      EXPECT_EQ(e.getWhat(), c.what) << c.name;
-    }
+    SCOPED_TRACE(c.name);
+    expectErrorWhat<SizeError>([&] { p.approximate(c.basis, c.points, c.values); }, c.what);
     EXPECT_EQ(p.getDegree(), 1) << c.name;
     EXPECT_EQ(p.getCoeff(std::string("1")), T(7)) << c.name;
   }
-  try {
-    p.approximate(Points<T>{}, Vector<T>(), 2);
-    ADD_FAILURE() << "one-call form without points";
-  } catch (const SizeError& e) {
-    EXPECT_EQ(e.getWhat(), "No sample points");
-  }
+  expectErrorWhat<SizeError>([&] { p.approximate(Points<T>{}, Vector<T>(), 2); },
+                             "No sample points");
   // The one-call form reports a wrong number of values after orthogonalising.
-  try {
-    p.approximate(points, values<T>({1, 2}), 1);
-    ADD_FAILURE() << "one value less";
-  } catch (const SizeError& e) {
-    EXPECT_EQ(e.getWhat(), "Sizes of input vectors x and y differ.");
-  }
+  expectErrorWhat<SizeError>(
+      [&] {
+        p.approximate(points, values<T>({1, 2}), 1);
+      },
+      "Sizes of input vectors x and y differ.");
   EXPECT_EQ(p.getCoeff(std::string("1")), T(7));
 }
 

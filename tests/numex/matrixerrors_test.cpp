@@ -111,12 +111,7 @@ TEST(MatrixRefusals, RowsShorterThanTheColumnCount) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
-    try {
-      c.second();
-      ADD_FAILURE() << "no error";
-    } catch (SizeError& e) {
-      EXPECT_EQ(e.getWhat(), "Incompatible vector dimensions");
-    }
+    expectErrorWhat<SizeError>(c.second, "Incompatible vector dimensions");
     EXPECT_EQ(ragged, before);
   }
 }

@@ -11,31 +11,11 @@
 #include "foundation/typeerror.h"
 #include "foundation/usageerror.h"
 #include "foundation/valueerror.h"
+#include "support/expecterror.h"
 #include "support/typelists.h"
 #include "vectortesting.h"
 
 namespace {
-
-struct ErrorCase {
-  std::string label;
-  std::function<void()> call;
-  const std::type_info& type;
-  std::string where;
-  std::string what;
-};
-
-void expectErrors(const std::vector<ErrorCase>& cases) {
-  for (const auto& c : cases) {
-    try {
-      c.call();
-      ADD_FAILURE() << c.label << ": no error";
-    } catch (Exception& e) {
-      EXPECT_EQ(typeid(e), c.type) << c.label;
-      EXPECT_EQ(e.getWhere(), c.where) << c.label;
-      EXPECT_EQ(e.getWhat(), c.what) << c.label;
-    }
-  }
-}
 
 // Every where and what text that the vectors raise themselves, exactly.
 TEST(VectorErrors, TextsOfEveryError) {

@@ -34,6 +34,3 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
-
-// True when the process can read everything regardless of permissions.
-inline bool runningAsRoot() { return geteuid() == 0; }
