@@ -316,8 +316,7 @@ typename KDTree<T>::Distance KDTree<T>::squaredDistance(const T* vertex, const T
 
 template <class T>
 template <class Visitor>
-void KDTree<T>::search(int node, const T* point, Distance* cellOffsets,
-                       Visitor& visitor) const {
+void KDTree<T>::search(int node, const T* point, Distance* cellOffsets, Visitor& visitor) const {
   const T* const vertex = nodeVertex(node);
   const int split = splitOf(node);
   if (split >= 0) {

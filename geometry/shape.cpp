@@ -11,7 +11,6 @@
 #include <locale>
 #include <type_traits>
 
-#include "foundation/atomicfilewriter.h"
 #include "foundation/elementtypes.h"
 #include "foundation/fileformaterror.h"
 #include "foundation/fileinfo.h"
@@ -27,6 +26,7 @@
 #include "geometry/shapeset.h"
 #include "geometry/shapetextreader.h"
 #include "geometry/shapetextwriter.h"
+#include "geometry/shapewriting.h"
 #include "geometry/vertexarray.h"
 #include "geometry/vertexiterator.h"
 #include "geometry/vertexvisits.h"
@@ -122,7 +122,9 @@ std::unique_ptr<ConcreteVertexIterator<T>> Shape<T>::vertexIterator() {
 
 template <class T>
 std::unique_ptr<ConcreteVertexIterator<T>> Shape<T>::vertexIterator() const {
-  return std::make_unique<ConcreteVertexIterator<T>>();
+  // A cursor handed out for reading is never written through, so one
+  // cursor class per kind serves both forms.
+  return const_cast<Shape<T>&>(*this).vertexIterator();
 }
 
 template <class T>
@@ -132,7 +134,7 @@ std::unique_ptr<ConcreteEdgeIterator<T>> Shape<T>::edgeIterator() {
 
 template <class T>
 std::unique_ptr<ConcreteEdgeIterator<T>> Shape<T>::edgeIterator() const {
-  return std::make_unique<ConcreteEdgeIterator<T>>();
+  return const_cast<Shape<T>&>(*this).edgeIterator();
 }
 
 // --- In-place arithmetic and transforms ---
@@ -725,16 +727,8 @@ void Shape<T>::save(const std::string& fileName, bool overwrite) const {
       !tag.empty() && FileInfo::suffixName(fileName) != tag ? fileName + "." + tag : fileName;
   if (!overwrite && pathExists(completed))
     throwFileError<FileWriteError>(where, "File already exists", completed);
-  AtomicFileWriter file(completed, where, "Cannot write file", "Cannot open file for writing");
-  try {
-    write(file.stream());
-  } catch (FileError& e) {
-    if (e.getFile().empty()) e.setFile(completed);
-    throw;
-  } catch (const std::ios_base::failure&) {
-    throwFileError<FileWriteError>(where, "Cannot write file", completed);
-  }
-  file.commit();
+  detail::writeShapeFile(completed, where, "Cannot write file", "Cannot open file for writing",
+                         [this](std::ostream& os) { write(os); });
 }
 
 template <class T>
@@ -750,10 +744,7 @@ void Shape<T>::saveDeformations(const Shape<T>& target, const std::string& fileN
   if (hasShortVertex() || target.hasShortVertex())
     throwFileError<FileWriteError>(where, "Vertex has fewer coordinates than the shape's dimension",
                                    fileName);
-  AtomicFileWriter file(fileName, where, cannotWrite);
-  std::ostream& os = file.stream();
-  os.exceptions(std::ios_base::badbit | std::ios_base::failbit);
-  try {
+  detail::writeShapeFile(fileName, where, cannotWrite, cannotWrite, [&](std::ostream& os) {
     ShapeTextWriter<T> out(os);
     ConstVertexIterator<T> moved(target);
     for (ConstVertexIterator<T> it(*this); it.current() != nullptr; it++, moved++) {
@@ -770,10 +761,7 @@ void Shape<T>::saveDeformations(const Shape<T>& target, const std::string& fileN
       out.text("\n");
     }
     out.finish();
-  } catch (const std::ios_base::failure&) {
-    throwFileError<FileWriteError>(where, cannotWrite, fileName);
-  }
-  file.commit();
+  });
 }
 
 #define VELDRA_INSTANTIATE(T) template class Shape<T>;

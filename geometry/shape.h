@@ -98,7 +98,9 @@ class Shape : public VertexClient<T> {
   // The title (when not empty), then "Shape: " and the name with the server.
   virtual void print(const std::string& title, std::ostream& os) const;
   // New cursors owned by the caller; the base ones have no vertex and no
-  // edge. The read-only cursor walks the same vertices.
+  // edge. A kind overrides the non-const forms (and brings these into
+  // scope with a using-declaration): the read-only forms hand out the same
+  // cursors, which the read-only handles never write through.
   virtual std::unique_ptr<ConcreteVertexIterator<T>> vertexIterator();
   virtual std::unique_ptr<ConcreteVertexIterator<T>> vertexIterator() const;
   virtual std::unique_ptr<ConcreteEdgeIterator<T>> edgeIterator();

@@ -1,6 +1,7 @@
 // ShapeTextReader: tokens, header pairs and coordinates of shape files.
 #include "geometry/shapetextreader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 #include <type_traits>
@@ -50,6 +51,13 @@ bool ShapeTextReader::skipBlanks() {
 }
 
 bool ShapeTextReader::atEnd() { return !skipBlanks(); }
+
+ShapeTextReader::Opening ShapeTextReader::opening(std::initializer_list<ShapeType> kinds) {
+  const int code = header();
+  const auto hasCode = [code](ShapeType kind) { return static_cast<int>(kind) == code; };
+  if (std::none_of(kinds.begin(), kinds.end(), hasCode)) fail();
+  return {code, count()};
+}
 
 const std::string& ShapeTextReader::token() {
   if (!skipBlanks()) fail();

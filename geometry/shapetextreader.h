@@ -1,9 +1,12 @@
 // ShapeTextReader: the checked tokenizer of the shape text files.
 #pragma once
 
+#include <initializer_list>
 #include <istream>
 #include <string>
 #include <vector>
+
+#include "geometry/shapetype.h"
 
 // Reads the tokens of a shape file body straight from a stream's buffer:
 // header pairs (one non-blank character, not compared with "#", then an
@@ -21,8 +24,17 @@
 // read its own body after the common header.
 class ShapeTextReader {
  public:
+  // The two header pairs that open every body.
+  struct Opening {
+    int code;
+    int space;
+  };
+
   ShapeTextReader(std::istream& is, std::string where);
 
+  // The type code, which must be the code of one of the `kinds` a reader
+  // accepts, then the dimension (not negative).
+  Opening opening(std::initializer_list<ShapeType> kinds);
   // A header pair; its integer.
   int header();
   // The same, also handing out the pair's leading character.

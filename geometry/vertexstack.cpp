@@ -13,11 +13,10 @@
 #include "foundation/sizeerror.h"
 #include "geometry/shapetextreader.h"
 #include "geometry/shapetextwriter.h"
+#include "geometry/shapewriting.h"
 #include "geometry/vertexarray.h"
 
 namespace {
-
-bool isStackCode(int code) { return code == 2 || code == 3 || code == 4 || code == 5 || code == 7; }
 
 // The capacity a server reaches when it starts with `first` vertices (and
 // growth step `first`) and grows by VertexServer<T>::setSize for each later
@@ -251,20 +250,15 @@ std::unique_ptr<ConcreteVertexIterator<T>> VertexStack<T>::vertexIterator() {
   return std::make_unique<__ConcreteVertexIterator>(*this);
 }
 
-template <class T>
-std::unique_ptr<ConcreteVertexIterator<T>> VertexStack<T>::vertexIterator() const {
-  // The read-only handles never write through the cursor.
-  return std::make_unique<__ConcreteVertexIterator>(const_cast<VertexStack<T>&>(*this));
-}
-
 // --- Text body ---
 
 template <class T>
 int VertexStack<T>::read(std::istream& is) {
   ShapeTextReader in(is, "int VertexStack<T>::read(istream&)");
-  const int code = in.header();
-  if (!isStackCode(code)) in.fail();
-  const int space = in.count();
+  // Curve stacks and quad meshes are stacks of levels too.
+  const auto [code, space] =
+      in.opening({ShapeType::ClosedCurveStack, ShapeType::OpenCurveStack, ShapeType::ClosedQuadMesh,
+                  ShapeType::OpenQuadMesh, ShapeType::LevelStack});
   const int height = in.count();
 
   // Counts and coordinates grow with what was actually read, never from a
@@ -308,17 +302,10 @@ int VertexStack<T>::read(std::istream& is) {
 
 template <class T>
 void VertexStack<T>::write(std::ostream& os) const {
-  const char* const where = "void VertexStack<T>::write(ostream&) const";
-  const int space = getSpace();
-  if (getNumVertices() > 0 && space == 0)
-    throwError<FileWriteError>(where, "Shape has vertices but dimension 0");
-  if (this->hasShortVertex())
-    throwError<FileWriteError>(where, "Vertex has fewer coordinates than the shape's dimension");
-
-  const std::ios_base::iostate mask = os.exceptions();
-  os.exceptions(std::ios_base::badbit | std::ios_base::failbit | std::ios_base::eofbit);
-  try {
-    ShapeTextWriter<T> out(os);
+  detail::requireWritable(*this, "void VertexStack<T>::write(ostream&) const");
+  // A stream failure names no function here.
+  detail::writeShapeBody<T>(os, "", [this](ShapeTextWriter<T>& out) {
+    const int space = getSpace();
     out.header(static_cast<int>(getShapeType()));
     out.header(space);
     out.header(getHeight());
@@ -327,11 +314,7 @@ void VertexStack<T>::write(std::ostream& os) const {
       out.header(level->getNumVertices());
       for (int j = 0; j < level->getNumVertices(); ++j) out.vertexLine((*level)[j], space);
     }
-    out.finish();
-  } catch (const std::ios_base::failure&) {
-    throwError<FileWriteError>("", "Undocumented file write error");
-  }
-  os.exceptions(mask);
+  });
 }
 
 template <class T>

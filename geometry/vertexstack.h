@@ -105,7 +105,7 @@ class VertexStack : public Shape<T> {
   // The shape's print, " Height: " and the height, then every level's print.
   void print(const std::string& title, std::ostream& os) const override;
   std::unique_ptr<ConcreteVertexIterator<T>> vertexIterator() override;
-  std::unique_ptr<ConcreteVertexIterator<T>> vertexIterator() const override;
+  using Shape<T>::vertexIterator;
 
   // --- Levels ---
 

@@ -17,6 +17,7 @@
 #include "foundation/sizeerror.h"
 #include "geometry/shapetextreader.h"
 #include "geometry/shapetextwriter.h"
+#include "geometry/shapewriting.h"
 #include "geometry/vertexarray.h"
 #include "numeric/maths.h"
 #include "numex/elementarithmetic.h"
@@ -36,8 +37,6 @@ Sum<T> dot(const T* a, const T* b, int dimension) {
   for (int k = 0; k < dimension; ++k) s += Sum<T>(a[k]) * Sum<T>(b[k]);
   return s;
 }
-
-bool isPointListCode(int code) { return code == 0 || code == 1 || code == 6 || code == 8; }
 
 }  // namespace
 
@@ -160,20 +159,14 @@ std::unique_ptr<ConcreteVertexIterator<T>> Vertices<T>::vertexIterator() {
   return std::make_unique<__ConcreteVertexIterator>(*this);
 }
 
-template <class T>
-std::unique_ptr<ConcreteVertexIterator<T>> Vertices<T>::vertexIterator() const {
-  // The read-only handles never write through the cursor.
-  return std::make_unique<__ConcreteVertexIterator>(const_cast<Vertices<T>&>(*this));
-}
-
 // --- Text body ---
 
 template <class T>
 int Vertices<T>::read(std::istream& is) {
   ShapeTextReader in(is, "int Vertices<T>::read(istream&)");
-  const int code = in.header();
-  if (!isPointListCode(code)) in.fail();
-  const int space = in.count();
+  // Curves and triangle meshes are point lists too.
+  const auto [code, space] = in.opening({ShapeType::ClosedCurve, ShapeType::OpenCurve,
+                                         ShapeType::PointList, ShapeType::TriangleMesh});
   const int n = in.count();
   if (space == 0 && n > 0) in.fail();
 
@@ -195,25 +188,15 @@ int Vertices<T>::read(std::istream& is) {
 template <class T>
 void Vertices<T>::write(std::ostream& os) const {
   const char* const where = "void Vertices<T>::write(ostream&) const";
-  const int space = this->getSpace();
-  const int n = getNumVertices();
-  if (n > 0 && space == 0) throwError<FileWriteError>(where, "Shape has vertices but dimension 0");
-  if (this->hasShortVertex())
-    throwError<FileWriteError>(where, "Vertex has fewer coordinates than the shape's dimension");
-
-  const std::ios_base::iostate mask = os.exceptions();
-  os.exceptions(std::ios_base::badbit | std::ios_base::failbit | std::ios_base::eofbit);
-  try {
-    ShapeTextWriter<T> out(os);
+  detail::requireWritable(*this, where);
+  detail::writeShapeBody<T>(os, where, [this](ShapeTextWriter<T>& out) {
+    const int space = this->getSpace();
+    const int n = getNumVertices();
     out.header(static_cast<int>(getShapeType()));
     out.header(space);
     out.header(n);
     for (int i = 0; i < n; ++i) out.vertexLine((*this)[i], space);
-    out.finish();
-  } catch (const std::ios_base::failure&) {
-    throwError<FileWriteError>(where, "Undocumented file write error");
-  }
-  os.exceptions(mask);
+  });
 }
 
 template <class T>

@@ -93,7 +93,7 @@ class Vertices : public Shape<T> {
   // per entry.
   void print(const std::string& title, std::ostream& os) const override;
   std::unique_ptr<ConcreteVertexIterator<T>> vertexIterator() override;
-  std::unique_ptr<ConcreteVertexIterator<T>> vertexIterator() const override;
+  using Shape<T>::vertexIterator;
 
   // Adds the other's vertices at the end: on the same server the entries
   // are shared (same server vertices), from another server they are copied

@@ -9,17 +9,14 @@
 
 #include "geometry/kdtree.h"
 #include "geometry/vertices.h"
+#include "support/randompoints.h"
 
 namespace {
 
 // n uniform points of the unit cube, from a fixed seed.
 Vertices<float> uniformPoints(int n, unsigned seed) {
   std::mt19937 engine(seed);
-  std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
-  Vertices<float> list(3, n, 0, 0);
-  for (int i = 0; i < n; ++i)
-    for (int k = 0; k < 3; ++k) list[i][k] = uniform(engine);
-  return list;
+  return randomPointList<float>(engine, n, 3, 0, 1, Coordinates::Real);
 }
 
 std::vector<Vector<float>> uniformQueries(int n, unsigned seed) {

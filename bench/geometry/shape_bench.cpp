@@ -12,17 +12,14 @@
 #include "geometry/vertexstack.h"
 #include "geometry/vertices.h"
 #include "numex/numexsquarematrix.h"
+#include "support/randompoints.h"
 
 namespace {
 
 // n uniform points of the unit cube, from a fixed seed.
 Vertices<float> randomList(int n, int dimension, unsigned seed) {
   std::mt19937 engine(seed);
-  std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
-  Vertices<float> list(dimension, n, 0, 0);
-  for (int i = 0; i < n; ++i)
-    for (int k = 0; k < dimension; ++k) list[i][k] = uniform(engine);
-  return list;
+  return randomPointList<float>(engine, n, dimension, 0, 1, Coordinates::Real);
 }
 
 // A stack of `height` noisy circles of `width` vertices, one per level.

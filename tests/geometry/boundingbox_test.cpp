@@ -14,6 +14,7 @@
 #include "foundation/typeerror.h"
 #include "foundation/valueerror.h"
 #include "shapetesting.h"
+#include "support/randompoints.h"
 #include "support/typelists.h"
 
 namespace {
@@ -236,11 +237,9 @@ TYPED_TEST(BoundingBoxTest, BoxOfAShape) {
 TYPED_TEST(BoundingBoxTest, BoxOfARandomShapeIsTight) {
   using T = TypeParam;
   std::mt19937 rng(7);
-  std::uniform_int_distribution<int> coordinate(-1000, 1000);
-  Points<T> points(50, std::vector<T>(3));
-  for (auto& p : points)
-    for (T& x : p) x = static_cast<T>(coordinate(rng)) / T(std::is_integral_v<T> ? 1 : 8);
-  const Vertices<T> list = makeList<T>(points);
+  Vertices<T> list = randomPointList<T>(rng, 50, 3, -1000, 1000, Coordinates::Whole);
+  if constexpr (!std::is_integral_v<T>) list /= T(8);
+  const Points<T> points = walk(list);
   const BoundingBox<T> b = list.boundingBox();
   for (const auto& p : points) EXPECT_TRUE(b.contains(vec(p)));
   for (int k = 0; k < 3; ++k) {

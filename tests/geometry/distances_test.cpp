@@ -9,6 +9,7 @@
 #include "foundation/typeerror.h"
 #include "foundation/valueerror.h"
 #include "shapetesting.h"
+#include "support/randompoints.h"
 #include "support/typelists.h"
 
 namespace {
@@ -26,12 +27,9 @@ TYPED_TEST_SUITE(FloatingDistances, FloatingElementTypes);
 template <class T>
 VertexStack<T> randomStack(unsigned seed) {
   std::mt19937 engine(seed);
-  std::uniform_int_distribution<int> uniform(-20, 20);
   std::vector<Points<T>> levels(4);
   for (std::size_t l = 0; l < levels.size(); ++l)
-    if (l != 1)
-      for (int i = 0; i < 15; ++i)
-        levels[l].push_back({T(uniform(engine)), T(uniform(engine)), T(uniform(engine))});
+    if (l != 1) levels[l] = walk(randomPointList<T>(engine, 15, 3, -20, 20, Coordinates::Whole));
   return makeStack<T>(levels, 3);
 }
 

@@ -18,6 +18,7 @@
 #include "foundation/usageerror.h"
 #include "foundation/valueerror.h"
 #include "shapetesting.h"
+#include "support/randompoints.h"
 #include "support/typelists.h"
 
 namespace {
@@ -32,28 +33,15 @@ template <class T>
 class KDTreeFloatingTest : public ::testing::Test {};
 TYPED_TEST_SUITE(KDTreeFloatingTest, FloatingElementTypes);
 
-// Integers come from a small range, so that equal distances are frequent.
-template <class T>
-T randomCoordinate(std::mt19937& rng, double range) {
-  if constexpr (std::is_integral_v<T>)
-    return static_cast<T>(
-        std::uniform_int_distribution<int>(-static_cast<int>(range), static_cast<int>(range))(rng));
-  else
-    return static_cast<T>(std::uniform_real_distribution<double>(-range, range)(rng));
-}
-
+// Integer coordinates are whole, so that equal distances are frequent.
 template <class T>
 Vector<T> randomPoint(std::mt19937& rng, int space, double range) {
-  Vector<T> p(space);
-  for (int k = 0; k < space; ++k) p[k] = randomCoordinate<T>(rng, range);
-  return p;
+  return randomVector<T>(rng, space, -range, range, Coordinates::Real);
 }
 
 template <class T>
 Vertices<T> randomList(std::mt19937& rng, int n, int space) {
-  Vertices<T> list(space, n, 0, 0);
-  for (int i = 0; i < n; ++i) list[i] = randomPoint<T>(rng, space, 50);
-  return list;
+  return randomPointList<T>(rng, n, space, -50, 50, Coordinates::Real);
 }
 
 // The squared distances from the point to every vertex of the shape,

@@ -8,6 +8,7 @@
 #include "foundation/programerror.h"
 #include "foundation/sizeerror.h"
 #include "shapetesting.h"
+#include "support/randompoints.h"
 #include "support/typelists.h"
 
 namespace {
@@ -20,17 +21,6 @@ template <class T>
 class FloatingMatching : public ::testing::Test {};
 TYPED_TEST_SUITE(FloatingMatching, FloatingElementTypes);
 
-// n points with integer coordinates in [-50, 50], from a fixed seed.
-template <class T>
-Vertices<T> randomList(int n, int dimension, unsigned seed) {
-  std::mt19937 engine(seed);
-  std::uniform_int_distribution<int> uniform(-50, 50);
-  Vertices<T> list(dimension, n, 0, 0);
-  for (int i = 0; i < n; ++i)
-    for (int k = 0; k < dimension; ++k) list[i][k] = T(uniform(engine));
-  return list;
-}
-
 TYPED_TEST(Matching, ClosestPointsTakesTheFirstNearestPair) {
   const Vertices<TypeParam> a = makeList<TypeParam>({{0, 0}, {5, 0}});
   const Vertices<TypeParam> b = makeList<TypeParam>({{5, 0}, {0, 0}});
@@ -41,8 +31,12 @@ TYPED_TEST(Matching, ClosestPointsTakesTheFirstNearestPair) {
   EXPECT_EQ(j, 1);
 
   // Brute force with the same tie rule.
-  const Vertices<TypeParam> p = randomList<TypeParam>(40, 3, 7);
-  const Vertices<TypeParam> q = randomList<TypeParam>(30, 3, 8);
+  std::mt19937 engine7(7);
+  std::mt19937 engine8(8);
+  const Vertices<TypeParam> p =
+      randomPointList<TypeParam>(engine7, 40, 3, -50, 50, Coordinates::Whole);
+  const Vertices<TypeParam> q =
+      randomPointList<TypeParam>(engine8, 30, 3, -50, 50, Coordinates::Whole);
   p.closestPoints(q, i, j);
   TypeParam best = p[0].sdistance(q[0]);
   int bi = 0;

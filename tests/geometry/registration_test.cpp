@@ -10,6 +10,7 @@
 #include "foundation/typeerror.h"
 #include "numex/numexsquarematrix.h"
 #include "shapetesting.h"
+#include "support/randompoints.h"
 #include "support/typelists.h"
 
 namespace {
@@ -41,10 +42,8 @@ SquareMatrix<T> rotation3D(double ax, double ay, double az) {
 template <class T>
 Vertices<T> cloud(int n, unsigned seed) {
   std::mt19937 engine(seed);
-  std::uniform_real_distribution<double> uniform(-10.0, 10.0);
-  Vertices<T> list(3, n, 0, 0);
-  for (int i = 0; i < n; ++i)
-    list[i] = vec<T>({T(uniform(engine)), T(0.5 * uniform(engine)), T(0.2 * uniform(engine))});
+  Vertices<T> list = randomPointList<T>(engine, n, 3, -10, 10, Coordinates::Real);
+  list.scale(vec<T>({T(1), T(0.5), T(0.2)}));
   return list;
 }
 

@@ -270,18 +270,28 @@ class FailingBuffer : public std::streambuf {
   std::size_t room_;
 };
 
-TEST(ShapeFileWrite, FailuresBecomeFileWriteErrors) {
+// A failing stream becomes FileWriteError, and the caller's stream gets its
+// own exception mask back (a caller's badbit must not turn the error into
+// std::ios::failure either).
+TEST(ShapeFileWrite, FailuresBecomeFileWriteErrorsAndTheStreamKeepsItsMask) {
   const Vertices<float> list = makeList<float>({{1, 2}, {3, 4}});
   const VertexStack<float> stack = makeStack<float>({{{1, 2}}}, 2);
-  for (std::size_t room : {0u, 5u, 14u}) {
-    FailingBuffer buffer(room);
-    std::ostream os(&buffer);
-    expectError<FileWriteError>([&] { list.write(os); }, "void Vertices<T>::write(ostream&) const",
-                                "Undocumented file write error");
-    FailingBuffer stackBuffer(room);
-    std::ostream stackStream(&stackBuffer);
-    expectErrorWhat<FileWriteError>([&] { stack.write(stackStream); },
+  const struct {
+    const Shape<float>& shape;
+    std::string where;
+  } kinds[] = {{list, "void Vertices<T>::write(ostream&) const"}, {stack, ""}};
+  for (const auto& kind : kinds) {
+    for (const std::ios::iostate callerMask : {std::ios::goodbit, std::ios::badbit}) {
+      for (std::size_t room : {0u, 5u, 14u}) {
+        SCOPED_TRACE(kind.where + " room " + std::to_string(room));
+        FailingBuffer buffer(room);
+        std::ostream os(&buffer);
+        os.exceptions(callerMask);
+        expectError<FileWriteError>([&] { kind.shape.write(os); }, kind.where,
                                     "Undocumented file write error");
+        EXPECT_EQ(os.exceptions(), callerMask);
+      }
+    }
   }
 }
 

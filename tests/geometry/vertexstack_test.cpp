@@ -12,7 +12,7 @@ namespace {
 
 template <class T>
 class LevelStack : public ::testing::Test {};
-TYPED_TEST_SUITE(LevelStack, ShapeElementTypes);
+TYPED_TEST_SUITE(LevelStack, RepresentativeShapeTypes);
 
 // A level kind that only takes its own kind, like the curves of a curve
 // stack, and the stack kind that makes such levels.

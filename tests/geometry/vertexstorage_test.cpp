@@ -13,7 +13,7 @@ namespace {
 
 template <class T>
 class VertexStorage : public ::testing::Test {};
-TYPED_TEST_SUITE(VertexStorage, ShapeElementTypes);
+TYPED_TEST_SUITE(VertexStorage, RepresentativeShapeTypes);
 
 struct ServerShape {
   int space, size, capacity, growth;

@@ -14,7 +14,7 @@ namespace {
 
 template <class T>
 class PointList : public ::testing::Test {};
-TYPED_TEST_SUITE(PointList, ShapeElementTypes);
+TYPED_TEST_SUITE(PointList, RepresentativeShapeTypes);
 
 // A list whose entries are (10, 11, ...) on a server of 15 vertices.
 template <class T>

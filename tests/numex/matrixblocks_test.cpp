@@ -34,7 +34,7 @@ class MatrixBlocks : public ::testing::Test {
     return result;
   }
 };
-TYPED_TEST_SUITE(MatrixBlocks, VectorElementTypes);
+TYPED_TEST_SUITE(MatrixBlocks, RepresentativeVectorTypes);
 
 TYPED_TEST(MatrixBlocks, VectorsBecomeOneColumnOrOneRow) {
   using T = TypeParam;

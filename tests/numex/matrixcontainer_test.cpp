@@ -14,7 +14,7 @@ namespace {
 
 template <class T>
 class MatrixContainer : public ::testing::Test {};
-TYPED_TEST_SUITE(MatrixContainer, VectorElementTypes);
+TYPED_TEST_SUITE(MatrixContainer, RepresentativeVectorTypes);
 
 TYPED_TEST(MatrixContainer, ShapesWithoutRowsOrColumns) {
   using T = TypeParam;

@@ -9,7 +9,7 @@ namespace {
 
 template <class T>
 class VectorJoining : public ::testing::Test {};
-TYPED_TEST_SUITE(VectorJoining, VectorElementTypes);
+TYPED_TEST_SUITE(VectorJoining, RepresentativeVectorTypes);
 
 TYPED_TEST(VectorJoining, CopyTakesARunIntoANewArray) {
   using T = TypeParam;

@@ -15,7 +15,11 @@ namespace {
 
 template <class T>
 class VectorStorage : public ::testing::Test {};
-TYPED_TEST_SUITE(VectorStorage, VectorElementTypes);
+TYPED_TEST_SUITE(VectorStorage, RepresentativeVectorTypes);
+
+template <class T>
+class VectorEpsilon : public ::testing::Test {};
+TYPED_TEST_SUITE(VectorEpsilon, VectorElementTypes);
 
 TYPED_TEST(VectorStorage, EmptyVectorsHaveNoArray) {
   const Vector<TypeParam> empty;
@@ -119,7 +123,7 @@ TYPED_TEST(VectorStorage, InvalidCountsRaiseBeforeAllocating) {
   EXPECT_EQ(v.getSize(), 2);
 }
 
-TYPED_TEST(VectorStorage, EpsilonIsTheToleranceOrRefused) {
+TYPED_TEST(VectorEpsilon, IsTheToleranceOrRefused) {
   using T = TypeParam;
   if constexpr (std::is_same_v<T, bool>) {
     EXPECT_TRUE(Vector<T>::epsilon());

@@ -61,6 +61,7 @@ using ShapeElementTypes = VELDRA_TYPELIST(typelists_detail::Any, VELDRA_SHAPE_TY
 #undef VELDRA_TYPELIST_ITEM
 
 // For behaviour that does not depend on the element type (storage, joining,
-// copying): bool (its own storage), a narrow and a wide integer, a floating
-// type.
+// copying, index lists): bool (its own storage), a narrow and a wide
+// integer, a floating type; for shapes the integer and a floating type.
 using RepresentativeVectorTypes = ::testing::Types<bool, unsigned char, int, double>;
+using RepresentativeShapeTypes = ::testing::Types<int, double>;
