@@ -24,6 +24,18 @@
   X(double)                    \
   X(long double)
 
+// The element types of volumes: every vector type but bool.
+#define VELDRA_VOXEL_TYPES(X) \
+  X(char)                     \
+  X(unsigned char)            \
+  X(short)                    \
+  X(unsigned short)           \
+  X(int)                      \
+  X(unsigned int)             \
+  X(float)                    \
+  X(double)                   \
+  X(long double)
+
 // The coordinate types of shapes and square matrices.
 #define VELDRA_SHAPE_TYPES(X) \
   X(int)                      \
