@@ -11,20 +11,8 @@
 
 #include "foundation/typeerror.h"
 
-// bool, the six integer types and the three floating types, in this order.
-#define VELDRA_VECTOR_TYPES(X) \
-  X(bool)                      \
-  X(char)                      \
-  X(unsigned char)             \
-  X(short)                     \
-  X(unsigned short)            \
-  X(int)                       \
-  X(unsigned int)              \
-  X(float)                     \
-  X(double)                    \
-  X(long double)
-
-// The element types of volumes: every vector type but bool.
+// The six integer types and the three floating types, in this order: the
+// element types of volumes.
 #define VELDRA_VOXEL_TYPES(X) \
   X(char)                     \
   X(unsigned char)            \
@@ -35,6 +23,11 @@
   X(float)                    \
   X(double)                   \
   X(long double)
+
+// bool, then the volume types.
+#define VELDRA_VECTOR_TYPES(X) \
+  X(bool)                      \
+  VELDRA_VOXEL_TYPES(X)
 
 // The coordinate types of shapes and square matrices.
 #define VELDRA_SHAPE_TYPES(X) \

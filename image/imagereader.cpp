@@ -320,14 +320,20 @@ void ImageReader::read(Image& image, const ImageMosaic& mosaic) {
   withNotices([&] { readMosaic(image, mosaic); });
 }
 
+template <class NameAt>
+void ImageReader::assembleFiles(Image& image, const Vector<int>& rowHeights,
+                                const Vector<int>& colWidths, int depth, NameAt nameAt) {
+  detail::assembleMosaic(image, rowHeights, colWidths, depth, [&](int r, int c, Image& tile) {
+    const std::string name = nameAt(r, c);
+    if (name.empty() || isCanceled()) return false;
+    readFileRelayed(tile, name);
+    return !isCanceled();
+  });
+}
+
 void ImageReader::readMosaic(Image& image, const ImageSourceFileMosaic& source) {
-  detail::assembleMosaic(image, source.rowHeights(), source.colWidths(), source.getDepth(),
-                         [&](int r, int c, Image& tile) {
-                           const std::string name = source.getFilename(r, c);
-                           if (name.empty() || isCanceled()) return false;
-                           readFileRelayed(tile, name);
-                           return !isCanceled();
-                         });
+  assembleFiles(image, source.rowHeights(), source.colWidths(), source.getDepth(),
+                [&](int r, int c) { return source.getFilename(r, c); });
 }
 
 void ImageReader::readMosaic(Image& image, const ImageMosaic& mosaic) {
@@ -341,14 +347,12 @@ void ImageReader::readMosaic(Image& image, const ImageMosaic& mosaic) {
     }
     return;
   }
-  detail::assembleMosaic(image, mosaic.rowHeights(), mosaic.colWidths(), mosaic.getDepth(),
-                         [&](int r, int c, Image& tile) {
-                           const ImageMosaicItem* item = mosaic.getItem(r, c);
-                           if (item == nullptr || item->getFilename().empty() || isCanceled())
-                             return false;
-                           readFileRelayed(tile, item->completeFileName());
-                           return !isCanceled();
-                         });
+  assembleFiles(image, mosaic.rowHeights(), mosaic.colWidths(), mosaic.getDepth(),
+                [&](int r, int c) {
+                  const ImageMosaicItem* item = mosaic.getItem(r, c);
+                  return item == nullptr || item->getFilename().empty() ? std::string()
+                                                                        : item->completeFileName();
+                });
 }
 
 void ImageReader::readPlane(Image& image, const ImageSourceVoxelMatrixPlane& source) {

@@ -81,6 +81,12 @@ class ImageReader : public virtual ProgressSubject {
   void withNotices(Body body);
   void readFile(Image& image, const std::string& filename);
   void readFileRelayed(Image& image, const std::string& filename);
+  // Pastes the files nameAt(r, c) names (empty for none) into one image,
+  // reading them without notices of their own; a cancel leaves the
+  // remaining slots empty.
+  template <class NameAt>
+  void assembleFiles(Image& image, const Vector<int>& rowHeights, const Vector<int>& colWidths,
+                     int depth, NameAt nameAt);
   void readMosaic(Image& image, const ImageSourceFileMosaic& source);
   void readMosaic(Image& image, const ImageMosaic& mosaic);
   void readPlane(Image& image, const ImageSourceVoxelMatrixPlane& source);

@@ -85,7 +85,7 @@ VoxelFileHeader readVoxelFileHeader(std::istream& in, bool marksRead, const std:
   // A volume without voxels still makes its planes and rows: bound them, as
   // the file length bounds them for every other volume.
   if (count == 0 &&
-      static_cast<std::uint64_t>(header.sizes[2]) * (header.sizes[0] + 1ULL) > (1ULL << 20))
+      static_cast<std::uint64_t>(header.sizes[2]) * (header.sizes[0] + 1ULL) > (1ULL << 16))
     throwFileError<FileFormatError>(where, "Invalid voxel-matrix sizes", file);
   return header;
 }

@@ -91,6 +91,14 @@ void writeFloat(std::ostream& out, float value) {
 
 int nonNegative(int size) { return size > 0 ? size : 0; }
 
+// Rows are small reads: a large stream buffer keeps the system calls few.
+// The buffer must outlive the stream's use.
+void openForRows(std::ifstream& in, std::vector<char>& buffer, const std::string& filename) {
+  buffer.resize(1 << 20);
+  in.rdbuf()->pubsetbuf(buffer.data(), std::streamsize(buffer.size()));
+  in.open(filename, std::ios::binary);
+}
+
 }  // namespace
 
 // --- Storage ---
@@ -297,7 +305,9 @@ void VoxelMatrix<T>::saveUnderFormat0(std::ostream& out) const {
 
 template <class T>
 void VoxelMatrix<T>::load(const std::string& filename) {
-  std::ifstream in(filename, std::ios::binary);
+  std::vector<char> buffer;
+  std::ifstream in;
+  openForRows(in, buffer, filename);
   if (!in) throwFileError<FileReadError>(kLoadWhere, "Cannot open file for reading", filename);
   loadFrom(in, false, filename, kLoadWhere);
 }

@@ -4,6 +4,7 @@
 #include <tiffio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -227,7 +228,8 @@ void LoadVolume256(benchmark::State& state) {
 BENCHMARK(LoadVolume256)->Unit(benchmark::kMillisecond);
 
 // The floors: 64 MiB written with fwrite and fsync'd (as the save syncs
-// before it renames), and read back with fread.
+// before it renames), and read back with fread into a new buffer (as a
+// load fills a new volume that it swaps in).
 void SaveVolume256FwriteFloor(benchmark::State& state) {
   const std::string path = files() / "cube-floor.bin";
   const std::vector<unsigned char> bytes(48 + 256u * 256 * 256 * 4, 1);
@@ -244,8 +246,13 @@ BENCHMARK(SaveVolume256FwriteFloor)->Unit(benchmark::kMillisecond);
 void LoadVolume256FreadFloor(benchmark::State& state) {
   const std::string path = files() / "cube-load.vm";
   cube().save(path, true);
-  std::vector<unsigned char> buffer;
-  for (auto _ : state) freadWhole(path, buffer);
+  const std::size_t size = std::filesystem::file_size(path);
+  for (auto _ : state) {
+    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    benchmark::DoNotOptimize(std::fread(buffer.get(), 1, size, file));
+    std::fclose(file);
+  }
 }
 BENCHMARK(LoadVolume256FreadFloor)->Unit(benchmark::kMillisecond);
 
@@ -264,19 +271,19 @@ void SixteenToEightBits8192(benchmark::State& state) {
 BENCHMARK(SixteenToEightBits8192)->Unit(benchmark::kMillisecond);
 
 // The floor: the largest value, then one multiply and round per pixel into
-// a new buffer.
+// a new buffer (the conversion makes a new image too).
 void SixteenToEightBits8192LoopFloor(benchmark::State& state) {
   const Image source = patterned(8192, 8192, 16);
   const std::size_t count = 8192u * 8192u;
-  std::vector<unsigned char> out(count);
   for (auto _ : state) {
+    const std::unique_ptr<unsigned char[]> out(new unsigned char[count]);
     const auto* samples = reinterpret_cast<const std::uint16_t*>(source.getData());
     std::uint16_t largest = 0;
     for (std::size_t i = 0; i < count; ++i) largest = std::max(largest, samples[i]);
     const double scale = 255.0 / largest;
     for (std::size_t i = 0; i < count; ++i)
       out[i] = static_cast<unsigned char>(samples[i] * scale + 0.5);
-    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(out.get());
   }
 }
 BENCHMARK(SixteenToEightBits8192LoopFloor)->Unit(benchmark::kMillisecond);

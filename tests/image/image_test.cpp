@@ -13,6 +13,7 @@
 #include "foundation/valueerror.h"
 #include "image/deptherror.h"
 #include "image/pixelmatrix.h"
+#include "imagetesting.h"
 #include "support/coutcapture.h"
 #include "support/expecterror.h"
 
@@ -30,10 +31,6 @@ Image sixteenBit(const std::vector<std::uint16_t>& values) {
   Image image(static_cast<int>(values.size()), 1, 16);
   std::memcpy(image.getData(), values.data(), 2 * values.size());
   return image;
-}
-
-std::vector<int> bytesOf(const Image& image) {
-  return std::vector<int>(image.getData(), image.getData() + image.dataLength());
 }
 
 TEST(Image, StorageLayout) {

@@ -16,16 +16,13 @@
 #include "foundation/fileformaterror.h"
 #include "foundation/filereaderror.h"
 #include "image/deptherror.h"
+#include "imagetesting.h"
 #include "recordingmonitor.h"
 #include "support/expecterror.h"
 #include "support/tempdir.h"
 #include "tifffixtures.h"
 
 namespace {
-
-std::vector<int> bytesOf(const Image& image) {
-  return std::vector<int>(image.getData(), image.getData() + image.dataLength());
-}
 
 std::vector<unsigned char> ramp(std::size_t n, int step = 1) {
   std::vector<unsigned char> v(n);

@@ -13,16 +13,13 @@
 
 #include "foundation/filewriteerror.h"
 #include "image/imagereader.h"
+#include "imagetesting.h"
 #include "support/expecterror.h"
 #include "support/tempdir.h"
 #include "support/unprivileged.h"
 #include "tifffixtures.h"
 
 namespace {
-
-std::vector<int> bytesOf(const Image& image) {
-  return std::vector<int>(image.getData(), image.getData() + image.dataLength());
-}
 
 std::string contentOf(const std::string& file) {
   std::ifstream in(file, std::ios::binary);

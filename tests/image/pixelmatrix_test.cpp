@@ -13,6 +13,7 @@
 #include "foundation/sizeerror.h"
 #include "foundation/valueerror.h"
 #include "image/deptherror.h"
+#include "imagetesting.h"
 #include "support/expecterror.h"
 #include "support/typelists.h"
 
@@ -23,10 +24,6 @@ PixelMatrix<T> rowOf(const std::vector<T>& values) {
   PixelMatrix<T> m(1, static_cast<int>(values.size()));
   for (std::size_t j = 0; j < values.size(); ++j) m(0, static_cast<int>(j)) = values[j];
   return m;
-}
-
-std::vector<int> bytesOf(const Image& image) {
-  return std::vector<int>(image.getData(), image.getData() + image.dataLength());
 }
 
 template <class T>

@@ -90,8 +90,3 @@ inline void runTool(const std::string& command) {
 }
 
 inline std::string quoted(const std::string& path) { return "'" + path + "'"; }
-
-inline void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}

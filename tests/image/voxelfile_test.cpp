@@ -16,40 +16,13 @@
 #include "foundation/sizeerror.h"
 #include "foundation/typeerror.h"
 #include "image/voxelmatrix.h"
+#include "imagetesting.h"
 #include "support/expecterror.h"
 #include "support/tempdir.h"
 #include "support/typelists.h"
 #include "support/unprivileged.h"
 
 namespace {
-
-std::vector<unsigned char> bytesOf(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const std::string& file, const std::vector<unsigned char>& bytes) {
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-template <class T>
-VoxelMatrix<T> numbered(int size1, int size2, int size3) {
-  VoxelMatrix<T> v(size1, size2, size3);
-  for (int k = 0; k < size3; ++k)
-    for (int i = 0; i < size1; ++i)
-      for (int j = 0; j < size2; ++j) v(i, j, k) = static_cast<T>(100 * k + 10 * i + j - 50);
-  return v;
-}
-
-VoxelCalibration micrometres() {
-  VoxelCalibration c;
-  LengthUnit unit;
-  unit.setScale(-6);
-  c.setLengthUnit(unit);
-  c.setVoxelSize(Vector<float>{0.5f, 0.5f, 2});
-  return c;
-}
 
 template <class T>
 class VoxelFileTyped : public ::testing::Test {};
@@ -58,11 +31,11 @@ TYPED_TEST_SUITE(VoxelFileTyped, VoxelElementTypes);
 TYPED_TEST(VoxelFileTyped, SavedVolumesLoadBackWithTheirCalibration) {
   using T = TypeParam;
   const TempDir dir;
-  VoxelMatrix<T> saved = numbered<T>(3, 5, 2);
+  VoxelMatrix<T> saved = numbered<T>(3, 5, 2, -50);
   saved.setVoxelCalibration(micrometres());
   saved.save(dir / "v.vm", false);
   const int width = std::is_same_v<T, long double> ? 12 : static_cast<int>(sizeof(T));
-  EXPECT_EQ(bytesOf(dir / "v.vm").size(), 48u + 30u * width);
+  EXPECT_EQ(fileBytes(dir / "v.vm").size(), 48u + 30u * width);
 
   VoxelMatrix<T> loaded(1, 1, 1);
   loaded.load(dir / "v.vm");
@@ -89,7 +62,7 @@ TEST(VoxelFile, Format1LayoutByteByByte) {
     for (int j = 0; j < 3; ++j) v(i, j, 0) = static_cast<float>(3 * i + j);
   v.setVoxelCalibration(micrometres());
   v.save(dir / "f.vm", false);
-  const std::vector<unsigned char> bytes = bytesOf(dir / "f.vm");
+  const std::vector<unsigned char> bytes = fileBytes(dir / "f.vm");
   ASSERT_EQ(bytes.size(), 72u);
   const std::vector<unsigned char> header = {
       0, 0, 0, 0, 0, 0, 0, 0, 0,    0,    0,    0,    1, 0, 0, 0,    5, 0, 0, 0,    2, 0, 0, 0,
@@ -101,7 +74,7 @@ TEST(VoxelFile, Format1LayoutByteByByte) {
 
   VoxelMatrix<long double> wide(1, 5, 1);
   wide.save(dir / "ld.vm", false);
-  EXPECT_EQ(bytesOf(dir / "ld.vm").size(), 48u + 60u);
+  EXPECT_EQ(fileBytes(dir / "ld.vm").size(), 48u + 60u);
 }
 
 TEST(VoxelFile, EmptyAndPlanesWithoutRows) {
@@ -109,8 +82,8 @@ TEST(VoxelFile, EmptyAndPlanesWithoutRows) {
   VoxelMatrix<float> empty;
   empty.setVoxelCalibration(micrometres());
   empty.save(dir / "e.vm", false);
-  EXPECT_EQ(bytesOf(dir / "e.vm").size(), 48u);
-  VoxelMatrix<float> loaded = numbered<float>(1, 1, 1);
+  EXPECT_EQ(fileBytes(dir / "e.vm").size(), 48u);
+  VoxelMatrix<float> loaded = numbered<float>(1, 1, 1, -50);
   loaded.load(dir / "e.vm");
   EXPECT_EQ(loaded.getSize(), (Vector<int>{0, 0, 0}));
   EXPECT_EQ(loaded.getVoxelCalibration().getLengthUnit().getScale(), -6);
@@ -125,8 +98,8 @@ TEST(VoxelFile, EmptyAndPlanesWithoutRows) {
 // calibration.
 TEST(VoxelFile, RefusedFilesLeaveTheVolumeUnchanged) {
   const TempDir dir;
-  numbered<float>(2, 3, 2).save(dir / "good.vm", false);
-  const std::vector<unsigned char> good = bytesOf(dir / "good.vm");
+  numbered<float>(2, 3, 2, -50).save(dir / "good.vm", false);
+  const std::vector<unsigned char> good = fileBytes(dir / "good.vm");
   const auto variant = [&](const std::string& name, std::vector<unsigned char> bytes) {
     writeBytes(dir / name, bytes);
     return dir / name;
@@ -144,9 +117,9 @@ TEST(VoxelFile, RefusedFilesLeaveTheVolumeUnchanged) {
   const std::string negativeSizes = variant("negative.vm", negative);
   std::vector<unsigned char> manyPlanes = {0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f};
   const std::string emptyPlanes = variant("planes.vm", manyPlanes);
-  numbered<double>(2, 3, 2).save(dir / "double.vm", false);
+  numbered<double>(2, 3, 2, -50).save(dir / "double.vm", false);
 
-  VoxelMatrix<float> volume = numbered<float>(4, 4, 1);
+  VoxelMatrix<float> volume = numbered<float>(4, 4, 1, -50);
   volume.setVoxelCalibration(micrometres());
   const VoxelMatrix<float> before = volume;
   const char* const where = "void VoxelMatrix<T>::load(const string&)";
@@ -162,8 +135,8 @@ TEST(VoxelFile, RefusedFilesLeaveTheVolumeUnchanged) {
                  "Truncated voxel-matrix header", tiny},
                 {"size -1", [&] { volume.load(negativeSizes); }, typeid(FileFormatError), where,
                  "Invalid voxel-matrix sizes", negativeSizes},
-                {"2^31 empty planes", [&] { volume.load(emptyPlanes); }, typeid(FileFormatError),
-                 where, "Invalid voxel-matrix sizes", emptyPlanes},
+                {"2^31 planes without voxels", [&] { volume.load(emptyPlanes); },
+                 typeid(FileFormatError), where, "Invalid voxel-matrix sizes", emptyPlanes},
                 {"double file", [&] { volume.load(dir / "double.vm"); }, typeid(TypeError),
                  typeWhere, mismatch}},
                [&] {
@@ -172,10 +145,10 @@ TEST(VoxelFile, RefusedFilesLeaveTheVolumeUnchanged) {
                });
 
   // Type id 0 is shared by the 8- and 16-bit types: the length tells them apart.
-  numbered<char>(2, 3, 1).save(dir / "char.vm", false);
-  VoxelMatrix<short> shorts = numbered<short>(1, 1, 1);
+  numbered<char>(2, 3, 1, -50).save(dir / "char.vm", false);
+  VoxelMatrix<short> shorts = numbered<short>(1, 1, 1, -50);
   expectError<TypeError>([&] { shorts.load(dir / "char.vm"); }, typeWhere, mismatch);
-  EXPECT_EQ(shorts, numbered<short>(1, 1, 1));
+  EXPECT_EQ(shorts, numbered<short>(1, 1, 1, -50));
   VoxelMatrix<unsigned char> bytes;
   bytes.load(dir / "char.vm");
   EXPECT_EQ(bytes.getSize(), (Vector<int>{2, 3, 1}));
@@ -186,7 +159,7 @@ TEST(VoxelFile, RefusedFilesLeaveTheVolumeUnchanged) {
   longer.push_back(9);
   VoxelMatrix<float> tolerant;
   tolerant.load(variant("longer.vm", longer));
-  EXPECT_EQ(tolerant, numbered<float>(2, 3, 2));
+  EXPECT_EQ(tolerant, numbered<float>(2, 3, 2, -50));
 }
 
 TEST(VoxelFile, ConstructorRelaysAsAPlainException) {
@@ -204,10 +177,10 @@ TEST(VoxelFile, ConstructorRelaysAsAPlainException) {
 
 TEST(VoxelFile, HeaderOnlyVolumesHoldNoPlanes) {
   const TempDir dir;
-  VoxelMatrix<float> saved = numbered<float>(4, 3, 5);
+  VoxelMatrix<float> saved = numbered<float>(4, 3, 5, -50);
   saved.setVoxelCalibration(micrometres());
   saved.save(dir / "v.vm", false);
-  VoxelMatrix<float> header = numbered<float>(2, 2, 2);
+  VoxelMatrix<float> header = numbered<float>(2, 2, 2, -50);
   header.loadHeader(dir / "v.vm");
   EXPECT_EQ(header.getSize(), (Vector<int>{4, 3, 5}));
   EXPECT_EQ(header.getVoxelCalibration().getLengthUnit().getScale(), -6);
@@ -218,7 +191,7 @@ TEST(VoxelFile, HeaderOnlyVolumesHoldNoPlanes) {
   header.setSize(4, 3, 5);
   EXPECT_TRUE(header.contains(3, 2, 4)) << "setSize makes the planes the header did not";
 
-  numbered<double>(2, 2, 2).save(dir / "d.vm", false);
+  numbered<double>(2, 2, 2, -50).save(dir / "d.vm", false);
   VoxelMatrix<float> mismatch;
   expectError<TypeError>([&] { mismatch.loadHeader(dir / "d.vm"); },
                          "void VoxelMatrix<T>::loadHeader(const string&)",
@@ -233,27 +206,27 @@ TEST(VoxelFile, HeaderOnlyVolumesHoldNoPlanes) {
 TEST(VoxelFile, SaveKeepsOrReplacesAndNeverLeavesHalfAFile) {
   const TempDir dir;
   const std::string file = dir / "v.vm";
-  numbered<int>(2, 2, 2).save(file, false);
-  const std::vector<unsigned char> old = bytesOf(file);
+  numbered<int>(2, 2, 2, -50).save(file, false);
+  const std::vector<unsigned char> old = fileBytes(file);
   const char* const where = "void VoxelMatrix<T>::save(...) const";
-  expectFileError<FileWriteError>([&] { numbered<int>(1, 1, 1).save(file, false); }, where,
+  expectFileError<FileWriteError>([&] { numbered<int>(1, 1, 1, -50).save(file, false); }, where,
                                   "File already exists", file);
-  EXPECT_EQ(bytesOf(file), old);
-  numbered<int>(1, 1, 1).save(file, true);
+  EXPECT_EQ(fileBytes(file), old);
+  numbered<int>(1, 1, 1, -50).save(file, true);
   VoxelMatrix<int> replaced;
   replaced.load(file);
-  EXPECT_EQ(replaced, numbered<int>(1, 1, 1));
+  EXPECT_EQ(replaced, numbered<int>(1, 1, 1, -50));
 
   runUnprivileged([] {
     const TempDir locked;
     const std::string target = locked / "v.vm";
-    numbered<int>(2, 2, 2).save(target, false);
-    const std::vector<unsigned char> before = bytesOf(target);
+    numbered<int>(2, 2, 2, -50).save(target, false);
+    const std::vector<unsigned char> before = fileBytes(target);
     std::filesystem::permissions(locked.path(), std::filesystem::perms(0555));
-    expectFileError<FileWriteError>([&] { numbered<int>(3, 3, 3).save(target, true); },
+    expectFileError<FileWriteError>([&] { numbered<int>(3, 3, 3, -50).save(target, true); },
                                     "void VoxelMatrix<T>::save(...) const",
                                     "Cannot open file for writing", target);
-    EXPECT_EQ(bytesOf(target), before);
+    EXPECT_EQ(fileBytes(target), before);
   });
 }
 

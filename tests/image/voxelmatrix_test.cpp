@@ -7,29 +7,11 @@
 
 #include "foundation/sizeerror.h"
 #include "foundation/valueerror.h"
+#include "imagetesting.h"
 #include "support/expecterror.h"
 #include "support/typelists.h"
 
 namespace {
-
-// A volume whose element (i, j, k) is 100 k + 10 i + j, in T.
-template <class T>
-VoxelMatrix<T> numbered(int size1, int size2, int size3) {
-  VoxelMatrix<T> v(size1, size2, size3);
-  for (int k = 0; k < size3; ++k)
-    for (int i = 0; i < size1; ++i)
-      for (int j = 0; j < size2; ++j) v(i, j, k) = static_cast<T>(100 * k + 10 * i + j);
-  return v;
-}
-
-VoxelCalibration micrometres() {
-  VoxelCalibration c;
-  LengthUnit unit;
-  unit.setScale(-6);
-  c.setLengthUnit(unit);
-  c.setVoxelSize(Vector<float>{0.5f, 0.5f, 2});
-  return c;
-}
 
 template <class T>
 class VoxelMatrixTyped : public ::testing::Test {};
