@@ -62,6 +62,16 @@ ImageFormat recognise(const std::string& filename) {
   return FormatUnknown;
 }
 
+// The open TIFF of a file recognised as `format`, which must be TIFF.
+std::unique_ptr<detail::TiffHandle> openTiff(ImageFormat format, const std::string& filename) {
+  if (format != FormatTiff)
+    throwFileError<FileFormatError>(kFormatWhere, "Unrecognized image file format", filename);
+  auto tiff = std::make_unique<detail::TiffHandle>(filename);
+  if (tiff->get() == nullptr)
+    throwFileError<FileReadError>(kOpenWhere, "Cannot open file for reading", filename);
+  return tiff;
+}
+
 std::int64_t fileLength(const std::string& filename) {
   std::ifstream in(filename, std::ios::binary | std::ios::ate);
   return in ? static_cast<std::int64_t>(in.tellg()) : -1;
@@ -242,13 +252,9 @@ void ImageReader::read(ImageHeader& header, const std::string& filename) {
       header = imgHeader(filename);
       return;
     }
-    if (format != FormatTiff)
-      throwFileError<FileFormatError>(kFormatWhere, "Unrecognized image file format", filename);
-    const detail::TiffHandle tiff(filename);
-    if (tiff.get() == nullptr)
-      throwFileError<FileReadError>(kOpenWhere, "Cannot open file for reading", filename);
+    const std::unique_ptr<detail::TiffHandle> tiff = openTiff(format, filename);
     TiffLayout layout;
-    header = tiffHeader(tiff.get(), filename, layout);
+    header = tiffHeader(tiff->get(), filename, layout);
   } catch (...) {
     header.clear();
     throw;
@@ -278,16 +284,12 @@ void ImageReader::readFile(Image& image, const std::string& filename) {
       throwFileError<FileFormatError>(kFormatWhere, "Truncated IMG file", filename);
     return;
   }
-  if (format != FormatTiff)
-    throwFileError<FileFormatError>(kFormatWhere, "Unrecognized image file format", filename);
-  const detail::TiffHandle tiff(filename);
-  if (tiff.get() == nullptr)
-    throwFileError<FileReadError>(kOpenWhere, "Cannot open file for reading", filename);
+  const std::unique_ptr<detail::TiffHandle> tiff = openTiff(format, filename);
   TiffLayout layout;
-  const ImageHeader header = tiffHeader(tiff.get(), filename, layout);
+  const ImageHeader header = tiffHeader(tiff->get(), filename, layout);
   image.init(header.getWidth(), header.getHeight(), header.getDepth());
   image.setHeader(header);
-  readTiffPixels(*this, image, tiff, layout.inverted, filename);
+  readTiffPixels(*this, image, *tiff, layout.inverted, filename);
 }
 
 // --- Sources and mosaics ---

@@ -149,6 +149,25 @@ TEST(ImageSourceFileMosaic, TilesAreCheckedAsTheyArePlaced) {
   EXPECT_EQ(copy->getType(), 1);
 }
 
+// Two tiles that an image holds each, but not side by side: headers of a
+// few hundred bytes that declare 40000 x 40000 pixels.
+TEST(ImageSourceFileMosaic, MosaicsBeyondAnImageAreRefused) {
+  const TempDir dir;
+  const std::string big = tile(dir, "big.tif", 1, 1, 0);
+  runTool("tiffset -s 256 40000 " + quoted(big));
+  runTool("tiffset -s 257 40000 " + quoted(big));
+  ImageSourceFileMosaic source(1, 2);
+  source.setFilename(0, 0, big);
+  expectError<SizeError>([&] { source.setFilename(0, 1, big); },
+                         "void ImageSourceFileMosaic::setFilename(...)", "Mosaic too large");
+  EXPECT_EQ(source.colWidths(), (Vector<int>{40000, 0}));
+  ImageMosaic mosaic(2, 1);
+  mosaic.setItemFilename(0, 0, "big.tif", dir.path());
+  expectError<SizeError>([&] { mosaic.setItemFilename(1, 0, "big.tif", dir.path()); },
+                         "void ImageMosaic::setItemFileName(...)", "Mosaic too large");
+  EXPECT_EQ(mosaic.getHeight(), 40000);
+}
+
 TEST(ImageSourceVoxelMatrixPlane, SizesFromTheHeader) {
   const TempDir dir;
   ImageSourceVoxelMatrixPlane plane;
