@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Veldra with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test. Exits non-zero on any failure.
+# UndefinedBehaviorSanitizer, gives each fuzz target a short run and runs
+# every test. Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
@@ -20,5 +21,9 @@ cmake --build "$build" --parallel "$(nproc)"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# A smoke run of the file readers' fuzz targets (seconds each); a long run
+# is the same script with more seconds (README, Commands).
+scripts/fuzz.sh 5
+
 cd "$build"
 xvfb-run -a ctest --output-on-failure --parallel "$(nproc)" --timeout 600

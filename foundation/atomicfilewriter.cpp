@@ -16,6 +16,14 @@
 
 namespace {
 
+const char* const kAlreadyExists = "File already exists";
+
+// Any directory entry at the path, a dangling symbolic link included.
+bool entryExists(const std::string& path) {
+  struct stat entry;
+  return ::lstat(path.c_str(), &entry) == 0;
+}
+
 // The temporary file lives in the target's folder, so that the final rename
 // never crosses file systems. Its name is short and hidden, so that a long
 // target name cannot make it exceed the name limit.
@@ -36,7 +44,7 @@ int createTemporaryBeside(const std::string& target, std::string& temporary) {
   if (folder.empty()) folder = ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = randomNameIn(folder);
-    const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int descriptor = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor >= 0) {
       temporary = name;
       return descriptor;
@@ -46,14 +54,24 @@ int createTemporaryBeside(const std::string& target, std::string& temporary) {
   return -1;
 }
 
+// createTemporaryBeside, after refusing an existing target when it is to be kept.
+int refuseExisting(const std::string& target, const std::string& where,
+                   AtomicFileWriter::Existing existing, std::string& temporary) {
+  if (existing == AtomicFileWriter::Existing::Keep && entryExists(target))
+    throwFileError<FileWriteError>(where, kAlreadyExists, target);
+  return createTemporaryBeside(target, temporary);
+}
+
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(const std::string& target, const std::string& where,
-                                   const std::string& writeWhat, const std::string& openWhat)
+                                   const std::string& writeWhat, const std::string& openWhat,
+                                   Existing keep)
     : target_(target),
       where_(where),
       writeWhat_(writeWhat),
-      descriptor_(createTemporaryBeside(target, temporary_)),
+      existing_(keep),
+      descriptor_(refuseExisting(target, where, keep, temporary_)),
       buffer_(descriptor_),
       stream_(&buffer_) {
   if (descriptor_ < 0) throwFileError<FileWriteError>(where_, openWhat, target_);
@@ -75,6 +93,8 @@ AtomicFileWriter::~AtomicFileWriter() {
 
 std::ostream& AtomicFileWriter::stream() { return stream_; }
 
+int AtomicFileWriter::descriptor() const { return descriptor_; }
+
 const std::string& AtomicFileWriter::target() const { return target_; }
 
 void AtomicFileWriter::commit() {
@@ -87,9 +107,30 @@ void AtomicFileWriter::commit() {
   detachStream();
   const int closed = ::close(descriptor_);
   descriptor_ = -1;
-  if (closed != 0 || std::rename(temporary_.c_str(), target_.c_str()) != 0) fail();
+  if (closed != 0) fail();
+  if (!publish()) {
+    if (errno == EEXIST) failExisting();
+    fail();
+  }
   temporary_.clear();
   committed_ = true;
+}
+
+bool AtomicFileWriter::publish() const {
+  if (existing_ == Existing::Replace) return std::rename(temporary_.c_str(), target_.c_str()) == 0;
+  if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the no-replace rename: a hard link also refuses
+  // an existing target, and the temporary name then goes.
+  if (::link(temporary_.c_str(), target_.c_str()) != 0) return false;
+  ::unlink(temporary_.c_str());
+  return true;
+}
+
+void AtomicFileWriter::failExisting() {
+  discard();
+  throwFileError<FileWriteError>(where_, kAlreadyExists, target_);
 }
 
 void AtomicFileWriter::fail() {

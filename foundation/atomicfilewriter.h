@@ -25,12 +25,25 @@
 // file and never throws. The stream's exception mask is the caller's
 // business while writing; commit() and the destructor clear it. After
 // commit() or a failure the stream is bad and writes nothing.
+//
+// With Existing::Keep a file already at the target is never replaced: the
+// constructor refuses any directory entry at the target (a dangling link
+// included) before creating anything, and commit() publishes with a rename
+// that refuses to replace, so a file that appeared meanwhile is kept too.
+// Both throw FileWriteError "File already exists".
+//
+// A library that writes through a file descriptor of its own (libtiff)
+// writes to descriptor() instead of stream(): the two must not be mixed.
 class AtomicFileWriter {
  public:
+  // What commit() does with a file already at the target.
+  enum class Existing { Replace, Keep };
+
   // `openWhat` is thrown when the temporary file cannot be created,
   // `writeWhat` when writing, flushing, syncing or renaming fails.
   AtomicFileWriter(const std::string& target, const std::string& where,
-                   const std::string& writeWhat, const std::string& openWhat);
+                   const std::string& writeWhat, const std::string& openWhat,
+                   Existing existing = Existing::Replace);
   // The same what text for every failure.
   AtomicFileWriter(const std::string& target, const std::string& where, const std::string& what);
   ~AtomicFileWriter();
@@ -38,6 +51,9 @@ class AtomicFileWriter {
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   std::ostream& stream();
+  // The temporary file, open for reading and writing at offset 0; -1 after
+  // commit() or a failure. The writer keeps it: never close it.
+  int descriptor() const;
   const std::string& target() const;
 
   // Publishes the written content under the target name. A second call
@@ -46,12 +62,16 @@ class AtomicFileWriter {
 
  private:
   [[noreturn]] void fail();
+  [[noreturn]] void failExisting();
+  // Renames the temporary file to the target; false with errno set.
+  bool publish() const;
   void detachStream() noexcept;
   void discard() noexcept;
 
   const std::string target_;
   const std::string where_;
   const std::string writeWhat_;
+  const Existing existing_;
   std::string temporary_;  // empty once renamed or removed
   int descriptor_;         // -1 once closed
   FileDescriptorBuffer buffer_;

@@ -11,18 +11,23 @@
 
 #include "foundation/typeerror.h"
 
-// bool, the six integer types and the three floating types, in this order.
+// The six integer types and the three floating types, in this order: the
+// element types of volumes.
+#define VELDRA_VOXEL_TYPES(X) \
+  X(char)                     \
+  X(unsigned char)            \
+  X(short)                    \
+  X(unsigned short)           \
+  X(int)                      \
+  X(unsigned int)             \
+  X(float)                    \
+  X(double)                   \
+  X(long double)
+
+// bool, then the volume types.
 #define VELDRA_VECTOR_TYPES(X) \
   X(bool)                      \
-  X(char)                      \
-  X(unsigned char)             \
-  X(short)                     \
-  X(unsigned short)            \
-  X(int)                       \
-  X(unsigned int)              \
-  X(float)                     \
-  X(double)                    \
-  X(long double)
+  VELDRA_VOXEL_TYPES(X)
 
 // The coordinate types of shapes and square matrices.
 #define VELDRA_SHAPE_TYPES(X) \

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -268,6 +269,12 @@ Matrix<T>::Matrix(const Matrix<T>& m) : size1_(0), size2_(0) {
 }
 
 template <class T>
+Matrix<T>::Matrix(Matrix<T>&& m) noexcept
+    : size1_(std::exchange(m.size1_, 0)),
+      size2_(std::exchange(m.size2_, 0)),
+      rows_(std::move(m.rows_)) {}
+
+template <class T>
 Matrix<T>::Matrix(const Vector<T>& v, bool asRow) : size1_(0), size2_(0) {
   const int m = v.getSize();
   if (asRow) {
@@ -372,6 +379,15 @@ Matrix<T>& Matrix<T>::operator=(const Matrix<T>& m) {
   if (&m == this) return *this;
   setSize(m.size1_, m.size2_);
   for (int i = 0; i < size1_; ++i) rows_[i] = m.rows_[i];
+  return *this;
+}
+
+template <class T>
+Matrix<T>& Matrix<T>::operator=(Matrix<T>&& m) {
+  if (&m == this) return *this;
+  if (typeid(*this) != typeid(m)) return *this = static_cast<const Matrix<T>&>(m);
+  Matrix<T> taken(std::move(m));
+  swap(taken);
   return *this;
 }
 

@@ -49,6 +49,8 @@ class Matrix {
   Matrix(unsigned int n, unsigned int p);
   // A deep copy, row by row with each row's own length.
   Matrix(const Matrix<T>& m);
+  // Takes m's rows in O(1); m is left 0 x 0.
+  Matrix(Matrix<T>&& m) noexcept;
   // One column holding v (m x 1), or with asRow one row holding v (1 x m).
   // An empty v gives 0 x 1, or 1 x 0 with one empty row.
   Matrix(const Vector<T>& v, bool asRow);
@@ -89,6 +91,10 @@ class Matrix {
   // Takes m's counts through the virtual setSize (equal counts reuse the
   // rows), then assigns every row.
   Matrix<T>& operator=(const Matrix<T>& m);
+  // Between objects of the same class: takes m's counts and rows in O(1)
+  // and leaves m 0 x 0. Otherwise copies as above, so that a subclass's
+  // size rule (a square matrix) still holds.
+  Matrix<T>& operator=(Matrix<T>&& m);
   // Equal counts and equal rows (IEEE equality: a NaN matrix is unequal to
   // itself). Never throws.
   bool operator==(const Matrix<T>& m) const;

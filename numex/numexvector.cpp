@@ -126,6 +126,15 @@ Vector<T>& Vector<T>::operator=(const Vector<T>& v) {
 }
 
 template <class T>
+Vector<T>& Vector<T>::operator=(Vector<T>&& v) {
+  if (&v == this) return *this;
+  if (shallow_ || v.shallow_) return *this = static_cast<const Vector<T>&>(v);
+  Vector<T> taken(std::move(v));
+  swap(taken);
+  return *this;
+}
+
+template <class T>
 void Vector<T>::setSize(int n) {
   if (n == size_) return;
   const char* const where = "void Vector<T>::setSize(const int)";

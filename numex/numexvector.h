@@ -54,6 +54,10 @@ class Vector {
   // Takes v's size (as setSize does, same errors) and copies its elements;
   // equal sizes reuse the present array. A shallow vector keeps its flag.
   Vector<T>& operator=(const Vector<T>& v);
+  // Takes v's array when both vectors own theirs (v is left empty, this
+  // vector's old array is released); a borrowed vector on either side
+  // copies as the copy assignment does.
+  Vector<T>& operator=(Vector<T>&& v);
 
   // Gives the vector n elements. The same n keeps array and elements;
   // another n replaces the array by n uninitialised elements. A negative n

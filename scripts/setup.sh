@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev
   libtiff-dev libfftw3-dev
+  libtiff-tools
+  clang libclang-rt-dev
   xvfb xauth ffmpeg
 )
 

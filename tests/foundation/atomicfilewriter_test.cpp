@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -221,6 +222,66 @@ TEST(AtomicFileWriter, SecondCommitIsAUsageError) {
   EXPECT_THROW(writer.commit(), UsageError);
   writer.stream() << "late";
   EXPECT_EQ(contentOf(dir / "a.txt"), "a");
+}
+
+TEST(AtomicFileWriter, KeptTargetIsRefusedBeforeAnythingIsWritten) {
+  const TempDir dir;
+  const std::string file = dir / "old.vm";
+  const std::string link = dir / "dangling.vm";
+  writeFile(file, "old");
+  std::filesystem::create_symlink(dir / "nowhere", link);
+  for (const std::string& target : {file, link}) {
+    SCOPED_TRACE(target);
+    expectWriteError(
+        [&] {
+          AtomicFileWriter(target, kWhere, "Cannot write file", "Cannot open file for writing",
+                           AtomicFileWriter::Existing::Keep);
+        },
+        "File already exists", target);
+  }
+  EXPECT_EQ(contentOf(file), "old");
+  EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"old.vm", "dangling.vm"}));
+}
+
+TEST(AtomicFileWriter, KeptTargetThatAppearsMeanwhileSurvivesTheCommit) {
+  const TempDir dir;
+  const std::string target = dir / "new.vm";
+  AtomicFileWriter writer(target, kWhere, "Cannot write file", "Cannot open file for writing",
+                          AtomicFileWriter::Existing::Keep);
+  writer.stream() << "mine";
+  writeFile(target, "theirs");
+  expectWriteError([&] { writer.commit(); }, "File already exists", target);
+  EXPECT_EQ(contentOf(target), "theirs");
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"new.vm"});
+
+  const std::string fresh = dir / "fresh.vm";
+  AtomicFileWriter second(fresh, kWhere, "Cannot write file", "Cannot open file for writing",
+                          AtomicFileWriter::Existing::Keep);
+  second.stream() << "mine";
+  second.commit();
+  EXPECT_EQ(contentOf(fresh), "mine");
+  EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"new.vm", "fresh.vm"}));
+}
+
+// What a library writing through the descriptor does: write, seek back,
+// read and rewrite a header.
+TEST(AtomicFileWriter, DescriptorWritesArePublished) {
+  const TempDir dir;
+  const std::string target = dir / "image.tif";
+  writeFile(target, "old");
+  AtomicFileWriter writer(target, kWhere, "Cannot write file");
+  const int fd = writer.descriptor();
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "header body", 11), 11);
+  char first[6] = {};
+  ASSERT_EQ(::pread(fd, first, 6, 0), 6);
+  EXPECT_EQ(std::string(first, 6), "header");
+  ASSERT_EQ(::pwrite(fd, "HEADER", 6, 0), 6);
+  EXPECT_EQ(contentOf(target), "old");
+  writer.commit();
+  EXPECT_EQ(writer.descriptor(), -1);
+  EXPECT_EQ(contentOf(target), "HEADER body");
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"image.tif"});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "foundation/rangeerror.h"
@@ -90,6 +91,31 @@ TYPED_TEST(MatrixContainer, SwapMovesRowsWithoutCopying) {
   EXPECT_EQ(b.getSize1(), 2);
   EXPECT_EQ(b.getSize2(), 3);
   EXPECT_EQ(b[1].data(), row);
+}
+
+TYPED_TEST(MatrixContainer, MovesTakeTheRowsAndLeaveAnEmptyMatrix) {
+  using T = TypeParam;
+  Matrix<T> source;
+  source.setOnes(2, 3);
+  const T* row = source[1].data();
+  Matrix<T> constructed(std::move(source));
+  EXPECT_EQ(constructed[1].data(), row);
+  EXPECT_EQ(source.getSize1(), 0);
+  EXPECT_EQ(source.getSize2(), 0);
+
+  Matrix<T> assigned;
+  assigned.setZeros(4, 4);
+  assigned = std::move(constructed);
+  EXPECT_EQ(assigned.getSize1(), 2);
+  EXPECT_EQ(assigned.getSize2(), 3);
+  EXPECT_EQ(assigned[1].data(), row);
+  EXPECT_EQ(constructed.getSize1(), 0);
+  EXPECT_EQ(constructed.getSize2(), 0);
+  // The moved-from matrix is an ordinary empty matrix.
+  constructed.setZeros(1, 2);
+  EXPECT_EQ(constructed(0, 1), T(0));
+  assigned = std::move(assigned);
+  EXPECT_EQ(assigned[1].data(), row);
 }
 
 TYPED_TEST(MatrixContainer, InvalidCountsRaiseBeforeAnyChange) {

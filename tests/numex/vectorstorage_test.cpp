@@ -3,11 +3,13 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "foundation/rangeerror.h"
 #include "foundation/sizeerror.h"
 #include "foundation/typeerror.h"
 #include "foundation/usageerror.h"
+#include "numex/borrowedvector.h"
 #include "support/typelists.h"
 #include "vectortesting.h"
 
@@ -112,6 +114,50 @@ TYPED_TEST(VectorStorage, ShallowVectorsNeverResizeAndSwapElementWise) {
   const Vector<TypeParam> copy(shallow);
   EXPECT_FALSE(copy.isShallow());
   EXPECT_NE(copy.data(), array);
+}
+
+TYPED_TEST(VectorStorage, MovesTakeTheArrayAndLeaveAnEmptyVector) {
+  using T = TypeParam;
+  Vector<T> source{1, 0, 1};
+  const T* array = source.data();
+  Vector<T> constructed(std::move(source));
+  EXPECT_EQ(constructed.data(), array);
+  EXPECT_EQ(source.getSize(), 0);
+  EXPECT_EQ(source.data(), nullptr);
+
+  Vector<T> assigned{0, 0};
+  assigned = std::move(constructed);
+  EXPECT_EQ(assigned.data(), array);
+  EXPECT_EQ(elements(assigned), (std::vector<T>{1, 0, 1}));
+  EXPECT_EQ(constructed.getSize(), 0);
+  EXPECT_EQ(constructed.data(), nullptr);
+  // The moved-from vector is an ordinary empty vector.
+  constructed.setSize(2);
+  constructed.fill(T(1));
+  EXPECT_EQ(elements(constructed), (std::vector<T>{1, 1}));
+  assigned = std::move(assigned);
+  EXPECT_EQ(assigned.data(), array);
+}
+
+TYPED_TEST(VectorStorage, MovesWithABorrowedVectorCopy) {
+  using T = TypeParam;
+  T storage[2] = {T(0), T(0)};
+  BorrowedVector<T> borrowed(storage, 2);
+  Vector<T>& shallow = borrowed;
+  Vector<T> owner{1, 1};
+  const T* ownerArray = owner.data();
+  shallow = std::move(owner);
+  EXPECT_EQ(shallow.data(), storage);
+  EXPECT_EQ(storage[0], T(1));
+  EXPECT_EQ(owner.data(), ownerArray) << "a borrowed target copies, the source keeps its array";
+
+  Vector<T> target(std::move(shallow));
+  EXPECT_NE(target.data(), storage);
+  EXPECT_EQ(elements(target), (std::vector<T>{1, 1}));
+  Vector<T> other{0, 1, 0};
+  other = std::move(shallow);
+  EXPECT_EQ(elements(other), (std::vector<T>{1, 1}));
+  EXPECT_EQ(shallow.data(), storage) << "a borrowed source keeps its storage";
 }
 
 TYPED_TEST(VectorStorage, InvalidCountsRaiseBeforeAllocating) {

@@ -54,6 +54,7 @@ struct FromFamily {
 
 using VectorElementTypes = VELDRA_TYPELIST(typelists_detail::Any, VELDRA_VECTOR_TYPES);
 using IntegerElementTypes = VELDRA_TYPELIST(typelists_detail::Integer, VELDRA_VECTOR_TYPES);
+using VoxelElementTypes = VELDRA_TYPELIST(typelists_detail::Any, VELDRA_VOXEL_TYPES);
 using FloatingElementTypes = VELDRA_TYPELIST(typelists_detail::Any, VELDRA_FLOATING_TYPES);
 using ShapeElementTypes = VELDRA_TYPELIST(typelists_detail::Any, VELDRA_SHAPE_TYPES);
 

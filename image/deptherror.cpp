@@ -1,0 +1,4 @@
+// An image depth that an operation cannot take.
+#include "image/deptherror.h"
+
+DepthError::DepthError() { setWhat("Image depth error"); }

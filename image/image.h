@@ -1,0 +1,160 @@
+// Image: the in-memory raster of one section image, an ImageHeader and one
+// contiguous pixel buffer with a table of row pointers; its colour content,
+// depth conversions, channels, pasting and printing.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "geometry/boundingbox.h"
+#include "image/imageheader.h"
+#include "numex/numexvector.h"
+
+template <class T>
+class PixelMatrix;
+
+// The byte of a 24- or 32-bit pixel. Stored as a plain int.
+enum ImageChannel { ChannelRed = 0, ChannelGreen = 1, ChannelBlue = 2, ChannelFourth = 3 };
+
+// What the pixels of an image hold. Stored as a plain int; an image never
+// returns ContentUndefined (the stack does, for no sections).
+enum ImageColorContent {
+  ContentGray = 0,
+  ContentRedOnly = 1,
+  ContentGreenOnly = 2,
+  ContentBlueOnly = 3,
+  ContentColor = 4,
+  ContentUndefined = 5
+};
+
+// Pixels are stored row after row from row 0 without gaps, each row from
+// column 0:
+//   depth 8:  one grey byte
+//   depth 16: one unsigned 16-bit grey value in the host's byte order
+//   depth 24: red, green, blue
+//   depth 32: red, green, blue and a fourth byte (not an opacity: the
+//             fourth sample of a file, 0 when made by make32bits)
+// The buffer is not initialised on allocation. An image without buffer is
+// empty; one with a zero side has an empty buffer. No image holds more than
+// 2^31 - 1 bytes, so every size and offset below fits an int.
+//
+// Copying copies size, depth and pixels but not the format and the
+// calibration: a copy has FormatNone and the cleared calibration, while an
+// assignment keeps the target's own when size and depth are unchanged. A
+// move takes everything, header included, and leaves the source empty.
+//
+// Whole-operand checks come before anything changes. One thread per image.
+class Image {
+ public:
+  Image();
+  // init(width, height, depth).
+  Image(int width, int height, int depth);
+  // readFile(filename, dirname).
+  Image(const std::string& filename, const std::string& dirname);
+  Image(const Image& other);
+  Image(Image&& other) noexcept;
+  virtual ~Image();
+  Image& operator=(const Image& other);
+  Image& operator=(Image&& other) noexcept;
+
+  // Gives the image this size and depth. With the current size and depth
+  // and a buffer, nothing changes (pixels, format and calibration stay).
+  // Otherwise the pixels and the header go, and a new uninitialised buffer
+  // is made. Refusals leave the image empty with a cleared header:
+  // DepthError "Invalid depth value" for a depth other than 8, 16, 24, 32;
+  // SizeError "Invalid image size" for a negative side and "Image too
+  // large" beyond 2^31 - 1 bytes.
+  void init(int width, int height, int depth);
+  // Sets every byte of the buffer to 0.
+  void clear();
+  // Exchanges headers, buffers and row tables in O(1).
+  void swap(Image& other);
+
+  const ImageHeader& getHeader() const { return header_; }
+  // Assigns the header when it differs from the current one.
+  void setHeader(const ImageHeader& header);
+  int getWidth() const { return header_.getWidth(); }
+  int getHeight() const { return header_.getHeight(); }
+  int getDepth() const { return header_.getDepth(); }
+  // (height, width).
+  Vector<int> getSize() const;
+  // From (0, 0) to (width - 1, height - 1), the column first.
+  BoundingBox<int> boundingBox() const;
+  // The buffer, or null for an empty image.
+  unsigned char* getData() { return data_.get(); }
+  const unsigned char* getData() const { return data_.get(); }
+  // Entry r points at row r.
+  unsigned char* const* getPixels() { return rows_.get(); }
+  const unsigned char* const* getPixels() const { return rows_.get(); }
+  // 1, 2, 3 or 4 for depths 8, 16, 24, 32, else 0.
+  int bytesPerPixel() const;
+  int bytesPerLine() const;
+  int dataLength() const;
+
+  // The class of one pixel: grey when r = g = b, a one-component class when
+  // only that component is not 0, else colour.
+  ImageColorContent colorContent(unsigned char r, unsigned char g, unsigned char b) const;
+  // 8- and 16-bit images are grey; a 24- or 32-bit image has the class of
+  // its first pixel when every pixel has it, else colour (so black pixels
+  // among red ones make it colour).
+  ImageColorContent colorContent() const;
+  // 8 and 16 bits: grey only. 24 and 32 bits: every pixel satisfies r = g =
+  // b, or has only that component non-zero (black pixels count for all).
+  bool isGrayscale() const;
+  bool isRedOnly() const;
+  bool isGreenOnly() const;
+  bool isBlueOnly() const;
+
+  // Makes the image plain 8-bit grey. 16 bits: scaled by 255 / max, rounded
+  // halves up, when the largest value exceeds 255, else kept; 24 and 32
+  // bits: (r + g + b) / 3. A conversion that changes the depth gives the
+  // image a fresh header (FormatNone, cleared calibration).
+  void make8bitsGrayscale();
+  // 8 bits: (p, p, p). 24 bits: nothing. Other depths raise DepthError
+  // "Cannot convert non-8 bits images" and change nothing.
+  void make24bits();
+  // 24 bits: (r, g, b, 0). Other depths: nothing.
+  void make32bits();
+
+  // A new 8-bit image of one channel: byte c of a 24- or 32-bit pixel; for
+  // an 8-bit image a copy for the three colours and zeros for the fourth.
+  // DepthError "Image has no fourth channel" for the fourth channel of a
+  // 24-bit image, "Invalid depth value" for other depths; ValueError
+  // "Invalid channel" for a channel outside 0..3.
+  Image channel(ImageChannel c) const;
+  // Writes m(r, j) into byte c of pixel (r, j) of a 24- or 32-bit image, or
+  // into the first byte of each pixel at other depths. SizeError "This
+  // image and pixelMatrix have different sizes" unless m is height x
+  // width; the channel errors of channel().
+  void setChannel(ImageChannel c, const PixelMatrix<unsigned char>& m);
+  // Copies the source with its top left pixel at column x, row y.
+  // DepthError "Incompatible image depths"; SizeError "Incompatible size and
+  // position" when the source leaves the image or x or y is negative.
+  void paste(const Image& source, int x, int y);
+
+  // Reads joinImagePath(dirname, filename) with a new ImageReader; its
+  // errors pass through.
+  void readFile(const std::string& filename, const std::string& dirname);
+  // Writes joinImagePath(dirname, filename) with a new ImageWriter.
+  void writeFile(const std::string& filename, const std::string& dirname, bool overwrite) const;
+
+  // Writes the name (when not empty), the sizes, depth, colormap, data
+  // length and format lines, then the pixels one row per line unless
+  // hideData, to standard output.
+  void print(const std::string& name, bool hideData) const;
+
+ private:
+  // Frees buffer and row table and clears the header.
+  void destroy();
+  // A buffer of dataLength() bytes and its row table.
+  void allocatePixels();
+  // Applies test(r, g, b) to every 24- or 32-bit pixel until one fails.
+  template <class Test>
+  bool everyPixel(Test test) const;
+  // Refuses a channel this image does not have, from `where`.
+  void requireChannel(ImageChannel c, const char* where) const;
+
+  ImageHeader header_;
+  std::unique_ptr<unsigned char[]> data_;
+  std::unique_ptr<unsigned char*[]> rows_;
+};

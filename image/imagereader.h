@@ -1,0 +1,93 @@
+// ImageReader: reads section images from TIFF and raw IMG files, from image
+// sources and from image mosaics, reporting progress row by row and
+// honouring a cancel request.
+#pragma once
+
+#include <string>
+
+#include "foundation/progresssubject.h"
+#include "image/image.h"
+#include "image/imageheader.h"
+
+class ImageSource;
+class ImageSourceFile;
+class ImageSourceFileMosaic;
+class ImageSourceVoxelMatrixPlane;
+class ImageMosaic;
+
+// Formats, recognised by their first bytes:
+// - TIFF ("II*" or "MM?*", the first image of the file): 8 or 16 bits per
+//   sample; one sample (photometric min-is-black, min-is-white, read
+//   inverted, or palette at 16 bits, read as plain grey) or three or four
+//   samples (RGB) stored contiguously; unsigned samples; strips, not
+//   tiles. Pixel sizes come from the resolutions (1 / resolution, only
+//   finite ones above 1e-6; PixelCalibration::compute() fills the rest).
+// - IMG: "0000", 8 further bytes, 512 x 512 grey bytes; only with the
+//   suffix img or IMG.
+// 8-bit palette images are refused for now: the colormap class they need
+// is not there yet.
+//
+// Progress: each read into an Image sends exactly one notifyStarted("")
+// first and one notifyFinished("") or notifyCanceled("") last, also when it
+// fails (canceled then, before the error leaves); TIFF rows send
+// notifyProgressed(row + 1, rows). The cancel flag is polled before each
+// row; a canceled reading raises no error and leaves the rows not read
+// undefined: callers test isCanceled(). A canceled reader reads nothing
+// until reset(). Header reads send nothing.
+//
+// Errors out of the reads into an Image arrive as a plain Exception (the
+// class is lost) with the reader in the call list; the header read keeps
+// their class. libtiff's messages are kept per file, never printed.
+class ImageReader : public virtual ProgressSubject {
+ public:
+  ImageReader();
+  ~ImageReader() override;
+
+  // Fills the header from the file, reading no pixel; on failure the
+  // header is cleared. FileReadError "Cannot open file for reading";
+  // FileFormatError "Unrecognized image file format", "Truncated IMG file",
+  // "Cannot read TIFF with %d bits per sample", "... %d samples per pixel",
+  // "... sample format %d", "... photometric interpretation %d", "Cannot
+  // read tiled TIFF", "Missing TIFF tag %d", "Invalid image size", "Image
+  // too large".
+  void read(ImageHeader& header, const std::string& filename);
+  // Header and pixels. Besides the header errors: DepthError "Invalid depth
+  // value" for 16-bit colour; FileFormatError "Cannot read TIFF with
+  // separate planes", "Cannot read TIFF with planar configuration %d",
+  // "Unsupported TIFF scanline layout", "Truncated IMG file"; FileReadError
+  // "Cannot read TIFF row %d" with the library's message.
+  void read(Image& image, const std::string& filename);
+  // Dispatches on the kind of source; an unknown kind leaves the image
+  // unchanged.
+  void read(Image& image, const ImageSource& source);
+  // The source's file.
+  void read(Image& image, const ImageSourceFile& source);
+  // The tiles pasted into one cleared image; a tile's errors as for a file,
+  // Image::paste's errors (a tile changed on disk) unchanged. A cancel stops
+  // at the current tile.
+  void read(Image& image, const ImageSourceFileMosaic& source);
+  // Plane k of the float volume as an 8-bit grey image: each value
+  // truncated toward zero and clamped to 0..255 (NaN gives 0). Only that
+  // plane is read, after the whole file was checked as a load checks it.
+  // ValueError "Plane index outside the volume"; the file errors as the
+  // volume's constructor from a file name relays them.
+  void read(Image& image, const ImageSourceVoxelMatrixPlane& source);
+  // A 1 x 1 mosaic reads its item's file as it is; a larger one is
+  // assembled like a mosaic source. ValueError "Mosaic is empty".
+  void read(Image& image, const ImageMosaic& mosaic);
+
+ private:
+  template <class Body>
+  void withNotices(Body body);
+  void readFile(Image& image, const std::string& filename);
+  void readFileRelayed(Image& image, const std::string& filename);
+  // Pastes the files nameAt(r, c) names (empty for none) into one image,
+  // reading them without notices of their own; a cancel leaves the
+  // remaining slots empty.
+  template <class NameAt>
+  void assembleFiles(Image& image, const Vector<int>& rowHeights, const Vector<int>& colWidths,
+                     int depth, NameAt nameAt);
+  void readMosaic(Image& image, const ImageSourceFileMosaic& source);
+  void readMosaic(Image& image, const ImageMosaic& mosaic);
+  void readPlane(Image& image, const ImageSourceVoxelMatrixPlane& source);
+};

@@ -1,0 +1,58 @@
+// A section image pasted together from a grid of files.
+#include "image/imagesourcefilemosaic.h"
+
+#include <memory>
+
+namespace {
+
+const char* const kWhere = "void ImageSourceFileMosaic::setFilename(...)";
+
+}  // namespace
+
+ImageSourceFileMosaic::ImageSourceFileMosaic(int rows, int cols)
+    : grid_(rows, cols, "ImageSourceFileMosaic::ImageSourceFileMosaic(int, int)") {}
+
+ImageSourceFileMosaic::ImageSourceFileMosaic(const ImageSourceFileMosaic& other)
+    : ImageSource(other), grid_(other.grid_) {}
+
+ImageSourceFileMosaic& ImageSourceFileMosaic::operator=(const ImageSourceFileMosaic& other) {
+  if (&other == this) return *this;
+  ImageSource::operator=(other);
+  grid_ = other.grid_;
+  return *this;
+}
+
+void ImageSourceFileMosaic::setFilename(int row, int col, const std::string& name) {
+  grid_.requireFree(row, col, kWhere);
+  auto tile = std::make_unique<ImageSourceFile>();
+  try {
+    tile->setFilename(name);
+  } catch (Exception& e) {
+    e.addWhere(kWhere);
+    throw;
+  }
+  const int height = tile->getSize1();
+  const int width = tile->getSize2();
+  const int depth = tile->getDepth();
+  grid_.place(row, col, std::move(tile), height, width, depth, getDepth(), kWhere);
+  renewSerial();
+}
+
+std::string ImageSourceFileMosaic::getFilename(int row, int col) const {
+  const ImageSourceFile* tile = grid_.at(row, col);
+  return tile ? tile->getFilename() : std::string();
+}
+
+void ImageSourceFileMosaic::clear() {
+  grid_.clear();
+  renewSerial();
+}
+
+std::unique_ptr<ImageSource> ImageSourceFileMosaic::clone() const {
+  return std::make_unique<ImageSourceFileMosaic>(*this);
+}
+
+int ImageSourceFileMosaic::getDepth() const {
+  const ImageSourceFile* first = grid_.first();
+  return first ? first->getDepth() : 0;
+}

@@ -1,0 +1,121 @@
+// The grid of tiles shared by the mosaic image source and the image mosaic:
+// the slots, one height per row and one width per column, and the checks
+// that keep every tile in line with them.
+//
+// Internal to image/.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/sizeerror.h"
+#include "foundation/valueerror.h"
+#include "image/deptherror.h"
+#include "image/imagesize.h"
+#include "numex/numexvector.h"
+
+namespace detail {
+
+// rows x cols slots, each empty or owning one Tile. A row's height and a
+// column's width are 0 until a tile is placed in them, then fixed by that
+// tile; every tile has the depth of the first one (row-major). Copies are
+// deep (Tile's copy constructor). Refusals change nothing.
+template <class Tile>
+class MosaicGrid {
+ public:
+  // ValueError "Invalid mosaic grid size" from `where` unless rows and
+  // cols are at least 1 and rows x cols is at most 65536.
+  MosaicGrid(int rows, int cols, const char* where) {
+    if (rows < 1 || cols < 1 || std::int64_t(rows) * cols > 65536)
+      throwError<ValueError>(where, "Invalid mosaic grid size");
+    slots_.resize(static_cast<std::size_t>(rows) * cols);
+    rowHeights_.assign(rows, 0);
+    colWidths_.assign(cols, 0);
+  }
+  MosaicGrid(const MosaicGrid& other) { *this = other; }
+  MosaicGrid& operator=(const MosaicGrid& other) {
+    if (&other == this) return *this;
+    std::vector<std::unique_ptr<Tile>> slots(other.slots_.size());
+    for (std::size_t s = 0; s < slots.size(); ++s)
+      if (other.slots_[s]) slots[s] = std::make_unique<Tile>(*other.slots_[s]);
+    slots_ = std::move(slots);
+    rowHeights_ = other.rowHeights_;
+    colWidths_ = other.colWidths_;
+    return *this;
+  }
+
+  int rows() const { return static_cast<int>(rowHeights_.size()); }
+  int cols() const { return static_cast<int>(colWidths_.size()); }
+  bool inside(int r, int c) const { return r >= 0 && r < rows() && c >= 0 && c < cols(); }
+  // The tile at (r, c); null for an empty slot or a position outside.
+  const Tile* at(int r, int c) const { return inside(r, c) ? slots_[index(r, c)].get() : nullptr; }
+  // The first tile in row-major order, or null.
+  const Tile* first() const {
+    for (const auto& slot : slots_)
+      if (slot) return slot.get();
+    return nullptr;
+  }
+  bool isEmpty() const { return first() == nullptr; }
+
+  // ValueError "Mosaic position outside the grid" or "Mosaic position
+  // already set" from `where`.
+  void requireFree(int r, int c, const char* where) const {
+    if (!inside(r, c)) throwError<ValueError>(where, "Mosaic position outside the grid");
+    if (slots_[index(r, c)]) throwError<ValueError>(where, "Mosaic position already set");
+  }
+
+  // Stores a tile of the given size and depth at a free position (see
+  // requireFree). DepthError "Incompatible image depths" when it differs
+  // from the first tile's depth `mosaicDepth`; SizeError "Incompatible image
+  // dimensions" when its row or column already has another height or width,
+  // "Mosaic too large" when the whole mosaic would exceed an image's limits.
+  void place(int r, int c, std::unique_ptr<Tile> tile, int height, int width, int depth,
+             int mosaicDepth, const char* where) {
+    if (!isEmpty() && depth != mosaicDepth)
+      throwError<DepthError>(where, "Incompatible image depths");
+    const int rowHeight = rowHeights_[r] == 0 ? height : rowHeights_[r];
+    const int colWidth = colWidths_[c] == 0 ? width : colWidths_[c];
+    if (rowHeight != height || colWidth != width)
+      throwError<SizeError>(where, "Incompatible image dimensions");
+    const std::int64_t totalHeight = total(rowHeights_) - rowHeights_[r] + rowHeight;
+    const std::int64_t totalWidth = total(colWidths_) - colWidths_[c] + colWidth;
+    if (imageSizeProblem(totalWidth, totalHeight, depth / 8 > 0 ? depth / 8 : 1) != nullptr)
+      throwError<SizeError>(where, "Mosaic too large");
+    rowHeights_[r] = rowHeight;
+    colWidths_[c] = colWidth;
+    slots_[index(r, c)] = std::move(tile);
+  }
+
+  // Empties every slot and sets every height and width to 0.
+  void clear() {
+    for (auto& slot : slots_) slot.reset();
+    rowHeights_.assign(rowHeights_.size(), 0);
+    colWidths_.assign(colWidths_.size(), 0);
+  }
+
+  Vector<int> rowHeights() const { return toVector(rowHeights_); }
+  Vector<int> colWidths() const { return toVector(colWidths_); }
+  // The sums, which place() keeps within an image's limits.
+  int height() const { return static_cast<int>(total(rowHeights_)); }
+  int width() const { return static_cast<int>(total(colWidths_)); }
+
+ private:
+  std::size_t index(int r, int c) const { return static_cast<std::size_t>(r) * cols() + c; }
+  static std::int64_t total(const std::vector<int>& sizes) {
+    std::int64_t sum = 0;
+    for (const int size : sizes) sum += size;
+    return sum;
+  }
+  static Vector<int> toVector(const std::vector<int>& sizes) {
+    Vector<int> v(static_cast<unsigned int>(sizes.size()));
+    for (std::size_t i = 0; i < sizes.size(); ++i) v[static_cast<int>(i)] = sizes[i];
+    return v;
+  }
+
+  std::vector<std::unique_ptr<Tile>> slots_;
+  std::vector<int> rowHeights_;
+  std::vector<int> colWidths_;
+};
+
+}  // namespace detail

@@ -1,0 +1,401 @@
+// The typed volume: storage, comparison and the voxel-matrix file.
+#include "image/voxelmatrix.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <type_traits>
+#include <utility>
+
+#include "foundation/atomicfilewriter.h"
+#include "foundation/elementtypes.h"
+#include "foundation/filereaderror.h"
+#include "foundation/filewriteerror.h"
+#include "foundation/sizeerror.h"
+#include "foundation/valueerror.h"
+#include "image/voxelfileheader.h"
+#include "image/voxelplane.h"
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "long double voxels are stored as the 80-bit x87 format");
+
+namespace {
+
+const char* const kLoadWhere = "void VoxelMatrix<T>::load(const string&)";
+const char* const kStreamLoadWhere = "void VoxelMatrix<T>::load(ifstream&)";
+const char* const kConstructorCall = "VoxelMatrix<T>::VoxelMatrix(const string&)";
+const char* const kCannotRead = "Cannot read voxel-matrix file";
+const char* const kCannotWrite = "Cannot write file";
+
+template <class T>
+constexpr int kTypeId = std::is_same_v<T, int>            ? 2
+                        : std::is_same_v<T, unsigned int> ? 3
+                        : std::is_same_v<T, float>        ? 5
+                        : std::is_same_v<T, double>       ? 6
+                        : std::is_same_v<T, long double>  ? 7
+                                                          : 0;
+
+// The bytes one voxel takes in the file.
+template <class T>
+constexpr int kFileWidth = std::is_same_v<T, long double> ? 12 : static_cast<int>(sizeof(T));
+
+// Moves rows between a file and row storage: straight for every type but
+// long double, whose 10 value bytes go through a row buffer.
+template <class T>
+class RowCodec {
+ public:
+  explicit RowCodec(int columns)
+      : columns_(columns), buffer_(std::is_same_v<T, long double> ? 12 * columns : 0) {}
+
+  bool read(std::istream& in, T* row) {
+    if constexpr (!std::is_same_v<T, long double>) {
+      return static_cast<bool>(
+          in.read(reinterpret_cast<char*>(row), std::streamsize(sizeof(T)) * columns_));
+    } else {
+      if (!in.read(buffer_.data(), std::streamsize(buffer_.size()))) return false;
+      for (int j = 0; j < columns_; ++j) {
+        unsigned char value[sizeof(long double)] = {};
+        std::memcpy(value, buffer_.data() + 12 * j, 10);
+        std::memcpy(&row[j], value, sizeof(long double));
+      }
+      return true;
+    }
+  }
+
+  void write(std::ostream& out, const T* row) {
+    if constexpr (!std::is_same_v<T, long double>) {
+      out.write(reinterpret_cast<const char*>(row), std::streamsize(sizeof(T)) * columns_);
+    } else {
+      for (int j = 0; j < columns_; ++j) {
+        char* element = buffer_.data() + 12 * j;
+        std::memcpy(element, &row[j], 10);
+        element[10] = element[11] = 0;
+      }
+      out.write(buffer_.data(), std::streamsize(buffer_.size()));
+    }
+  }
+
+ private:
+  const int columns_;
+  std::vector<char> buffer_;
+};
+
+void writeWord(std::ostream& out, std::int32_t word) {
+  out.write(reinterpret_cast<const char*>(&word), sizeof word);
+}
+
+void writeFloat(std::ostream& out, float value) {
+  out.write(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+int nonNegative(int size) { return size > 0 ? size : 0; }
+
+// Rows are small reads: a large stream buffer keeps the system calls few.
+// The buffer must outlive the stream's use.
+void openForRows(std::ifstream& in, std::vector<char>& buffer, const std::string& filename) {
+  buffer.resize(1 << 20);
+  in.rdbuf()->pubsetbuf(buffer.data(), std::streamsize(buffer.size()));
+  in.open(filename, std::ios::binary);
+}
+
+}  // namespace
+
+// --- Storage ---
+
+template <class T>
+VoxelMatrix<T>::VoxelMatrix() = default;
+
+template <class T>
+VoxelMatrix<T>::VoxelMatrix(int size1, int size2, int size3) {
+  setSize(size1, size2, size3);
+}
+
+template <class T>
+VoxelMatrix<T>::VoxelMatrix(const std::string& filename) {
+  try {
+    load(filename);
+  } catch (Exception& e) {
+    relayError(e, kConstructorCall);
+  }
+}
+
+template <class T>
+VoxelMatrix<T>::VoxelMatrix(const VoxelMatrix<T>& other)
+    : size1_(other.size1_),
+      size2_(other.size2_),
+      size3_(other.size3_),
+      planes_(other.planes_),
+      calibration_(other.calibration_) {}
+
+template <class T>
+VoxelMatrix<T>::VoxelMatrix(VoxelMatrix<T>&& other) noexcept {
+  swap(other);
+}
+
+template <class T>
+VoxelMatrix<T>& VoxelMatrix<T>::operator=(const VoxelMatrix<T>& other) {
+  if (&other == this) return *this;
+  try {
+    // Planes of equal sizes are assigned in place, reusing their rows.
+    planes_ = other.planes_;
+  } catch (...) {
+    planes_.clear();
+    size1_ = size2_ = size3_ = 0;
+    throw;
+  }
+  size1_ = other.size1_;
+  size2_ = other.size2_;
+  size3_ = other.size3_;
+  calibration_ = other.calibration_;
+  return *this;
+}
+
+template <class T>
+VoxelMatrix<T>& VoxelMatrix<T>::operator=(VoxelMatrix<T>&& other) noexcept {
+  if (&other == this) return *this;
+  VoxelMatrix<T> taken(std::move(other));
+  swap(taken);
+  return *this;
+}
+
+template <class T>
+VoxelMatrix<T>::~VoxelMatrix() = default;
+
+template <class T>
+void VoxelMatrix<T>::setSize(int size1, int size2, int size3) {
+  const std::size_t planes = static_cast<std::size_t>(nonNegative(size3));
+  if (size1 == size1_ && size2 == size2_ && size3 == size3_ && heldPlanes() == planes) return;
+  planes_.clear();
+  planes_.shrink_to_fit();
+  size1_ = size2_ = size3_ = 0;
+  try {
+    planes_.resize(planes);
+    for (PixelMatrix<T>& plane : planes_) plane.setSize(nonNegative(size1), nonNegative(size2));
+  } catch (...) {
+    planes_.clear();
+    throw;
+  }
+  size1_ = size1;
+  size2_ = size2;
+  size3_ = size3;
+}
+
+template <class T>
+void VoxelMatrix<T>::setSize(const Vector<int>& size) {
+  if (size.getSize() < 3)
+    throwError<SizeError>("void VoxelMatrix<T>::setSize(const Vector<int>&)",
+                          "Size vector does not contain three values as expected");
+  setSize(size[0], size[1], size[2]);
+}
+
+template <class T>
+int VoxelMatrix<T>::getSize(int n) const {
+  switch (n) {
+    case 1:
+      return size1_;
+    case 2:
+      return size2_;
+    case 3:
+      return size3_;
+    default:
+      throwError<ValueError>("unsigned int VoxelMatrix<T>::getSize(...) const",
+                             "Invalid argument value (neither 1, 2 or 3)");
+  }
+}
+
+template <class T>
+Vector<int> VoxelMatrix<T>::getSize() const {
+  return Vector<int>{size1_, size2_, size3_};
+}
+
+template <class T>
+bool VoxelMatrix<T>::sameSizeAs(const VoxelMatrix<T>& other) const {
+  return size1_ == other.size1_ && size2_ == other.size2_ && size3_ == other.size3_;
+}
+
+template <class T>
+bool VoxelMatrix<T>::contains(int i, int j, int k) const {
+  return i >= 0 && i < size1_ && j >= 0 && j < size2_ && k >= 0 &&
+         static_cast<std::size_t>(k) < heldPlanes();
+}
+
+template <class T>
+bool VoxelMatrix<T>::operator==(const VoxelMatrix<T>& other) const {
+  if (&other == this) return true;
+  if (!sameSizeAs(other)) return false;
+  if (size3_ < 1) return true;
+  if (heldPlanes() != other.heldPlanes()) return false;
+  for (std::size_t k = 0; k < heldPlanes(); ++k)
+    if (planes_[k] != other.planes_[k]) return false;
+  return true;
+}
+
+template <class T>
+bool VoxelMatrix<T>::operator!=(const VoxelMatrix<T>& other) const {
+  return !(*this == other);
+}
+
+template <class T>
+void VoxelMatrix<T>::swap(VoxelMatrix<T>& other) {
+  std::swap(size1_, other.size1_);
+  std::swap(size2_, other.size2_);
+  std::swap(size3_, other.size3_);
+  planes_.swap(other.planes_);
+  std::swap(calibration_, other.calibration_);
+}
+
+// --- The voxel-matrix file ---
+
+template <class T>
+int VoxelMatrix<T>::dataTypeId() const {
+  return kTypeId<T>;
+}
+
+template <class T>
+void VoxelMatrix<T>::writeVoxels(std::ostream& out) const {
+  RowCodec<T> codec(size2_ > 0 ? size2_ : 0);
+  if (size1_ < 1 || size2_ < 1) return;
+  for (const PixelMatrix<T>& plane : planes_)
+    for (int i = 0; i < size1_; ++i) codec.write(out, plane[i].data());
+}
+
+template <class T>
+void VoxelMatrix<T>::writeFormat1(std::ostream& out) const {
+  for (int mark = 0; mark < 3; ++mark) writeWord(out, 0);
+  writeWord(out, 1);
+  writeWord(out, dataTypeId());
+  writeWord(out, size1_);
+  writeWord(out, size2_);
+  writeWord(out, size3_);
+  writeWord(out, calibration_.getLengthUnit().getScale());
+  for (int a = 0; a < 3; ++a) writeFloat(out, calibration_.getVoxelSize()[a]);
+  writeVoxels(out);
+}
+
+template <class T>
+void VoxelMatrix<T>::checkStream(const std::ostream& out, const char* where) const {
+  if (!out) throwFileError<FileWriteError>(where, kCannotWrite, "");
+}
+
+template <class T>
+void VoxelMatrix<T>::save(const std::string& filename, bool overwrite) const {
+  AtomicFileWriter file(
+      filename, "void VoxelMatrix<T>::save(...) const", kCannotWrite,
+      "Cannot open file for writing",
+      overwrite ? AtomicFileWriter::Existing::Replace : AtomicFileWriter::Existing::Keep);
+  writeFormat1(file.stream());
+  file.commit();
+}
+
+template <class T>
+void VoxelMatrix<T>::saveUnderFormat1(std::ostream& out) const {
+  writeFormat1(out);
+  checkStream(out, "void VoxelMatrix<T>::saveUnderFormat1(ofstream&) const");
+}
+
+template <class T>
+void VoxelMatrix<T>::saveUnderFormat0(std::ostream& out) const {
+  writeWord(out, size1_);
+  writeWord(out, size2_);
+  writeWord(out, size3_);
+  writeVoxels(out);
+  checkStream(out, "void VoxelMatrix<T>::saveUnderFormat0(ofstream&) const");
+}
+
+template <class T>
+void VoxelMatrix<T>::load(const std::string& filename) {
+  std::vector<char> buffer;
+  std::ifstream in;
+  openForRows(in, buffer, filename);
+  if (!in) throwFileError<FileReadError>(kLoadWhere, "Cannot open file for reading", filename);
+  loadFrom(in, false, filename, kLoadWhere);
+}
+
+template <class T>
+void VoxelMatrix<T>::load(std::istream& in) {
+  loadFrom(in, true, "", kStreamLoadWhere);
+}
+
+template <class T>
+void VoxelMatrix<T>::loadFrom(std::istream& in, bool marksRead, const std::string& filename,
+                              const char* where) {
+  const detail::VoxelFileHeader header =
+      detail::readVoxelFileHeader(in, marksRead, where, filename);
+  detail::checkVoxelData(header, kTypeId<T>, kFileWidth<T>, kStreamLoadWhere, where, filename);
+  VoxelMatrix<T> fresh(header.sizes[0], header.sizes[1], header.sizes[2]);
+  if (header.format1) {
+    LengthUnit unit;
+    unit.setScale(header.unitScale);
+    fresh.calibration_.setLengthUnit(unit);
+    fresh.calibration_.setVoxelSize(
+        Vector<float>{header.voxelSize[0], header.voxelSize[1], header.voxelSize[2]});
+  } else {
+    fresh.calibration_ = calibration_;
+  }
+  if (header.voxelCount > 0) {
+    in.seekg(header.dataOffset);
+    RowCodec<T> codec(fresh.size2_);
+    for (PixelMatrix<T>& plane : fresh.planes_)
+      for (int i = 0; i < fresh.size1_; ++i)
+        if (!codec.read(in, plane[i].data()))
+          throwFileError<FileReadError>(where, kCannotRead, filename);
+  }
+  swap(fresh);
+}
+
+template <class T>
+void VoxelMatrix<T>::loadHeader(const std::string& filename) {
+  const char* const where = "void VoxelMatrix<T>::loadHeader(const string&)";
+  std::ifstream in(filename, std::ios::binary);
+  if (!in) throwFileError<FileReadError>(where, "Cannot open file for reading", filename);
+  const detail::VoxelFileHeader header = detail::readVoxelFileHeader(in, false, where, filename);
+  planes_.clear();
+  planes_.shrink_to_fit();
+  size1_ = header.sizes[0];
+  size2_ = header.sizes[1];
+  size3_ = header.sizes[2];
+  if (!header.format1) return;
+  if (header.typeId != kTypeId<T>)
+    throwError<TypeError>(where, "Type mismatch between template instantiation and file contents");
+  LengthUnit unit;
+  unit.setScale(header.unitScale);
+  calibration_.setLengthUnit(unit);
+  calibration_.setVoxelSize(
+      Vector<float>{header.voxelSize[0], header.voxelSize[1], header.voxelSize[2]});
+}
+
+namespace detail {
+
+PixelMatrix<float> readVoxelPlane(const std::string& filename, int k, const char* where) {
+  PixelMatrix<float> plane;
+  try {
+    std::ifstream in(filename, std::ios::binary);
+    if (!in) throwFileError<FileReadError>(kLoadWhere, "Cannot open file for reading", filename);
+    const VoxelFileHeader header = readVoxelFileHeader(in, false, kLoadWhere, filename);
+    checkVoxelData(header, kTypeId<float>, kFileWidth<float>, kStreamLoadWhere, kLoadWhere,
+                   filename);
+    if (k < 0 || k >= header.sizes[2])
+      throwError<ValueError>(where, "Plane index outside the volume");
+    const int rows = header.sizes[0];
+    const int columns = header.sizes[1];
+    plane.setSize(rows, columns);
+    const std::int64_t planeBytes = std::int64_t(rows) * columns * kFileWidth<float>;
+    in.seekg(header.dataOffset + k * planeBytes);
+    RowCodec<float> codec(columns);
+    for (int i = 0; i < rows; ++i)
+      if (columns > 0 && !codec.read(in, plane[i].data()))
+        throwFileError<FileReadError>(kLoadWhere, kCannotRead, filename);
+  } catch (ValueError&) {
+    throw;
+  } catch (Exception& e) {
+    relayError(e, kConstructorCall);
+  }
+  return plane;
+}
+
+}  // namespace detail
+
+#define INSTANTIATE(T) template class VoxelMatrix<T>;
+VELDRA_VOXEL_TYPES(INSTANTIATE)
+#undef INSTANTIATE

@@ -1,0 +1,435 @@
+// Reading TIFF and IMG files: recognition, the accepted layouts, the
+// refusals, calibration from resolutions and the progress notices.
+#include "image/imagereader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/fileformaterror.h"
+#include "foundation/filereaderror.h"
+#include "image/deptherror.h"
+#include "imagetesting.h"
+#include "recordingmonitor.h"
+#include "support/expecterror.h"
+#include "support/tempdir.h"
+#include "tifffixtures.h"
+
+namespace {
+
+std::vector<unsigned char> ramp(std::size_t n, int step = 1) {
+  std::vector<unsigned char> v(n);
+  for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<unsigned char>(i * step);
+  return v;
+}
+
+std::vector<unsigned char> samples16(const std::vector<std::uint16_t>& values) {
+  std::vector<unsigned char> bytes(2 * values.size());
+  std::memcpy(bytes.data(), values.data(), bytes.size());
+  return bytes;
+}
+
+Image readImage(const std::string& file) {
+  Image image;
+  ImageReader().read(image, file);
+  return image;
+}
+
+std::vector<unsigned char> imgFile(std::size_t pixels) {
+  std::vector<unsigned char> bytes = {'0', '0', '0', '0', 1, 2, 3, 4, 5, 6, 7, 8};
+  const std::vector<unsigned char> body = ramp(pixels, 3);
+  bytes.insert(bytes.end(), body.begin(), body.end());
+  return bytes;
+}
+
+TEST(ImageReader, RecognisesFormatsByTheirFirstBytes) {
+  const TempDir dir;
+  writeBytes(dir / "a.img", imgFile(512 * 512));
+  writeBytes(dir / "a.IMG", imgFile(512 * 512));
+  writeBytes(dir / "a.tif", imgFile(512 * 512));
+  writeBytes(dir / "a.Img", imgFile(512 * 512));
+  writeBytes(dir / "mm.tif", {'M', 'M', 0, '+', 0, 0, 0, 8});
+  writeBytes(dir / "big.tif", {'I', 'I', '+', 0, 8, 0, 0, 0});
+  writeBytes(dir / "three.tif", {'I', 'I', '*'});
+  TiffSpec bigEndian;
+  bigEndian.bigEndian = true;
+  bigEndian.pixels = ramp(12);
+  writeTiffFixture(dir / "be.tif", bigEndian);
+
+  ImageHeader header;
+  ImageReader reader;
+  reader.read(header, dir / "a.img");
+  EXPECT_EQ(header.getImageFormat(), FormatIMG);
+  EXPECT_EQ(header.getWidth(), 512);
+  EXPECT_EQ(header.getDepth(), 8);
+  reader.read(header, dir / "a.IMG");
+  EXPECT_EQ(header.getImageFormat(), FormatIMG);
+  reader.read(header, dir / "be.tif");
+  EXPECT_EQ(header.getImageFormat(), FormatTiff);
+  const std::vector<unsigned char> twelve = ramp(12);
+  EXPECT_EQ(bytesOf(readImage(dir / "be.tif")), std::vector<int>(twelve.begin(), twelve.end()));
+
+  const char* const where = "void ImageReader::readHeader(ImageHeader&,const string&) const";
+  std::vector<ErrorCase> cases;
+  for (const char* name : {"a.tif", "a.Img", "mm.tif", "big.tif", "three.tif"}) {
+    cases.push_back({name, [&, name] { reader.read(header, dir / name); }, typeid(FileFormatError),
+                     where, "Unrecognized image file format", dir / name});
+  }
+  cases.push_back({"missing", [&] { reader.read(header, dir / "none.tif"); }, typeid(FileReadError),
+                   "void ImageReader::readHeader(ImageHeader&,const string&)",
+                   "Cannot open file for reading", dir / "none.tif"});
+  expectErrors(cases,
+               [&] { EXPECT_EQ(header, ImageHeader()) << "a failed read clears the header"; });
+}
+
+TEST(ImageReader, ImgFilesAndTheirTruncation) {
+  const TempDir dir;
+  writeBytes(dir / "a.img", imgFile(512 * 512));
+  const Image image = readImage(dir / "a.img");
+  EXPECT_EQ(image.getHeader().getImageFormat(), FormatIMG);
+  EXPECT_EQ(image.getPixels()[0][1], 3);
+  EXPECT_EQ(image.getPixels()[511][511], static_cast<unsigned char>((512 * 512 - 1) * 3));
+
+  writeBytes(dir / "short.img", imgFile(512 * 512 - 1));
+  ImageHeader header;
+  expectFileError<FileFormatError>([&] { ImageReader().read(header, dir / "short.img"); }, "",
+                                   "Truncated IMG file", dir / "short.img");
+}
+
+// (photometric, bits, samples, pixels in) -> depth and pixels out, or the
+// refusal, all from files made by libtiff itself.
+TEST(ImageReader, AcceptedLayoutsAndRefusedOnes) {
+  const TempDir dir;
+  const struct {
+    const char* label;
+    TiffSpec spec;
+    int depth;
+    std::vector<unsigned char> pixels;  // expected bytes, for an accepted file
+    std::string refusal;                // header refusal, else empty
+  } cases[] = {
+      {"grey 8",
+       {2, 1, 8, 1, PHOTOMETRIC_MINISBLACK, 1, 1, 1, false, {}, {}, {}, {}, {7, 200}},
+       8,
+       {7, 200},
+       ""},
+      {"min-is-white 8",
+       {2, 1, 8, 1, PHOTOMETRIC_MINISWHITE, 1, 1, 1, false, {}, {}, {}, {}, {7, 200}},
+       8,
+       {248, 55},
+       ""},
+      {"grey 16",
+       {2, 1, 16, 1, PHOTOMETRIC_MINISBLACK, 1, 1, 1, false, {}, {}, {}, {}, samples16({40000, 1})},
+       16,
+       samples16({40000, 1}),
+       ""},
+      {"min-is-white 16",
+       {1, 1, 16, 1, PHOTOMETRIC_MINISWHITE, 1, 1, 1, false, {}, {}, {}, {}, samples16({1})},
+       16,
+       samples16({65534}),
+       ""},
+      {"rgb",
+       {1, 1, 8, 3, PHOTOMETRIC_RGB, 1, 1, 1, false, {}, {}, {}, {}, {1, 2, 3}},
+       24,
+       {1, 2, 3},
+       ""},
+      {"rgba",
+       {1, 1, 8, 4, PHOTOMETRIC_RGB, 1, 1, 1, false, {}, {}, {}, {}, {1, 2, 3, 4}},
+       32,
+       {1, 2, 3, 4},
+       ""},
+      {"palette 16 as grey",
+       {1,
+        1,
+        16,
+        1,
+        PHOTOMETRIC_PALETTE,
+        1,
+        1,
+        1,
+        false,
+        {},
+        {},
+        {},
+        std::vector<std::uint16_t>(3 * 65536),
+        samples16({513})},
+       16,
+       samples16({513}),
+       ""},
+      {"palette 8",
+       {1,
+        1,
+        8,
+        1,
+        PHOTOMETRIC_PALETTE,
+        1,
+        1,
+        1,
+        false,
+        {},
+        {},
+        {},
+        std::vector<std::uint16_t>(3 * 256),
+        {}},
+       0,
+       {},
+       "Cannot read TIFF with photometric interpretation 3"},
+      {"1 bit",
+       {8, 1, 1, 1, PHOTOMETRIC_MINISBLACK},
+       0,
+       {},
+       "Cannot read TIFF with 1 bits per sample"},
+      {"2 samples",
+       {1, 1, 8, 2, PHOTOMETRIC_MINISBLACK},
+       0,
+       {},
+       "Cannot read TIFF with 2 samples per pixel"},
+      {"signed",
+       {1, 1, 16, 1, PHOTOMETRIC_MINISBLACK, 1, SAMPLEFORMAT_INT},
+       0,
+       {},
+       "Cannot read TIFF with sample format 2"},
+      {"cmyk",
+       {1, 1, 8, 4, PHOTOMETRIC_SEPARATED},
+       0,
+       {},
+       "Cannot read TIFF with photometric interpretation 5"},
+      {"ycbcr",
+       {1, 1, 8, 3, PHOTOMETRIC_YCBCR},
+       0,
+       {},
+       "Cannot read TIFF with photometric interpretation 6"},
+      {"rgb with one sample",
+       {1, 1, 8, 1, PHOTOMETRIC_RGB},
+       0,
+       {},
+       "Cannot read TIFF with photometric interpretation 2"},
+      {"tiled",
+       {32, 32, 8, 1, PHOTOMETRIC_MINISBLACK, 1, 1, 1, false, {}, {}, 16},
+       0,
+       {},
+       "Cannot read tiled TIFF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string file = dir / (std::string(c.label) + ".tif");
+    writeTiffFixture(file, c.spec);
+    if (!c.refusal.empty()) {
+      ImageHeader header;
+      expectFileError<FileFormatError>([&] { ImageReader().read(header, file); },
+                                       "void ImageReader::readTiffHeader(ImageHeader&, TIFF*)",
+                                       c.refusal, file);
+      continue;
+    }
+    const Image image = readImage(file);
+    EXPECT_EQ(image.getDepth(), c.depth);
+    EXPECT_EQ(image.getHeader().getImageFormat(), FormatTiff);
+    EXPECT_EQ(bytesOf(image), std::vector<int>(c.pixels.begin(), c.pixels.end()));
+  }
+}
+
+TEST(ImageReader, SixteenBitColourReadsItsHeaderOnly) {
+  const TempDir dir;
+  writeTiffFixture(dir / "rgb16.tif", {1, 1, 16, 3, PHOTOMETRIC_RGB});
+  ImageHeader header;
+  ImageReader().read(header, dir / "rgb16.tif");
+  EXPECT_EQ(header.getDepth(), 48);
+  Image image;
+  try {
+    ImageReader().read(image, dir / "rgb16.tif");
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(typeid(e), typeid(Exception)) << "reads relay a plain Exception";
+    EXPECT_EQ(e.getWhere(), "void Image::init(...)");
+    EXPECT_EQ(e.getWhat(), "Invalid depth value");
+    EXPECT_NE(e.callStack().find("void ImageReader::read(...)"), std::string::npos);
+  }
+}
+
+// Files rewritten by tiffcp and made by raw2tiff, so that the reader meets
+// the output of other writers: compression, byte order, tiles, planes.
+TEST(ImageReader, FilesFromTheTiffTools) {
+  const TempDir dir;
+  const std::vector<unsigned char> grey = ramp(64 * 40, 5);
+  const std::vector<unsigned char> colour = ramp(64 * 40 * 3, 7);
+  writeTiffFixture(dir / "grey.tif",
+                   {64, 40, 8, 1, PHOTOMETRIC_MINISBLACK, 1, 1, 1, false, {}, {}, {}, {}, grey});
+  writeTiffFixture(dir / "rgb.tif",
+                   {64, 40, 8, 3, PHOTOMETRIC_RGB, 1, 1, 1, false, {}, {}, {}, {}, colour});
+  writeBytes(dir / "grey.raw", grey);
+  writeBytes(dir / "rgb.raw", colour);
+  const std::string tiffcp = "tiffcp ";
+  runTool(tiffcp + "-c lzw " + quoted(dir / "grey.tif") + " " + quoted(dir / "lzw.tif"));
+  runTool(tiffcp + "-c zip " + quoted(dir / "rgb.tif") + " " + quoted(dir / "zip.tif"));
+  runTool(tiffcp + "-B " + quoted(dir / "rgb.tif") + " " + quoted(dir / "bigendian.tif"));
+  runTool(tiffcp + "-r 7 -c lzw:2 " + quoted(dir / "rgb.tif") + " " +
+          quoted(dir / "predictor.tif"));
+  runTool(tiffcp + "-t -w 16 -l 16 " + quoted(dir / "grey.tif") + " " + quoted(dir / "tiled.tif"));
+  runTool(tiffcp + "-p separate " + quoted(dir / "rgb.tif") + " " + quoted(dir / "separate.tif"));
+  runTool("raw2tiff -w 64 -l 40 -b 1 -d byte -p minisblack " + quoted(dir / "grey.raw") + " " +
+          quoted(dir / "raw-grey.tif"));
+  runTool("raw2tiff -w 64 -l 40 -b 3 -d byte -p rgb -i pixel " + quoted(dir / "rgb.raw") + " " +
+          quoted(dir / "raw-rgb.tif"));
+  runTool("raw2tiff -w 64 -l 40 -b 1 -d byte -p miniswhite " + quoted(dir / "grey.raw") + " " +
+          quoted(dir / "raw-white.tif"));
+
+  const std::vector<int> greyBytes(grey.begin(), grey.end());
+  const std::vector<int> colourBytes(colour.begin(), colour.end());
+  std::vector<int> inverted;
+  for (const unsigned char v : grey) inverted.push_back(255 - v);
+  EXPECT_EQ(bytesOf(readImage(dir / "lzw.tif")), greyBytes);
+  EXPECT_EQ(bytesOf(readImage(dir / "zip.tif")), colourBytes);
+  EXPECT_EQ(bytesOf(readImage(dir / "bigendian.tif")), colourBytes);
+  EXPECT_EQ(bytesOf(readImage(dir / "predictor.tif")), colourBytes);
+  EXPECT_EQ(bytesOf(readImage(dir / "raw-grey.tif")), greyBytes);
+  EXPECT_EQ(bytesOf(readImage(dir / "raw-rgb.tif")), colourBytes);
+  EXPECT_EQ(bytesOf(readImage(dir / "raw-white.tif")), inverted);
+
+  ImageHeader header;
+  expectFileError<FileFormatError>([&] { ImageReader().read(header, dir / "tiled.tif"); }, "",
+                                   "Cannot read tiled TIFF", dir / "tiled.tif");
+  Image image;
+  try {
+    ImageReader().read(image, dir / "separate.tif");
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.getWhere(), "void Image::readTiffPixels(Image&, TIFF*)");
+    EXPECT_EQ(e.getWhat(), "Cannot read TIFF with separate planes");
+  }
+}
+
+TEST(ImageReader, CorruptRowsAreReadErrors) {
+  const TempDir dir;
+  writeTiffFixture(
+      dir / "plain.tif",
+      {256, 64, 8, 1, PHOTOMETRIC_MINISBLACK, 1, 1, 1, false, {}, {}, {}, {}, ramp(256 * 64, 3)});
+  runTool("tiffcp -c lzw -r 64 " + quoted(dir / "plain.tif") + " " + quoted(dir / "lzw.tif"));
+  std::fstream file(dir / "lzw.tif", std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(64);
+  const std::string noise(256, '\xff');
+  file.write(noise.data(), std::streamsize(noise.size()));
+  file.close();
+  Image image;
+  try {
+    ImageReader().read(image, dir / "lzw.tif");
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.getWhat().rfind("Cannot read TIFF row ", 0), 0u) << e.getWhat();
+  }
+}
+
+TEST(ImageReader, CalibrationFromResolutions) {
+  const TempDir dir;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    const char* label;
+    std::optional<float> x, y;
+    float width, height, ratio;
+    bool ratioUnknown;
+  } cases[] = {
+      {"x only", 2, {}, 0.5f, 0.5f, 1, true},
+      {"both", 4, 2, 0.25f, 0.5f, 2, true},
+      {"none", {}, {}, 1, 1, 1, true},
+      {"zero and NaN count as absent", 0, nan, 1, 1, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TiffSpec spec;
+    spec.xResolution = c.x;
+    spec.yResolution = c.y;
+    writeTiffFixture(dir / "r.tif", spec);
+    ImageHeader header;
+    ImageReader().read(header, dir / "r.tif");
+    const PixelCalibration& p = header.getPixelCalibration();
+    EXPECT_FLOAT_EQ(p.getPixelWidth(), c.width);
+    EXPECT_FLOAT_EQ(p.getPixelHeight(), c.height);
+    EXPECT_FLOAT_EQ(p.getAspectRatio(), c.ratio);
+    EXPECT_EQ(p.isAspectRatioUnknown(), c.ratioUnknown);
+  }
+}
+
+// A header of a few hundred bytes that declares 65536 x 65536 pixels is
+// refused before anything of that size is allocated.
+TEST(ImageReader, HugeDeclaredSizesAreRefusedBeforeAllocating) {
+  const TempDir dir;
+  writeTiffFixture(dir / "small.tif", {1, 1, 8, 1, PHOTOMETRIC_MINISBLACK});
+  runTool("tiffset -s 256 65536 " + quoted(dir / "small.tif"));
+  runTool("tiffset -s 257 65536 " + quoted(dir / "small.tif"));
+  EXPECT_LT(std::filesystem::file_size(dir / "small.tif"), 1000u);
+  ImageHeader header;
+  expectFileError<FileFormatError>([&] { ImageReader().read(header, dir / "small.tif"); },
+                                   "void ImageReader::readTiffHeader(ImageHeader&, TIFF*)",
+                                   "Image too large", dir / "small.tif");
+  Image image;
+  EXPECT_THROW(ImageReader().read(image, dir / "small.tif"), Exception);
+  EXPECT_EQ(image.getData(), nullptr);
+}
+
+TEST(ImageReader, EveryReadSendsOneStartAndOneEnd) {
+  const TempDir dir;
+  writeTiffFixture(dir / "rows.tif", {3, 100, 8, 1, PHOTOMETRIC_MINISBLACK});
+  writeTiffFixture(dir / "onebit.tif", {8, 1, 1, 1, PHOTOMETRIC_MINISBLACK});
+  writeBytes(dir / "a.img", imgFile(512 * 512));
+
+  RecordingMonitor monitor;
+  ImageReader reader;
+  reader.addMonitor(monitor);
+  Image image;
+  reader.read(image, dir / "rows.tif");
+  ASSERT_EQ(monitor.events.size(), 102u);
+  EXPECT_EQ(monitor.events.front(), "started");
+  EXPECT_EQ(monitor.events[1], "1/100");
+  EXPECT_EQ(monitor.events[100], "100/100");
+  EXPECT_EQ(monitor.events.back(), "finished");
+
+  const struct {
+    const char* label;
+    std::string file;
+    std::vector<std::string> ends;
+  } cases[] = {
+      {"img", dir / "a.img", {"started", "finished"}},
+      {"missing", dir / "none.tif", {"started", "canceled"}},
+      {"one bit", dir / "onebit.tif", {"started", "canceled"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    monitor.events.clear();
+    try {
+      reader.read(image, c.file);
+    } catch (const Exception&) {
+    }
+    EXPECT_EQ(monitor.events, c.ends);
+  }
+
+  RecordingMonitor canceling(10);
+  ImageReader canceled;
+  canceled.addMonitor(canceling);
+  canceled.read(image, dir / "rows.tif");
+  EXPECT_EQ(canceling.events.size(), 12u);
+  EXPECT_EQ(canceling.events[10], "10/100");
+  EXPECT_EQ(canceling.events.back(), "canceled");
+  EXPECT_TRUE(canceled.isCanceled());
+  canceling.events.clear();
+  canceled.read(image, dir / "rows.tif");
+  EXPECT_EQ(canceling.events, (std::vector<std::string>{"started", "canceled"}))
+      << "a canceled reader reads nothing";
+}
+
+TEST(ImageReader, ReadFileJoinsFolderAndName) {
+  const TempDir dir;
+  std::filesystem::create_directory(dir / "out");
+  writeTiffFixture(dir / "out/a.tif",
+                   {1, 1, 8, 1, PHOTOMETRIC_MINISBLACK, 1, 1, 1, false, {}, {}, {}, {}, {9}});
+  for (const std::string& folder : {dir / "out", dir / "out/"}) {
+    const Image image("a.tif", folder);
+    EXPECT_EQ(bytesOf(image), std::vector<int>{9});
+  }
+}
+
+}  // namespace
