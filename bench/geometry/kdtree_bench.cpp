@@ -1,6 +1,8 @@
-// Benchmarks of the k-d tree: building over a million points, nearest and
-// 8-nearest queries, and the density estimator's load (every node of a grid
-// asking the 8 nearest vertices of each of 20 shapes).
+// Benchmarks of the k-d tree: building over a million points (beside the
+// build it replaced), nearest and 8-nearest queries, the k-th nearest
+// distance beside the k-nearest query it replaces for the density
+// estimator, and the estimator's load (every node of a grid asking the 8
+// nearest vertices of each of 20 shapes).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +11,7 @@
 
 #include "geometry/kdtree.h"
 #include "geometry/vertices.h"
+#include "support/plainkdtree.h"
 #include "support/randompoints.h"
 
 namespace {
@@ -38,6 +41,17 @@ void kdTreeBuild(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(kdTreeBuild)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The baseline: the build as it was, selecting on (key, row) pairs.
+void kdTreeBuildPlain(benchmark::State& state) {
+  Vertices<float> points = uniformPoints(static_cast<int>(state.range(0)), 1);
+  for (auto _ : state) {
+    PlainKDTreeBuild<float> tree(points);
+    benchmark::DoNotOptimize(tree);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(kdTreeBuildPlain)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // A tree over a million uniform points, and 100,000 uniform query points.
 struct MillionPointTree {
@@ -77,6 +91,48 @@ void kdTreeNearest8(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<long>(setup.queries.size()));
 }
 BENCHMARK(kdTreeNearest8)->Unit(benchmark::kMillisecond);
+
+// 100,000 uniform queries for the distance to the k-th nearest of 20,000
+// vertices: kthNearestSquaredDistance, and beside it the k-nearest query
+// that the density estimator would otherwise make.
+struct SpecimenTree {
+  SpecimenTree() : points(uniformPoints(20000, 3)), queries(uniformQueries(100000, 4)) {
+    tree.setShape(points);
+    tree.build();
+  }
+
+  Vertices<float> points;
+  KDTree<float> tree;
+  const std::vector<Vector<float>> queries;
+};
+
+void kdTreeKthDistance(benchmark::State& state) {
+  const SpecimenTree setup;
+  const int k = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    float sum = 0.0f;
+    for (const Vector<float>& q : setup.queries) sum += setup.tree.kthNearestSquaredDistance(q, k);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(setup.queries.size()));
+}
+BENCHMARK(kdTreeKthDistance)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+
+void kdTreeKthDistanceByNearestVertices(benchmark::State& state) {
+  SpecimenTree setup;
+  const int k = static_cast<int>(state.range(0));
+  Vertices<float> result;
+  for (auto _ : state) {
+    float sum = 0.0f;
+    for (const Vector<float>& q : setup.queries) {
+      setup.tree.nearestVertices(result, q, k);
+      sum += result[k - 1].sdistance(q);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(setup.queries.size()));
+}
+BENCHMARK(kdTreeKthDistanceByNearestVertices)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // Every node of a g^3 grid over the unit cube asks each of 20 trees of
 // 50,000 vertices for its 8 nearest vertices and reads the 8th. The density
