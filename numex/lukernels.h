@@ -54,31 +54,18 @@ V splatLanes(T x) {
   }
 }
 
-// Tile shapes per element type, in lanes, sized to the 16 SSE registers (8
-// for x87): `rows` x `columns` accumulators for several rows at once,
-// `rowColumns` for one row alone (the back substitution, whose rows wait
-// on each other), and the panel of columns one elimination pass factorises
-// before it updates the rest.
+// Tile shapes in lanes, sized to the 16 SSE registers (8 for x87):
+// `rows` x `columns` accumulators for several rows at once, `rowColumns`
+// for one row alone (the back substitution, whose rows wait on each other),
+// and the panel of columns one elimination pass factorises before it
+// updates the rest.
 template <class T>
 struct LuTile {
-  static constexpr int rows = 2;
+  static constexpr bool vectors = !std::is_same_v<typename Lanes<T>::type, T>;
+  static constexpr int rows = vectors ? 4 : 2;
   static constexpr int columns = 2;
-  static constexpr int rowColumns = 4;
-  static constexpr int panel = 32;
-};
-template <>
-struct LuTile<float> {
-  static constexpr int rows = 4;
-  static constexpr int columns = 2;
-  static constexpr int rowColumns = 8;
-  static constexpr int panel = 48;
-};
-template <>
-struct LuTile<double> {
-  static constexpr int rows = 4;
-  static constexpr int columns = 2;
-  static constexpr int rowColumns = 8;
-  static constexpr int panel = 48;
+  static constexpr int rowColumns = vectors ? 8 : 4;
+  static constexpr int panel = vectors ? 48 : 32;
 };
 
 // For r < R and the Q lane groups V of columns from `column` on:

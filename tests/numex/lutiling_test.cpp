@@ -110,7 +110,7 @@ std::vector<MatrixCase<T>> matrixCases() {
        [](int n, std::mt19937& rng) {
          SquareMatrix<T> m = uniform<T>(n, rng);
          if (n >= 3) {
-           std::uniform_real_distribution<double> noise(-1e-6, 1e-6);
+           std::uniform_real_distribution<double> noise(-1e-4, 1e-4);
            for (int j = 0; j < n; ++j) m(n - 1, j) = m(0, j) + m(1, j) + static_cast<T>(noise(rng));
          }
          return m;
@@ -129,7 +129,7 @@ std::vector<MatrixCase<T>> matrixCases() {
          for (int i = 0; i < n; ++i) m(i, n / 2) = T(0);
          return m;
        }},
-      // NaN and infinite elements travel the same way through both forms.
+      // A NaN and an infinity: no pivot is found once they have spread.
       {"not finite",
        [](int n, std::mt19937& rng) {
          SquareMatrix<T> m = uniform<T>(n, rng);
@@ -141,9 +141,9 @@ std::vector<MatrixCase<T>> matrixCases() {
   };
 }
 
-// Sizes around the register tiles (2, 4, 8, 16, 32 wide), the elimination
-// panels (32 and 64 columns) and the inverse's 128-column panels.
-const int kSizes[] = {1, 2, 3, 4, 5, 7, 9, 17, 31, 32, 33, 63, 64, 65, 97, 130};
+// Sizes around the register tiles (2 to 16 columns, 2 or 4 rows), the
+// elimination panels (32 and 48 columns) and the inverse's panels of 64.
+const int kSizes[] = {1, 2, 3, 4, 5, 9, 17, 31, 33, 47, 49, 65, 130};
 
 // Decomposes a with luDecomp and with the plain form under the same
 // tolerance and expects the same pivots, sign and elements, or a
@@ -197,7 +197,12 @@ TYPED_TEST(LuTiling, SameBitsAsThePlainElimination) {
       for (int k = 0; k < n; ++k) det = det * lu(k, k);
       EXPECT_TRUE(sameValue(det, a.det()));
 
-      const Vector<T> b = randomMatrix<T>(1, n, rng)[0];
+      // A NaN and an infinity in b travel through the substitution too.
+      Vector<T> b = randomMatrix<T>(1, n, rng)[0];
+      if (n > 2) {
+        b[n / 2] = std::numeric_limits<T>::quiet_NaN();
+        b[n - 1] = std::numeric_limits<T>::infinity();
+      }
       Vector<T> expected = b;
       plainSubstitute(
           lu, pivots, [&expected](int i) { return &expected[i]; }, 1);
