@@ -78,8 +78,8 @@ class KDTree {
   // number of indexed vertices"; `result` is unchanged on any error.
   void nearestVertices(Vertices<T>& result, const Vector<T>& point, int k);
   // The squared distance from `point` to its k-th nearest indexed vertex:
-  // bit for bit the distance of the last vertex nearestVertices lists (a
-  // NaN when fewer than k vertices are at a number's distance), without
+  // bit for bit the distance of the last vertex nearestVertices lists (NaN
+  // when fewer than k vertices have a distance other than NaN), without
   // making a vertex list, so without touching the server. The errors of
   // nearestVertices, named by this member. Safe from several threads at
   // once (see above); allocates nothing for k <= 16.

@@ -1,7 +1,8 @@
 // Speed of the matrix decompositions and the bulk matrix operations, on
 // the sizes their callers use: 3 x 3 rotations and inertia matrices,
-// radial-basis systems of hundreds of unknowns, contour systems, k-d tree
-// sorting and raster planes.
+// radial-basis systems of hundreds of unknowns (the LU forms beside the
+// plain elimination they replaced), contour systems, k-d tree sorting and
+// raster planes.
 #include <benchmark/benchmark.h>
 
 #include <random>
