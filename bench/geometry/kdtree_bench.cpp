@@ -53,9 +53,10 @@ void kdTreeBuildPlain(benchmark::State& state) {
 }
 BENCHMARK(kdTreeBuildPlain)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// A tree over a million uniform points, and 100,000 uniform query points.
-struct MillionPointTree {
-  MillionPointTree() : points(uniformPoints(1000000, 1)), queries(uniformQueries(100000, 2)) {
+// A tree over n uniform points, and 100,000 uniform query points.
+struct QueriedTree {
+  QueriedTree(int n, unsigned seed)
+      : points(uniformPoints(n, seed)), queries(uniformQueries(100000, seed + 1)) {
     tree.setShape(points);
     tree.build();
   }
@@ -65,9 +66,24 @@ struct MillionPointTree {
   const std::vector<Vector<float>> queries;
 };
 
-// 100,000 queries per iteration.
+// The k nearest vertices of every query point, reading the distance of the
+// k-th as the density estimator would.
+void kNearestQueries(benchmark::State& state, QueriedTree& setup, int k) {
+  Vertices<float> result;
+  for (auto _ : state) {
+    float sum = 0.0f;
+    for (const Vector<float>& q : setup.queries) {
+      setup.tree.nearestVertices(result, q, k);
+      sum += result[k - 1].sdistance(q);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(setup.queries.size()));
+}
+
+// 100,000 queries per iteration on a million points.
 void kdTreeNearest(benchmark::State& state) {
-  MillionPointTree setup;
+  const QueriedTree setup(1000000, 1);
   for (auto _ : state) {
     float sum = 0.0f;
     for (const Vector<float>& q : setup.queries) sum += setup.tree.nearestVertex(q)[0];
@@ -78,36 +94,16 @@ void kdTreeNearest(benchmark::State& state) {
 BENCHMARK(kdTreeNearest)->Unit(benchmark::kMillisecond);
 
 void kdTreeNearest8(benchmark::State& state) {
-  MillionPointTree setup;
-  Vertices<float> result;
-  for (auto _ : state) {
-    float sum = 0.0f;
-    for (const Vector<float>& q : setup.queries) {
-      setup.tree.nearestVertices(result, q, 8);
-      sum += result[7][0];
-    }
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(setup.queries.size()));
+  QueriedTree setup(1000000, 1);
+  kNearestQueries(state, setup, 8);
 }
 BENCHMARK(kdTreeNearest8)->Unit(benchmark::kMillisecond);
 
-// 100,000 uniform queries for the distance to the k-th nearest of 20,000
-// vertices: kthNearestSquaredDistance, and beside it the k-nearest query
-// that the density estimator would otherwise make.
-struct SpecimenTree {
-  SpecimenTree() : points(uniformPoints(20000, 3)), queries(uniformQueries(100000, 4)) {
-    tree.setShape(points);
-    tree.build();
-  }
-
-  Vertices<float> points;
-  KDTree<float> tree;
-  const std::vector<Vector<float>> queries;
-};
-
+// The distance to the k-th nearest of 20,000 vertices (a specimen's mesh):
+// kthNearestSquaredDistance, and beside it the k-nearest query that the
+// density estimator would otherwise make.
 void kdTreeKthDistance(benchmark::State& state) {
-  const SpecimenTree setup;
+  const QueriedTree setup(20000, 3);
   const int k = static_cast<int>(state.range(0));
   for (auto _ : state) {
     float sum = 0.0f;
@@ -119,18 +115,8 @@ void kdTreeKthDistance(benchmark::State& state) {
 BENCHMARK(kdTreeKthDistance)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 void kdTreeKthDistanceByNearestVertices(benchmark::State& state) {
-  SpecimenTree setup;
-  const int k = static_cast<int>(state.range(0));
-  Vertices<float> result;
-  for (auto _ : state) {
-    float sum = 0.0f;
-    for (const Vector<float>& q : setup.queries) {
-      setup.tree.nearestVertices(result, q, k);
-      sum += result[k - 1].sdistance(q);
-    }
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(setup.queries.size()));
+  QueriedTree setup(20000, 3);
+  kNearestQueries(state, setup, static_cast<int>(state.range(0)));
 }
 BENCHMARK(kdTreeKthDistanceByNearestVertices)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
