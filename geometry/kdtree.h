@@ -28,13 +28,14 @@
 // magnitude in up to eight dimensions. Vertices with NaN coordinates never
 // beat a vertex at a finite distance.
 //
-// Threads: build() copies the coordinates, and kthNearestSquaredDistance
-// reads nothing but that copy and writes only its own stack (and heap
-// scratch for k above 16), so any number of threads may run it at once on
-// a built tree, even while the shapes on its server change; nearestVertex
-// also reads the server's vertex list, so those shapes must then stay
-// unchanged. Everything else (setShape, build, destruction, and
-// nearestVertices, which changes the server's reference count) runs alone,
+// Threads: queries share the tree's node arrays and its copy of the
+// coordinates, which only build() writes. kthNearestSquaredDistance reads
+// nothing else and writes only its own stack (heap scratch for k above 16),
+// so any number of threads may run it, and nearestVertex, at once on a
+// built tree. nearestVertex also reads the vertex list of the tree's
+// server, so the shapes on that server must not change meanwhile; the k-th
+// distance query never reads the server. setShape, build, destruction and
+// nearestVertices (which changes the server's reference count) run alone,
 // on the thread that owns the shapes on the tree's server.
 template <class T>
 class KDTree {
