@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "foundation/elementtypes.h"
 #include "foundation/sizeerror.h"
@@ -48,6 +50,94 @@ int nodeCount(int n) {
   return static_cast<int>(size);
 }
 
+// The working rows of a build in spaces of 1 to 4 dimensions: one record
+// per vertex, its coordinates and server index, which the median selection
+// moves whole. The selection compares the same keys in the same sequence
+// as on the flat rows below, so both give the same order, ties included.
+template <class T, int D>
+class RecordRows {
+ public:
+  explicit RecordRows(int n) : records_(static_cast<std::size_t>(n)) {}
+
+  static constexpr int space() { return D; }
+  void set(int row, const T* coordinates, int serverIndex) {
+    Record& record = records_[row];
+    std::copy(coordinates, coordinates + D, record.coordinates);
+    record.serverIndex = serverIndex;
+  }
+  const T* coordinates(int row) const { return records_[row].coordinates; }
+  int serverIndex(int row) const { return records_[row].serverIndex; }
+  // Reorders rows first..last so that the row at `median` holds the median
+  // on the axis, the rows before it lie at or below it, those after at or
+  // above (NaN counting as above every number).
+  void partition(int first, int median, int last, int axis) {
+    const auto begin = records_.begin();
+    std::nth_element(begin + first, begin + median, begin + last + 1,
+                     [axis](const Record& a, const Record& b) {
+                       return farther(b.coordinates[axis], a.coordinates[axis]);
+                     });
+  }
+
+ private:
+  struct Record {
+    T coordinates[D];
+    int serverIndex;
+  };
+  std::vector<Record> records_;
+};
+
+// The working rows in other spaces: coordinates n x space and server
+// indexes. The selection runs on (key, row) pairs, which keeps it in
+// contiguous memory; the rows then follow their keys.
+template <class T>
+class FlatRows {
+ public:
+  FlatRows(int n, int space)
+      : space_(space),
+        coordinates_(static_cast<std::size_t>(n) * space),
+        serverIndexes_(static_cast<std::size_t>(n)),
+        keys_(static_cast<std::size_t>(n)),
+        scratchCoordinates_(coordinates_.size()),
+        scratchIndexes_(serverIndexes_.size()) {}
+
+  int space() const { return space_; }
+  void set(int row, const T* coordinates, int serverIndex) {
+    std::copy(coordinates, coordinates + space_, &coordinates_[offset(row)]);
+    serverIndexes_[row] = serverIndex;
+  }
+  const T* coordinates(int row) const { return &coordinates_[offset(row)]; }
+  int serverIndex(int row) const { return serverIndexes_[row]; }
+  // As RecordRows::partition. O(count * space).
+  void partition(int first, int median, int last, int axis) {
+    const auto begin = keys_.begin();
+    for (int r = first; r <= last; ++r) keys_[r] = {coordinates_[offset(r) + axis], r};
+    std::nth_element(begin + first, begin + median, begin + last + 1,
+                     [](const std::pair<T, int>& a, const std::pair<T, int>& b) {
+                       return farther(b.first, a.first);
+                     });
+    for (int r = first; r <= last; ++r) {
+      const int source = keys_[r].second;
+      const auto from = coordinates_.begin() + static_cast<std::ptrdiff_t>(offset(source));
+      std::copy(from, from + space_, scratchCoordinates_.begin() + offset(r));
+      scratchIndexes_[r] = serverIndexes_[source];
+    }
+    std::copy(scratchCoordinates_.begin() + offset(first),
+              scratchCoordinates_.begin() + offset(last + 1), coordinates_.begin() + offset(first));
+    std::copy(scratchIndexes_.begin() + first, scratchIndexes_.begin() + last + 1,
+              serverIndexes_.begin() + first);
+  }
+
+ private:
+  std::ptrdiff_t offset(int row) const { return static_cast<std::ptrdiff_t>(row) * space_; }
+
+  int space_;
+  std::vector<T> coordinates_;
+  std::vector<int> serverIndexes_;
+  std::vector<std::pair<T, int>> keys_;  // (coordinate on the axis, row)
+  std::vector<T> scratchCoordinates_;
+  std::vector<int> scratchIndexes_;
+};
+
 }  // namespace
 
 // --- The query visitors ---
@@ -82,37 +172,39 @@ struct KDTree<T>::NearestNeighbour {
   Distance distance;
 };
 
+// The k best so far: their squared distances and, when `indexes` is not
+// null, their server indexes, both nearest first in slots the caller owns.
 template <class T>
 struct KDTree<T>::KNearestNeighbours {
-  KNearestNeighbours(int k, const Vector<int>& nodes) : indexes(k), distances(k), nodes_(nodes) {}
+  KNearestNeighbours(int k, Distance* distances, int* indexes, const Vector<int>& nodes)
+      : k_(k), distances_(distances), indexes_(indexes), nodes_(nodes) {}
 
-  int size() const { return static_cast<int>(distances.size()); }
   // Until k candidates are found, every cell may hold one.
   bool mayHold(Distance cellDistance) const {
-    return filled < size() || mayHoldNearer(cellDistance, distances.back());
+    return filled_ < k_ || mayHoldNearer(cellDistance, distances_[k_ - 1]);
   }
   // From the last slot down, entries farther than the new one move up one
   // slot (the last falls off); the new one goes after its equals, and a
   // vertex as far as the k-th is not taken.
   void examine(int node, Distance s) {
-    if (filled == size() && !farther(distances.back(), s)) return;
-    int slot = std::min(filled, size() - 1);
-    while (slot > 0 && farther(distances[slot - 1], s)) {
-      distances[slot] = distances[slot - 1];
-      indexes[slot] = indexes[slot - 1];
+    if (filled_ == k_ && !farther(distances_[k_ - 1], s)) return;
+    int slot = std::min(filled_, k_ - 1);
+    while (slot > 0 && farther(distances_[slot - 1], s)) {
+      distances_[slot] = distances_[slot - 1];
+      if (indexes_ != nullptr) indexes_[slot] = indexes_[slot - 1];
       --slot;
     }
-    distances[slot] = s;
-    indexes[slot] = nodes_[node];
-    if (filled < size()) ++filled;
+    distances_[slot] = s;
+    if (indexes_ != nullptr) indexes_[slot] = nodes_[node];
+    if (filled_ < k_) ++filled_;
   }
 
-  std::vector<int> indexes;  // server indexes, nearest first
-  std::vector<Distance> distances;
-  int filled = 0;
-
  private:
+  int k_;
+  Distance* distances_;
+  int* indexes_;
   const Vector<int>& nodes_;
+  int filled_ = 0;
 };
 
 // --- Shape and build ---
@@ -151,29 +243,37 @@ void KDTree<T>::build() {
   const int space = server.getSpace();
   if (space == 0) throwError<SizeError>(where, "Shape has vertices but dimension 0");
 
+  const auto buildIn = [&](auto&& rows) { buildFrom(rows, server, n, where); };
+  switch (space) {
+    case 1:
+      return buildIn(RecordRows<T, 1>(n));
+    case 2:
+      return buildIn(RecordRows<T, 2>(n));
+    case 3:
+      return buildIn(RecordRows<T, 3>(n));
+    case 4:
+      return buildIn(RecordRows<T, 4>(n));
+    default:
+      return buildIn(FlatRows<T>(n, space));
+  }
+}
+
+template <class T>
+template <class Rows>
+void KDTree<T>::buildFrom(Rows& rows, VertexServer<T>& server, int n, const char* where) {
   // One row per vertex, in walk order.
-  const std::size_t rowCount = static_cast<std::size_t>(n);
-  BuildRows rows;
-  rows.coordinates.resize(rowCount * space);
-  rows.serverIndexes.resize(rowCount);
+  const int space = rows.space();
   int row = 0;
   for (ConstVertexIterator<T> it(*shape_); it.current() != nullptr; it++, ++row) {
     const Vector<T>& vertex = *it.current();
     if (vertex.getSize() < space) throwError<SizeError>(where, "Incompatible vector dimensions");
-    rows.serverIndexes[row] = it.currentServerIndex();
-    std::copy(vertex.data(), vertex.data() + space,
-              rows.coordinates.begin() + static_cast<std::ptrdiff_t>(row) * space);
+    rows.set(row, vertex.data(), it.currentServerIndex());
   }
-  rows.keys.resize(rowCount);
-  rows.scratchCoordinates.resize(rowCount * space);
-  rows.scratchIndexes.resize(rowCount);
-  rows.lower.resize(space);
-  rows.upper.resize(space);
 
   Vertices<T> view;
   view.setServer(server);
   view.setSize(n, true);
-  for (int i = 0; i < n; ++i) view.setIndex(i, rows.serverIndexes[i]);
+  for (int i = 0; i < n; ++i) view.setIndex(i, rows.serverIndex(i));
 
   const int size = nodeCount(n);
   Vector<int> nodes(size);
@@ -190,14 +290,15 @@ void KDTree<T>::build() {
 }
 
 template <class T>
-void KDTree<T>::rbuild(int node, int first, int last, BuildRows& rows) {
+template <class Rows>
+void KDTree<T>::rbuild(int node, int first, int last, Rows& rows) {
   // Only the left part recurses; the right part continues in this loop, so
   // the recursion depth stays at the tree depth.
   for (;;) {
     const int axis = maxExtensionAxis(first, last, rows);
     // The middle row, or the upper of the two middle rows.
     const int median = first + (last - first + 1) / 2;
-    partition(first, median, last, axis, rows);
+    rows.partition(first, median, last, axis);
     const bool hasLeft = median > first;
     const bool hasRight = median < last;
     storeNode(node, median, hasLeft ? 2 * axis + (hasRight ? 1 : 0) : -1, rows);
@@ -220,25 +321,28 @@ void KDTree<T>::rbuild(int node, int first, int last, BuildRows& rows) {
 }
 
 template <class T>
-int KDTree<T>::maxExtensionAxis(int first, int last, BuildRows& rows) const {
-  const T* row = &rows.coordinates[static_cast<std::size_t>(first) * space_];
-  std::copy(row, row + space_, rows.lower.begin());
-  std::copy(row, row + space_, rows.upper.begin());
+template <class Rows>
+int KDTree<T>::maxExtensionAxis(int first, int last, const Rows& rows) const {
+  const int space = rows.space();
+  ScratchArray<T, 4> lower(space);
+  ScratchArray<T, 4> upper(space);
+  const T* row = rows.coordinates(first);
+  std::copy(row, row + space, lower.data());
+  std::copy(row, row + space, upper.data());
   for (int r = first + 1; r <= last; ++r) {
-    row += space_;
+    row = rows.coordinates(r);
     // Branch-free bounds; a NaN never replaces one.
-    for (int k = 0; k < space_; ++k) {
-      rows.upper[k] = row[k] > rows.upper[k] ? row[k] : rows.upper[k];
-      rows.lower[k] = row[k] < rows.lower[k] ? row[k] : rows.lower[k];
+    for (int k = 0; k < space; ++k) {
+      upper[k] = row[k] > upper[k] ? row[k] : upper[k];
+      lower[k] = row[k] < lower[k] ? row[k] : lower[k];
     }
   }
   // The first axis of largest extent; int extents in 64 bits, so that a
   // span beyond 2^31 does not wrap.
   int bestAxis = 0;
   Distance bestExtent = Distance();
-  for (int k = 0; k < space_; ++k) {
-    const Distance extent =
-        static_cast<Distance>(rows.upper[k]) - static_cast<Distance>(rows.lower[k]);
+  for (int k = 0; k < space; ++k) {
+    const Distance extent = static_cast<Distance>(upper[k]) - static_cast<Distance>(lower[k]);
     if (k == 0 || extent > bestExtent) {
       bestAxis = k;
       bestExtent = extent;
@@ -248,36 +352,11 @@ int KDTree<T>::maxExtensionAxis(int first, int last, BuildRows& rows) const {
 }
 
 template <class T>
-void KDTree<T>::partition(int first, int median, int last, int axis, BuildRows& rows) const {
-  // Selecting on (key, row) pairs keeps the selection in contiguous memory;
-  // the rows then follow their keys. O(count * space).
-  const auto begin = rows.keys.begin();
-  for (int r = first; r <= last; ++r)
-    rows.keys[r] = {rows.coordinates[static_cast<std::size_t>(r) * space_ + axis], r};
-  std::nth_element(begin + first, begin + median, begin + last + 1,
-                   [](const std::pair<T, int>& a, const std::pair<T, int>& b) {
-                     return farther(b.first, a.first);
-                   });
-  for (int r = first; r <= last; ++r) {
-    const int source = rows.keys[r].second;
-    const auto from = rows.coordinates.begin() + static_cast<std::ptrdiff_t>(source) * space_;
-    std::copy(from, from + space_,
-              rows.scratchCoordinates.begin() + static_cast<std::ptrdiff_t>(r) * space_);
-    rows.scratchIndexes[r] = rows.serverIndexes[source];
-  }
-  const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(first) * space_;
-  const std::ptrdiff_t to = static_cast<std::ptrdiff_t>(last + 1) * space_;
-  std::copy(rows.scratchCoordinates.begin() + from, rows.scratchCoordinates.begin() + to,
-            rows.coordinates.begin() + from);
-  std::copy(rows.scratchIndexes.begin() + first, rows.scratchIndexes.begin() + last + 1,
-            rows.serverIndexes.begin() + first);
-}
-
-template <class T>
-void KDTree<T>::storeNode(int node, int row, int split, const BuildRows& rows) {
+template <class Rows>
+void KDTree<T>::storeNode(int node, int row, int split, const Rows& rows) {
   static_assert(sizeof(T) >= sizeof(int), "the split word is stored in one element");
-  nodes_[node] = rows.serverIndexes[row];
-  const auto from = rows.coordinates.begin() + static_cast<std::ptrdiff_t>(row) * space_;
+  nodes_[node] = rows.serverIndex(row);
+  const T* const from = rows.coordinates(row);
   T* const record = &records_[static_cast<std::size_t>(node) * (space_ + 1)];
   std::copy(from, from + space_, record);
   std::memcpy(record + space_, &split, sizeof split);
@@ -364,18 +443,40 @@ const Vector<T>& KDTree<T>::nearestVertex(const Vector<T>& point) const {
 }
 
 template <class T>
+void KDTree<T>::checkK(int k, const char* where) const {
+  if (k < 1 || k > vertices_.getSize())
+    throwError<ValueError>(where, "k must lie between 1 and the number of indexed vertices");
+}
+
+template <class T>
 void KDTree<T>::nearestVertices(Vertices<T>& result, const Vector<T>& point, int k) {
   const char* const where = "void KDTree<T>::nearestVertices(Vertices<T>&, const Vector<T>&, int)";
   checkQuery(point, where);
-  if (k < 1 || k > vertices_.getSize())
-    throwError<ValueError>(where, "k must lie between 1 and the number of indexed vertices");
-  KNearestNeighbours best(k, nodes_);
+  checkK(k, where);
+  ScratchArray<Distance, 16> distances(k);
+  ScratchArray<int, 16> indexes(k);
+  KNearestNeighbours best(k, distances.data(), indexes.data(), nodes_);
   CellOffsets cellOffsets(space_);
   search(0, point.data(), cellOffsets.data(), best);
 
   result.setSize(k, true);
   result.setServer(*vertices_.getServer());
-  for (int i = 0; i < k; ++i) result.setIndex(i, best.indexes[i]);
+  for (int i = 0; i < k; ++i) result.setIndex(i, indexes[i]);
+}
+
+template <class T>
+typename KDTree<T>::Distance KDTree<T>::kthNearestSquaredDistance(const Vector<T>& point,
+                                                                  int k) const {
+  const char* const where =
+      "Distance KDTree<T>::kthNearestSquaredDistance(const Vector<T>&, int) const";
+  checkQuery(point, where);
+  checkK(k, where);
+  // The search of nearestVertices, keeping the distances only.
+  ScratchArray<Distance, 16> distances(k);
+  KNearestNeighbours best(k, distances.data(), nullptr, nodes_);
+  CellOffsets cellOffsets(space_);
+  search(0, point.data(), cellOffsets.data(), best);
+  return distances[k - 1];
 }
 
 #define VELDRA_INSTANTIATE(T) template class KDTree<T>;

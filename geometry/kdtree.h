@@ -3,7 +3,6 @@
 #pragma once
 
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "geometry/vertices.h"
@@ -29,11 +28,21 @@
 // magnitude in up to eight dimensions. Vertices with NaN coordinates never
 // beat a vertex at a finite distance.
 //
-// A tree, its shape and every shape on the same server are used from one
-// thread at a time (nearestVertices changes the server's reference count).
+// Threads: queries share the tree's node arrays and its copy of the
+// coordinates, which only build() writes. kthNearestSquaredDistance reads
+// nothing else and writes only its own stack (heap scratch for k above 16),
+// so any number of threads may run it, and nearestVertex, at once on a
+// built tree. nearestVertex also reads the vertex list of the tree's
+// server, so the shapes on that server must not change meanwhile; the k-th
+// distance query never reads the server. setShape, build, destruction and
+// nearestVertices (which changes the server's reference count) run alone,
+// on the thread that owns the shapes on the tree's server.
 template <class T>
 class KDTree {
  public:
+  // Squared distances: 64-bit for int so that they cannot overflow.
+  using Distance = std::conditional_t<std::is_integral_v<T>, long long, T>;
+
   KDTree();
 
   // Records the shape to index (not owned; it must live until build()).
@@ -51,7 +60,9 @@ class KDTree {
   // SizeError "Shape has vertices but dimension 0" and, for a vertex with
   // fewer than getSpace() coordinates, "Incompatible vector dimensions".
   // A failed build keeps the previous tree. O(n d log n) time (a median
-  // selection per node), O(n d) memory.
+  // selection per node), O(n d) memory. The tree depends only on the
+  // vertices and their walk order: rebuilding from the same shape gives the
+  // same tree, ties on an axis included.
   void build();
 
   // The indexed vertex nearest to `point`, as the server's vertex object.
@@ -67,23 +78,15 @@ class KDTree {
   // errors of nearestVertex, then ValueError "k must lie between 1 and the
   // number of indexed vertices"; `result` is unchanged on any error.
   void nearestVertices(Vertices<T>& result, const Vector<T>& point, int k);
+  // The squared distance from `point` to its k-th nearest indexed vertex:
+  // bit for bit the distance of the last vertex nearestVertices lists (NaN
+  // when fewer than k vertices have a distance other than NaN), without
+  // making a vertex list, so without touching the server. The errors of
+  // nearestVertices, named by this member. Safe from several threads at
+  // once (see above); allocates nothing for k <= 16.
+  Distance kthNearestSquaredDistance(const Vector<T>& point, int k) const;
 
  private:
-  // Squared distances: 64-bit for int so that they cannot overflow.
-  using Distance = std::conditional_t<std::is_integral_v<T>, long long, T>;
-
-  // The vertices while build() splits them: each row is one vertex's
-  // coordinates and server index. A node's rows are moved together so that
-  // the splits below it read contiguous memory.
-  struct BuildRows {
-    std::vector<T> coordinates;  // n x space
-    std::vector<int> serverIndexes;
-    std::vector<std::pair<T, int>> keys;  // (coordinate on the axis, row)
-    std::vector<T> scratchCoordinates;
-    std::vector<int> scratchIndexes;
-    std::vector<T> lower;  // space
-    std::vector<T> upper;
-  };
   // The query visitors of search() (the best vertex so far, and the sorted
   // list of the k best so far) and its per-axis cell offsets.
   struct NearestNeighbour;
@@ -93,13 +96,18 @@ class KDTree {
   // The server that build() indexes: the shape's own, or level 0's for a
   // stack, whose levels must all share it (`where` names the caller).
   static VertexServer<T>* indexedServer(Shape<T>& shape, const char* where);
-  void rbuild(int node, int first, int last, BuildRows& rows);
-  int maxExtensionAxis(int first, int last, BuildRows& rows) const;
-  // Reorders rows first..last so that the row at `median` holds the median
-  // on the axis, the rows before it lie at or below it, those after at or
-  // above (NaN counting as above every number).
-  void partition(int first, int median, int last, int axis, BuildRows& rows) const;
-  void storeNode(int node, int row, int split, const BuildRows& rows);
+  // build() past its checks, on the working rows of the space (records of
+  // a fixed width that the median selection moves whole, or flat rows for
+  // other spaces).
+  template <class Rows>
+  void buildFrom(Rows& rows, VertexServer<T>& server, int n, const char* where);
+  template <class Rows>
+  void rbuild(int node, int first, int last, Rows& rows);
+  template <class Rows>
+  int maxExtensionAxis(int first, int last, const Rows& rows) const;
+  template <class Rows>
+  void storeNode(int node, int row, int split, const Rows& rows);
+  void checkK(int k, const char* where) const;
 
   void checkQuery(const Vector<T>& point, const char* where) const;
   const T* nodeVertex(int node) const {

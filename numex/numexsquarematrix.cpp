@@ -14,6 +14,7 @@
 #include "numex/borrowedvector.h"
 #include "numex/elementarithmetic.h"
 #include "numex/jacobieigensolver.h"
+#include "numex/lukernels.h"
 #include "numex/refusemember.h"
 #include "numex/scratcharray.h"
 
@@ -39,8 +40,10 @@ const char* const kCyclicWhere = "void SquareMatrix<T>::cyclicTridiagSolve(...)"
 // precision constant, with the same value for every element type.
 const long double kPivotTolerance = 2.384185791015625e-06L;
 
-// The columns of the identity that the inverse solves together.
-const int kInversePanel = 128;
+// The columns of the identity that the inverse solves together: the back
+// substitution reads the panel's solved rows once per row, so a panel of a
+// thousand rows should stay in the second-level cache.
+const int kInversePanel = 64;
 
 [[noreturn]] void throwSingular() {
   throwError<MathError>(kLuDecompWhere, "This matrix is singular");
@@ -58,38 +61,10 @@ void requireTridiagonalSizes(const Vector<T>* x, const Vector<T>& diagonal, cons
   }
 }
 
-// Solves A X = B with the decomposed form of A in a (rows exchanged as
-// pivots records, unit lower and upper factors in one array) for `width`
-// right-hand sides side by side: rows(i) points to the `width` elements of
-// row i of B, which become those of X. Forward substitution applies each
-// exchange as it reaches its row, then subtracts a(i, k) times row k for k
-// ascending; back substitution subtracts a(i, j) times row j for j
-// ascending and divides by a(i, i). Every element is one running
-// subtraction, the same for one column as for many. O(n^2 width).
-template <class T, class Rows>
-void substituteLu(const Matrix<T>& a, const Vector<int>& pivots, Rows rows, int width) {
-  const int n = a.getSize1();
-  for (int i = 0; i < n; ++i) {
-    T* const target = rows(i);
-    if (pivots[i] != i) std::swap_ranges(target, target + width, rows(pivots[i]));
-    const T* const factors = a[i].data();
-    for (int k = 0; k < i; ++k) {
-      const T factor = factors[k];
-      const T* const source = rows(k);
-      for (int c = 0; c < width; ++c) target[c] -= factor * source[c];
-    }
-  }
-  for (int i = n - 1; i >= 0; --i) {
-    T* const target = rows(i);
-    const T* const factors = a[i].data();
-    for (int j = i + 1; j < n; ++j) {
-      const T factor = factors[j];
-      const T* const source = rows(j);
-      for (int c = 0; c < width; ++c) target[c] -= factor * source[c];
-    }
-    const T pivot = factors[i];
-    for (int c = 0; c < width; ++c) target[c] /= pivot;
-  }
+// The row pointers the LU kernels work on: element `first` of each row.
+template <class T, class M>
+void pointRows(M& m, int first, T** rows) {
+  for (int i = 0; i < m.getSize1(); ++i) rows[i] = m[i].data() + first;
 }
 
 template <class T>
@@ -449,38 +424,15 @@ int SquareMatrix<T>::luDecomp(Vector<int>& pivots, T tolerance) {
       if (big == T(0)) throwSingular();
       scale[i] = T(1) / big;
     }
-    // Crout's elimination in its right-looking order: every element still
-    // receives its updates a(i, j) -= a(i, k) a(k, j) one by one for k
-    // ascending (the running subtraction of the column-wise method, so the
-    // same rounding), but each update pass reads two rows contiguously.
-    int sign = 1;
-    for (int j = 0; j < n; ++j) {
-      T big = T(0);
-      int imax = -1;
-      for (int i = j; i < n; ++i) {
-        const T candidate = scale[i] * std::fabs(a(i, j));
-        if (candidate >= big) {
-          big = candidate;
-          imax = i;
-        }
-      }
-      if (imax < 0) throwSingular();
-      if (imax != j) {
-        a[j].swap(a[imax]);
-        sign = -sign;
-        scale[imax] = scale[j];
-      }
-      pivots[j] = imax;
-      const T pivot = a(j, j);
-      if (std::fabs(pivot) <= tolerance) throwSingular();
-      const T* const pivotRow = a[j].data();
-      for (int i = j + 1; i < n; ++i) {
-        T* const row = a[i].data();
-        row[j] /= pivot;
-        const T multiplier = row[j];
-        for (int k = j + 1; k < n; ++k) row[k] -= multiplier * pivotRow[k];
-      }
-    }
+    // Crout's elimination in its right-looking order, tiled: every element
+    // still receives its updates a(i, j) -= a(i, k) a(k, j) one by one for
+    // k ascending, the running subtraction of the column-wise method, so
+    // the rounding is the same.
+    ScratchArray<T*, 4> rows(n);
+    pointRows(a, 0, rows.data());
+    const int sign = detail::luFactorise(rows.data(), n, scale.data(), pivots.data(), tolerance,
+                                         [&a](int i, int j) { a[i].swap(a[j]); });
+    if (sign == 0) throwSingular();
     return sign;
   }
 }
@@ -497,8 +449,11 @@ void SquareMatrix<T>::luSolve(Vector<T>& b, const Vector<int>& pivots) const {
       if (pivots[i] < 0 || pivots[i] >= n) throwError<RangeError>(where, kIndexOutOfRange);
     }
     this->requireFullRows(where);
-    substituteLu(
-        *this, pivots, [&b](int i) { return &b[i]; }, 1);
+    ScratchArray<const T*, 4> rows(n);
+    pointRows(*this, 0, rows.data());
+    ScratchArray<T*, 4> elements(n);
+    for (int i = 0; i < n; ++i) elements[i] = &b[i];
+    detail::luSubstitute(rows.data(), pivots.data(), n, elements.data(), 1);
   }
 }
 
@@ -534,10 +489,13 @@ SquareMatrix<T> SquareMatrix<T>::inverse() const {
   // the columns do not wait on each other, and a panel stays in cache.
   SquareMatrix<T> result;
   result.setIdentity(n);
+  ScratchArray<const T*, 4> rows(n);
+  pointRows(lu, 0, rows.data());
+  ScratchArray<T*, 4> panel(n);
   for (int first = 0; first < n; first += kInversePanel) {
-    substituteLu(
-        lu, pivots, [&result, first](int i) { return result[i].data() + first; },
-        std::min(kInversePanel, n - first));
+    pointRows(result, first, panel.data());
+    detail::luSubstitute(rows.data(), pivots.data(), n, panel.data(),
+                         std::min(kInversePanel, n - first));
   }
   return result;
 }

@@ -1,6 +1,8 @@
-// Benchmarks of the k-d tree: building over a million points, nearest and
-// 8-nearest queries, and the density estimator's load (every node of a grid
-// asking the 8 nearest vertices of each of 20 shapes).
+// Benchmarks of the k-d tree: building over a million points (beside the
+// build it replaced), nearest and 8-nearest queries, the k-th nearest
+// distance beside the k-nearest query it replaces for the density
+// estimator, and the estimator's load (every node of a grid asking the 8
+// nearest vertices of each of 20 shapes).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +11,7 @@
 
 #include "geometry/kdtree.h"
 #include "geometry/vertices.h"
+#include "support/plainkdtree.h"
 #include "support/randompoints.h"
 
 namespace {
@@ -39,9 +42,21 @@ void kdTreeBuild(benchmark::State& state) {
 }
 BENCHMARK(kdTreeBuild)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// A tree over a million uniform points, and 100,000 uniform query points.
-struct MillionPointTree {
-  MillionPointTree() : points(uniformPoints(1000000, 1)), queries(uniformQueries(100000, 2)) {
+// The baseline: the build as it was, selecting on (key, row) pairs.
+void kdTreeBuildPlain(benchmark::State& state) {
+  Vertices<float> points = uniformPoints(static_cast<int>(state.range(0)), 1);
+  for (auto _ : state) {
+    PlainKDTreeBuild<float> tree(points);
+    benchmark::DoNotOptimize(tree);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(kdTreeBuildPlain)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A tree over n uniform points, and 100,000 uniform query points.
+struct QueriedTree {
+  QueriedTree(int n, unsigned seed)
+      : points(uniformPoints(n, seed)), queries(uniformQueries(100000, seed + 1)) {
     tree.setShape(points);
     tree.build();
   }
@@ -51,9 +66,24 @@ struct MillionPointTree {
   const std::vector<Vector<float>> queries;
 };
 
-// 100,000 queries per iteration.
+// The k nearest vertices of every query point, reading the distance of the
+// k-th as the density estimator would.
+void kNearestQueries(benchmark::State& state, QueriedTree& setup, int k) {
+  Vertices<float> result;
+  for (auto _ : state) {
+    float sum = 0.0f;
+    for (const Vector<float>& q : setup.queries) {
+      setup.tree.nearestVertices(result, q, k);
+      sum += result[k - 1].sdistance(q);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(setup.queries.size()));
+}
+
+// 100,000 queries per iteration on a million points.
 void kdTreeNearest(benchmark::State& state) {
-  MillionPointTree setup;
+  const QueriedTree setup(1000000, 1);
   for (auto _ : state) {
     float sum = 0.0f;
     for (const Vector<float>& q : setup.queries) sum += setup.tree.nearestVertex(q)[0];
@@ -64,19 +94,31 @@ void kdTreeNearest(benchmark::State& state) {
 BENCHMARK(kdTreeNearest)->Unit(benchmark::kMillisecond);
 
 void kdTreeNearest8(benchmark::State& state) {
-  MillionPointTree setup;
-  Vertices<float> result;
+  QueriedTree setup(1000000, 1);
+  kNearestQueries(state, setup, 8);
+}
+BENCHMARK(kdTreeNearest8)->Unit(benchmark::kMillisecond);
+
+// The distance to the k-th nearest of 20,000 vertices (a specimen's mesh):
+// kthNearestSquaredDistance, and beside it the k-nearest query that the
+// density estimator would otherwise make.
+void kdTreeKthDistance(benchmark::State& state) {
+  const QueriedTree setup(20000, 3);
+  const int k = static_cast<int>(state.range(0));
   for (auto _ : state) {
     float sum = 0.0f;
-    for (const Vector<float>& q : setup.queries) {
-      setup.tree.nearestVertices(result, q, 8);
-      sum += result[7][0];
-    }
+    for (const Vector<float>& q : setup.queries) sum += setup.tree.kthNearestSquaredDistance(q, k);
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<long>(setup.queries.size()));
 }
-BENCHMARK(kdTreeNearest8)->Unit(benchmark::kMillisecond);
+BENCHMARK(kdTreeKthDistance)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+
+void kdTreeKthDistanceByNearestVertices(benchmark::State& state) {
+  QueriedTree setup(20000, 3);
+  kNearestQueries(state, setup, static_cast<int>(state.range(0)));
+}
+BENCHMARK(kdTreeKthDistanceByNearestVertices)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // Every node of a g^3 grid over the unit cube asks each of 20 trees of
 // 50,000 vertices for its 8 nearest vertices and reads the 8th. The density

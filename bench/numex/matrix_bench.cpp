@@ -1,17 +1,18 @@
 // Speed of the matrix decompositions and the bulk matrix operations, on
 // the sizes their callers use: 3 x 3 rotations and inertia matrices,
-// radial-basis systems of hundreds of unknowns, contour systems, k-d tree
-// sorting and raster planes.
+// radial-basis systems of hundreds of unknowns (the LU forms beside the
+// plain elimination they replaced), contour systems, k-d tree sorting and
+// raster planes.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>
 
 #include "numex/numexsquarematrix.h"
+#include "support/plainlu.h"
 #include "support/randommatrix.h"
 
 namespace {
-
 
 // A pool of inputs that the per-call benchmarks cycle through, so that the
 // branch predictor cannot learn one matrix.
@@ -68,7 +69,9 @@ void MatrixSvd100x100(benchmark::State& state) {
 }
 BENCHMARK(MatrixSvd100x100)->Unit(benchmark::kMillisecond);
 
-// Decomposition and one solve of a 500 x 500 double system.
+// Decomposition and one solve of a 500 x 500 double system, tiled as
+// SquareMatrix does it, and in the plain unblocked form it replaced (the
+// baseline).
 void MatrixLuSolve500(benchmark::State& state) {
   std::mt19937 engine(500);
   const SquareMatrix<double> a(randomMatrix<double>(500, 500, engine));
@@ -84,13 +87,47 @@ void MatrixLuSolve500(benchmark::State& state) {
 }
 BENCHMARK(MatrixLuSolve500)->Unit(benchmark::kMillisecond);
 
+void MatrixLuSolve500Plain(benchmark::State& state) {
+  std::mt19937 engine(500);
+  const SquareMatrix<double> a(randomMatrix<double>(500, 500, engine));
+  const Vector<double> b = randomMatrix<double>(1, 500, engine)[0];
+  Vector<int> pivots;
+  int failedStep = 0;
+  for (auto _ : state) {
+    SquareMatrix<double> lu = a;
+    Vector<double> x = b;
+    plainLuDecomp(lu, pivots, 0.0, failedStep);
+    plainSubstitute(
+        lu, pivots, [&x](int i) { return &x[i]; }, 1);
+    benchmark::DoNotOptimize(x.data());
+  }
+}
+BENCHMARK(MatrixLuSolve500Plain)->Unit(benchmark::kMillisecond);
+
+SquareMatrix<double> diagonallyDominant(int n) {
+  std::mt19937 engine(static_cast<unsigned>(n));
+  SquareMatrix<double> a(randomMatrix<double>(n, n, engine));
+  for (int i = 0; i < n; ++i) a(i, i) += 10.0;
+  return a;
+}
+
 void MatrixInverse1000(benchmark::State& state) {
-  std::mt19937 engine(1000);
-  SquareMatrix<double> a(randomMatrix<double>(1000, 1000, engine));
-  for (int i = 0; i < 1000; ++i) a(i, i) += 10.0;
+  const SquareMatrix<double> a = diagonallyDominant(1000);
   for (auto _ : state) benchmark::DoNotOptimize(a.inverse());
 }
 BENCHMARK(MatrixInverse1000)->Unit(benchmark::kMillisecond);
+
+void MatrixInverse1000Plain(benchmark::State& state) {
+  const SquareMatrix<double> a = diagonallyDominant(1000);
+  Vector<int> pivots;
+  int failedStep = 0;
+  for (auto _ : state) {
+    SquareMatrix<double> lu = a;
+    plainLuDecomp(lu, pivots, 2.384185791015625e-06, failedStep);
+    benchmark::DoNotOptimize(plainInverse(lu, pivots));
+  }
+}
+BENCHMARK(MatrixInverse1000Plain)->Unit(benchmark::kMillisecond);
 
 // The active contours' system: 500 points, one coordinate.
 void MatrixCyclicTridiagonal500(benchmark::State& state) {
