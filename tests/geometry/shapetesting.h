@@ -1,4 +1,4 @@
-// Helpers of the shape tests: building point lists and stacks from
+// Helpers of the shape tests: building point lists, curves and stacks from
 // coordinate tables, reading them back, and expecting Veldra errors.
 #pragma once
 
@@ -10,6 +10,7 @@
 
 #include "foundation/exception.h"
 #include "geometry/constvertexiterator.h"
+#include "geometry/curve.h"
 #include "geometry/vertexstack.h"
 #include "geometry/vertices.h"
 #include "support/expecterror.h"
@@ -32,6 +33,12 @@ Vertices<T> makeList(const Points<T>& points, int space = -1) {
   Vertices<T> list(d, static_cast<int>(points.size()), 0, 0);
   for (std::size_t i = 0; i < points.size(); ++i) list[static_cast<int>(i)] = vec(points[i]);
   return list;
+}
+
+// A curve on its own server holding the points in order.
+template <class T>
+Curve<T> makeCurve(const Points<T>& points, bool open, int space = -1) {
+  return Curve<T>(makeList(points, space), open);
 }
 
 // A stack on one server whose level l holds levels[l].
