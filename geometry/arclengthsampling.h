@@ -6,9 +6,20 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/sizeerror.h"
+#include "foundation/usageerror.h"
 #include "geometry/curve.h"
 
 namespace detail {
+
+// A count below 0, and a source without vertex asked for vertices, are
+// refused from `where` before anything changes.
+template <class T>
+void requireResampling(const Curve<T>& source, int n, const char* where) {
+  if (n < 0) throwError<UsageError>(where, "Negative vertex count");
+  if (n > 0 && source.getNumVertices() == 0)
+    throwError<SizeError>(where, "This shape contains no vertex");
+}
 
 // The length of the edge from a to b over all coordinates. int has no
 // lengths: its refusal is that of the vector norm.
@@ -21,14 +32,14 @@ T edgeLength(const Vector<T>& a, const Vector<T>& b) {
   }
 }
 
-// Output vertex k := a + t (b - a), formed as: copy b, subtract a, scale by
-// t, add a; it takes the size of the source vertices.
+// Output vertex k := a + t (b - a), formed component by component as: b,
+// minus a, times t, plus a; it takes the size of the source vertices.
 template <class T>
 void placeBetween(Vector<T>& out, const Vector<T>& a, const Vector<T>& b, T t) {
   out = b;
-  out -= a;
-  out *= t;
-  out += a;
+  // Vertices of different sizes: the vector's own SizeError.
+  if (a.getSize() != b.getSize()) out -= a;
+  for (int k = 0; k < out.getSize(); ++k) out[k] = (out[k] - a[k]) * t + a[k];
 }
 
 // A source that shares the target's server would be overwritten while it

@@ -427,21 +427,9 @@ Curve<T> Curve<T>::copyOf(const std::vector<int>& positions) const {
 
 // --- Resampling ---
 
-namespace {
-
-// n < 0 and an empty source asked for vertices are refused before anything
-// changes.
-template <class T>
-void requireResampling(const Curve<T>& source, int n, const char* where) {
-  if (n < 0) throwError<UsageError>(where, "Negative vertex count");
-  if (n > 0 && source.getNumVertices() == 0) throwError<SizeError>(where, kNoVertex);
-}
-
-}  // namespace
-
 template <class T>
 Curve<T> Curve<T>::resample(int n) const {
-  requireResampling(*this, n, "Curve<T> Curve<T>::resample(int) const");
+  detail::requireResampling(*this, n, "Curve<T> Curve<T>::resample(int) const");
   Curve<T> target(this->getSpace(), n, 0, 0, false);
   resample(target);
   return target;
@@ -449,7 +437,8 @@ Curve<T> Curve<T>::resample(int n) const {
 
 template <class T>
 void Curve<T>::resample(Curve<T>& target) const {
-  requireResampling(*this, target.getNumVertices(), "void Curve<T>::resample(Curve&) const");
+  detail::requireResampling(*this, target.getNumVertices(),
+                            "void Curve<T>::resample(Curve&) const");
   target.setOpen(open_);
   if (open_) {
     resamplePolyline(target);
@@ -471,7 +460,7 @@ void Curve<T>::resamplePolygon(Curve<T>& target) const {
 template <class T>
 void Curve<T>::resamplePolyline(Curve<T>& target) const {
   const int m = target.getNumVertices();
-  requireResampling(*this, m, "void Curve<T>::resamplePolyline(Curve&) const");
+  detail::requireResampling(*this, m, "void Curve<T>::resamplePolyline(Curve&) const");
   detail::samplePolyline(*this, target, m);
 }
 

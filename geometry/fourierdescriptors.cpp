@@ -43,6 +43,18 @@ T fromFloat(float value) {
 
 }  // namespace
 
+// Transforms the curve, cuts its descriptors at the count that `count`
+// picks from the full set, and transforms back into the curve.
+template <class T>
+template <class Count>
+void FourierDescriptors<T>::smooth(Curve<T>& curve, Count count) {
+  Vector<float> re;
+  Vector<float> im;
+  computeForward(curve, re, im);
+  cut(re, im, count(re, im));
+  computeBackward(re, im, curve);
+}
+
 template <class T>
 void FourierDescriptors<T>::computeForward(const Curve<T>& curve, Vector<float>& re,
                                            Vector<float>& im) {
@@ -124,23 +136,21 @@ int FourierDescriptors<T>::numDescriptorsFromFidelity(const Vector<float>& re,
 
 template <class T>
 float FourierDescriptors<T>::filter(Curve<T>& curve, int n) {
-  Vector<float> re;
-  Vector<float> im;
-  computeForward(curve, re, im);
-  const float fidelity = fidelityFromNumDescriptors(re, im, n);
-  cut(re, im, n);
-  computeBackward(re, im, curve);
+  float fidelity = 0.0f;
+  smooth(curve, [&](const Vector<float>& re, const Vector<float>& im) {
+    fidelity = fidelityFromNumDescriptors(re, im, n);
+    return n;
+  });
   return fidelity;
 }
 
 template <class T>
 int FourierDescriptors<T>::filter(Curve<T>& curve, float fidelity) {
-  Vector<float> re;
-  Vector<float> im;
-  computeForward(curve, re, im);
-  const int n = numDescriptorsFromFidelity(re, im, fidelity);
-  cut(re, im, n);
-  computeBackward(re, im, curve);
+  int n = 0;
+  smooth(curve, [&](const Vector<float>& re, const Vector<float>& im) {
+    n = numDescriptorsFromFidelity(re, im, fidelity);
+    return n;
+  });
   return n;
 }
 

@@ -60,4 +60,8 @@ class FourierDescriptors {
   // Smooths the curve with the fewest descriptors that reach the fidelity;
   // returns their number.
   static int filter(Curve<T>& curve, float fidelity);
+
+ private:
+  template <class Count>
+  static void smooth(Curve<T>& curve, Count count);
 };

@@ -39,6 +39,24 @@ T clampedAlong(T g, T k) {
   return -g / k;
 }
 
+// Beyond a corner of the face, where the minimiser lies past both edges
+// that meet there: slopes g0 and g1 towards those edges decide. With the
+// far edge descending (g1 > g0) the nearest point lies on the opposite
+// edge, at u = (g1 - g0) / q (at most 1) and v = 1 - u; otherwise on the
+// near edge, u = 0 and v clamped from -k / kk. The corner beyond c takes
+// (u, v) = (s, t), the corner beyond b (t, s).
+template <class T>
+void beyondCorner(T g0, T g1, T q, T k, T kk, T& u, T& v) {
+  if (g1 > g0) {
+    const T m = g1 - g0;
+    u = m >= q ? T(1) : m / q;
+    v = T(1) - u;
+  } else {
+    u = T(0);
+    v = g1 <= T(0) ? T(1) : (k >= T(0) ? T(0) : -k / kk);
+  }
+}
+
 }  // namespace
 
 template <class T>
@@ -181,27 +199,9 @@ T Triangle<T>::closestPoint(const Vector<T>& p, Vector<T>& out) const {
     } else {
       const T q = k00 - T(2) * k01 + k11;
       if (s < T(0)) {
-        const T g0 = k01 + k0;
-        const T g1 = k11 + k1;
-        if (g1 > g0) {
-          const T m = g1 - g0;
-          s = m >= q ? T(1) : m / q;
-          t = T(1) - s;
-        } else {
-          s = T(0);
-          t = g1 <= T(0) ? T(1) : (k1 >= T(0) ? T(0) : -k1 / k11);
-        }
+        beyondCorner(k01 + k0, k11 + k1, q, k1, k11, s, t);
       } else if (t < T(0)) {
-        const T g0 = k01 + k1;
-        const T g1 = k00 + k0;
-        if (g1 > g0) {
-          const T m = g1 - g0;
-          t = m >= q ? T(1) : m / q;
-          s = T(1) - t;
-        } else {
-          t = T(0);
-          s = g1 <= T(0) ? T(1) : (k0 >= T(0) ? T(0) : -k0 / k00);
-        }
+        beyondCorner(k01 + k1, k00 + k0, q, k0, k00, t, s);
       } else {
         const T m = (k1 + k11) - k01 - k0;
         if (m <= T(0)) {

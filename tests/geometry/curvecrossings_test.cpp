@@ -21,6 +21,15 @@ Points<T> octagonSquare() {
   return {{0, 0}, {5, 0}, {10, 0}, {10, 5}, {10, 10}, {5, 10}, {0, 10}, {0, 5}};
 }
 
+// A curve and whether it crosses what a test holds it against.
+template <class T>
+struct CrossingCase {
+  const char* name;
+  Points<T> points;
+  bool open;
+  bool crosses;
+};
+
 template <class T>
 Curve<T> cutLine() {
   return makeCurve<T>({{7, -1}, {7, 11}}, true);
@@ -28,12 +37,7 @@ Curve<T> cutLine() {
 
 TYPED_TEST(CurveCrossings, SelfIntersection) {
   using T = TypeParam;
-  struct Case {
-    const char* name;
-    Points<T> points;
-    bool open;
-    bool crosses;
-  };
+  using Case = CrossingCase<T>;
   const Case cases[] = {
       {"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, false, false},
       {"bow tie", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}, false, true},
@@ -55,12 +59,7 @@ TYPED_TEST(CurveCrossings, SelfIntersection) {
 TYPED_TEST(CurveCrossings, IntersectionOfTwoCurves) {
   using T = TypeParam;
   const Curve<T> square = makeCurve<T>({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, false);
-  struct Case {
-    const char* name;
-    Points<T> points;
-    bool open;
-    bool crosses;
-  };
+  using Case = CrossingCase<T>;
   const Case cases[] = {
       {"crossing line", {{7, -1}, {7, 11}}, true, true},
       {"sharing one end point", {{10, 10}, {20, 20}}, true, true},

@@ -25,14 +25,6 @@ class FloatingEdgeTest : public ::testing::Test {};
 TYPED_TEST_SUITE(FloatingEdgeTest, FloatingElementTypes);
 
 // A free edge on its own server.
-template <class T>
-Edge<T> segment(const std::vector<T>& a, const std::vector<T>& b) {
-  Edge<T> e(static_cast<int>(a.size()));
-  e[0] = vec(a);
-  e[1] = vec(b);
-  return e;
-}
-
 TYPED_TEST(EdgeTest, ConstructionAndViews) {
   using T = TypeParam;
   const Edge<T> empty;
@@ -72,7 +64,7 @@ TYPED_TEST(EdgeTest, ConstructionAndViews) {
 
 TYPED_TEST(FloatingEdgeTest, ClosestPointAndItsParameter) {
   using T = TypeParam;
-  const Edge<T> e = segment<T>({0, 0}, {2, 0});
+  const Edge<T> e = makeEdge<T>({0, 0}, {2, 0});
   struct Case {
     std::vector<T> p;
     std::vector<T> point;
@@ -86,7 +78,7 @@ TYPED_TEST(FloatingEdgeTest, ClosestPointAndItsParameter) {
   }
   // A zero-length edge is its point, not a division by zero.
   Vector<T> out;
-  EXPECT_EQ(segment<T>({1, 1}, {1, 1}).closestPoint(vec<T>({4, 5}), out), T(0));
+  EXPECT_EQ(makeEdge<T>({1, 1}, {1, 1}).closestPoint(vec<T>({4, 5}), out), T(0));
   EXPECT_EQ(elements(out), (std::vector<T>{1, 1}));
   expectError<SizeError>(
       [&] {
@@ -99,7 +91,7 @@ TYPED_TEST(FloatingEdgeTest, ClosestPointAndItsParameter) {
 // int edges place the foot on the segment, rounded, and return the
 // truncated quotient.
 TEST(IntEdge, ClosestPointRoundsTheFoot) {
-  const Edge<int> e = segment<int>({0, 0}, {2, 0});
+  const Edge<int> e = makeEdge<int>({0, 0}, {2, 0});
   struct Case {
     std::vector<int> p;
     std::vector<int> point;
@@ -112,13 +104,13 @@ TEST(IntEdge, ClosestPointRoundsTheFoot) {
     EXPECT_EQ(elements(out), c.point);
   }
   Vector<int> out;
-  segment<int>({0, 0}, {10, 3}).closestPoint(vec<int>({3, 5}), out);
+  makeEdge<int>({0, 0}, {10, 3}).closestPoint(vec<int>({3, 5}), out);
   // The foot is (45/109)(10, 3) = (4.13, 1.24).
   EXPECT_EQ(elements(out), (std::vector<int>{4, 1}));
-  EXPECT_EQ(segment<int>({4, 4}, {4, 4}).closestPoint(vec<int>({0, 0}), out), 0);
+  EXPECT_EQ(makeEdge<int>({4, 4}, {4, 4}).closestPoint(vec<int>({0, 0}), out), 0);
   EXPECT_EQ(elements(out), (std::vector<int>{4, 4}));
   // Products of large pixel coordinates stay exact.
-  segment<int>({0, 0}, {100000, 100000}).closestPoint(vec<int>({100000, 0}), out);
+  makeEdge<int>({0, 0}, {100000, 100000}).closestPoint(vec<int>({100000, 0}), out);
   EXPECT_EQ(elements(out), (std::vector<int>{50000, 50000}));
 }
 
@@ -141,13 +133,13 @@ TYPED_TEST(FloatingEdgeTest, PlaneCrossing) {
   };
   for (const Case& c : cases) {
     Vector<T> out = vec<T>({9});
-    EXPECT_EQ(segment(c.a, c.b).intersects(up, T(1), out), c.result);
+    EXPECT_EQ(makeEdge(c.a, c.b).intersects(up, T(1), out), c.result);
     EXPECT_EQ(elements(out), c.point.value_or(std::vector<T>{9}));
   }
   Vector<T> out;
   expectErrorWhat<SizeError>(
       [&] {
-        segment<T>({0, 0, 0}, {0, 0, 2}).intersects(vec<T>({1}), 1, out);
+        makeEdge<T>({0, 0, 0}, {0, 0, 2}).intersects(vec<T>({1}), 1, out);
       },
       "The two vectors have different sizes");
 }
@@ -156,7 +148,7 @@ TEST(IntEdge, PlaneCrossingIsRefused) {
   Vector<int> out = vec<int>({9});
   expectError<TypeError>(
       [&] {
-        segment<int>({0, 0, 0}, {0, 0, 2}).intersects(vec<int>({0, 0, 1}), 1, out);
+        makeEdge<int>({0, 0, 0}, {0, 0, 2}).intersects(vec<int>({0, 0, 1}), 1, out);
       },
       "int Edge<int>::intersects(...)", "Method not available for type 'int'");
   EXPECT_EQ(elements(out), (std::vector<int>{9}));
@@ -187,8 +179,8 @@ TYPED_TEST(EdgeTest, ProjectedSegmentsAndLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Edge<T> mine = segment(c.a, c.b);
-    const Edge<T> other = segment(c.c, c.e);
+    const Edge<T> mine = makeEdge(c.a, c.b);
+    const Edge<T> other = makeEdge(c.c, c.e);
     EXPECT_EQ(mine.projectionIntersects(other, c.i, c.j, nullptr), c.segments);
     EXPECT_EQ(mine.projectionIntersectsLine(other, c.i, c.j, nullptr), c.line);
     Vector<T> out = vec<T>({7, 7, 7});
@@ -206,13 +198,13 @@ TYPED_TEST(EdgeTest, ProjectedSegmentsAndLines) {
 // decide exactly.
 TEST(IntEdge, ProjectedTestsStayExactForLargeCoordinates) {
   const int far = 1000000;
-  const Edge<int> diagonal = segment<int>({0, 0}, {far, far});
-  EXPECT_TRUE(diagonal.projectionIntersects(segment<int>({far, 0}, {0, far}), 0, 1, nullptr));
-  EXPECT_FALSE(diagonal.projectionIntersects(segment<int>({far, 0}, {far / 2 + 1, far / 2 - 1}), 0,
+  const Edge<int> diagonal = makeEdge<int>({0, 0}, {far, far});
+  EXPECT_TRUE(diagonal.projectionIntersects(makeEdge<int>({far, 0}, {0, far}), 0, 1, nullptr));
+  EXPECT_FALSE(diagonal.projectionIntersects(makeEdge<int>({far, 0}, {far / 2 + 1, far / 2 - 1}), 0,
                                              1, nullptr));
   Vector<int> out;
   EXPECT_TRUE(
-      diagonal.projectionIntersects(segment<int>({far, 0}, {far / 2, far / 2}), 0, 1, &out));
+      diagonal.projectionIntersects(makeEdge<int>({far, 0}, {far / 2, far / 2}), 0, 1, &out));
   EXPECT_EQ(elements(out), (std::vector<int>{far / 2, far / 2}));
 }
 

@@ -1,4 +1,4 @@
-// Helpers of the shape tests: building point lists, curves and stacks from
+// Helpers of the shape tests: building point lists, curves, edges and stacks from
 // coordinate tables, reading them back, and expecting Veldra errors.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include "foundation/exception.h"
 #include "geometry/constvertexiterator.h"
 #include "geometry/curve.h"
+#include "geometry/edge.h"
 #include "geometry/vertexstack.h"
 #include "geometry/vertices.h"
 #include "support/expecterror.h"
@@ -39,6 +40,15 @@ Vertices<T> makeList(const Points<T>& points, int space = -1) {
 template <class T>
 Curve<T> makeCurve(const Points<T>& points, bool open, int space = -1) {
   return Curve<T>(makeList(points, space), open);
+}
+
+// An edge on its own server from a to b.
+template <class T>
+Edge<T> makeEdge(const std::vector<T>& a, const std::vector<T>& b) {
+  Edge<T> e(static_cast<int>(a.size()));
+  e[0] = vec(a);
+  e[1] = vec(b);
+  return e;
 }
 
 // A stack on one server whose level l holds levels[l].

@@ -32,14 +32,6 @@ Triangle<T> face(const Points<T>& corners) {
 }
 
 template <class T>
-Edge<T> segment(const std::vector<T>& a, const std::vector<T>& b) {
-  Edge<T> e(static_cast<int>(a.size()));
-  e[0] = vec(a);
-  e[1] = vec(b);
-  return e;
-}
-
-template <class T>
 Points<T> rightTriangle() {
   return {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
 }
@@ -120,7 +112,7 @@ TYPED_TEST(FloatingTriangle, SegmentCrossings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Vector<T> out = vec<T>({9});
-    EXPECT_EQ(flat.intersects(segment(c.a, c.b), out), c.result);
+    EXPECT_EQ(flat.intersects(makeEdge(c.a, c.b), out), c.result);
     EXPECT_EQ(elements(out), c.out);
   }
 }
