@@ -29,12 +29,13 @@ class Edge;
 // projection on those axes, oriented from axis i to axis j: a positive
 // signed area turns from axis i towards axis j (counter-clockwise with i to
 // the right and j up). Editors and model items pass 0 and 1. Axes are not
-// checked: every vertex must hold coordinates i and j. Lengths and
-// distances use all coordinates. Positions (0 .. n - 1) are not checked
+// checked: every vertex, and every point given, must hold coordinates i
+// and j. Lengths and distances use all coordinates. Positions (0 .. n - 1) are not checked
 // either, except where a member says so.
 //
 // Arithmetic is that of T; int curves form their planar products and sums
-// in 64 bits, so areas and crossings stay exact for any pixel coordinate.
+// in 64 bits, so areas and crossings stay exact for coordinates up to about
+// a billion.
 // Members that need real numbers throw TypeError "Method not available for
 // type 'int'" for Curve<int>, as each says.
 template <class T>
@@ -43,8 +44,8 @@ class Curve : public Vertices<T> {
   // The edge cursor: edges 0, 1, ..., n - 2, then the closing edge of a
   // closed curve. The current edge is an open Edge<T> owned by the cursor,
   // a view on the curve's own server: its two index entries are those of
-  // the edge's ends, re-pointed at each step (one Edge allocated per walk,
-  // no coordinate copied), and writing through it writes the curve. The
+  // the edge's ends, re-pointed at each step (one Edge allocated when a walk
+  // starts, no coordinate copied), and writing through it writes the curve. The
   // vertex count is read at every step; the curve must outlive the cursor.
   // The edge adds a reference to the server while it lives, so the curve and
   // every shape on its server stay on one thread.
