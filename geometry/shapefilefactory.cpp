@@ -4,6 +4,7 @@
 #include <array>
 
 #include "foundation/elementtypes.h"
+#include "geometry/curve.h"
 #include "geometry/vertexstack.h"
 #include "geometry/vertices.h"
 
@@ -17,19 +18,14 @@ std::unique_ptr<Shape<T>> construct(const std::string& fileName) {
   return std::make_unique<Kind>(fileName);
 }
 
-// Indexed by type code 0 .. 8. Curves (0, 1), curve stacks (2, 3), quad
-// meshes (4, 5) and triangle meshes (8) enter when those kinds exist.
+// Indexed by type code 0 .. 8. Edges and triangles are saved as curves and
+// load back as curves. Curve stacks (2, 3), quad meshes (4, 5) and triangle
+// meshes (8) enter when those kinds exist.
 template <class T>
 const std::array<FileConstructor<T>, 9>& table() {
-  static const std::array<FileConstructor<T>, 9> constructors = {nullptr,
-                                                                 nullptr,
-                                                                 nullptr,
-                                                                 nullptr,
-                                                                 nullptr,
-                                                                 nullptr,
-                                                                 &construct<Vertices<T>, T>,
-                                                                 &construct<VertexStack<T>, T>,
-                                                                 nullptr};
+  static const std::array<FileConstructor<T>, 9> constructors = {
+      &construct<Curve<T>, T>,    &construct<Curve<T>, T>,       nullptr, nullptr, nullptr, nullptr,
+      &construct<Vertices<T>, T>, &construct<VertexStack<T>, T>, nullptr};
   return constructors;
 }
 

@@ -9,10 +9,13 @@
 #include <streambuf>
 
 #include "foundation/fileformaterror.h"
+#include "foundation/fileinfo.h"
 #include "foundation/filereaderror.h"
 #include "foundation/filewriteerror.h"
 #include "foundation/sizeerror.h"
+#include "geometry/edge.h"
 #include "geometry/shapefilefactory.h"
+#include "geometry/triangle.h"
 #include "shapetesting.h"
 #include "support/tempdir.h"
 #include "support/typelists.h"
@@ -47,6 +50,7 @@ TEST(ShapeFileNames, SaveCompletesTheNameWithTheKindsTag) {
   std::filesystem::create_directory(dir / "run.2");
   const Vertices<float> list = makeList<float>({{1, 2}});
   const VertexStack<float> stack(2, 1, 1, 0, 0);
+  const Curve<float> curve(list, true);
   struct Case {
     const Shape<float>* shape;
     std::string name, written;
@@ -57,7 +61,10 @@ TEST(ShapeFileNames, SaveCompletesTheNameWithTheKindsTag) {
                         {&list, "dotted.", "dotted..vx"},
                         {&list, "run.2/shape", "run.2/shape.vx"},
                         {&stack, "levels", "levels.vs"},
-                        {&stack, "levels.vx", "levels.vx.vs"}};
+                        {&stack, "levels.vx", "levels.vx.vs"},
+                        {&curve, "outline", "outline.cv"},
+                        {&curve, "traced.cv", "traced.cv"},
+                        {&curve, "outline.CV", "outline.CV.cv"}};
   for (const Case& c : cases) {
     c.shape->save(dir / c.name, false);
     EXPECT_TRUE(std::filesystem::exists(dir / c.written)) << c.written;
@@ -211,19 +218,41 @@ TEST(ShapeFileLoad, ErrorsNameTheFile) {
   EXPECT_EQ(walk(list), (Points<float>{{1, 2}}));
 }
 
+// Edges and triangles are saved as curves and come back as plain curves.
 TEST(ShapeFileLoad, LoadFileBuildsTheKindOfTheCode) {
   TempDir dir;
-  makeList<double>({{1, 2}}).save(dir / "points", false);
-  makeStack<double>({{{1}}, {{2}}}, 1).save(dir / "levels", false);
-  const std::unique_ptr<Shape<double>> points = Shape<double>::loadFile(dir / "points.vx");
-  EXPECT_NE(dynamic_cast<Vertices<double>*>(points.get()), nullptr);
-  EXPECT_EQ(points->getName(), "points");
-  EXPECT_EQ(walk(*points), (Points<double>{{1, 2}}));
-  const std::unique_ptr<Shape<double>> levels = Shape<double>::loadFile(dir / "levels.vs");
-  EXPECT_EQ(levels->getShapeType(), ShapeType::LevelStack);
-  EXPECT_EQ(levels->getName(), "levels");
-  EXPECT_TRUE(ShapeFileFactory<double>::hasKind(ShapeType::PointList));
-  EXPECT_TRUE(ShapeFileFactory<double>::hasKind(ShapeType::LevelStack));
+  const Vertices<double> list = makeList<double>({{1, 2}, {3, 4}, {5, 7}});
+  const Curve<double> closed(list, false);
+  const Curve<double> open(list, true);
+  const Edge<double> edge(list, 0, 2);
+  const Triangle<double> triangle(list, 2, 1, 0);
+  const VertexStack<double> stack = makeStack<double>({{{1}}, {{2}}}, 1);
+  struct Case {
+    const Shape<double>& shape;
+    std::string name;
+    std::string file;
+    ShapeType type;
+    bool curve;
+  };
+  const Case cases[] = {
+      {list, "points", "points.vx", ShapeType::PointList, false},
+      {stack, "levels", "levels.vs", ShapeType::LevelStack, false},
+      {closed, "closed", "closed.cv", ShapeType::ClosedCurve, true},
+      {open, "open", "open.cv", ShapeType::OpenCurve, true},
+      {edge, "edge", "edge.cv", ShapeType::OpenCurve, true},
+      {triangle, "triangle.cv", "triangle.cv", ShapeType::ClosedCurve, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.shape.save(dir / c.name, false);
+    const std::unique_ptr<Shape<double>> loaded = Shape<double>::loadFile(dir / c.file);
+    EXPECT_EQ(loaded->getShapeType(), c.type);
+    EXPECT_EQ(loaded->getName(), FileInfo::baseName(c.file));
+    EXPECT_EQ(walk(*loaded), walk(c.shape));
+    EXPECT_TRUE(ShapeFileFactory<double>::hasKind(c.type));
+    const Shape<double>& kind = *loaded;
+    EXPECT_EQ(typeid(kind) == typeid(Curve<double>), c.curve);
+  }
 }
 
 TEST(ShapeFileLoad, LoadFileRefusesWhatIsNotAShapeFile) {

@@ -1,4 +1,4 @@
-// Helpers of the shape tests: building point lists and stacks from
+// Helpers of the shape tests: building point lists, curves, edges and stacks from
 // coordinate tables, reading them back, and expecting Veldra errors.
 #pragma once
 
@@ -10,6 +10,8 @@
 
 #include "foundation/exception.h"
 #include "geometry/constvertexiterator.h"
+#include "geometry/curve.h"
+#include "geometry/edge.h"
 #include "geometry/vertexstack.h"
 #include "geometry/vertices.h"
 #include "support/expecterror.h"
@@ -32,6 +34,21 @@ Vertices<T> makeList(const Points<T>& points, int space = -1) {
   Vertices<T> list(d, static_cast<int>(points.size()), 0, 0);
   for (std::size_t i = 0; i < points.size(); ++i) list[static_cast<int>(i)] = vec(points[i]);
   return list;
+}
+
+// A curve on its own server holding the points in order.
+template <class T>
+Curve<T> makeCurve(const Points<T>& points, bool open, int space = -1) {
+  return Curve<T>(makeList(points, space), open);
+}
+
+// An edge on its own server from a to b.
+template <class T>
+Edge<T> makeEdge(const std::vector<T>& a, const std::vector<T>& b) {
+  Edge<T> e(static_cast<int>(a.size()));
+  e[0] = vec(a);
+  e[1] = vec(b);
+  return e;
 }
 
 // A stack on one server whose level l holds levels[l].
