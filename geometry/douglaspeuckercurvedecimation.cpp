@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/elementtypes.h"
+#include "foundation/usageerror.h"
 #include "geometry/planar.h"
 
 namespace {
@@ -54,6 +55,52 @@ struct PlanarFloats {
   std::vector<float> y;
 };
 
+// Whether a distance exceeds the tolerance; one that is not a number never
+// does.
+bool exceeds(float distance, int tolerance) { return distance > static_cast<float>(tolerance); }
+
+// Sets the keep flag of every inner vertex of the span first .. last that
+// the subdivision retains.
+template <class T>
+void subdivide(const PlanarFloats<T>& xy, int tolerance, Vector<bool>& keep, int first, int last) {
+  // Spans are disjoint, so the order in which they are taken does not
+  // change what is kept.
+  std::vector<std::pair<int, int>> spans{{first, last}};
+  while (!spans.empty()) {
+    const auto [i, j] = spans.back();
+    spans.pop_back();
+    const Chord chord = xy.chord(i, j);
+    float farthest = 0.0f;
+    int at = 0;
+    for (int k = i + 1; k < j; ++k) {
+      const float d = xy.distance(k, chord);
+      if (d > farthest) {
+        farthest = d;
+        at = k;
+      }
+    }
+    if (!exceeds(farthest, tolerance)) continue;
+    keep[at] = true;
+    spans.emplace_back(at, j);
+    spans.emplace_back(i, at);
+  }
+}
+
+// The closed curve's anchors against the lines through their input
+// neighbours.
+template <class T>
+void retestAnchors(const PlanarFloats<T>& xy, int tolerance, Vector<bool>& keep) {
+  const int n = static_cast<int>(xy.x.size());
+  keep[n - 1] = exceeds(xy.distance(n - 1, xy.chord(0, n - 2)), tolerance);
+  if (keep[n - 1]) keep[0] = exceeds(xy.distance(0, xy.chord(1, n - 1)), tolerance);
+}
+
+// UsageError "Invalid span" unless 0 <= i < j < n and there is one flag
+// per vertex.
+void requireSpan(int n, int i, int j, int flags, const char* where) {
+  if (i < 0 || i >= j || j >= n || flags != n) throwError<UsageError>(where, "Invalid span");
+}
+
 }  // namespace
 
 template <class T>
@@ -73,43 +120,52 @@ float DouglasPeuckerCurveDecimation<T>::findVertexDistance(const Vector<T>& poin
 }
 
 template <class T>
+void DouglasPeuckerCurveDecimation<T>::findVerticesDistances(const Curve<T>& curve, int i, int j) {
+  const int n = curve.getNumVertices();
+  requireSpan(n, i, j, n, "void DouglasPeuckerCurveDecimation<T>::findVerticesDistances(...)");
+  detail::requirePlanar(curve, "void DouglasPeuckerCurveDecimation<T>::findVerticesDistances(...)");
+  Vector<float> distances(static_cast<unsigned int>(n));
+  distances.setZeros();
+  const PlanarFloats<T> xy(curve);
+  const Chord chord = xy.chord(i, j);
+  for (int k = i + 1; k < j; ++k) distances[k] = xy.distance(k, chord);
+  distances_ = std::move(distances);
+}
+
+template <class T>
+void DouglasPeuckerCurveDecimation<T>::apply(const Curve<T>& curve, Vector<bool>& keep, int i,
+                                             int j) const {
+  const int n = curve.getNumVertices();
+  if (n < 3) return;
+  const char* const where = "void DouglasPeuckerCurveDecimation<T>::apply(const Curve<T>&,...)";
+  requireSpan(n, i, j, keep.getSize(), where);
+  detail::requirePlanar(curve, where);
+  subdivide(PlanarFloats<T>(curve), tolerance_, keep, i, j);
+}
+
+template <class T>
+void DouglasPeuckerCurveDecimation<T>::postProcess(const Curve<T>& curve,
+                                                   Vector<bool>& keep) const {
+  const int n = curve.getNumVertices();
+  if (curve.isOpen() || n < 2) return;
+  const char* const where = "void DouglasPeuckerCurveDecimation<T>::postProcess(...)";
+  requireSpan(n, 0, n - 1, keep.getSize(), where);
+  detail::requirePlanar(curve, where);
+  retestAnchors(PlanarFloats<T>(curve), tolerance_, keep);
+}
+
+template <class T>
 void DouglasPeuckerCurveDecimation<T>::apply(Curve<T>& curve) const {
   const int n = curve.getNumVertices();
   if (n == 0 || (n == 1 && curve.isClosed())) return;
   detail::requirePlanar(curve, "void DouglasPeuckerCurveDecimation<T>::apply(Curve<T>&) const");
   const PlanarFloats<T> xy(curve);
-  const auto exceeds = [this](float distance) { return distance > static_cast<float>(tolerance_); };
-
-  std::vector<bool> keep(static_cast<std::size_t>(n), false);
+  Vector<bool> keep(static_cast<unsigned int>(n));
+  keep.setZeros();
   keep[0] = true;
   keep[n - 1] = true;
-  // Spans are disjoint, so the order in which they are taken does not
-  // change what is kept.
-  std::vector<std::pair<int, int>> spans;
-  if (n >= 3) spans.emplace_back(0, n - 1);
-  while (!spans.empty()) {
-    const auto [i, j] = spans.back();
-    spans.pop_back();
-    const Chord chord = xy.chord(i, j);
-    float farthest = 0.0f;
-    int at = 0;
-    for (int k = i + 1; k < j; ++k) {
-      const float d = xy.distance(k, chord);
-      if (d > farthest) {
-        farthest = d;
-        at = k;
-      }
-    }
-    if (!exceeds(farthest)) continue;
-    keep[at] = true;
-    spans.emplace_back(at, j);
-    spans.emplace_back(i, at);
-  }
-
-  if (curve.isClosed()) {
-    keep[n - 1] = exceeds(xy.distance(n - 1, xy.chord(0, n - 2)));
-    if (keep[n - 1]) keep[0] = exceeds(xy.distance(0, xy.chord(1, n - 1)));
-  }
+  if (n >= 3) subdivide(xy, tolerance_, keep, 0, n - 1);
+  if (curve.isClosed()) retestAnchors(xy, tolerance_, keep);
 
   std::vector<int> kept;
   for (int k = 0; k < n; ++k)

@@ -46,9 +46,25 @@ class DouglasPeuckerCurveDecimation {
   // 0 and 1 in single precision; when the edge's ends coincide, the
   // distance to them.
   static float findVertexDistance(const Vector<T>& point, const Edge<T>& edge);
+  // Sets the distance vector to one entry per vertex of the curve: for the
+  // inner vertices of the span i .. j their distance to the line through
+  // vertices i and j, 0 everywhere else. UsageError "Invalid span" unless
+  // 0 <= i < j < the vertex count.
+  void findVerticesDistances(const Curve<T>& curve, int i, int j);
+  const Vector<float>& getDistances() const { return distances_; }
+  // The subdivision of the span i .. j alone: sets the keep flag (one per
+  // vertex of the curve) of every inner vertex it retains and clears no
+  // flag. Nothing for a curve of fewer than 3 vertices. UsageError
+  // "Invalid span" for a span outside the curve or flags of another count.
+  void apply(const Curve<T>& curve, Vector<bool>& keep, int i, int j) const;
+  // The anchors' re-test of a closed curve (see above) on its keep flags;
+  // nothing for an open curve or one of fewer than two vertices.
+  // UsageError "Invalid span" for flags of another count.
+  void postProcess(const Curve<T>& curve, Vector<bool>& keep) const;
   // Simplifies the curve in place (see above).
   void apply(Curve<T>& curve) const;
 
  private:
   int tolerance_;
+  Vector<float> distances_;
 };

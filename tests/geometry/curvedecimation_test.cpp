@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "foundation/sizeerror.h"
+#include "foundation/usageerror.h"
 #include "geometry/douglaspeuckercurvedecimation.h"
 #include "shapetesting.h"
 #include "support/contours.h"
@@ -150,6 +151,52 @@ TYPED_TEST(DouglasPeuckerNoise, NoisyContoursMatchThePlainForm) {
       EXPECT_LT(curve.getSize(), previous);
       previous = curve.getSize();
     }
+  }
+}
+
+// The steps of a run, called one by one as a caller may: the span's
+// distances, the subdivision of the whole span and the anchors' re-test
+// give the flags of the plain form.
+TYPED_TEST(DouglasPeuckerNoise, TheStepsOfARunMatchThePlainForm) {
+  using T = TypeParam;
+  SCOPED_TRACE(testing::Message() << "seed " << kSeed);
+  const Curve<T> contours[] = {noisyCircle<T>(300, 200, 2, kSeed),
+                               noisySine<T>(300, 100, 3, 2, kSeed + 1)};
+  for (const Curve<T>& contour : contours) {
+    const int n = contour.getSize();
+    DouglasPeuckerCurveDecimation<T> decimation;
+    decimation.setTolerance(1);
+
+    decimation.findVerticesDistances(contour, 10, 40);
+    Edge<T> chord(2);
+    chord[0] = contour[10];
+    chord[1] = contour[40];
+    ASSERT_EQ(decimation.getDistances().getSize(), n);
+    for (int k = 0; k < n; ++k) {
+      const float expected =
+          k > 10 && k < 40 ? DouglasPeuckerCurveDecimation<T>::findVertexDistance(contour[k], chord)
+                           : 0.0f;
+      EXPECT_EQ(decimation.getDistances()[k], expected) << "vertex " << k;
+    }
+
+    Vector<bool> keep(static_cast<unsigned int>(n));
+    keep.setZeros();
+    keep[0] = true;
+    keep[n - 1] = true;
+    decimation.apply(contour, keep, 0, n - 1);
+    decimation.postProcess(contour, keep);
+    const std::vector<bool> expected = quadraticDouglasPeucker(contour, 1);
+    EXPECT_EQ(elements(keep), expected);
+
+    Vector<bool> wrongCount(static_cast<unsigned int>(n - 1));
+    expectErrors({
+        {"span reversed", [&] { decimation.findVerticesDistances(contour, 40, 10); },
+         typeid(UsageError), std::nullopt, "Invalid span"},
+        {"span past the end", [&] { decimation.apply(contour, keep, 0, n); }, typeid(UsageError),
+         std::nullopt, "Invalid span"},
+        {"flags of another count", [&] { decimation.apply(contour, wrongCount, 0, n - 2); },
+         typeid(UsageError), std::nullopt, "Invalid span"},
+    });
   }
 }
 
