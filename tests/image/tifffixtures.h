@@ -1,7 +1,7 @@
 // TIFF fixtures for the image tests, made without Veldra's own writer:
 // straight through libtiff with any field a reader may meet, and through
-// the libtiff command-line tools (tiffcp, raw2tiff), which setup.sh
-// installs so these tests never skip.
+// the libtiff command-line tools (tiffcp, tiffset, raw2tiff, tiffmedian,
+// pal2rgb), which setup.sh installs so these tests never skip.
 #pragma once
 
 #include <gtest/gtest.h>
