@@ -292,7 +292,7 @@ TEST(Image, ColormapsBelongToEightBitImages) {
 TEST(Image, IndexedImagesTakeTheirColoursFromTheColormap) {
   const struct {
     const char* label;
-    std::vector<std::vector<int>> cells;
+    std::vector<ColourCell> cells;
     ImageColorContent content;
     bool grey, red, green, blue;
   } cases[] = {

@@ -252,23 +252,6 @@ TEST(ImageReader, AcceptedLayoutsAndRefusedOnes) {
   }
 }
 
-// A palette fixture of width x height pixels whose cell i is (i, 255 - i,
-// 7 i) scaled to 16 bits as v x 257, the scaling of libtiff's tools.
-TiffSpec paletteSpec(std::uint32_t width, std::uint32_t height, int shift) {
-  TiffSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.photometric = PHOTOMETRIC_PALETTE;
-  spec.colormap.resize(3 * 256);
-  for (int i = 0; i < 256; ++i) {
-    spec.colormap[i] = static_cast<std::uint16_t>(((i + shift) & 255) * 257);
-    spec.colormap[256 + i] = static_cast<std::uint16_t>((255 - i) * 257);
-    spec.colormap[512 + i] = static_cast<std::uint16_t>((7 * i & 255) * 257);
-  }
-  spec.pixels = ramp(static_cast<std::size_t>(width) * height, 5);
-  return spec;
-}
-
 TEST(ImageReader, EightBitPalettesReadAsIndexedImages) {
   const TempDir dir;
   TiffSpec spec = paletteSpec(4, 1, 0);
@@ -335,8 +318,12 @@ TEST(ImageReader, PaletteFilesFromTheTiffTools) {
 // and header.
 TEST(ImageReader, EachReadLeavesTheColormapOfItsFile) {
   const TempDir dir;
-  writeTiffFixture(dir / "a.tif", paletteSpec(512, 512, 0));
-  writeTiffFixture(dir / "b.tif", paletteSpec(512, 512, 9));
+  TiffSpec a512 = paletteSpec(512, 512, 0);
+  a512.pixels = ramp(512 * 512, 5);
+  writeTiffFixture(dir / "a.tif", a512);
+  TiffSpec b512 = paletteSpec(512, 512, 9);
+  b512.pixels = a512.pixels;
+  writeTiffFixture(dir / "b.tif", b512);
   writeTiffFixture(dir / "grey.tif", {512, 512, 8, 1, PHOTOMETRIC_MINISBLACK});
   writeBytes(dir / "a.img", imgFile(512 * 512));
   Image a;

@@ -42,20 +42,11 @@ std::string tile(const TempDir& dir, const std::string& name, std::uint32_t widt
   return dir / name;
 }
 
-// A width x height 8-bit palette TIFF whose pixels are all `value` and
-// whose cell i is (i + shift, i, 255 - i), as 16-bit entries v x 257.
+// A width x height palette TIFF whose pixels are all `value`, its
+// colormap picked by `shift` (paletteSpec).
 std::string paletteTile(const TempDir& dir, const std::string& name, std::uint32_t width,
                         std::uint32_t height, unsigned char value, int shift) {
-  TiffSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.photometric = PHOTOMETRIC_PALETTE;
-  spec.colormap.resize(3 * 256);
-  for (int i = 0; i < 256; ++i) {
-    spec.colormap[i] = static_cast<std::uint16_t>((i + shift) % 256 * 257);
-    spec.colormap[256 + i] = static_cast<std::uint16_t>(i * 257);
-    spec.colormap[512 + i] = static_cast<std::uint16_t>((255 - i) * 257);
-  }
+  TiffSpec spec = paletteSpec(width, height, shift);
   spec.pixels.assign(static_cast<std::size_t>(width) * height, value);
   writeTiffFixture(dir / name, spec);
   return dir / name;

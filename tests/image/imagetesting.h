@@ -1,5 +1,5 @@
-// Helpers shared by the image tests: images from bytes, colormaps from
-// cells, image bytes, file bytes and small numbered volumes.
+// Helpers shared by the image tests: images from bytes, indexed images,
+// image bytes, file bytes and small numbered volumes.
 #pragma once
 
 #include <fstream>
@@ -9,6 +9,7 @@
 
 #include "image/image.h"
 #include "image/voxelmatrix.h"
+#include "support/colourcells.h"
 
 // An image of the given depth whose bytes are the given values, in order.
 inline Image imageOf(int width, int height, int depth, const std::vector<int>& bytes) {
@@ -16,17 +17,6 @@ inline Image imageOf(int width, int height, int depth, const std::vector<int>& b
   for (std::size_t i = 0; i < bytes.size(); ++i)
     image.getData()[i] = static_cast<unsigned char>(bytes[i]);
   return image;
-}
-
-// A colormap of the given cells, (red, green, blue) each.
-inline Colormap colormapOf(const std::vector<std::vector<int>>& cells) {
-  Colormap map(static_cast<int>(cells.size()));
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    map.getRed()[i] = static_cast<unsigned char>(cells[i][0]);
-    map.getGreen()[i] = static_cast<unsigned char>(cells[i][1]);
-    map.getBlue()[i] = static_cast<unsigned char>(cells[i][2]);
-  }
-  return map;
 }
 
 // A one-row indexed image of the given index bytes.

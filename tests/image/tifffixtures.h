@@ -84,6 +84,23 @@ inline void writeTiffFixture(const std::string& path, const TiffSpec& spec) {
   TIFFClose(tif);
 }
 
+// An 8-bit palette fixture of width x height zero pixels whose cell i is
+// ((i + shift) mod 256, 255 - i, 7 i mod 256), scaled to 16 bits as v x 257
+// (the scaling of libtiff's tools), so that cells are unique to the shift.
+inline TiffSpec paletteSpec(std::uint32_t width, std::uint32_t height, int shift) {
+  TiffSpec spec;
+  spec.width = width;
+  spec.height = height;
+  spec.photometric = PHOTOMETRIC_PALETTE;
+  spec.colormap.resize(3 * 256);
+  for (int i = 0; i < 256; ++i) {
+    spec.colormap[i] = static_cast<std::uint16_t>(((i + shift) & 255) * 257);
+    spec.colormap[256 + i] = static_cast<std::uint16_t>((255 - i) * 257);
+    spec.colormap[512 + i] = static_cast<std::uint16_t>((7 * i & 255) * 257);
+  }
+  return spec;
+}
+
 // Runs a libtiff tool; a missing tool fails the test instead of skipping it.
 inline void runTool(const std::string& command) {
   ASSERT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0) << command;
