@@ -1,12 +1,13 @@
 // Fuzzes the reading of TIFF and IMG files: recognition, the header and,
-// for images of a modest size, the pixels. Any refusal must be an
-// Exception of Veldra's tree; crashes, leaks and undefined behaviour are
-// findings.
+// for images of a modest size, the pixels and the expansion of a palette.
+// Any refusal must be an Exception of Veldra's tree; crashes, leaks and
+// undefined behaviour are findings.
 #include <cstddef>
 #include <cstdint>
 
 #include "foundation/exception.h"
 #include "fuzzfile.h"
+#include "image/colormapexpansion.h"
 #include "image/imagereader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -31,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     reader.read(image, file);
   } catch (const Exception&) {
+    return 0;
   }
+  // A palette turns into colours through every cell its pixels name.
+  ColormapExpansion().apply(image);
   return 0;
 }

@@ -7,15 +7,18 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 #include "foundation/sizeerror.h"
 #include "foundation/valueerror.h"
+#include "image/colormaperror.h"
 #include "image/deptherror.h"
 #include "image/imagepath.h"
 #include "image/imagereader.h"
 #include "image/imagesize.h"
 #include "image/imagewriter.h"
+#include "image/indexedcolours.h"
 #include "image/pixelmatrix.h"
 #include "numeric/maths.h"
 
@@ -66,6 +69,7 @@ Image& Image::operator=(const Image& other) {
   }
   init(other.getWidth(), other.getHeight(), other.getDepth());
   std::copy_n(other.data_.get(), dataLength(), data_.get());
+  detail::setExactColormap(*this, other.isIndexed() ? other.getColormap() : nullptr);
   return *this;
 }
 
@@ -135,6 +139,19 @@ int Image::bytesPerLine() const { return getWidth() * bytesPerPixel(); }
 
 int Image::dataLength() const { return getHeight() * bytesPerLine(); }
 
+bool Image::isIndexed() const { return getDepth() == 8 && header_.hasColormap(); }
+
+void Image::setGrayscale(int n) {
+  if (getDepth() != 8) return;
+  if (n < 1) {
+    header_.deleteColormap();
+    return;
+  }
+  Colormap ramp(n);
+  ramp.makeGrayscale();
+  header_.setColormap(ramp);
+}
+
 // --- Colour content ---
 
 ImageColorContent Image::colorContent(unsigned char r, unsigned char g, unsigned char b) const {
@@ -155,6 +172,14 @@ bool Image::everyPixel(Test test) const {
 }
 
 ImageColorContent Image::colorContent() const {
+  if (isIndexed()) {
+    const Colormap& map = *getColormap();
+    if (map.isGrayscale()) return ContentGray;
+    if (map.isRedOnly()) return ContentRedOnly;
+    if (map.isGreenOnly()) return ContentGreenOnly;
+    if (map.isBlueOnly()) return ContentBlueOnly;
+    return ContentColor;
+  }
   if (getDepth() != 24 && getDepth() != 32) return ContentGray;
   if (dataLength() == 0) return ContentGray;
   const unsigned char* first = data_.get();
@@ -166,24 +191,28 @@ ImageColorContent Image::colorContent() const {
 }
 
 bool Image::isGrayscale() const {
+  if (isIndexed()) return getColormap()->isGrayscale();
   if (getDepth() != 24 && getDepth() != 32) return true;
   return everyPixel(
       [](unsigned char r, unsigned char g, unsigned char b) { return r == g && g == b; });
 }
 
 bool Image::isRedOnly() const {
+  if (isIndexed()) return getColormap()->isRedOnly();
   if (getDepth() != 24 && getDepth() != 32) return false;
   return everyPixel(
       [](unsigned char, unsigned char g, unsigned char b) { return g == 0 && b == 0; });
 }
 
 bool Image::isGreenOnly() const {
+  if (isIndexed()) return getColormap()->isGreenOnly();
   if (getDepth() != 24 && getDepth() != 32) return false;
   return everyPixel(
       [](unsigned char r, unsigned char, unsigned char b) { return r == 0 && b == 0; });
 }
 
 bool Image::isBlueOnly() const {
+  if (isIndexed()) return getColormap()->isBlueOnly();
   if (getDepth() != 24 && getDepth() != 32) return false;
   return everyPixel(
       [](unsigned char r, unsigned char g, unsigned char) { return r == 0 && g == 0; });
@@ -192,6 +221,10 @@ bool Image::isBlueOnly() const {
 // --- Conversions ---
 
 void Image::make8bitsGrayscale() {
+  if (isIndexed()) {
+    getColormap()->convertToGrayscale();
+    return;
+  }
   const int depth = getDepth();
   if (depth != 16 && depth != 24 && depth != 32) return;
   Image grey(getWidth(), getHeight(), 8);
@@ -233,7 +266,17 @@ void Image::make24bits() {
   Image colour(getWidth(), getHeight(), 24);
   const int count = dataLength();
   unsigned char* out = colour.getData();
-  for (int i = 0; i < count; ++i, out += 3) out[0] = out[1] = out[2] = data_[i];
+  if (isIndexed()) {
+    const detail::ColourTables colours(*getColormap());
+    for (int i = 0; i < count; ++i, out += 3) {
+      const unsigned char p = data_[i];
+      out[0] = colours.red()[p];
+      out[1] = colours.green()[p];
+      out[2] = colours.blue()[p];
+    }
+  } else {
+    for (int i = 0; i < count; ++i, out += 3) out[0] = out[1] = out[2] = data_[i];
+  }
   swap(colour);
 }
 
@@ -272,6 +315,10 @@ Image Image::channel(ImageChannel c) const {
   if (depth == 8) {
     if (c == ChannelFourth) {
       result.clear();
+    } else if (isIndexed()) {
+      const detail::ColourTables colours(*getColormap());
+      const unsigned char* table = colours.channel(c);
+      for (std::int64_t i = 0; i < count; ++i) out[i] = table[data_[i]];
     } else {
       std::copy_n(data_.get(), count, out);
     }
@@ -301,6 +348,8 @@ void Image::setChannel(ImageChannel c, const PixelMatrix<unsigned char>& m) {
 void Image::paste(const Image& source, int x, int y) {
   const char* const where = "void Image::paste(...)";
   if (source.getDepth() != getDepth()) throwError<DepthError>(where, "Incompatible image depths");
+  if (isIndexed() && (!source.isIndexed() || *source.getColormap() != *getColormap()))
+    throwError<ColormapError>(where, "Incompatible image colormaps");
   if (x < 0 || y < 0 || static_cast<std::int64_t>(x) + source.getWidth() > getWidth() ||
       static_cast<std::int64_t>(y) + source.getHeight() > getHeight())
     throwError<SizeError>(where, "Incompatible size and position");
@@ -327,8 +376,12 @@ void Image::print(const std::string& name, bool hideData) const {
   out << "Rows:     " << getHeight() << '\n';
   out << "Cols:     " << getWidth() << '\n';
   out << "Depth:    " << getDepth() << '\n';
-  out << "Colormap: "
-      << " none" << '\n';
+  out << "Colormap: ";
+  if (isIndexed()) {
+    out << getColormap()->getSize() << " cells" << '\n';
+  } else {
+    out << " none" << '\n';
+  }
   out << "Size:     " << dataLength() << " octets" << '\n';
   out << "Format:   " << imageFormatName(header_.getImageFormat()) << '\n';
   if (!data_) {
@@ -339,13 +392,22 @@ void Image::print(const std::string& name, bool hideData) const {
     out << "Data: (not shown)." << std::endl;
     return;
   }
+  // An indexed image lists its colours; a grey colormap needs one byte.
+  const std::optional<detail::ColourTables> colours =
+      isIndexed() ? std::make_optional<detail::ColourTables>(*getColormap()) : std::nullopt;
+  const bool colourCells = colours && !getColormap()->isGrayscale();
   char field[32];
   for (int r = 0; r < getHeight(); ++r) {
     const unsigned char* p = rows_[r];
     for (int j = 0; j < getWidth(); ++j) {
       switch (getDepth()) {
         case 8:
-          std::snprintf(field, sizeof field, "%4d", p[j]);
+          if (colourCells) {
+            std::snprintf(field, sizeof field, "(%3d.%3d.%3d) ", colours->red()[p[j]],
+                          colours->green()[p[j]], colours->blue()[p[j]]);
+          } else {
+            std::snprintf(field, sizeof field, "%4d", colours ? colours->red()[p[j]] : p[j]);
+          }
           break;
         case 16:
           std::snprintf(field, sizeof field, j == 0 ? "%d" : " %d", sampleAt(p, j));

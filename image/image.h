@@ -29,7 +29,9 @@ enum ImageColorContent {
 
 // Pixels are stored row after row from row 0 without gaps, each row from
 // column 0:
-//   depth 8:  one grey byte
+//   depth 8:  one grey byte, or, when the header holds a colormap, an index
+//             into it (the image is then indexed; indices beyond the
+//             colormap stand for black)
 //   depth 16: one unsigned 16-bit grey value in the host's byte order
 //   depth 24: red, green, blue
 //   depth 32: red, green, blue and a fourth byte (not an opacity: the
@@ -38,10 +40,11 @@ enum ImageColorContent {
 // empty; one with a zero side has an empty buffer. No image holds more than
 // 2^31 - 1 bytes, so every size and offset below fits an int.
 //
-// Copying copies size, depth and pixels but not the format and the
-// calibration: a copy has FormatNone and the cleared calibration, while an
-// assignment keeps the target's own when size and depth are unchanged. A
-// move takes everything, header included, and leaves the source empty.
+// Copying copies size, depth, pixels and the colormap of an indexed source
+// (and no colormap otherwise) but not the format and the calibration: a
+// copy has FormatNone and the cleared calibration, while an assignment
+// keeps the target's own when size and depth are unchanged. A move takes
+// everything, header included, and leaves the source empty.
 //
 // Whole-operand checks come before anything changes. One thread per image.
 class Image {
@@ -58,7 +61,8 @@ class Image {
   Image& operator=(Image&& other) noexcept;
 
   // Gives the image this size and depth. With the current size and depth
-  // and a buffer, nothing changes (pixels, format and calibration stay).
+  // and a buffer, nothing changes (pixels, colormap, format and calibration
+  // stay).
   // Otherwise the pixels and the header go, and a new uninitialised buffer
   // is made. Refusals leave the image empty with a cleared header:
   // DepthError "Invalid depth value" for a depth other than 8, 16, 24, 32;
@@ -71,7 +75,8 @@ class Image {
   void swap(Image& other);
 
   const ImageHeader& getHeader() const { return header_; }
-  // Assigns the header when it differs from the current one.
+  // Assigns the header when it differs from the current one, colormaps not
+  // compared: an equal header leaves the image's colormap as it is.
   void setHeader(const ImageHeader& header);
   int getWidth() const { return header_.getWidth(); }
   int getHeight() const { return header_.getHeight(); }
@@ -91,33 +96,53 @@ class Image {
   int bytesPerLine() const;
   int dataLength() const;
 
+  // Depth 8 with a colormap.
+  bool isIndexed() const;
+  // At depth 8 the colormap becomes a copy of `map`; at other depths
+  // nothing happens.
+  void setColormap(const Colormap& map) { header_.setColormap(map); }
+  // The colormap, null when there is none.
+  Colormap* getColormap() { return header_.getColormap(); }
+  const Colormap* getColormap() const { return header_.getColormap(); }
+  // Depth 8 only: n < 1 removes the colormap (plain grey), otherwise it
+  // becomes an n-cell grey ramp (Colormap::makeGrayscale).
+  void setGrayscale(int n);
+
   // The class of one pixel: grey when r = g = b, a one-component class when
   // only that component is not 0, else colour.
   ImageColorContent colorContent(unsigned char r, unsigned char g, unsigned char b) const;
-  // 8- and 16-bit images are grey; a 24- or 32-bit image has the class of
-  // its first pixel when every pixel has it, else colour (so black pixels
-  // among red ones make it colour).
+  // An indexed image has the class of its colormap (grey, red, green or
+  // blue only, tested in this order, else colour); plain 8- and 16-bit
+  // images are grey; a 24- or 32-bit image has the class of its first pixel
+  // when every pixel has it, else colour (so black pixels among red ones
+  // make it colour).
   ImageColorContent colorContent() const;
-  // 8 and 16 bits: grey only. 24 and 32 bits: every pixel satisfies r = g =
-  // b, or has only that component non-zero (black pixels count for all).
+  // Indexed: the colormap's predicate. Plain 8 and 16 bits: grey only. 24
+  // and 32 bits: every pixel satisfies r = g = b, or has only that
+  // component non-zero (black pixels count for all).
   bool isGrayscale() const;
   bool isRedOnly() const;
   bool isGreenOnly() const;
   bool isBlueOnly() const;
 
-  // Makes the image plain 8-bit grey. 16 bits: scaled by 255 / max, rounded
-  // halves up, when the largest value exceeds 255, else kept; 24 and 32
-  // bits: (r + g + b) / 3. A conversion that changes the depth gives the
-  // image a fresh header (FormatNone, cleared calibration).
+  // Makes the image 8-bit grey. Indexed: only the colormap changes, each
+  // cell to (r + g + b) / 3, and the image stays indexed. 16 bits: scaled by
+  // 255 / max, rounded halves up, when the largest value exceeds 255, else
+  // kept; 24 and 32 bits: (r + g + b) / 3. A conversion that changes the
+  // depth gives the image a fresh header (FormatNone, cleared calibration,
+  // no colormap).
   void make8bitsGrayscale();
-  // 8 bits: (p, p, p). 24 bits: nothing. Other depths raise DepthError
+  // 8 bits: the colormap's colours of an indexed image, else (p, p, p); the
+  // result has no colormap. 24 bits: nothing. Other depths raise DepthError
   // "Cannot convert non-8 bits images" and change nothing.
   void make24bits();
   // 24 bits: (r, g, b, 0). Other depths: nothing.
   void make32bits();
 
-  // A new 8-bit image of one channel: byte c of a 24- or 32-bit pixel; for
-  // an 8-bit image a copy for the three colours and zeros for the fourth.
+  // A new plain 8-bit image of one channel: byte c of a 24- or 32-bit
+  // pixel; for an indexed image the colormap's red, green or blue of each
+  // pixel, for a plain 8-bit image a copy, and for both zeros for the
+  // fourth.
   // DepthError "Image has no fourth channel" for the fourth channel of a
   // 24-bit image, "Invalid depth value" for other depths; ValueError
   // "Invalid channel" for a channel outside 0..3.
@@ -127,9 +152,12 @@ class Image {
   // image and pixelMatrix have different sizes" unless m is height x
   // width; the channel errors of channel().
   void setChannel(ImageChannel c, const PixelMatrix<unsigned char>& m);
-  // Copies the source with its top left pixel at column x, row y.
-  // DepthError "Incompatible image depths"; SizeError "Incompatible size and
-  // position" when the source leaves the image or x or y is negative.
+  // Copies the source with its top left pixel at column x, row y. In this
+  // order: DepthError "Incompatible image depths"; ColormapError
+  // "Incompatible image colormaps" when this image is indexed and the
+  // source is not or has another colormap (a plain destination takes any
+  // source of its depth); SizeError "Incompatible size and position" when
+  // the source leaves the image or x or y is negative.
   void paste(const Image& source, int x, int y);
 
   // Reads joinImagePath(dirname, filename) with a new ImageReader; its
@@ -140,7 +168,8 @@ class Image {
 
   // Writes the name (when not empty), the sizes, depth, colormap, data
   // length and format lines, then the pixels one row per line unless
-  // hideData, to standard output.
+  // hideData, to standard output; an indexed image shows its colours (the
+  // red byte alone under a grey colormap).
   void print(const std::string& name, bool hideData) const;
 
  private:

@@ -26,10 +26,7 @@ void ImageMosaic::setItemFilename(int row, int col, const std::string& filename,
     e.addWhere("void ImageMosaic::setItemFilename(...)");
     throw;
   }
-  const int height = item->getHeight();
-  const int width = item->getWidth();
-  const int depth = item->getDepth();
-  grid_.place(row, col, std::move(item), height, width, depth, getDepth(), kWhere);
+  grid_.place(row, col, std::move(item), kWhere);
 }
 
 std::string ImageMosaic::getItemFilename(int row, int col) const {
@@ -40,11 +37,6 @@ std::string ImageMosaic::getItemFilename(int row, int col) const {
 std::string ImageMosaic::getItemPathname(int row, int col) const {
   const ImageMosaicItem* item = grid_.at(row, col);
   return item ? item->getPathname() : std::string();
-}
-
-int ImageMosaic::getDepth() const {
-  const ImageMosaicItem* first = grid_.first();
-  return first ? first->getDepth() : 0;
 }
 
 std::string ImageMosaic::getImageDirName() const {
@@ -74,7 +66,7 @@ void ImageMosaic::load(Image& image) const {
     }
     return;
   }
-  detail::assembleMosaic(image, grid_.rowHeights(), grid_.colWidths(), getDepth(),
+  detail::assembleMosaic(image, grid_.rowHeights(), grid_.colWidths(), getDepth(), getColormap(),
                          [this](int r, int c, Image& tile) {
                            const ImageMosaicItem* item = grid_.at(r, c);
                            if (item == nullptr || item->getFilename().empty()) return false;

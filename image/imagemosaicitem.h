@@ -25,6 +25,10 @@ class ImageMosaicItem {
   int getWidth() const { return header_ ? header_->getWidth() : 0; }
   int getHeight() const { return header_ ? header_->getHeight() : 0; }
   int getDepth() const { return header_ ? header_->getDepth() : 0; }
+  // The header's colormap, null without one.
+  const Colormap* getColormap() const { return header_ ? header_->getColormap() : nullptr; }
+  // The header read from the file, or null before the first setFilename.
+  const ImageHeader* getHeader() const { return header_ ? &*header_ : nullptr; }
   // The file: folder and name joined.
   std::string completeFileName() const;
   // Reads the item's image; errors arrive as a plain Exception with this

@@ -25,6 +25,7 @@
 #include "image/imagesourcefile.h"
 #include "image/imagesourcefilemosaic.h"
 #include "image/imagesourcevoxelmatrixplane.h"
+#include "image/indexedcolours.h"
 #include "image/mosaicassembly.h"
 #include "image/tiffhandle.h"
 #include "image/voxelplane.h"
@@ -105,6 +106,19 @@ V defaulted(TIFF* tif, ttag_t tag) {
   return value;
 }
 
+// The 256 cells of an 8-bit palette: the high bytes of its 16-bit entries
+// (libtiff hands out 2^8 entries per table).
+Colormap paletteColormap(const std::uint16_t* red, const std::uint16_t* green,
+                         const std::uint16_t* blue) {
+  Colormap map(256);
+  for (int i = 0; i < 256; ++i) {
+    map.getRed()[i] = static_cast<unsigned char>(red[i] >> 8);
+    map.getGreen()[i] = static_cast<unsigned char>(green[i] >> 8);
+    map.getBlue()[i] = static_cast<unsigned char>(blue[i] >> 8);
+  }
+  return map;
+}
+
 ImageHeader tiffHeader(TIFF* tif, const std::string& filename, TiffLayout& layout) {
   const auto refuse = [&](const std::string& what) {
     throwFileError<FileFormatError>(kTiffHeaderWhere, what, filename);
@@ -125,23 +139,28 @@ ImageHeader tiffHeader(TIFF* tif, const std::string& filename, TiffLayout& layou
     refuse(withNumber("Cannot read TIFF with %lld samples per pixel", samples));
   if (sampleFormat != SAMPLEFORMAT_UINT)
     refuse(withNumber("Cannot read TIFF with sample format %lld", sampleFormat));
-  // Grey (either way round) or a 16-bit palette, read as its indices, for
-  // one sample; RGB for three or four. 8-bit palettes wait for colormaps.
+  // Grey (either way round) or a palette for one sample; RGB for three or
+  // four.
   const bool grey = photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK;
-  const bool accepted = samples == 1 ? grey || (photometric == PHOTOMETRIC_PALETTE && bits == 16)
-                                     : photometric == PHOTOMETRIC_RGB;
+  const bool accepted =
+      samples == 1 ? grey || photometric == PHOTOMETRIC_PALETTE : photometric == PHOTOMETRIC_RGB;
   if (!accepted)
     refuse(withNumber("Cannot read TIFF with photometric interpretation %lld", photometric));
   if (TIFFIsTiled(tif)) refuse("Cannot read tiled TIFF");
   if (width < 1 || height < 1 || width > INT_MAX || height > INT_MAX) refuse("Invalid image size");
   const int depth = bits * samples;
   if (const char* problem = detail::imageSizeProblem(width, height, depth / 8)) refuse(problem);
+  ImageHeader header;
+  header.setDepth(depth);
   if (photometric == PHOTOMETRIC_PALETTE) {
     std::uint16_t* red = nullptr;
     std::uint16_t* green = nullptr;
     std::uint16_t* blue = nullptr;
     if (TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue) != 1)
       refuse(withNumber("Missing TIFF tag %lld", 320));
+    // A 16-bit palette image is read as plain 16-bit grey: the header keeps
+    // colormaps at depth 8 only.
+    if (depth == 8) header.setColormap(paletteColormap(red, green, blue));
   }
   layout.inverted = photometric == PHOTOMETRIC_MINISWHITE;
 
@@ -156,11 +175,9 @@ ImageHeader tiffHeader(TIFF* tif, const std::string& filename, TiffLayout& layou
     calibration.setPixelHeight(1.0f / yResolution);
   calibration.compute();
 
-  ImageHeader header;
   header.setImageFormat(FormatTiff);
   header.setHeight(static_cast<int>(height));
   header.setWidth(static_cast<int>(width));
-  header.setDepth(depth);
   header.setPixelCalibration(calibration);
   return header;
 }
@@ -278,6 +295,7 @@ void ImageReader::readFile(Image& image, const std::string& filename) {
   if (format == FormatIMG) {
     image.init(kImgSide, kImgSide, 8);
     image.setHeader(imgHeader(filename));
+    detail::setExactColormap(image, nullptr);
     std::ifstream in(filename, std::ios::binary);
     in.seekg(kImgHeaderBytes);
     if (!in.read(reinterpret_cast<char*>(image.getData()), image.dataLength()))
@@ -289,6 +307,7 @@ void ImageReader::readFile(Image& image, const std::string& filename) {
   const ImageHeader header = tiffHeader(tiff->get(), filename, layout);
   image.init(header.getWidth(), header.getHeight(), header.getDepth());
   image.setHeader(header);
+  detail::setExactColormap(image, header.getColormap());
   readTiffPixels(*this, image, *tiff, layout.inverted, filename);
 }
 
@@ -324,18 +343,20 @@ void ImageReader::read(Image& image, const ImageMosaic& mosaic) {
 
 template <class NameAt>
 void ImageReader::assembleFiles(Image& image, const Vector<int>& rowHeights,
-                                const Vector<int>& colWidths, int depth, NameAt nameAt) {
-  detail::assembleMosaic(image, rowHeights, colWidths, depth, [&](int r, int c, Image& tile) {
-    const std::string name = nameAt(r, c);
-    if (name.empty() || isCanceled()) return false;
-    readFileRelayed(tile, name);
-    return !isCanceled();
-  });
+                                const Vector<int>& colWidths, int depth, const Colormap* colormap,
+                                NameAt nameAt) {
+  detail::assembleMosaic(image, rowHeights, colWidths, depth, colormap,
+                         [&](int r, int c, Image& tile) {
+                           const std::string name = nameAt(r, c);
+                           if (name.empty() || isCanceled()) return false;
+                           readFileRelayed(tile, name);
+                           return !isCanceled();
+                         });
 }
 
 void ImageReader::readMosaic(Image& image, const ImageSourceFileMosaic& source) {
   assembleFiles(image, source.rowHeights(), source.colWidths(), source.getDepth(),
-                [&](int r, int c) { return source.getFilename(r, c); });
+                source.getColormap(), [&](int r, int c) { return source.getFilename(r, c); });
 }
 
 void ImageReader::readMosaic(Image& image, const ImageMosaic& mosaic) {
@@ -350,7 +371,7 @@ void ImageReader::readMosaic(Image& image, const ImageMosaic& mosaic) {
     return;
   }
   assembleFiles(image, mosaic.rowHeights(), mosaic.colWidths(), mosaic.getDepth(),
-                [&](int r, int c) {
+                mosaic.getColormap(), [&](int r, int c) {
                   const ImageMosaicItem* item = mosaic.getItem(r, c);
                   return item == nullptr || item->getFilename().empty() ? std::string()
                                                                         : item->completeFileName();
@@ -362,6 +383,7 @@ void ImageReader::readPlane(Image& image, const ImageSourceVoxelMatrixPlane& sou
       detail::readVoxelPlane(source.getVoxelMatrixFilename(), source.getPlane(),
                              "void ImageReader::read(Image&, const ImageSourceVoxelMatrixPlane&)");
   image.init(plane.getSize2(), plane.getSize1(), 8);
+  detail::setExactColormap(image, nullptr);
   for (int i = 0; i < plane.getSize1(); ++i) {
     const float* in = plane[i].data();
     unsigned char* out = image.getPixels()[i];

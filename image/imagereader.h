@@ -18,14 +18,18 @@ class ImageMosaic;
 // Formats, recognised by their first bytes:
 // - TIFF ("II*" or "MM?*", the first image of the file): 8 or 16 bits per
 //   sample; one sample (photometric min-is-black, min-is-white, read
-//   inverted, or palette at 16 bits, read as plain grey) or three or four
-//   samples (RGB) stored contiguously; unsigned samples; strips, not
-//   tiles. Pixel sizes come from the resolutions (1 / resolution, only
-//   finite ones above 1e-6; PixelCalibration::compute() fills the rest).
+//   inverted, or palette) or three or four samples (RGB) stored
+//   contiguously; unsigned samples; strips, not tiles. An 8-bit palette
+//   image is indexed: its 256-cell colormap holds the high bytes of the
+//   16-bit palette entries. A 16-bit palette image reads as plain 16-bit
+//   grey (its indices). Pixel sizes come from the resolutions (1 /
+//   resolution, only finite ones above 1e-6; PixelCalibration::compute()
+//   fills the rest).
 // - IMG: "0000", 8 further bytes, 512 x 512 grey bytes; only with the
 //   suffix img or IMG.
-// 8-bit palette images are refused for now: the colormap class they need
-// is not there yet.
+//
+// An image read into leaves with exactly the colormap of what was read (a
+// copy of the file's, the mosaic's, or none), whatever it held before.
 //
 // Progress: each read into an Image sends exactly one notifyStarted("")
 // first and one notifyFinished("") or notifyCanceled("") last, also when it
@@ -86,7 +90,7 @@ class ImageReader : public virtual ProgressSubject {
   // remaining slots empty.
   template <class NameAt>
   void assembleFiles(Image& image, const Vector<int>& rowHeights, const Vector<int>& colWidths,
-                     int depth, NameAt nameAt);
+                     int depth, const Colormap* colormap, NameAt nameAt);
   void readMosaic(Image& image, const ImageSourceFileMosaic& source);
   void readMosaic(Image& image, const ImageMosaic& mosaic);
   void readPlane(Image& image, const ImageSourceVoxelMatrixPlane& source);

@@ -1,15 +1,16 @@
 // ImageSource: where the pixels of one section come from (a file, a mosaic
-// of files, a plane of a voxel-matrix file), answering size and depth
-// questions without reading pixels.
+// of files, a plane of a voxel-matrix file), answering size, depth and
+// colormap questions without reading pixels.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "geometry/colormap.h"
 #include "numex/numexvector.h"
 
-// The abstract base of the three kinds. Sizes and depth are those of the
-// image the source will read (0 while nothing is known).
+// The abstract base of the three kinds. Sizes, depth and colormap are those
+// of the image the source will read (0 and null while nothing is known).
 //
 // serial() identifies the content: every construction (copies and clones
 // included) draws a new serial from one process-wide counter, and every
@@ -31,6 +32,8 @@ class ImageSource {
   virtual int getSize2() const = 0;
   // Bits per pixel of the image that will be read.
   virtual int getDepth() const = 0;
+  // The colormap of an indexed image, owned by the source; null for none.
+  virtual const Colormap* getColormap() const = 0;
 
   // (height, width).
   Vector<int> getSize() const;

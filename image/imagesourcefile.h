@@ -8,8 +8,8 @@
 #include "image/imageheader.h"
 #include "image/imagesource.h"
 
-// Type 0. Defined when the name is not empty; sizes and depth come from the
-// header read by setFilename (0 without header). The file is not read again
+// Type 0. Defined when the name is not empty; sizes, depth and colormap
+// come from the header read by setFilename (0 and null without header). The file is not read again
 // until the pixels are, so later changes on disk go unnoticed.
 class ImageSourceFile : public ImageSource {
  public:
@@ -32,6 +32,9 @@ class ImageSourceFile : public ImageSource {
   int getSize1() const override { return header_ ? header_->getHeight() : 0; }
   int getSize2() const override { return header_ ? header_->getWidth() : 0; }
   int getDepth() const override { return header_ ? header_->getDepth() : 0; }
+  const Colormap* getColormap() const override {
+    return header_ ? header_->getColormap() : nullptr;
+  }
 
  private:
   std::string filename_;

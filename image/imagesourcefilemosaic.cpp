@@ -31,10 +31,7 @@ void ImageSourceFileMosaic::setFilename(int row, int col, const std::string& nam
     e.addWhere(kWhere);
     throw;
   }
-  const int height = tile->getSize1();
-  const int width = tile->getSize2();
-  const int depth = tile->getDepth();
-  grid_.place(row, col, std::move(tile), height, width, depth, getDepth(), kWhere);
+  grid_.place(row, col, std::move(tile), kWhere);
   renewSerial();
 }
 
@@ -50,9 +47,4 @@ void ImageSourceFileMosaic::clear() {
 
 std::unique_ptr<ImageSource> ImageSourceFileMosaic::clone() const {
   return std::make_unique<ImageSourceFileMosaic>(*this);
-}
-
-int ImageSourceFileMosaic::getDepth() const {
-  const ImageSourceFile* first = grid_.first();
-  return first ? first->getDepth() : 0;
 }

@@ -9,9 +9,10 @@
 #include "image/mosaicgrid.h"
 
 // Type 1. Positions count from 0, row-major. The first tile fixes the
-// depth; the first tile of a row fixes its height and the first of a column
-// its width. The image is as high as the sum of the row heights and as wide
-// as the sum of the column widths; slots left empty stay 0 when read.
+// depth and the colormap (tiles have no colormap or equal ones); the first
+// tile of a row fixes its height and the first of a column its width. The image is as high as the
+// sum of the row heights and as wide as the sum of the column widths; slots left empty stay 0 when
+// read.
 class ImageSourceFileMosaic : public ImageSource {
  public:
   // rows x cols empty slots. ValueError "Invalid mosaic grid size" unless
@@ -24,8 +25,8 @@ class ImageSourceFileMosaic : public ImageSource {
   // this order, change nothing: ValueError "Mosaic position outside the
   // grid", "Mosaic position already set"; the header errors of the file
   // (class kept, this member added to the call list); DepthError
-  // "Incompatible image depths"; SizeError "Incompatible image
-  // dimensions", "Mosaic too large".
+  // "Incompatible image depths"; ColormapError "Incompatible colormaps";
+  // SizeError "Incompatible image dimensions", "Mosaic too large".
   void setFilename(int row, int col, const std::string& name);
   // The tile's file name; empty for an empty slot or outside the grid.
   std::string getFilename(int row, int col) const;
@@ -41,8 +42,9 @@ class ImageSourceFileMosaic : public ImageSource {
   bool isDefined() const override { return !grid_.isEmpty(); }
   int getSize1() const override { return grid_.height(); }
   int getSize2() const override { return grid_.width(); }
-  // The first tile's depth, 0 without tiles.
-  int getDepth() const override;
+  // The first tile's depth and colormap, 0 and null without tiles.
+  int getDepth() const override { return grid_.depth(); }
+  const Colormap* getColormap() const override { return grid_.colormap(); }
 
  private:
   detail::MosaicGrid<ImageSourceFile> grid_;

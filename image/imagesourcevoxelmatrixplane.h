@@ -34,6 +34,8 @@ class ImageSourceVoxelMatrixPlane : public ImageSource {
   int getSize1() const override { return sizes_[0]; }
   int getSize2() const override { return sizes_[1]; }
   int getDepth() const override { return 32; }
+  // Planes read as plain grey.
+  const Colormap* getColormap() const override { return nullptr; }
 
  private:
   std::string filename_;

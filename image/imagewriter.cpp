@@ -19,7 +19,9 @@ const char* const kCannotWrite = "Cannot write file";
 bool writeFields(TIFF* tif, const Image& image) {
   const int depth = image.getDepth();
   const bool grey = depth == 8 || depth == 16;
-  const std::uint16_t photometric = grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB;
+  const std::uint16_t photometric = image.isIndexed() ? PHOTOMETRIC_PALETTE
+                                    : grey            ? PHOTOMETRIC_MINISBLACK
+                                                      : PHOTOMETRIC_RGB;
   const std::uint16_t samples = grey ? 1 : static_cast<std::uint16_t>(depth / 8);
   const std::uint16_t bits = depth == 16 ? 16 : 8;
   return TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric) == 1 &&
@@ -42,6 +44,21 @@ bool writeRows(TIFF* tif, const Image& image) {
   return true;
 }
 
+// The ColorMap of an indexed image: 256 entries per colour, whatever the
+// colormap's size, since readers take 2^8 entries from an 8-bit palette;
+// cells the colormap lacks are black. Entry = byte x 256.
+bool writeColormap(TIFF* tif, const Image& image) {
+  const Colormap& map = *image.getColormap();
+  const int cells = std::min(map.getSize(), 256);
+  std::vector<std::uint16_t> entries(3 * 256, 0);
+  const unsigned char* tables[3] = {map.getRed(), map.getGreen(), map.getBlue()};
+  for (int c = 0; c < 3; ++c)
+    for (int i = 0; i < cells; ++i)
+      entries[256 * c + i] = static_cast<std::uint16_t>(tables[c][i] << 8);
+  return TIFFSetField(tif, TIFFTAG_COLORMAP, entries.data(), entries.data() + 256,
+                      entries.data() + 512) == 1;
+}
+
 }  // namespace
 
 void ImageWriter::write(const Image& image, const std::string& filename, bool overwrite) const {
@@ -52,7 +69,8 @@ void ImageWriter::write(const Image& image, const std::string& filename, bool ov
     detail::TiffHandle tiff(file.descriptor(), filename);
     const bool written = tiff.get() != nullptr && image.getData() != nullptr &&
                          image.dataLength() > 0 && writeFields(tiff.get(), image) &&
-                         writeRows(tiff.get(), image) && tiff.flush();
+                         writeRows(tiff.get(), image) &&
+                         (!image.isIndexed() || writeColormap(tiff.get(), image)) && tiff.flush();
     if (!written) throwFileError<FileWriteError>(kWhere, kCannotWrite, filename);
   }
   file.commit();

@@ -6,7 +6,9 @@
 #include "image/image.h"
 
 // One image per file, strips of contiguous samples, no compression, no
-// resolution: 8-bit images as one min-is-black sample, 16-bit images as
+// resolution: indexed images as one palette sample with a ColorMap of 256
+// entries per colour (entry = byte x 256, cells beyond the colormap black),
+// other 8-bit images as one min-is-black sample, 16-bit images as
 // one 16-bit min-is-black sample (in the host's byte order, which the TIFF
 // records), 24- and 32-bit images as three or four 8-bit RGB samples.
 // Scanline r is image row r.

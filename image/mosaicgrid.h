@@ -1,6 +1,6 @@
 // The grid of tiles shared by the mosaic image source and the image mosaic:
 // the slots, one height per row and one width per column, and the checks
-// that keep every tile in line with them.
+// that keep every tile in line with them and with the first tile.
 //
 // Internal to image/.
 #pragma once
@@ -11,16 +11,20 @@
 
 #include "foundation/sizeerror.h"
 #include "foundation/valueerror.h"
+#include "image/colormaperror.h"
 #include "image/deptherror.h"
+#include "image/imageheader.h"
 #include "image/imagesize.h"
 #include "numex/numexvector.h"
 
 namespace detail {
 
-// rows x cols slots, each empty or owning one Tile. A row's height and a
-// column's width are 0 until a tile is placed in them, then fixed by that
-// tile; every tile has the depth of the first one (row-major). Copies are
-// deep (Tile's copy constructor). Refusals change nothing.
+// rows x cols slots, each empty or owning one Tile, whose getHeader()
+// describes it. A row's height and a column's width are 0 until a tile is
+// placed in them, then fixed by that tile; every tile has the depth of the
+// first one (row-major), and either no tile has a colormap or all have
+// equal ones. Copies are deep (Tile's copy constructor). Refusals change
+// nothing.
 template <class Tile>
 class MosaicGrid {
  public:
@@ -57,6 +61,11 @@ class MosaicGrid {
     return nullptr;
   }
   bool isEmpty() const { return first() == nullptr; }
+  // The first tile's depth and colormap, 0 and null without tiles.
+  int depth() const { return isEmpty() ? 0 : first()->getHeader()->getDepth(); }
+  const Colormap* colormap() const {
+    return isEmpty() ? nullptr : first()->getHeader()->getColormap();
+  }
 
   // ValueError "Mosaic position outside the grid" or "Mosaic position
   // already set" from `where`.
@@ -65,15 +74,21 @@ class MosaicGrid {
     if (slots_[index(r, c)]) throwError<ValueError>(where, "Mosaic position already set");
   }
 
-  // Stores a tile of the given size and depth at a free position (see
-  // requireFree). DepthError "Incompatible image depths" when it differs
-  // from the first tile's depth `mosaicDepth`; SizeError "Incompatible image
+  // Stores a tile whose header has been read at a free position (see
+  // requireFree). Against the first tile, in this order: DepthError
+  // "Incompatible image depths"; ColormapError "Incompatible colormaps"
+  // unless both have none or equal ones. SizeError "Incompatible image
   // dimensions" when its row or column already has another height or width,
   // "Mosaic too large" when the whole mosaic would exceed an image's limits.
-  void place(int r, int c, std::unique_ptr<Tile> tile, int height, int width, int depth,
-             int mosaicDepth, const char* where) {
-    if (!isEmpty() && depth != mosaicDepth)
+  void place(int r, int c, std::unique_ptr<Tile> tile, const char* where) {
+    const ImageHeader& header = *tile->getHeader();
+    const int height = header.getHeight();
+    const int width = header.getWidth();
+    const int depth = header.getDepth();
+    if (!isEmpty() && depth != this->depth())
       throwError<DepthError>(where, "Incompatible image depths");
+    if (!isEmpty() && !sameColormaps(header.getColormap(), colormap()))
+      throwError<ColormapError>(where, "Incompatible colormaps");
     const int rowHeight = rowHeights_[r] == 0 ? height : rowHeights_[r];
     const int colWidth = colWidths_[c] == 0 ? width : colWidths_[c];
     if (rowHeight != height || colWidth != width)
@@ -102,6 +117,9 @@ class MosaicGrid {
 
  private:
   std::size_t index(int r, int c) const { return static_cast<std::size_t>(r) * cols() + c; }
+  static bool sameColormaps(const Colormap* a, const Colormap* b) {
+    return a == nullptr || b == nullptr ? a == b : *a == *b;
+  }
   static std::int64_t total(const std::vector<int>& sizes) {
     std::int64_t sum = 0;
     for (const int size : sizes) sum += size;

@@ -14,6 +14,7 @@
 #include "foundation/sizeerror.h"
 #include "foundation/valueerror.h"
 #include "image/deptherror.h"
+#include "image/indexedcolours.h"
 
 namespace {
 
@@ -214,6 +215,16 @@ void PixelMatrix<T>::convertFromImage(const Image& image, ImageChannel c) {
   const char* const where = "void PixelMatrix<T>::convertFromImage(const Image&, ImageChannel)";
   if (c < ChannelRed || c > ChannelFourth) throwError<ValueError>(where, "Invalid channel");
   const int depth = image.getDepth();
+  if (image.isIndexed()) {
+    // The fourth channel of an indexed image is black, as Image::channel
+    // has it.
+    static const unsigned char black[256] = {};
+    const detail::ColourTables colours(*image.getColormap());
+    const unsigned char* table = c == ChannelFourth ? black : colours.channel(c);
+    fillFrom(image,
+             [table](const unsigned char* row, int j) { return fromByte<T>(table[row[j]]); });
+    return;
+  }
   if (depth != 24 && depth != 32) {
     convertFromImage(image);
     return;

@@ -68,8 +68,11 @@ class PixelMatrix : public Matrix<T> {
   // image raises DepthError "Cannot convert colour image without a
   // channel" and leaves the matrix unchanged.
   void convertFromImage(const Image& image);
-  // The same for one channel: byte c of a 24- or 32-bit pixel; 8- and
-  // 16-bit images as above. The channel errors of Image::channel come first.
+  // The same for one channel: byte c of a 24- or 32-bit pixel; for an
+  // indexed image the colormap's red, green or blue of each index (indices
+  // beyond the colormap give black) and zeros for the fourth channel; plain
+  // 8- and 16-bit images as above. The channel errors of Image::channel come
+  // first.
   void convertFromImage(const Image& image, ImageChannel c);
   // The target becomes an 8-bit image of this size (Image::init: an 8-bit
   // target of this size keeps its header) holding each element's low 8

@@ -25,6 +25,7 @@ raw2tiff -w 4 -l 8 -b 3 -d byte -p rgb "$work/grey.raw" "$seeds/image/rgb.tif"
 raw2tiff -w 6 -l 8 -b 1 -d short -p miniswhite "$work/grey.raw" "$seeds/image/white16.tif"
 tiffcp -c lzw "$seeds/image/grey.tif" "$seeds/image/lzw.tif"
 tiffcp -c zip -B "$seeds/image/rgb.tif" "$seeds/image/zip.tif"
+tiffmedian -C 16 "$seeds/image/rgb.tif" "$seeds/image/palette.tif"
 { printf '0000abcdefgh'; head -c 262144 /dev/zero; } >"$seeds/image/a.img"
 # A format-1 float volume of 2 x 2 x 2 and a format-0 one of 1 x 3 x 1.
 { printf '\0\0\0\0\0\0\0\0\0\0\0\0\1\0\0\0\5\0\0\0\2\0\0\0\2\0\0\0\2\0\0\0\372\377\377\377'

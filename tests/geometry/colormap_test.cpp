@@ -4,42 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/sizeerror.h"
 #include "foundation/valueerror.h"
+#include "support/colourcells.h"
 #include "support/coutcapture.h"
 #include "support/expecterror.h"
 
 namespace {
 
-using Cell = std::array<int, 3>;
-
-Colormap mapOf(const std::vector<Cell>& cells) {
-  Colormap map(static_cast<int>(cells.size()));
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    map.getRed()[i] = static_cast<unsigned char>(cells[i][0]);
-    map.getGreen()[i] = static_cast<unsigned char>(cells[i][1]);
-    map.getBlue()[i] = static_cast<unsigned char>(cells[i][2]);
-  }
-  return map;
-}
-
-std::vector<Cell> cellsOf(const Colormap& map) {
-  std::vector<Cell> cells;
-  for (int i = 0; i < map.getSize(); ++i)
-    cells.push_back({map.getRed()[i], map.getGreen()[i], map.getBlue()[i]});
-  return cells;
-}
+using Cell = ColourCell;
 
 TEST(Colormap, SizingKeepsTablesOfTheSameLength) {
   Colormap map;
   EXPECT_EQ(map.getSize(), 0);
   EXPECT_EQ(map.getRed(), nullptr);
-  map = mapOf({{1, 2, 3}, {4, 5, 6}});
+  map = colormapOf({{1, 2, 3}, {4, 5, 6}});
   map.setSize(2);
   EXPECT_EQ(cellsOf(map), (std::vector<Cell>{{1, 2, 3}, {4, 5, 6}})) << "same size keeps cells";
   map.setSize(5);
@@ -48,7 +31,7 @@ TEST(Colormap, SizingKeepsTablesOfTheSameLength) {
   EXPECT_EQ(map.getSize(), 0);
   EXPECT_EQ(map.getBlue(), nullptr);
 
-  Colormap kept = mapOf({{7, 8, 9}});
+  Colormap kept = colormapOf({{7, 8, 9}});
   expectErrors({{"constructor", [] { Colormap(-1); }, typeid(ValueError), "Colormap::Colormap(int)",
                  "Negative colormap size"},
                 {"setSize", [&] { kept.setSize(-3); }, typeid(ValueError),
@@ -59,11 +42,11 @@ TEST(Colormap, SizingKeepsTablesOfTheSameLength) {
 }
 
 TEST(Colormap, CopiesAreIndependent) {
-  Colormap source = mapOf({{1, 2, 3}, {4, 5, 6}});
+  Colormap source = colormapOf({{1, 2, 3}, {4, 5, 6}});
   Colormap copy(source);
   source.getGreen()[1] = 99;
   EXPECT_EQ(cellsOf(copy), (std::vector<Cell>{{1, 2, 3}, {4, 5, 6}}));
-  Colormap assigned = mapOf({{0, 0, 0}});
+  Colormap assigned = colormapOf({{0, 0, 0}});
   assigned = source;
   source.getRed()[0] = 42;
   EXPECT_EQ(cellsOf(assigned), (std::vector<Cell>{{1, 2, 3}, {4, 99, 6}}));
@@ -100,7 +83,7 @@ TEST(Colormap, GreyRamps) {
     }
   }
 
-  Colormap colour = mapOf({{255, 255, 254}, {1, 2, 0}, {90, 0, 0}});
+  Colormap colour = colormapOf({{255, 255, 254}, {1, 2, 0}, {90, 0, 0}});
   colour.convertToGrayscale();
   EXPECT_EQ(cellsOf(colour), (std::vector<Cell>{{254, 254, 254}, {1, 1, 1}, {30, 30, 30}}));
 }
@@ -128,7 +111,7 @@ TEST(Colormap, PredicatesAndEquality) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    const Colormap map = mapOf(c.cells);
+    const Colormap map = colormapOf(c.cells);
     EXPECT_EQ(map.isIdentity(), c.identity);
     EXPECT_EQ(map.isGrayscale(), c.grey);
     EXPECT_EQ(map.isRedOnly(), c.red);
@@ -136,12 +119,12 @@ TEST(Colormap, PredicatesAndEquality) {
     EXPECT_EQ(map.isBlueOnly(), c.blue);
   }
 
-  const Colormap base = mapOf({{1, 2, 3}, {4, 5, 6}});
+  const Colormap base = colormapOf({{1, 2, 3}, {4, 5, 6}});
   EXPECT_EQ(Colormap(), Colormap());
-  EXPECT_EQ(base, mapOf({{1, 2, 3}, {4, 5, 6}}));
-  for (const auto& other :
-       {mapOf({{1, 2, 3}}), mapOf({{1, 2, 3}, {4, 5, 6}, {0, 0, 0}}), mapOf({{1, 2, 3}, {5, 5, 6}}),
-        mapOf({{1, 2, 3}, {4, 6, 6}}), mapOf({{1, 2, 3}, {4, 5, 7}})}) {
+  EXPECT_EQ(base, colormapOf({{1, 2, 3}, {4, 5, 6}}));
+  for (const auto& other : {colormapOf({{1, 2, 3}}), colormapOf({{1, 2, 3}, {4, 5, 6}, {0, 0, 0}}),
+                            colormapOf({{1, 2, 3}, {5, 5, 6}}), colormapOf({{1, 2, 3}, {4, 6, 6}}),
+                            colormapOf({{1, 2, 3}, {4, 5, 7}})}) {
     EXPECT_NE(base, other);
     EXPECT_FALSE(base == other);
   }
@@ -149,8 +132,8 @@ TEST(Colormap, PredicatesAndEquality) {
 
 TEST(Colormap, PrintListsOneCellPerLine) {
   CoutCapture out;
-  mapOf({{0, 10, 255}, {3, 2, 1}}).print("");
-  mapOf({{7, 7, 7}}).print("grey");
+  colormapOf({{0, 10, 255}, {3, 2, 1}}).print("");
+  colormapOf({{7, 7, 7}}).print("grey");
   Colormap().print("");
   EXPECT_EQ(out.text(), "0 = 0 10 255\n1 = 3 2 1\ngrey\n0 = 7 7 7\n");
 }

@@ -99,6 +99,60 @@ TEST(ImageHeader, FieldsEqualitySwapAndFormatNames) {
   EXPECT_EQ(imageFormatName(FormatTiff), "Tiff");
 }
 
+TEST(ImageHeader, OwnsAColormapOnlyAtDepthEight) {
+  Colormap map(2);
+  map.makeGrayscale();
+  ImageHeader header;
+  EXPECT_FALSE(header.hasColormap());
+  header.setDepth(24);
+  header.setColormap(map);
+  EXPECT_FALSE(header.hasColormap());
+  header.setDepth(8);
+  header.setColormap(map);
+  ASSERT_TRUE(header.hasColormap());
+  EXPECT_NE(header.getColormap(), &map) << "a copy";
+  EXPECT_EQ(*header.getColormap(), map);
+  EXPECT_EQ(header, [] {
+    ImageHeader plain;
+    plain.setDepth(8);
+    return plain;
+  }()) << "colormaps are not compared";
+
+  ImageHeader copy(header);
+  copy.getColormap()->getRed()[1] = 7;
+  EXPECT_EQ(header.getColormap()->getRed()[1], 255) << "copies are independent";
+  ImageHeader other;
+  other.setDepth(8);
+  Colormap single(1);
+  single.makeGrayscale();
+  other.setColormap(single);
+  const Colormap* own = header.getColormap();
+  const Colormap* others = other.getColormap();
+  header.swap(other);
+  EXPECT_EQ(header.getColormap(), others);
+  EXPECT_EQ(other.getColormap(), own);
+
+  // An assignment leaves exactly the source's colormap, none included; a
+  // source whose depth changed after its colormap came gives none.
+  ImageHeader target = copy;
+  target = ImageHeader();
+  EXPECT_FALSE(target.hasColormap());
+  target = copy;
+  ASSERT_TRUE(target.hasColormap());
+  copy.setDepth(16);
+  target = copy;
+  EXPECT_FALSE(target.hasColormap());
+  EXPECT_EQ(target.getDepth(), 16);
+  const ImageHeader& same = target;
+  target = same;
+  EXPECT_EQ(target.getDepth(), 16);
+  target.clear();
+  EXPECT_EQ(target, ImageHeader());
+  ImageHeader moved(std::move(copy));
+  EXPECT_TRUE(moved.hasColormap());
+  EXPECT_FALSE(copy.hasColormap());
+}
+
 TEST(VoxelCalibration, SizesUnitAndRefusedVectors) {
   VoxelCalibration c;
   EXPECT_EQ(c.getLengthUnit().getScale(), 0);

@@ -11,21 +11,16 @@
 
 #include "foundation/sizeerror.h"
 #include "foundation/valueerror.h"
+#include "image/colormaperror.h"
+#include "image/colormapexpansion.h"
 #include "image/deptherror.h"
+#include "image/imageconversion.h"
 #include "image/pixelmatrix.h"
 #include "imagetesting.h"
 #include "support/coutcapture.h"
 #include "support/expecterror.h"
 
 namespace {
-
-// An image of the given depth whose bytes are the given values, in order.
-Image imageOf(int width, int height, int depth, const std::vector<int>& bytes) {
-  Image image(width, height, depth);
-  for (std::size_t i = 0; i < bytes.size(); ++i)
-    image.getData()[i] = static_cast<unsigned char>(bytes[i]);
-  return image;
-}
 
 Image sixteenBit(const std::vector<std::uint16_t>& values) {
   Image image(static_cast<int>(values.size()), 1, 16);
@@ -262,6 +257,159 @@ TEST(Image, PrintListsHeaderAndPixels) {
   EXPECT_EQ(text.substr(0, 6), "empty\n");
   EXPECT_NE(text.find("[No data allocated yet.]\n"), std::string::npos);
   EXPECT_NE(text.find("Data: (not shown).\n"), std::string::npos);
+}
+
+TEST(Image, ColormapsBelongToEightBitImages) {
+  Image colour(2, 1, 24);
+  colour.setColormap(colormapOf({{1, 2, 3}}));
+  colour.setGrayscale(4);
+  EXPECT_EQ(colour.getColormap(), nullptr) << "no colormap beyond 8 bits";
+  EXPECT_FALSE(colour.isIndexed());
+
+  Image image = imageOf(2, 1, 8, {0, 1});
+  image.setGrayscale(256);
+  ASSERT_TRUE(image.isIndexed());
+  EXPECT_TRUE(image.getColormap()->isIdentity());
+  image.setGrayscale(0);
+  EXPECT_FALSE(image.isIndexed());
+
+  const Colormap map = colormapOf({{9, 0, 0}, {0, 0, 0}});
+  Image indexed = indexedOf({1, 0}, map);
+  indexed.init(2, 1, 8);
+  EXPECT_TRUE(indexed.isIndexed()) << "same size and depth keep the colormap";
+  const Image copy(indexed);
+  ASSERT_TRUE(copy.isIndexed());
+  EXPECT_NE(copy.getColormap(), indexed.getColormap());
+  EXPECT_EQ(*copy.getColormap(), map);
+  indexed = imageOf(2, 1, 8, {5, 6});
+  EXPECT_FALSE(indexed.isIndexed()) << "a plain source leaves no colormap";
+  indexed = copy;
+  EXPECT_TRUE(indexed.isIndexed());
+  indexed.init(3, 1, 8);
+  EXPECT_FALSE(indexed.isIndexed());
+}
+
+TEST(Image, IndexedImagesTakeTheirColoursFromTheColormap) {
+  const struct {
+    const char* label;
+    std::vector<ColourCell> cells;
+    ImageColorContent content;
+    bool grey, red, green, blue;
+  } cases[] = {
+      {"grey", {{0, 0, 0}, {7, 7, 7}}, ContentGray, true, false, false, false},
+      {"reds", {{0, 0, 0}, {7, 0, 0}}, ContentRedOnly, false, true, false, false},
+      {"greens", {{0, 1, 0}}, ContentGreenOnly, false, false, true, false},
+      {"blues", {{0, 0, 1}}, ContentBlueOnly, false, false, false, true},
+      {"colour", {{0, 0, 0}, {1, 2, 3}}, ContentColor, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    // The pixels alone would make the image grey.
+    const Image image = indexedOf({0, 0}, colormapOf(c.cells));
+    EXPECT_EQ(image.colorContent(), c.content);
+    EXPECT_EQ(image.isGrayscale(), c.grey);
+    EXPECT_EQ(image.isRedOnly(), c.red);
+    EXPECT_EQ(image.isGreenOnly(), c.green);
+    EXPECT_EQ(image.isBlueOnly(), c.blue);
+  }
+
+  const Colormap map = colormapOf({{10, 20, 30}, {255, 255, 254}, {0, 3, 0}});
+  Image grey = indexedOf({1, 2, 0}, map);
+  grey.make8bitsGrayscale();
+  ASSERT_TRUE(grey.isIndexed()) << "only the colormap turns grey";
+  EXPECT_EQ(bytesOf(grey), (std::vector<int>{1, 2, 0}));
+  EXPECT_EQ(*grey.getColormap(), colormapOf({{20, 20, 20}, {254, 254, 254}, {1, 1, 1}}));
+
+  const Image indexed = indexedOf({1, 2, 0}, map);
+  EXPECT_EQ(bytesOf(indexed.channel(ChannelRed)), (std::vector<int>{255, 0, 10}));
+  EXPECT_EQ(bytesOf(indexed.channel(ChannelBlue)), (std::vector<int>{254, 0, 30}));
+  EXPECT_EQ(bytesOf(indexed.channel(ChannelFourth)), (std::vector<int>{0, 0, 0}));
+  EXPECT_FALSE(indexed.channel(ChannelGreen).isIndexed());
+  Image colour = indexed;
+  colour.make24bits();
+  EXPECT_FALSE(colour.isIndexed());
+  EXPECT_EQ(bytesOf(colour), (std::vector<int>{255, 255, 254, 0, 3, 0, 10, 20, 30}));
+}
+
+TEST(Image, PasteIntoAnIndexedImageNeedsItsColormap) {
+  const Colormap map = colormapOf({{0, 0, 0}, {1, 2, 3}});
+  Image target = indexedOf({0, 0, 0}, map);
+  target.paste(indexedOf({1}, map), 2, 0);
+  EXPECT_EQ(bytesOf(target), (std::vector<int>{0, 0, 1}));
+  const char* const where = "void Image::paste(...)";
+  expectErrors({{"plain source", [&] { target.paste(imageOf(1, 1, 8, {1}), 0, 0); },
+                 typeid(ColormapError), where, "Incompatible image colormaps"},
+                {"other colormap",
+                 [&] {
+                   target.paste(indexedOf({1}, colormapOf({{0, 0, 0}, {1, 2, 4}})), 0, 0);
+                 },
+                 typeid(ColormapError), where, "Incompatible image colormaps"},
+                {"depth before colormap", [&] { target.paste(Image(1, 1, 24), 0, 0); },
+                 typeid(DepthError), where, "Incompatible image depths"},
+                {"colormap before position", [&] { target.paste(imageOf(1, 1, 8, {1}), 5, 0); },
+                 typeid(ColormapError), where, "Incompatible image colormaps"}},
+               [&] {
+                 EXPECT_EQ(bytesOf(target), (std::vector<int>{0, 0, 1}));
+               });
+  Image plain = imageOf(2, 1, 8, {0, 0});
+  plain.paste(indexedOf({1}, colormapOf({{5, 5, 5}, {6, 6, 6}})), 1, 0);
+  EXPECT_EQ(bytesOf(plain), (std::vector<int>{0, 1})) << "a plain image takes the indices";
+  EXPECT_FALSE(plain.isIndexed());
+}
+
+TEST(Image, PrintShowsTheColoursOfIndexedImages) {
+  const struct {
+    Colormap map;
+    std::string data;
+  } cases[] = {
+      {colormapOf({{0, 0, 0}, {7, 7, 7}}), "   7   0\n"},
+      {colormapOf({{0, 0, 0}, {1, 22, 133}}), "(  1. 22.133) (  0.  0.  0) \n"},
+  };
+  for (const auto& c : cases) {
+    CoutCapture out;
+    indexedOf({1, 0}, c.map).print("", false);
+    EXPECT_EQ(out.text(),
+              "Rows:     1\nCols:     2\nDepth:    8\nColormap: 2 cells\nSize:     2 "
+              "octets\nFormat:   None\n" +
+                  c.data);
+  }
+}
+
+// A pixel byte beyond a short colormap stands for black wherever a colour
+// is looked up; nothing reads past the colormap.
+TEST(Image, IndicesBeyondTheColormapAreBlack) {
+  const Colormap map = colormapOf({{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {1, 2, 3}});
+  const Image image = indexedOf({200, 3}, map);
+
+  Image colour = image;
+  colour.make24bits();
+  EXPECT_EQ(bytesOf(colour), (std::vector<int>{0, 0, 0, 1, 2, 3}));
+  EXPECT_EQ(bytesOf(image.channel(ChannelGreen)), (std::vector<int>{0, 2}));
+  PixelMatrix<int> blue;
+  blue.convertFromImage(image, ChannelBlue);
+  EXPECT_EQ(blue(0, 0), 0);
+  EXPECT_EQ(blue(0, 1), 3);
+  {
+    CoutCapture out;
+    image.print("", false);
+    EXPECT_NE(out.text().find("(  0.  0.  0) (  1.  2.  3) \n"), std::string::npos);
+  }
+  ColormapExpansion expansion;
+  expansion.setTargetDepth(32);
+  Image expanded = image;
+  expansion.apply(expanded);
+  EXPECT_EQ(bytesOf(expanded), (std::vector<int>{0, 0, 0, 0, 1, 2, 3, 0}));
+
+  Image grey = indexedOf({200, 2}, colormapOf({{0, 0, 0}, {1, 1, 1}, {9, 9, 9}}));
+  ImageConversion conversion;
+  conversion.grayscale = true;
+  conversion.apply(grey);
+  EXPECT_FALSE(grey.isIndexed());
+  EXPECT_EQ(bytesOf(grey), (std::vector<int>{0, 9}));
+  CoutCapture out;
+  grey = indexedOf({200, 2}, colormapOf({{0, 0, 0}, {1, 1, 1}, {9, 9, 9}}));
+  grey.print("", false);
+  EXPECT_NE(out.text().find("   0   9\n"), std::string::npos);
 }
 
 }  // namespace

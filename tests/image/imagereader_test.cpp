@@ -176,6 +176,24 @@ TEST(ImageReader, AcceptedLayoutsAndRefusedOnes) {
         {},
         {},
         std::vector<std::uint16_t>(3 * 256),
+        {200}},
+       8,
+       {200},
+       ""},
+      {"palette of three samples",
+       {1,
+        1,
+        8,
+        3,
+        PHOTOMETRIC_PALETTE,
+        1,
+        1,
+        1,
+        false,
+        {},
+        {},
+        {},
+        std::vector<std::uint16_t>(3 * 256),
         {}},
        0,
        {},
@@ -231,6 +249,106 @@ TEST(ImageReader, AcceptedLayoutsAndRefusedOnes) {
     EXPECT_EQ(image.getDepth(), c.depth);
     EXPECT_EQ(image.getHeader().getImageFormat(), FormatTiff);
     EXPECT_EQ(bytesOf(image), std::vector<int>(c.pixels.begin(), c.pixels.end()));
+  }
+}
+
+TEST(ImageReader, EightBitPalettesReadAsIndexedImages) {
+  const TempDir dir;
+  TiffSpec spec = paletteSpec(4, 1, 0);
+  spec.pixels = {0, 1, 2, 200};
+  // The colormap keeps the high bytes of the 16-bit entries.
+  spec.colormap[0] = 65535;
+  spec.colormap[1] = 256;
+  spec.colormap[2] = 255;
+  spec.colormap[256 + 3] = 0x1234;
+  spec.colormap[512 + 200] = 0xabff;
+  writeTiffFixture(dir / "palette.tif", spec);
+
+  ImageHeader header;
+  ImageReader().read(header, dir / "palette.tif");
+  ASSERT_TRUE(header.hasColormap());
+  const Colormap& map = *header.getColormap();
+  EXPECT_EQ(map.getSize(), 256);
+  EXPECT_EQ(map.getRed()[0], 255);
+  EXPECT_EQ(map.getRed()[1], 1);
+  EXPECT_EQ(map.getRed()[2], 0);
+  EXPECT_EQ(map.getGreen()[3], 0x12);
+  EXPECT_EQ(map.getBlue()[200], 0xab);
+  EXPECT_EQ(map.getGreen()[200], 55);
+
+  const Image image = readImage(dir / "palette.tif");
+  EXPECT_TRUE(image.isIndexed());
+  EXPECT_EQ(bytesOf(image), (std::vector<int>{0, 1, 2, 200})) << "pixels stay indices";
+  EXPECT_EQ(*image.getColormap(), map);
+}
+
+// Palette files made by libtiff's tools: tiffmedian quantises an RGB image
+// into a palette (PackBits), tiffcp recompresses it and swaps its byte
+// order, and pal2rgb expands it without our reader.
+TEST(ImageReader, PaletteFilesFromTheTiffTools) {
+  const TempDir dir;
+  std::vector<unsigned char> colour(64 * 40 * 3);
+  for (std::size_t i = 0; i < colour.size(); ++i)
+    colour[i] = static_cast<unsigned char>(i % 3 == 0 ? i / 3 : i % 3 == 1 ? i * 5 : 255 - i / 7);
+  writeTiffFixture(dir / "rgb.tif",
+                   {64, 40, 8, 3, PHOTOMETRIC_RGB, 1, 1, 1, false, {}, {}, {}, {}, colour});
+  runTool("tiffmedian -C 200 " + quoted(dir / "rgb.tif") + " " + quoted(dir / "median.tif"));
+  runTool("pal2rgb " + quoted(dir / "median.tif") + " " + quoted(dir / "expanded.tif"));
+  runTool("tiffcp -c lzw " + quoted(dir / "median.tif") + " " + quoted(dir / "lzw.tif"));
+  runTool("tiffcp -c zip " + quoted(dir / "median.tif") + " " + quoted(dir / "zip.tif"));
+  runTool("tiffcp -B " + quoted(dir / "median.tif") + " " + quoted(dir / "bigendian.tif"));
+
+  const Image median = readImage(dir / "median.tif");
+  ASSERT_TRUE(median.isIndexed());
+  EXPECT_EQ(median.colorContent(), ContentColor);
+  Image colours = median;
+  colours.make24bits();
+  EXPECT_EQ(bytesOf(colours), bytesOf(readImage(dir / "expanded.tif")));
+  for (const char* name : {"lzw.tif", "zip.tif", "bigendian.tif"}) {
+    SCOPED_TRACE(name);
+    const Image copy = readImage(dir / name);
+    ASSERT_TRUE(copy.isIndexed());
+    EXPECT_EQ(*copy.getColormap(), *median.getColormap());
+    EXPECT_EQ(bytesOf(copy), bytesOf(median));
+  }
+}
+
+// One image read into again and again leaves each time with the colormap
+// of the file just read, also when size and depth let it keep its buffer
+// and header.
+TEST(ImageReader, EachReadLeavesTheColormapOfItsFile) {
+  const TempDir dir;
+  TiffSpec a512 = paletteSpec(512, 512, 0);
+  a512.pixels = ramp(512 * 512, 5);
+  writeTiffFixture(dir / "a.tif", a512);
+  TiffSpec b512 = paletteSpec(512, 512, 9);
+  b512.pixels = a512.pixels;
+  writeTiffFixture(dir / "b.tif", b512);
+  writeTiffFixture(dir / "grey.tif", {512, 512, 8, 1, PHOTOMETRIC_MINISBLACK});
+  writeBytes(dir / "a.img", imgFile(512 * 512));
+  Image a;
+  Image b;
+  ImageReader().read(a, dir / "a.tif");
+  ImageReader().read(b, dir / "b.tif");
+  ASSERT_NE(*a.getColormap(), *b.getColormap());
+
+  Image image;
+  ImageReader reader;
+  const struct {
+    const char* file;
+    const Colormap* colormap;
+  } reads[] = {{"a.tif", a.getColormap()},
+               {"b.tif", b.getColormap()},
+               {"grey.tif", nullptr},
+               {"a.tif", a.getColormap()},
+               {"a.img", nullptr}};
+  for (const auto& r : reads) {
+    SCOPED_TRACE(r.file);
+    reader.read(image, dir / r.file);
+    ASSERT_EQ(image.isIndexed(), r.colormap != nullptr);
+    if (r.colormap != nullptr) {
+      EXPECT_EQ(*image.getColormap(), *r.colormap);
+    }
   }
 }
 

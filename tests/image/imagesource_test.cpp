@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "foundation/sizeerror.h"
 #include "foundation/typeerror.h"
 #include "foundation/valueerror.h"
+#include "image/colormaperror.h"
 #include "image/deptherror.h"
 #include "image/imagemosaic.h"
 #include "image/imagereader.h"
@@ -38,6 +40,23 @@ std::string tile(const TempDir& dir, const std::string& name, std::uint32_t widt
   spec.pixels.assign(static_cast<std::size_t>(width) * height * samples, value);
   writeTiffFixture(dir / name, spec);
   return dir / name;
+}
+
+// A width x height palette TIFF whose pixels are all `value`, its
+// colormap picked by `shift` (paletteSpec).
+std::string paletteTile(const TempDir& dir, const std::string& name, std::uint32_t width,
+                        std::uint32_t height, unsigned char value, int shift) {
+  TiffSpec spec = paletteSpec(width, height, shift);
+  spec.pixels.assign(static_cast<std::size_t>(width) * height, value);
+  writeTiffFixture(dir / name, spec);
+  return dir / name;
+}
+
+// The colormap of an image file.
+Colormap colormapOfFile(const std::string& file) {
+  ImageHeader header;
+  ImageReader().read(header, file);
+  return *header.getColormap();
 }
 
 std::string floatVolume(const TempDir& dir) {
@@ -78,6 +97,21 @@ TEST(ImageSourceFile, HeaderAtNameTimeAndCopies) {
   EXPECT_FALSE(failed.isDefined());
   ImageSourceFile copy(failed);
   EXPECT_EQ(copy.getHeader(), nullptr) << "an empty name copies no header";
+}
+
+TEST(ImageSource, ColormapsOfTheThreeKinds) {
+  const TempDir dir;
+  ImageSourceFile source;
+  EXPECT_EQ(source.getColormap(), nullptr);
+  source.setFilename(paletteTile(dir, "p.tif", 3, 2, 1, 0));
+  ASSERT_NE(source.getColormap(), nullptr);
+  EXPECT_EQ(*source.getColormap(), colormapOfFile(dir / "p.tif"));
+  EXPECT_EQ(*source.clone()->getColormap(), *source.getColormap());
+  source.setFilename(tile(dir, "g.tif", 3, 2, 1));
+  EXPECT_EQ(source.getColormap(), nullptr);
+  ImageSourceVoxelMatrixPlane plane;
+  plane.setVoxelMatrixFilename(floatVolume(dir));
+  EXPECT_EQ(plane.getColormap(), nullptr);
 }
 
 TEST(ImageSource, SerialsIdentifyContent) {
@@ -147,6 +181,46 @@ TEST(ImageSourceFileMosaic, TilesAreCheckedAsTheyArePlaced) {
   EXPECT_FALSE(corner.isDefined());
   EXPECT_EQ(copy->getSize(), (Vector<int>{20, 30}));
   EXPECT_EQ(copy->getType(), 1);
+}
+
+// The first tile fixes the colormap: later tiles have none when it has
+// none, an equal one when it has one. Depth is checked first, size last.
+TEST(ImageSourceFileMosaic, TilesShareOneColormap) {
+  const TempDir dir;
+  const std::string a = paletteTile(dir, "a.tif", 4, 3, 1, 0);
+  const std::string b = paletteTile(dir, "b.tif", 4, 3, 1, 7);
+  const std::string grey = tile(dir, "grey.tif", 4, 3, 1);
+  const std::string rgb = tile(dir, "rgb.tif", 4, 3, 1, 3);
+  const std::string wideB = paletteTile(dir, "wideb.tif", 5, 3, 1, 7);
+  ImageSourceFileMosaic mosaic(2, 2);
+  mosaic.setFilename(0, 0, a);
+  const char* const where = "void ImageSourceFileMosaic::setFilename(...)";
+  expectErrors({{"plain tile", [&] { mosaic.setFilename(1, 1, grey); }, typeid(ColormapError),
+                 where, "Incompatible colormaps"},
+                {"other colormap", [&] { mosaic.setFilename(1, 1, b); }, typeid(ColormapError),
+                 where, "Incompatible colormaps"},
+                {"depth first", [&] { mosaic.setFilename(1, 1, rgb); }, typeid(DepthError), where,
+                 "Incompatible image depths"},
+                {"colormap before size", [&] { mosaic.setFilename(1, 0, wideB); },
+                 typeid(ColormapError), where, "Incompatible colormaps"}},
+               [&] {
+                 EXPECT_EQ(mosaic.getFilename(1, 1), "");
+                 EXPECT_EQ(mosaic.getFilename(1, 0), "");
+                 EXPECT_EQ(mosaic.rowHeights(), (Vector<int>{3, 0}));
+               });
+  mosaic.setFilename(1, 1, paletteTile(dir, "a2.tif", 4, 3, 2, 0));
+  EXPECT_EQ(*mosaic.getColormap(), colormapOfFile(a));
+
+  ImageSourceFileMosaic plain(1, 2);
+  plain.setFilename(0, 0, grey);
+  EXPECT_EQ(plain.getColormap(), nullptr);
+  expectError<ColormapError>([&] { plain.setFilename(0, 1, a); }, where, "Incompatible colormaps");
+  ImageMosaic items(1, 2);
+  items.setItemFilename(0, 0, "grey.tif", dir.path());
+  expectError<ColormapError>([&] { items.setItemFilename(0, 1, "a.tif", dir.path()); },
+                             "void ImageMosaic::setItemFileName(...)", "Incompatible colormaps");
+  EXPECT_EQ(items.getColormap(), nullptr);
+  EXPECT_EQ(items.getItemFilename(0, 1), "");
 }
 
 // Two tiles that an image holds each, but not side by side: headers of a
@@ -318,6 +392,70 @@ TEST(ImageMosaic, ItemsNamesAndAssembly) {
   EXPECT_EQ(copy.getItemFilename(0, 0), "a.tif");
 }
 
+// Indexed tiles assemble into an image of their colormap; an image read
+// into leaves with the colormap of what was read, also when its size and
+// depth let it keep its own.
+TEST(ImageReaderSources, AssembledImagesTakeTheColormapOfTheirTiles) {
+  const TempDir dir;
+  std::filesystem::create_directory(dir / "tiles");
+  paletteTile(dir, "tiles/a.tif", 4, 3, 1, 0);
+  paletteTile(dir, "tiles/b.tif", 4, 3, 2, 0);
+  tile(dir, "tiles/c.tif", 4, 3, 5);
+  tile(dir, "tiles/d.tif", 4, 3, 6);
+  const Colormap palette = colormapOfFile(dir / "tiles/a.tif");
+  ImageSourceFileMosaic indexedSource(1, 2);
+  indexedSource.setFilename(0, 0, dir / "tiles/a.tif");
+  indexedSource.setFilename(0, 1, dir / "tiles/b.tif");
+  ImageSourceFileMosaic greySource(1, 2);
+  greySource.setFilename(0, 0, dir / "tiles/c.tif");
+  greySource.setFilename(0, 1, dir / "tiles/d.tif");
+  ImageMosaic indexedItems(1, 2);
+  indexedItems.setItemFilename(0, 0, "a.tif", dir / "tiles");
+  indexedItems.setItemFilename(0, 1, "b.tif", dir / "tiles");
+  ImageMosaic greyItems(1, 2);
+  greyItems.setItemFilename(0, 0, "c.tif", dir / "tiles");
+  greyItems.setItemFilename(0, 1, "d.tif", dir / "tiles");
+
+  // Each read goes into an image that holds another colormap, or the
+  // palette, at the very size and depth of what is read.
+  Colormap changed = palette;
+  changed.getRed()[0] = 99;
+  const Colormap& other = changed;
+  const struct {
+    const char* label;
+    std::function<void(Image&)> read;
+    const Colormap* expected;
+  } reads[] = {
+      {"indexed source", [&](Image& i) { ImageReader().read(i, indexedSource); }, &palette},
+      {"grey source", [&](Image& i) { ImageReader().read(i, greySource); }, nullptr},
+      {"indexed items", [&](Image& i) { indexedItems.load(i); }, &palette},
+      {"grey items", [&](Image& i) { greyItems.load(i); }, nullptr},
+      {"grey items read", [&](Image& i) { ImageReader().read(i, greyItems); }, nullptr},
+  };
+  for (const auto& r : reads) {
+    for (const Colormap* held : {&other, &palette}) {
+      SCOPED_TRACE(std::string(r.label) + (held == &other ? ", other held" : ", palette held"));
+      Image image(8, 3, 8);
+      image.setColormap(*held);
+      r.read(image);
+      EXPECT_EQ(image.getSize(), (Vector<int>{3, 8}));
+      ASSERT_EQ(image.isIndexed(), r.expected != nullptr);
+      if (r.expected != nullptr) {
+        EXPECT_EQ(*image.getColormap(), *r.expected);
+      }
+      EXPECT_EQ(image.getPixels()[2][5], r.expected != nullptr ? 2 : 6);
+    }
+  }
+
+  ImageSourceVoxelMatrixPlane plane;
+  plane.setVoxelMatrixFilename(floatVolume(dir));
+  plane.setPlane(0);
+  Image image(32, 64, 8);
+  image.setColormap(palette);
+  ImageReader().read(image, plane);
+  EXPECT_FALSE(image.isIndexed()) << "planes read as plain grey";
+}
+
 TEST(ImageReaderSources, UnknownKindsReadNothing) {
   struct Elsewhere : ImageSource {
     std::unique_ptr<ImageSource> clone() const override { return std::make_unique<Elsewhere>(); }
@@ -326,6 +464,7 @@ TEST(ImageReaderSources, UnknownKindsReadNothing) {
     int getSize1() const override { return 1; }
     int getSize2() const override { return 1; }
     int getDepth() const override { return 8; }
+    const Colormap* getColormap() const override { return nullptr; }
   };
   Image image(1, 1, 8);
   image.getData()[0] = 4;

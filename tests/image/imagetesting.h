@@ -1,5 +1,5 @@
-// Helpers shared by the image tests: image bytes, file bytes and small
-// numbered volumes.
+// Helpers shared by the image tests: images from bytes, indexed images,
+// image bytes, file bytes and small numbered volumes.
 #pragma once
 
 #include <fstream>
@@ -9,6 +9,22 @@
 
 #include "image/image.h"
 #include "image/voxelmatrix.h"
+#include "support/colourcells.h"
+
+// An image of the given depth whose bytes are the given values, in order.
+inline Image imageOf(int width, int height, int depth, const std::vector<int>& bytes) {
+  Image image(width, height, depth);
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    image.getData()[i] = static_cast<unsigned char>(bytes[i]);
+  return image;
+}
+
+// A one-row indexed image of the given index bytes.
+inline Image indexedOf(const std::vector<int>& pixels, const Colormap& map) {
+  Image image = imageOf(static_cast<int>(pixels.size()), 1, 8, pixels);
+  image.setColormap(map);
+  return image;
+}
 
 // The pixel bytes of an image, in buffer order.
 inline std::vector<int> bytesOf(const Image& image) {

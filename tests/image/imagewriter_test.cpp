@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -77,6 +78,80 @@ TEST(ImageWriter, FieldsAsLibtiffSeesThem) {
     EXPECT_EQ(bits, c.bits);
     EXPECT_EQ(compression, COMPRESSION_NONE);
   }
+}
+
+// The three ColorMap tables of a TIFF as libtiff reads them.
+std::vector<std::uint16_t> colorMapEntries(const std::string& file) {
+  TIFF* tif = TIFFOpen(file.c_str(), "r");
+  std::vector<std::uint16_t> entries;
+  std::uint16_t* tables[3] = {};
+  if (tif != nullptr && TIFFGetField(tif, TIFFTAG_COLORMAP, &tables[0], &tables[1], &tables[2]))
+    for (const std::uint16_t* table : tables) entries.insert(entries.end(), table, table + 256);
+  if (tif != nullptr) TIFFClose(tif);
+  return entries;
+}
+
+TEST(ImageWriter, IndexedImagesArePaletteFiles) {
+  const TempDir dir;
+  Colormap map(256);
+  for (int i = 0; i < 256; ++i) {
+    map.getRed()[i] = static_cast<unsigned char>(i);
+    map.getGreen()[i] = static_cast<unsigned char>(255 - i);
+    map.getBlue()[i] = static_cast<unsigned char>(i * 7);
+  }
+  Image image = patterned(13, 7, 8);
+  image.setColormap(map);
+  const std::string file = dir / "palette.tif";
+  ImageWriter().write(image, file, false);
+
+  TIFF* tif = TIFFOpen(file.c_str(), "r");
+  ASSERT_NE(tif, nullptr);
+  std::uint16_t photometric = 0;
+  TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+  TIFFClose(tif);
+  EXPECT_EQ(photometric, PHOTOMETRIC_PALETTE);
+  const std::vector<std::uint16_t> entries = colorMapEntries(file);
+  ASSERT_EQ(entries.size(), 768u);
+  EXPECT_EQ(entries[255], 65280) << "entry = byte x 256";
+  EXPECT_EQ(entries[256 + 1], 254 * 256);
+  EXPECT_EQ(entries[512 + 3], 21 * 256);
+
+  Image back;
+  ImageReader().read(back, file);
+  ASSERT_TRUE(back.isIndexed());
+  EXPECT_EQ(*back.getColormap(), map);
+  EXPECT_EQ(bytesOf(back), bytesOf(image));
+  runTool("tiffinfo -D " + quoted(file));
+  runTool("tiffcp -c lzw " + quoted(file) + " " + quoted(dir / "lzw.tif"));
+  Image copied;
+  ImageReader().read(copied, dir / "lzw.tif");
+  EXPECT_EQ(*copied.getColormap(), map);
+  EXPECT_EQ(bytesOf(copied), bytesOf(image));
+}
+
+// A colormap of fewer than 256 cells is written as a full palette: readers
+// take 256 entries per colour from an 8-bit palette.
+TEST(ImageWriter, ShortColormapsArePaddedWithBlack) {
+  const TempDir dir;
+  Image image = imageOf(5, 1, 8, {0, 1, 2, 3, 200});
+  image.setGrayscale(4);
+  const std::string file = dir / "short.tif";
+  ImageWriter().write(image, file, false);
+  const std::vector<std::uint16_t> entries = colorMapEntries(file);
+  ASSERT_EQ(entries.size(), 768u);
+  const std::vector<std::uint16_t> greens(entries.begin() + 256, entries.begin() + 262);
+  EXPECT_EQ(greens, (std::vector<std::uint16_t>{0, 85 * 256, 170 * 256, 255 * 256, 0, 0}));
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), 0), 3 * 253);
+
+  Image back;
+  ImageReader().read(back, file);
+  ASSERT_TRUE(back.isIndexed());
+  EXPECT_EQ(back.getColormap()->getSize(), 256);
+  EXPECT_EQ(bytesOf(back), bytesOf(image));
+  Image colours = image;
+  colours.make24bits();
+  back.make24bits();
+  EXPECT_EQ(bytesOf(back), bytesOf(colours)) << "every pixel keeps its colour";
 }
 
 TEST(ImageWriter, ExistingFilesAreKeptOrReplacedWhole) {

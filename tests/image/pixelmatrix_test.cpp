@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,39 @@ TEST(PixelMatrix, ChannelsAndColourRefusals) {
       [&] {
         EXPECT_EQ(kept, rowOf<int>({9, 9}));
       });
+}
+
+TEST(PixelMatrix, IndexedImagesGiveIndicesOrColours) {
+  const Image indexed = indexedOf({1, 0, 2}, colormapOf({{0, 5, 0}, {200, 10, 1}, {3, 250, 2}}));
+  const struct {
+    const char* label;
+    std::optional<ImageChannel> channel;
+    std::vector<int> values;
+  } cases[] = {
+      {"no channel: indices", {}, {1, 0, 2}},      {"red", ChannelRed, {200, 0, 3}},
+      {"green", ChannelGreen, {10, 5, 250}},       {"blue", ChannelBlue, {1, 0, 2}},
+      {"fourth: black", ChannelFourth, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    PixelMatrix<int> m = rowOf<int>({9, 9, 9});
+    if (c.channel) {
+      m.convertFromImage(indexed, *c.channel);
+    } else {
+      m.convertFromImage(indexed);
+    }
+    EXPECT_EQ(m, rowOf<int>(c.values));
+  }
+  PixelMatrix<char> signedGreen;
+  signedGreen.convertFromImage(indexed, ChannelGreen);
+  EXPECT_EQ(signedGreen, rowOf<char>({10, 5, -6})) << "bytes converted as for grey images";
+
+  // An indexed target of the matrix's size keeps its colormap: the bytes
+  // written are read as indices.
+  Image target = indexed;
+  rowOf<int>({2, 2, 1}).convertToImage(target);
+  ASSERT_TRUE(target.isIndexed());
+  EXPECT_EQ(bytesOf(target.channel(ChannelRed)), (std::vector<int>{3, 3, 200}));
 }
 
 TEST(PixelMatrix, UnscaledImageKeepsLowBits) {

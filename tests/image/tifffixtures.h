@@ -1,7 +1,7 @@
 // TIFF fixtures for the image tests, made without Veldra's own writer:
 // straight through libtiff with any field a reader may meet, and through
-// the libtiff command-line tools (tiffcp, raw2tiff), which setup.sh
-// installs so these tests never skip.
+// the libtiff command-line tools (tiffcp, tiffset, raw2tiff, tiffmedian,
+// pal2rgb), which setup.sh installs so these tests never skip.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -82,6 +82,23 @@ inline void writeTiffFixture(const std::string& path, const TiffSpec& spec) {
     for (std::uint32_t r = 0; r < spec.height; ++r) TIFFWriteScanline(tif, line.data(), r, 0);
   }
   TIFFClose(tif);
+}
+
+// An 8-bit palette fixture of width x height zero pixels whose cell i is
+// ((i + shift) mod 256, 255 - i, 7 i mod 256), scaled to 16 bits as v x 257
+// (the scaling of libtiff's tools), so that cells are unique to the shift.
+inline TiffSpec paletteSpec(std::uint32_t width, std::uint32_t height, int shift) {
+  TiffSpec spec;
+  spec.width = width;
+  spec.height = height;
+  spec.photometric = PHOTOMETRIC_PALETTE;
+  spec.colormap.resize(3 * 256);
+  for (int i = 0; i < 256; ++i) {
+    spec.colormap[i] = static_cast<std::uint16_t>(((i + shift) & 255) * 257);
+    spec.colormap[256 + i] = static_cast<std::uint16_t>((255 - i) * 257);
+    spec.colormap[512 + i] = static_cast<std::uint16_t>((7 * i & 255) * 257);
+  }
+  return spec;
 }
 
 // Runs a libtiff tool; a missing tool fails the test instead of skipping it.

@@ -1,4 +1,5 @@
-// Redirects std::cout into a string for the lifetime of the object.
+// Redirects a standard stream (std::cout unless another is given) into a
+// string for the lifetime of the object.
 #pragma once
 
 #include <iostream>
@@ -7,14 +8,16 @@
 
 class CoutCapture {
  public:
-  CoutCapture() : saved_(std::cout.rdbuf(captured_.rdbuf())) {}
-  ~CoutCapture() { std::cout.rdbuf(saved_); }
+  explicit CoutCapture(std::ostream& stream = std::cout)
+      : stream_(stream), saved_(stream.rdbuf(captured_.rdbuf())) {}
+  ~CoutCapture() { stream_.rdbuf(saved_); }
   CoutCapture(const CoutCapture&) = delete;
   CoutCapture& operator=(const CoutCapture&) = delete;
 
   std::string text() const { return captured_.str(); }
 
  private:
+  std::ostream& stream_;
   std::ostringstream captured_;
   std::streambuf* saved_;
 };
