@@ -88,3 +88,23 @@ inline Vertices<int> circlePixels(int n, double radius, double cx, double cy) {
   }
   return list;
 }
+
+// A source that only knows its size, for maps and display sizes without
+// image files; reading it gives nothing.
+class SizedImageSource : public ImageSource {
+ public:
+  SizedImageSource(int width, int height) : width_(width), height_(height) {}
+  std::unique_ptr<ImageSource> clone() const override {
+    return std::make_unique<SizedImageSource>(*this);
+  }
+  int getType() const override { return -1; }
+  bool isDefined() const override { return true; }
+  int getSize1() const override { return height_; }
+  int getSize2() const override { return width_; }
+  int getDepth() const override { return 8; }
+  const Colormap* getColormap() const override { return nullptr; }
+
+ private:
+  int width_;
+  int height_;
+};
