@@ -51,6 +51,9 @@ class VoxelMatrix {
   // (size1, size2, size3).
   Vector<int> getSize() const;
   bool sameSizeAs(const VoxelMatrix<T>& other) const;
+  // The planes held: size3 (none for a size of 0 or less), or none after
+  // loadHeader.
+  std::size_t heldPlanes() const { return planes_.size(); }
 
   void setVoxelCalibration(const VoxelCalibration& calibration) { calibration_ = calibration; }
   const VoxelCalibration& getVoxelCalibration() const { return calibration_; }
@@ -107,8 +110,6 @@ class VoxelMatrix {
   // Validates the file open in `in` and swaps its volume in; `where` is the
   // where text of the public entry.
   void loadFrom(std::istream& in, bool marksRead, const std::string& filename, const char* where);
-  // The planes held.
-  std::size_t heldPlanes() const { return planes_.size(); }
   void writeVoxels(std::ostream& out) const;
   void writeFormat1(std::ostream& out) const;
   void checkStream(const std::ostream& out, const char* where) const;
