@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -22,6 +23,7 @@
 #include "foundation/valueerror.h"
 #include "image/voxelfileheader.h"
 #include "image/voxelplane.h"
+#include "numex/borrowedvector.h"
 #include "numex/elementarithmetic.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64,
@@ -364,48 +366,86 @@ void VoxelMatrix<T>::requireSameSize(const VoxelMatrix<T>& m, const char* where)
     throwError<SizeError>(where, "This matrix and matrix argument differ in size");
 }
 
+// Row by row through ElementArithmetic, whose wrap-around helpers inline,
+// so that the loops vectorise. Each loop runs over its row's own length,
+// read into a local first (a store through an 8-bit element could alias it
+// otherwise). A plane or row of one volume that was resized through
+// operator[] to differ from its counterpart raises the SizeError of the
+// plane or row level, with the planes and rows before it already combined.
 template <class T>
-void VoxelMatrix<T>::operator+=(const VoxelMatrix<T>& m) {
-  requireSameSize(m, "void VoxelMatrix<T>::operator+=(const VoxelMatrix&)");
-  for (std::size_t k = 0; k < heldPlanes(); ++k) planes_[k] += m.planes_[k];
+template <class Op>
+void VoxelMatrix<T>::combineRows(const VoxelMatrix<T>& m, const CombineWhere& where, Op op) {
+  requireSameSize(m, where.volume);
+  for (std::size_t k = 0; k < planes_.size(); ++k) {
+    PixelMatrix<T>& plane = planes_[k];
+    const PixelMatrix<T>& operand = m.planes_[k];
+    if (plane.getSize1() != operand.getSize1() || plane.getSize2() != operand.getSize2())
+      throwError<SizeError>(where.plane, "The dimensions of the two matrices differ");
+    for (int i = 0; i < plane.getSize1(); ++i) {
+      const int columns = plane[i].getSize();
+      if (operand[i].getSize() != columns)
+        throwError<SizeError>(where.row, "Incompatible vector dimensions");
+      T* row = plane[i].data();
+      const T* operandRow = operand[i].data();
+      for (int j = 0; j < columns; ++j) row[j] = op(row[j], operandRow[j]);
+    }
+  }
 }
 
 template <class T>
-void VoxelMatrix<T>::operator-=(const VoxelMatrix<T>& m) {
-  requireSameSize(m, "void VoxelMatrix<T>::operator-=(const VoxelMatrix&)");
-  for (std::size_t k = 0; k < heldPlanes(); ++k) planes_[k] -= m.planes_[k];
-}
-
-template <class T>
-void VoxelMatrix<T>::operator*=(const VoxelMatrix<T>& m) {
-  requireSameSize(m, "void VoxelMatrix<T>::operator*=(const VoxelMatrix&)");
-  for (std::size_t k = 0; k < heldPlanes(); ++k)
-    for (int i = 0; i < size1_; ++i) {
-      T* row = planes_[k][i].data();
-      const T* factors = m.planes_[k][i].data();
-      for (int j = 0; j < size2_; ++j) row[j] = ElementArithmetic<T>::mul(row[j], factors[j]);
+template <class Op>
+void VoxelMatrix<T>::combineRows(T value, Op op) {
+  for (PixelMatrix<T>& plane : planes_)
+    for (int i = 0; i < plane.getSize1(); ++i) {
+      const int columns = plane[i].getSize();
+      T* row = plane[i].data();
+      for (int j = 0; j < columns; ++j) row[j] = op(row[j], value);
     }
 }
 
 template <class T>
+void VoxelMatrix<T>::operator+=(const VoxelMatrix<T>& m) {
+  combineRows(
+      m,
+      {"void VoxelMatrix<T>::operator+=(const VoxelMatrix&)",
+       "void Matrix<T>::operator+=(const Matrix&)", "void Vector<T>::operator+=(const Vector&)"},
+      [](T a, T b) { return ElementArithmetic<T>::add(a, b); });
+}
+
+template <class T>
+void VoxelMatrix<T>::operator-=(const VoxelMatrix<T>& m) {
+  combineRows(
+      m,
+      {"void VoxelMatrix<T>::operator-=(const VoxelMatrix&)",
+       "void Matrix<T>::operator-=(const Matrix&)", "void Vector<T>::operator-=(const Vector&)"},
+      [](T a, T b) { return ElementArithmetic<T>::sub(a, b); });
+}
+
+template <class T>
+void VoxelMatrix<T>::operator*=(const VoxelMatrix<T>& m) {
+  const char* const where = "void VoxelMatrix<T>::operator*=(const VoxelMatrix&)";
+  combineRows(m, {where, where, where}, [](T a, T b) { return ElementArithmetic<T>::mul(a, b); });
+}
+
+template <class T>
 void VoxelMatrix<T>::operator+=(const T& value) {
-  for (PixelMatrix<T>& plane : planes_) plane += value;
+  combineRows(value, [](T a, T b) { return ElementArithmetic<T>::add(a, b); });
 }
 
 template <class T>
 void VoxelMatrix<T>::operator-=(const T& value) {
-  for (PixelMatrix<T>& plane : planes_) plane -= value;
+  combineRows(value, [](T a, T b) { return ElementArithmetic<T>::sub(a, b); });
 }
 
 template <class T>
 void VoxelMatrix<T>::operator*=(const T& value) {
-  for (PixelMatrix<T>& plane : planes_) plane *= value;
+  combineRows(value, [](T a, T b) { return ElementArithmetic<T>::mul(a, b); });
 }
 
 template <class T>
 void VoxelMatrix<T>::operator/=(const T& value) {
   ElementArithmetic<T>::requireDivisor(value, "void VoxelMatrix<T>::operator/=(const T&)");
-  for (PixelMatrix<T>& plane : planes_) plane /= value;
+  combineRows(value, [](T a, T b) { return ElementArithmetic<T>::div(a, b); });
 }
 
 template <class T>
@@ -414,18 +454,20 @@ bool VoxelMatrix<T>::holdsVoxels() const {
 }
 
 // Plane by plane into a copy of plane 0, row by row: each element still
-// takes the planes in the order 0, 1, 2, ..., so the result is the one of a
+// folds the planes in the order 0, 1, 2, ..., so the result is that of a
 // fold over k per element, rounding included.
 template <class T>
 template <class Fold>
 PixelMatrix<T> VoxelMatrix<T>::folded(const char* where, Fold fold) const {
   if (!holdsVoxels()) throwError<SizeError>(where, "This matrix is empty");
+  const int rows = size1_;
+  const int columns = size2_;
   PixelMatrix<T> result(planes_[0]);
   for (std::size_t k = 1; k < planes_.size(); ++k)
-    for (int i = 0; i < size1_; ++i) {
+    for (int i = 0; i < rows; ++i) {
       T* running = result[i].data();
       const T* voxels = planes_[k][i].data();
-      for (int j = 0; j < size2_; ++j) running[j] = fold(running[j], voxels[j]);
+      for (int j = 0; j < columns; ++j) running[j] = fold(running[j], voxels[j]);
     }
   return result;
 }
@@ -454,6 +496,9 @@ namespace {
 
 const char* const kHistogramWhere = "Vectorui VoxelMatrix<T>::histogram(...)";
 
+// The voxels a histogram gathers before it counts them.
+constexpr std::int64_t kChunkVoxels = 1 << 18;
+
 // n zero counts, after refusing a bin count that cannot serve.
 Vector<unsigned int> zeroCounts(unsigned int n, bool anythingToCount) {
   if (n == 0 && anythingToCount)
@@ -466,11 +511,30 @@ Vector<unsigned int> zeroCounts(unsigned int n, bool anythingToCount) {
 
 }  // namespace
 
+// The rows are gathered into chunks of at least kChunkVoxels and counted
+// by one vector histogram each, so that the cost of each call (its counts,
+// its table of bins) stays small beside the counting, whatever the row
+// length and the bin count. Counts add up, so the result is the sum of the
+// planes' histograms.
 template <class T>
 Vector<unsigned int> VoxelMatrix<T>::histogram(T s, T w, unsigned int n) const {
   Vector<unsigned int> counts = zeroCounts(n, holdsVoxels());
   if (!holdsVoxels()) return counts;
-  for (const PixelMatrix<T>& plane : planes_) counts += plane.histogram(s, w, n);
+  const std::int64_t wanted = std::max<std::int64_t>(kChunkVoxels, 4 * std::int64_t(n));
+  const int rowsPerChunk = static_cast<int>(
+      std::clamp<std::int64_t>(wanted / size2_, 1, std::numeric_limits<int>::max() / size2_));
+  const std::unique_ptr<T[]> chunk(new T[std::size_t(rowsPerChunk) * size2_]);
+  int rows = 0;
+  const auto count = [&] {
+    counts += BorrowedVector<T>(chunk.get(), rows * size2_).histogram(s, w, static_cast<int>(n));
+    rows = 0;
+  };
+  for (const PixelMatrix<T>& plane : planes_)
+    for (int i = 0; i < size1_; ++i) {
+      std::copy_n(plane[i].data(), size2_, chunk.get() + std::size_t(rows) * size2_);
+      if (++rows == rowsPerChunk) count();
+    }
+  if (rows > 0) count();
   return counts;
 }
 

@@ -109,7 +109,11 @@ class VoxelMatrix {
 
   // Voxel by voxel with m. SizeError "This matrix and matrix argument
   // differ in size" when a size differs (also between volumes without
-  // voxels) or m holds other planes, before any voxel changes.
+  // voxels) or m holds other planes, before any voxel changes. A plane or
+  // row that was resized through operator[] against its counterpart raises
+  // SizeError "The dimensions of the two matrices differ" or "Incompatible
+  // vector dimensions" when it is reached, the planes and rows before it
+  // already combined.
   void operator+=(const VoxelMatrix<T>& m);
   void operator-=(const VoxelMatrix<T>& m);
   // The element-by-element product (not a matrix product).
@@ -216,6 +220,19 @@ class VoxelMatrix {
   // SizeError "This matrix and matrix argument differ in size" from `where`
   // unless m has this volume's sizes and planes.
   void requireSameSize(const VoxelMatrix<T>& m, const char* where) const;
+  // The where texts of a voxelwise operation's size errors: volume sizes,
+  // then a plane's and a row's sizes.
+  struct CombineWhere {
+    const char* volume;
+    const char* plane;
+    const char* row;
+  };
+  // Every voxel x becomes op(x, y): y the voxel of m at the same place
+  // (after requireSameSize), or the value.
+  template <class Op>
+  void combineRows(const VoxelMatrix<T>& m, const CombineWhere& where, Op op);
+  template <class Op>
+  void combineRows(T value, Op op);
   // Plane 0 with every further plane folded in, element by element, by
   // fold(running, voxel); SizeError "This matrix is empty" from `where`
   // without voxels.

@@ -89,6 +89,28 @@ TEST(VolumeArithmetic, IntegerDivisionByZeroIsRefused) {
   EXPECT_TRUE(std::isnan(floats(0, 0, 0))) << "0 / 0";
 }
 
+TEST(VolumeArithmetic, APlaneResizedAgainstItsCounterpartStopsTheCombination) {
+  const VoxelMatrix<int> ones = [] {
+    VoxelMatrix<int> v(2, 3, 3);
+    v.setOnes();
+    return v;
+  }();
+  VoxelMatrix<int> v = numbered<int>(2, 3, 3);
+  v[1][1].setSize(2);
+  expectError<SizeError>([&] { v += ones; }, "void Vector<T>::operator+=(const Vector&)",
+                         "Incompatible vector dimensions");
+  EXPECT_EQ(v[0], numbered<int>(2, 3, 3, 1)[0]) << "the planes before stay combined";
+  EXPECT_EQ(v(0, 2, 1), 103) << "and so do the rows before";
+  EXPECT_EQ(v(0, 0, 2), 200);
+
+  VoxelMatrix<int> w = numbered<int>(2, 3, 3);
+  w[2].setSize(3, 2);
+  expectError<SizeError>([&] { w -= ones; }, "void Matrix<T>::operator-=(const Matrix&)",
+                         "The dimensions of the two matrices differ");
+  expectError<SizeError>([&] { w *= ones; }, "void VoxelMatrix<T>::operator*=(const VoxelMatrix&)",
+                         "The dimensions of the two matrices differ");
+}
+
 template <class T>
 class VolumeArithmeticTyped : public ::testing::Test {};
 TYPED_TEST_SUITE(VolumeArithmeticTyped, RepresentativeVoxelTypes);
