@@ -520,18 +520,20 @@ template <class T>
 Vector<unsigned int> VoxelMatrix<T>::histogram(T s, T w, unsigned int n) const {
   Vector<unsigned int> counts = zeroCounts(n, holdsVoxels());
   if (!holdsVoxels()) return counts;
+  const int columns = size2_;
+  const std::int64_t allRows = std::int64_t(size1_) * std::int64_t(planes_.size());
   const std::int64_t wanted = std::max<std::int64_t>(kChunkVoxels, 4 * std::int64_t(n));
-  const int rowsPerChunk = static_cast<int>(
-      std::clamp<std::int64_t>(wanted / size2_, 1, std::numeric_limits<int>::max() / size2_));
-  const std::unique_ptr<T[]> chunk(new T[std::size_t(rowsPerChunk) * size2_]);
+  const int rowsPerChunk = static_cast<int>(std::clamp<std::int64_t>(
+      wanted / columns, 1, std::min<std::int64_t>(allRows, INT_MAX / columns)));
+  const std::unique_ptr<T[]> chunk(new T[std::size_t(rowsPerChunk) * columns]);
   int rows = 0;
   const auto count = [&] {
-    counts += BorrowedVector<T>(chunk.get(), rows * size2_).histogram(s, w, static_cast<int>(n));
+    counts += BorrowedVector<T>(chunk.get(), rows * columns).histogram(s, w, static_cast<int>(n));
     rows = 0;
   };
   for (const PixelMatrix<T>& plane : planes_)
     for (int i = 0; i < size1_; ++i) {
-      std::copy_n(plane[i].data(), size2_, chunk.get() + std::size_t(rows) * size2_);
+      std::copy_n(plane[i].data(), columns, chunk.get() + std::size_t(rows) * columns);
       if (++rows == rowsPerChunk) count();
     }
   if (rows > 0) count();

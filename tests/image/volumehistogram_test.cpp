@@ -111,6 +111,20 @@ TYPED_TEST(VolumeHistogramTyped, CountsAsTheBisectionDoesForEveryVoxel) {
   }
 }
 
+TEST(VolumeHistogram, CountsDoNotDependOnHowRowsAreGathered) {
+  // Over a quarter million voxels in rows of 61: counted in more than one
+  // batch, which must not matter.
+  constexpr unsigned kSeed = 41;
+  SCOPED_TRACE(testing::Message() << "seed " << kSeed);
+  std::mt19937 engine(kSeed);
+  const VoxelMatrix<unsigned char> bytes = randomVolume<unsigned char>(70, 61, 80, engine);
+  EXPECT_EQ(elements(bytes.histogram(3, 5, 40)),
+            histogramByBisection<unsigned char>(bytes, 3, 5, 40));
+  const VoxelMatrix<float> floats = randomVolume<float>(70, 61, 80, engine);
+  EXPECT_EQ(elements(floats.histogram(-900, 0.5f, 3000)),
+            histogramByBisection<float>(floats, -900, 0.5f, 3000));
+}
+
 TYPED_TEST(VolumeHistogramTyped, EmptyVolumesAndBinCounts) {
   using T = TypeParam;
   const char* const where = "Vectorui VoxelMatrix<T>::histogram(...)";
