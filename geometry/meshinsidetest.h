@@ -70,7 +70,25 @@ bool nearEdgeLine(const Triangle<T>& face, const Vector<T>& o, T delta) {
   return false;
 }
 
-// The attempts of the inside test for a point p inside the mesh's box.
+// Whether the point o of the face's plane lies within delta of an edge of
+// the face (the segments, ends included).
+template <class T>
+bool nearEdge(const Triangle<T>& face, const Vector<T>& o, T delta) {
+  for (int e = 0; e < 3; ++e) {
+    const Vector<T>& a = face[e];
+    const Vector<T> d = face[(e + 1) % 3] - a;
+    const T dd = d.snorm();
+    T t = dd > T(0) ? (o - a).scalarProduct(d) / dd : T(0);
+    t = t < T(0) ? T(0) : (t > T(1) ? T(1) : t);
+    if ((o - (a + d * t)).snorm() < delta * delta) return true;
+  }
+  return false;
+}
+
+// The attempts of the inside test for a point p inside the mesh's box. An
+// attempt is abandoned when the segment meets a face in a way that
+// rounding could count twice or miss: in its plane, or beside an edge
+// (within delta = eps S, inside or outside the face).
 // forEach(segmentBoxLow, segmentBoxHigh, end, visit) calls visit(t) for
 // every triangle that may give the segment from p to `end` anything but "no
 // contact", in increasing t, until visit returns false; the spec'd box test
@@ -114,8 +132,12 @@ bool insideBySegments(const TriMesh<T>& mesh, const Vector<T>& p, const Bounding
         onSurface = true;
         return false;
       }
+      // A crossing of the plane beside the outline, rounded out of this
+      // face, may be missing from its neighbour as well.
+      out.setSize(0);
       const int r = face.intersects(segment, out, n);
-      if (r == 2 || (r == 1 && nearEdgeLine(face, out, delta))) {
+      if (r == 2 || (r == 1 && nearEdgeLine(face, out, delta)) ||
+          (r == 0 && out.getSize() == 3 && nearEdge(face, out, delta))) {
         abandoned = true;
         return false;
       }

@@ -98,7 +98,7 @@ class Vertices : public Shape<T> {
   // Adds the other's vertices at the end: on the same server the entries
   // are shared (same server vertices), from another server they are copied
   // into new vertices of this server. A list appended to itself appends its
-  // entries as they were.
+  // entries as they were; a list without a server starts an empty one.
   virtual void append(const Vertices<T>& other);
 
   // --- Entries and vertex access (unchecked) ---

@@ -129,8 +129,10 @@ TYPED_TEST(AnyCurveStack, BranchingComparesNeighbouringLevelZ) {
 
 TYPED_TEST(AnyCurveStack, FilesCarryTheFlag) {
   using T = TypeParam;
-  for (const auto& [code, open] : std::vector<std::pair<int, bool>>{{3, true}, {2, false}, {7, false}}) {
-    std::istringstream body("# " + std::to_string(code) + "\n# 3\n# 2\n\n\n# 1\n1 2 3\n\n\n# 1\n4 5 6\n");
+  for (const auto& [code, open] :
+       std::vector<std::pair<int, bool>>{{3, true}, {2, false}, {7, false}}) {
+    std::istringstream body("# " + std::to_string(code) +
+                            "\n# 3\n# 2\n\n\n# 1\n1 2 3\n\n\n# 1\n4 5 6\n");
     CurveStack<T> stack;
     EXPECT_EQ(stack.read(body), code);
     EXPECT_EQ(stack.isOpen(), open) << code;
@@ -156,23 +158,29 @@ TYPED_TEST(AnyCurveStack, DeformationsPairTheVertices) {
   EXPECT_TRUE(d.isOpen());
   ASSERT_EQ(d.getHeight(), 3);
   EXPECT_EQ(walk(d.level(1)), (Points<T>{{1, 1}, {1, 6}}));
-  expectError<SizeError>([&] { a.deformations(makeList<T>({{0, 0}})); },
-                         "CurveStack<T> Shape<T>::deformations(const Shape<T>&) const",
-                         "Space or size mismatch between shapes");
+  expectError<SizeError>(
+      [&] {
+        a.deformations(makeList<T>({{0, 0}}));
+      },
+      "CurveStack<T> Shape<T>::deformations(const Shape<T>&) const",
+      "Space or size mismatch between shapes");
 }
 
 TYPED_TEST(FloatingCurveStack, ResamplesSquaresIntoAGrid) {
   using T = TypeParam;
   // Level 1 starts at corner (4, 4): the alignment turns it back.
-  const CurveStack<T> stack = makeCurveStack<T>({square<T>(0), square<T>(1, 2), square<T>(2)}, false);
+  const CurveStack<T> stack =
+      makeCurveStack<T>({square<T>(0), square<T>(1, 2), square<T>(2)}, false);
   QuadMesh<T> mesh(3, 3, 8, 0, 0, true);
   stack.resample(mesh);
   EXPECT_FALSE(mesh.isOpen());
   for (int k = 0; k < 3; ++k) {
     const T z = static_cast<T>(k);
-    expectNear(walk(mesh.level(k)), Points<T>{{0, 0, z}, {2, 0, z}, {4, 0, z}, {4, 2, z},
-                                              {4, 4, z}, {2, 4, z}, {0, 4, z}, {0, 2, z}},
-               1e-12);
+    expectNear(
+        walk(mesh.level(k)),
+        Points<T>{
+            {0, 0, z}, {2, 0, z}, {4, 0, z}, {4, 2, z}, {4, 4, z}, {2, 4, z}, {0, 4, z}, {0, 2, z}},
+        1e-12);
   }
   const Vector<T> errors = stack.resamplingError(mesh);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(static_cast<double>(errors[i]), 0, 1e-6);
@@ -252,10 +260,11 @@ TYPED_TEST(FloatingCurveStack, OptimalResamplingMeetsTheBound) {
   EXPECT_LE(error, bound);
   EXPECT_GE(height, 2u);
   EXPECT_GT(width, 3u);
-  EXPECT_EQ(cylinder.resamplingError(*cylinder.resample(static_cast<int>(height),
-                                                         static_cast<int>(width)))
-                .max(),
-            error);
+  EXPECT_EQ(
+      cylinder
+          .resamplingError(*cylinder.resample(static_cast<int>(height), static_cast<int>(width)))
+          .max(),
+      error);
 
   // Contours of three vertices met at once: width 3, the measured error.
   const CurveStack<T> triangles = makeCurveStack<T>(
@@ -266,9 +275,10 @@ TYPED_TEST(FloatingCurveStack, OptimalResamplingMeetsTheBound) {
   EXPECT_LE(small, T(1));
 
   for (const T wrong : {T(0), T(-1), std::numeric_limits<T>::quiet_NaN()})
-    expectError<UsageError>([&] { cylinder.optimalResampling(wrong, height, width); },
-                            "T CurveStack<T>::optimalResampling(T, unsigned int&, unsigned int&) const",
-                            "Error bound must be positive");
+    expectError<UsageError>(
+        [&] { cylinder.optimalResampling(wrong, height, width); },
+        "T CurveStack<T>::optimalResampling(T, unsigned int&, unsigned int&) const",
+        "Error bound must be positive");
 }
 
 }  // namespace

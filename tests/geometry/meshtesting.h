@@ -2,6 +2,7 @@
 // coordinate tables or analytic shapes, and the triangle lists of meshes.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -120,3 +121,53 @@ void expectNear(const Points<T>& actual, const Points<T>& expected, double toler
     expectNear(actual[k], expected[k], tolerance);
   }
 }
+
+namespace meshtesting_detail {
+
+using P3 = std::array<double, 3>;
+
+inline P3 minus(const P3& a, const P3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+inline double dot(const P3& a, const P3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+template <class T>
+P3 point(const Vector<T>& v) {
+  return {static_cast<double>(v[0]), static_cast<double>(v[1]), static_cast<double>(v[2])};
+}
+
+}  // namespace meshtesting_detail
+
+// The winding number of a mesh's surface by brute force in double, from a
+// copy of its triangles: +1 inside a surface facing out, from the sum of
+// the triangles' solid angles.
+class SurfaceOracle {
+ public:
+  template <class T>
+  explicit SurfaceOracle(const TriMesh<T>& mesh) {
+    using meshtesting_detail::point;
+    for (const auto& t : triangleList(mesh))
+      faces_.push_back({point(mesh[t[0]]), point(mesh[t[1]]), point(mesh[t[2]])});
+  }
+
+  template <class T>
+  double winding(const Vector<T>& v) const {
+    using namespace meshtesting_detail;
+    const P3 p = point(v);
+    double sum = 0;
+    for (const auto& f : faces_) {
+      const P3 a = minus(f[0], p);
+      const P3 b = minus(f[1], p);
+      const P3 c = minus(f[2], p);
+      const double la = std::sqrt(dot(a, a));
+      const double lb = std::sqrt(dot(b, b));
+      const double lc = std::sqrt(dot(c, c));
+      const P3 bc = {b[1] * c[2] - b[2] * c[1], b[2] * c[0] - b[0] * c[2],
+                     b[0] * c[1] - b[1] * c[0]};
+      sum += 2 * std::atan2(dot(a, bc),
+                            la * lb * lc + dot(a, b) * lc + dot(a, c) * lb + dot(b, c) * la);
+    }
+    return sum / (4 * kPi);
+  }
+
+ private:
+  std::vector<std::array<meshtesting_detail::P3, 3>> faces_;
+};

@@ -59,9 +59,11 @@ TYPED_TEST(AnyQuadMesh, WidthRule) {
   using T = TypeParam;
   const CurveStack<T> uneven = makeCurveStack<T>(
       {{{0, 0, 0}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 1}}, {{0, 0, 2}, {1, 0, 2}, {1, 1, 2}}}, true);
-  expectError<SizeError>([&] { QuadMesh<T>{uneven}; }, "QuadMesh<T>::QuadMesh(const Curvestack<T>&)",
+  expectError<SizeError>([&] { QuadMesh<T>{uneven}; },
+                         "QuadMesh<T>::QuadMesh(const Curvestack<T>&)",
                          "Curve size is not constant along the curve stack");
-  EXPECT_EQ(QuadMesh<T>(makeCurveStack<T>({{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}}, true)).getWidth(), 3);
+  EXPECT_EQ(QuadMesh<T>(makeCurveStack<T>({{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}}, true)).getWidth(),
+            3);
   EXPECT_EQ(QuadMesh<T>().getWidth(), 0);
   EXPECT_EQ(squares<T>(3).getWidth(), 4);
   EXPECT_EQ(squares<T>(1).getShapeType(), ShapeType::ClosedQuadMesh);
@@ -179,20 +181,20 @@ TYPED_TEST(FloatingQuadMesh, InsertionDropsTheStaleCap) {
   const Curve<T> open = makeCurve<T>({{0, 0, 9}, {1, 0, 9}, {1, 1, 9}, {0, 1, 9}}, true);
   QuadMesh<T> mesh = squares<T>(3);
   mesh.buildCaps();
-  expectErrors({{"append", [&] { mesh.append(narrow); }, typeid(SizeError),
-                 "void QuadMesh<T>::append(const Curve<T>&)", "Incompatible curve size"},
-                {"prepend", [&] { mesh.prepend(narrow); }, typeid(SizeError),
-                 "void QuadMesh<T>::prepend(const Curve<T>&)", "Incompatible curve size"},
-                {"insert", [&] { mesh.insert(1, narrow); }, typeid(SizeError),
-                 "void QuadMesh<T>::insert(const unsigned int,const Curve<T>&)",
-                 "Incompatible curve size"},
-                {"closure", [&] { mesh.append(open); }, typeid(TypeError),
-                 "void CurveStack<T>::insert(...)", "Closure mismatch"}},
-               [&] {
-                 EXPECT_TRUE(mesh.hasBeginCap());
-                 EXPECT_TRUE(mesh.hasEndCap());
-                 EXPECT_EQ(mesh.getHeight(), 3);
-               });
+  expectErrors(
+      {{"append", [&] { mesh.append(narrow); }, typeid(SizeError),
+        "void QuadMesh<T>::append(const Curve<T>&)", "Incompatible curve size"},
+       {"prepend", [&] { mesh.prepend(narrow); }, typeid(SizeError),
+        "void QuadMesh<T>::prepend(const Curve<T>&)", "Incompatible curve size"},
+       {"insert", [&] { mesh.insert(1, narrow); }, typeid(SizeError),
+        "void QuadMesh<T>::insert(const unsigned int,const Curve<T>&)", "Incompatible curve size"},
+       {"closure", [&] { mesh.append(open); }, typeid(TypeError), "void CurveStack<T>::insert(...)",
+        "Closure mismatch"}},
+      [&] {
+        EXPECT_TRUE(mesh.hasBeginCap());
+        EXPECT_TRUE(mesh.hasEndCap());
+        EXPECT_EQ(mesh.getHeight(), 3);
+      });
   mesh.insert(1, level);
   EXPECT_TRUE(mesh.hasBeginCap() && mesh.hasEndCap());
   mesh.append(level);
@@ -235,7 +237,8 @@ TYPED_TEST(FloatingQuadMesh, SumsCheckEverythingFirst) {
     EXPECT_EQ(calls.substr(calls.rfind("void")), "void QuadMesh<T>::operator+=(const QuadMesh&)");
   }
   EXPECT_EQ(walk(a), before);
-  expectError<SizeError>([&] { a -= squares<T>(2); }, "void QuadMesh<T>::operator-=(const QuadMesh&)",
+  expectError<SizeError>([&] { a -= squares<T>(2); },
+                         "void QuadMesh<T>::operator-=(const QuadMesh&)",
                          "Incompatible mesh heights");
   EXPECT_THROW(a += makeList<T>({{0, 0, 0}}), std::bad_cast);
 
@@ -269,13 +272,12 @@ TYPED_TEST(FloatingQuadMesh, MatchTurnsMeshCapsAndColours) {
   EXPECT_EQ((*a.getVertexColors())[1][0][0], 2);
 
   QuadMesh<T> open(3, 3, 8, 0, 0, true);
-  expectErrors({{"height", [&] { a.findMatch(squares<T>(2)); }, typeid(SizeError),
-                 "unsigned int QuadMesh::findMatch(const QuadMesh&) const",
-                 "Incompatible mesh dimensions"},
-                {"open", [&] { a.match(open); }, typeid(TypeError),
-                 "unsigned int QuadMesh<T>::findMatch(const QuadMesh&) const",
-                 "Cannot match open meshes"}},
-               [&] { EXPECT_EQ(walk(a), walk(b)); });
+  expectErrors(
+      {{"height", [&] { a.findMatch(squares<T>(2)); }, typeid(SizeError),
+        "unsigned int QuadMesh::findMatch(const QuadMesh&) const", "Incompatible mesh dimensions"},
+       {"open", [&] { a.match(open); }, typeid(TypeError),
+        "unsigned int QuadMesh<T>::findMatch(const QuadMesh&) const", "Cannot match open meshes"}},
+      [&] { EXPECT_EQ(walk(a), walk(b)); });
   // Symmetric numbering: the smaller shift; width 1: 0.
   EXPECT_EQ(squares<T>(2).findMatch(squares<T>(2)), 0u);
   EXPECT_EQ(QuadMesh<T>(3, 2, 1, 0, 0, false).findMatch(QuadMesh<T>(3, 2, 1, 0, 0, false)), 0u);
@@ -345,7 +347,8 @@ TYPED_TEST(FloatingQuadMesh, ColourMeshes) {
   EXPECT_EQ(walk(*colors), (Points<int>{{0, 0, 0}, {127, 127, 127}, {255, 255, 255}}));
   // All values equal: index 0.
   values.fill(T(3));
-  EXPECT_EQ(walk(*QuadMesh<T>::buildVertexColors(values, identity))[2], (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(walk(*QuadMesh<T>::buildVertexColors(values, identity))[2],
+            (std::vector<int>{0, 0, 0}));
   expectError<SizeError>(
       [&] { QuadMesh<T>::buildVertexColors(values, Colormap(16)); },
       "QuadMesh<int>* QuadMesh<T>::buildVertexColors(const Matrix<T>&, const Colormap&)",
