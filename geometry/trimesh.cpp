@@ -518,7 +518,10 @@ void TriMesh<T>::export2AsciiSTL(std::ostream& os) const {
         };
         out.text(("solid " + name + "\n").c_str());
         for (unsigned int t = 0; t < triangles_.size(); ++t) {
-          triple("  facet normal", faceNormal(t));
+          // A zero component prints as 0, never as -0.
+          Vector<T> normal = faceNormal(t);
+          normal += T(0);
+          triple("  facet normal", normal);
           out.text("    outer loop\n");
           for (int k = 0; k < 3; ++k)
             triple("      vertex", (*this)[static_cast<int>(triangles_[t][k])]);

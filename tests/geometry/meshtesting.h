@@ -78,6 +78,8 @@ QuadMesh<T> torusMesh(double R, double r, int levels, int n) {
       v[2] = static_cast<T>(r * std::sin(tube));
     }
   }
+  // The seam closes exactly.
+  for (int j = 0; j < n; ++j) mesh[levels][j] = mesh[0][j];
   return mesh;
 }
 
