@@ -10,7 +10,6 @@
 #include "foundation/elementtypes.h"
 #include "foundation/usageerror.h"
 #include "geometry/constvertexiterator.h"
-#include "geometry/kdtree.h"
 
 namespace {
 
@@ -27,41 +26,6 @@ struct Contour {
   const Vector<T>& at(int m) const { return curve[position(m)]; }
   unsigned int number(int m) const { return offset + static_cast<unsigned int>(position(m)); }
 };
-
-// Below this many vertex pairs the exhaustive search is as quick.
-constexpr long long kExhaustivePairs = 4096;
-
-// The positions (i in outer, j in inner) of the nearest vertex pair, the
-// lowest i and then the lowest j among equally near pairs: what the
-// exhaustive search in (i, j) order keeps. Large contours are searched
-// through a k-d tree on the inner contour, whose squared distances are
-// those of the exhaustive search bit for bit.
-template <class T>
-void nearestPair(const Curve<T>& outer, const Curve<T>& inner, int& i, int& j) {
-  const int nOuter = outer.getNumVertices();
-  const int nInner = inner.getNumVertices();
-  const T first = outer[0].sdistance(inner[0]);
-  if (static_cast<long long>(nOuter) * nInner <= kExhaustivePairs || first != first) {
-    outer.closestPoints(inner, i, j);
-    return;
-  }
-  Curve<T> indexed(inner);
-  KDTree<T> tree;
-  tree.setShape(indexed);
-  tree.build();
-  T best = first;
-  i = 0;
-  for (int p = 0; p < nOuter; ++p) {
-    const T d = tree.kthNearestSquaredDistance(outer[p], 1);
-    if (best > d) {
-      best = d;
-      i = p;
-    }
-  }
-  for (j = 0; j < nInner; ++j)
-    if (outer[i].sdistance(inner[j]) == best) return;
-  j = 0;
-}
 
 // The vertex number of vertex 0 of each level.
 template <class T>
@@ -402,7 +366,7 @@ void CurveStackTriangulation<T>::tileClosed(const CurveStack<T>& stack, Rule rul
     if (lower.getNumVertices() == 0 || upper.getNumVertices() == 0) continue;
     int i0 = 0;
     int j0 = 0;
-    nearestPair(lower, upper, i0, j0);
+    lower.closestPoints(upper, i0, j0);
     const Contour<T> lo{lower, lower.getNumVertices(), i0, offset[k - 1]};
     const Contour<T> up{upper, upper.getNumVertices(), j0, offset[k]};
     StepRule<T> choose(kindOf<T>(static_cast<int>(rule)), lo, up);
@@ -438,7 +402,7 @@ void CurveStackTriangulation<T>::optimal(const CurveStack<T>& stack) {
     if (lower.getNumVertices() == 0 || upper.getNumVertices() == 0) continue;
     int a0 = 0;
     int b0 = 0;
-    nearestPair(upper, lower, a0, b0);
+    upper.closestPoints(lower, a0, b0);
     const Contour<T> A{upper, upper.getNumVertices(), a0, offset[k]};
     const Contour<T> B{lower, lower.getNumVertices(), b0, offset[k - 1]};
     const int nA = A.n;

@@ -142,7 +142,9 @@ class Vertices : public Shape<T> {
   // --- Matching (exhaustive searches) ---
 
   // The positions i here and j in other of the nearest pair (squared
-  // distance); the first pair in (i, j) order wins ties. O(n m). SizeError
+  // distance); the first pair in (i, j) order wins ties. O(n m) for small
+  // lists; floating lists of more than 4096 pairs search a k-d tree on
+  // other, O((n + m) log m), with the same answer. SizeError
   // "The other shape contains no vertex" when either list is empty.
   void closestPoints(const Vertices<T>& other, int& i, int& j) const;
   // Entry i: the position in other of the vertex nearest to vertex i (the
