@@ -75,7 +75,7 @@ CurveStack<T>::CurveStack(const VertexStack<T>& stack, bool open) : open_(open) 
 }
 
 template <class T>
-CurveStack<T>::CurveStack(const CurveStack<T>& other) : open_(other.open_) {
+CurveStack<T>::CurveStack(const CurveStack<T>& other) : VertexStack<T>(), open_(other.open_) {
   // Here, unlike in the base's copy constructor, newLevel() makes curves.
   CurveStack<T>::assign(other);
 }

@@ -296,23 +296,22 @@ void QuadMesh<T>::destroyCap(std::unique_ptr<QuadMesh<T>>& slot) {
 }
 
 template <class T>
-void QuadMesh<T>::buildBeginCap() {
-  if (this->getHeight() == 0)
-    throwError<SizeError>("void QuadMesh<T>::buildBeginCap()", "This mesh contains no contour");
+void QuadMesh<T>::rebuildCap(std::unique_ptr<QuadMesh<T>>& slot, bool begin, const char* where) {
+  if (this->getHeight() == 0) throwError<SizeError>(where, "This mesh contains no contour");
   if (this->isOpen()) return;
   auto cap = std::make_unique<QuadMesh<T>>(this->getSpace(), kCapLevels, getWidth(), 0, 0, false);
-  fillCap(this->curveAt(0), *cap);
-  adoptCap(beginCap_, std::move(cap));
+  fillCap(this->curveAt(begin ? 0 : this->getHeight() - 1), *cap);
+  adoptCap(slot, std::move(cap));
+}
+
+template <class T>
+void QuadMesh<T>::buildBeginCap() {
+  rebuildCap(beginCap_, true, "void QuadMesh<T>::buildBeginCap()");
 }
 
 template <class T>
 void QuadMesh<T>::buildEndCap() {
-  if (this->getHeight() == 0)
-    throwError<SizeError>("void QuadMesh<T>::buildEndCap()", "This mesh contains no contour");
-  if (this->isOpen()) return;
-  auto cap = std::make_unique<QuadMesh<T>>(this->getSpace(), kCapLevels, getWidth(), 0, 0, false);
-  fillCap(this->curveAt(this->getHeight() - 1), *cap);
-  adoptCap(endCap_, std::move(cap));
+  rebuildCap(endCap_, false, "void QuadMesh<T>::buildEndCap()");
 }
 
 template <class T>

@@ -208,6 +208,9 @@ class QuadMesh : public CurveStack<T> {
  private:
   // The cap rings without entering the set; nothing changes in this mesh.
   static void fillCap(const Curve<T>& contour, QuadMesh<T>& cap);
+  // A new cap from the first (`begin`) or last level in `slot`; the errors
+  // of buildBeginCap from `where`.
+  void rebuildCap(std::unique_ptr<QuadMesh<T>>& slot, bool begin, const char* where);
   // Makes `cap` the begin (end) cap: the old one goes, the new one enters
   // the extension set.
   void adoptCap(std::unique_ptr<QuadMesh<T>>& slot, std::unique_ptr<QuadMesh<T>> cap);

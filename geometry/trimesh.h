@@ -131,13 +131,15 @@ class TriMesh : public Vertices<T> {
   T area() const;
   // The radius of the sphere of volume |volume()| (truncated for int).
   T equivalentRadius() const;
-  // Whether p lies inside the closed surface or on it: the parity of the
-  // crossings of a segment from p to a point outside the mesh's box, in up
-  // to 64 directions; a direction whose segment meets an edge, a vertex or
-  // the plane of a face (within eps S of a triangle's edge lines, eps the
-  // tolerance of Vector<T>::epsilon(), S = max(1, largest |coordinate| of
-  // the box)) is abandoned, and when all are, the generalised winding
-  // number decides (|w| >= 0.5, either orientation). False outside the box.
+  // Whether p lies inside the closed surface or on it (within the face
+  // tolerance of Triangle<T>::contains): the parity of the crossings of a
+  // segment from p to a point outside the mesh's box, in up to 64
+  // directions. A direction is abandoned when its segment lies in a face's
+  // plane or meets a plane within eps S of the face's edges, inside the
+  // face or out (eps the tolerance of Vector<T>::epsilon(), S = max(1,
+  // largest |coordinate| of the box)), where rounding could count a
+  // crossing twice or miss it; when all are, the generalised winding number
+  // decides (|w| >= 0.5, so either orientation). False outside the box.
   // O(triangles) per attempt; see TriMeshQuery<T> for many points.
   bool contains(const Vector<T>& p) const;
   // The distance from p to the surface; q receives the nearest point. The

@@ -44,6 +44,23 @@ QuadMesh<T> squares8() {
   return *makeCurveStack<T>(levels, false).resample(3, 8);
 }
 
+// The 256-cell colour map whose tables map every index to itself.
+Colormap identityColormap() {
+  Colormap identity(256);
+  identity.makeGrayscale();
+  return identity;
+}
+
+// The 1 x 3 matrix (0, 5, 10).
+template <class T>
+Matrix<T> ramp() {
+  Matrix<T> values(1u, 3u);
+  values(0, 0) = 0;
+  values(0, 1) = 5;
+  values(0, 2) = 10;
+  return values;
+}
+
 // Whether the extension set lists exactly these shapes, in this order.
 template <class T>
 void expectExtensions(const Shape<T>& shape, const std::vector<const Shape<T>*>& expected) {
@@ -336,12 +353,8 @@ TYPED_TEST(FloatingQuadMesh, MeansAndVariance) {
 
 TYPED_TEST(FloatingQuadMesh, ColourMeshes) {
   using T = TypeParam;
-  Colormap identity(256);
-  identity.makeGrayscale();
-  Matrix<T> values(1u, 3u);
-  values(0, 0) = 0;
-  values(0, 1) = 5;
-  values(0, 2) = 10;
+  const Colormap identity = identityColormap();
+  Matrix<T> values = ramp<T>();
   const std::unique_ptr<QuadMesh<int>> colors = QuadMesh<T>::buildVertexColors(values, identity);
   EXPECT_FALSE(colors->isOpen());
   EXPECT_EQ(walk(*colors), (Points<int>{{0, 0, 0}, {127, 127, 127}, {255, 255, 255}}));
@@ -371,13 +384,7 @@ TYPED_TEST(FloatingQuadMesh, ColourMeshes) {
 }
 
 TEST(IntQuadMesh, ColourIndexIsAnIntegerQuotient) {
-  Colormap identity(256);
-  identity.makeGrayscale();
-  Matrix<int> values(1u, 3u);
-  values(0, 0) = 0;
-  values(0, 1) = 5;
-  values(0, 2) = 10;
-  EXPECT_EQ(walk(*QuadMesh<int>::buildVertexColors(values, identity)),
+  EXPECT_EQ(walk(*QuadMesh<int>::buildVertexColors(ramp<int>(), identityColormap())),
             (Points<int>{{0, 0, 0}, {0, 0, 0}, {255, 255, 255}}));
 }
 
