@@ -53,6 +53,14 @@ TYPED_TEST(AnyCurveStack, LevelsAreCurvesOfTheStacksKind) {
   EXPECT_EQ(stack.getShapeType(), ShapeType::OpenCurveStack);
   for (int l = 0; l < 3; ++l) EXPECT_TRUE(stack[l].isOpen());
 
+  for (const auto& [height, width] :
+       std::vector<std::pair<int, int>>{{-1, 2}, {2, -1}, {70000, 70000}})
+    expectError<SizeError>([&] { CurveStack<T>(3, height, width, 0, 0, false); },
+                           "CurveStack<T>::CurveStack(int, int, int, int, int, bool)",
+                           "Invalid size");
+  expectError<SizeError>([] { TriMesh<T>(3, -1, 0, 0); }, "TriMesh<T>::TriMesh(int, int, int, int)",
+                         "Invalid size");
+
   const CurveStack<T> empty(3, 0, 0, 0, 0, false);
   EXPECT_NE(empty.getServer(), nullptr);
   EXPECT_EQ(empty.getHeight(), 0);
