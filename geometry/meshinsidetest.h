@@ -4,6 +4,7 @@
 // Internal to geometry/.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
