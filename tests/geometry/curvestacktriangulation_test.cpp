@@ -255,6 +255,15 @@ TYPED_TEST(Tiling, ConvexityMap) {
             (std::vector<bool>{true}));
   EXPECT_EQ(tiling.getTriMesh().getSize(), 0);
   EXPECT_EQ(CurveStackTriangulation<T>::absT(T(-2)), T(2));
+  // Records of a tiling: 2N - n_0 - n_last of them for a closed stack.
+  CurveStackTriangulation<T> twins(makeCurveStack<T>({square<T>(0), square<T>(1)}, false), 1);
+  twins.setTriangle(7, 0, 1, 4);
+  expectError<UsageError>(
+      [&] { twins.setTriangle(8, 0, 1, 4); },
+      "void CurveStackTriangulation<T>::setTriangle(unsigned int, unsigned int, unsigned int, "
+      "unsigned int)",
+      "Index out of range");
+  expectErrorWhat<UsageError>([&] { twins.setTriangle(0, 0, 1, 8); }, "Index out of range");
 }
 
 }  // namespace

@@ -351,6 +351,24 @@ TYPED_TEST(FloatingQuadMesh, MeansAndVariance) {
                  "Incompatible mesh dimensions"}});
 }
 
+TYPED_TEST(AnyQuadMesh, ClosestPointMapNamesLevelAndPosition) {
+  using T = TypeParam;
+  const QuadMesh<T> mesh = squares<T>(2);
+  QuadMesh<T> shifted(mesh);
+  shifted.detach();
+  shifted.translate(Vector<T>{0, 0, 1});
+  const QuadMesh<int> map = mesh.closestPointMap(shifted);
+  EXPECT_EQ(map.getHeight(), 2);
+  EXPECT_EQ(map.getWidth(), 4);
+  EXPECT_FALSE(map.isOpen());
+  // Level 1 of the mesh meets level 0 of the moved one; level 0 has it
+  // nearest too.
+  EXPECT_EQ(walk(map),
+            (Points<int>{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 0}, {0, 1}, {0, 2}, {0, 3}}));
+  const CurveStack<int> stackMap = mesh.CurveStack<T>::closestPointMap(shifted);
+  EXPECT_EQ(walk(stackMap), walk(map));
+}
+
 TYPED_TEST(FloatingQuadMesh, ColourMeshes) {
   using T = TypeParam;
   const Colormap identity = identityColormap();
