@@ -66,7 +66,19 @@ bool nearEdgeLine(const Triangle<T>& face, const Vector<T>& o, T delta) {
   for (int e = 0; e < 3; ++e) {
     const Vector<T>& a = face[e];
     const Vector<T>& b = face[(e + 1) % 3];
-    if ((o - a).vectorProduct(o - b).snorm() < delta * delta * (b - a).snorm()) return true;
+    T u[3];
+    T w[3];
+    T d[3];
+    for (int k = 0; k < 3; ++k) {
+      u[k] = o[k] - a[k];
+      w[k] = o[k] - b[k];
+      d[k] = b[k] - a[k];
+    }
+    const T x = u[1] * w[2] - u[2] * w[1];
+    const T y = u[2] * w[0] - u[0] * w[2];
+    const T z = u[0] * w[1] - u[1] * w[0];
+    if (x * x + y * y + z * z < delta * delta * (d[0] * d[0] + d[1] * d[1] + d[2] * d[2]))
+      return true;
   }
   return false;
 }
@@ -75,13 +87,34 @@ bool nearEdgeLine(const Triangle<T>& face, const Vector<T>& o, T delta) {
 // the face (the segments, ends included).
 template <class T>
 bool nearEdge(const Triangle<T>& face, const Vector<T>& o, T delta) {
+  // Beyond delta of the face's box, beyond delta of its edges.
+  for (int k = 0; k < 3; ++k) {
+    const T a = face[0][k];
+    const T b = face[1][k];
+    const T c = face[2][k];
+    if (o[k] < std::min({a, b, c}) - delta || o[k] > std::max({a, b, c}) + delta) return false;
+  }
   for (int e = 0; e < 3; ++e) {
     const Vector<T>& a = face[e];
-    const Vector<T> d = face[(e + 1) % 3] - a;
-    const T dd = d.snorm();
-    T t = dd > T(0) ? (o - a).scalarProduct(d) / dd : T(0);
+    const Vector<T>& b = face[(e + 1) % 3];
+    T d[3];
+    T w[3];
+    T dd = T(0);
+    T wd = T(0);
+    for (int k = 0; k < 3; ++k) {
+      d[k] = b[k] - a[k];
+      w[k] = o[k] - a[k];
+      dd += d[k] * d[k];
+      wd += w[k] * d[k];
+    }
+    T t = dd > T(0) ? wd / dd : T(0);
     t = t < T(0) ? T(0) : (t > T(1) ? T(1) : t);
-    if ((o - (a + d * t)).snorm() < delta * delta) return true;
+    T gap = T(0);
+    for (int k = 0; k < 3; ++k) {
+      const T g = w[k] - d[k] * t;
+      gap += g * g;
+    }
+    if (gap < delta * delta) return true;
   }
   return false;
 }
