@@ -120,32 +120,46 @@ int TriMeshQuery<T>::build(int first, int count, const std::vector<T>& centres,
 }
 
 template <class T>
-void TriMeshQuery<T>::collect(int index, const Vector<T>& a, const Vector<T>& b,
+void TriMeshQuery<T>::collect(int root, const Vector<T>& a, const Vector<T>& b,
                               std::vector<unsigned int>& found) const {
-  const Node& node = nodes_[index];
-  // The part of the segment a + s (b - a), 0 <= s <= 1, inside the widened
-  // box, slab by slab.
-  T enter = T(0);
-  T leave = T(1);
+  T d[3];
+  T inverse[3];
   for (int k = 0; k < 3; ++k) {
-    const T d = b[k] - a[k];
-    if (d == T(0)) {
-      if (a[k] < node.reachLow[k] || a[k] > node.reachHigh[k]) return;
-      continue;
+    d[k] = b[k] - a[k];
+    inverse[k] = d[k] != T(0) ? T(1) / d[k] : T(0);
+  }
+  // Whether the part a + s (b - a), 0 <= s <= 1, of the segment meets the
+  // node's widened box, slab by slab.
+  const auto meets = [&](const Node& node) {
+    T enter = T(0);
+    T leave = T(1);
+    for (int k = 0; k < 3; ++k) {
+      if (d[k] == T(0)) {
+        if (a[k] < node.reachLow[k] || a[k] > node.reachHigh[k]) return false;
+        continue;
+      }
+      T s0 = (node.reachLow[k] - a[k]) * inverse[k];
+      T s1 = (node.reachHigh[k] - a[k]) * inverse[k];
+      if (s0 > s1) std::swap(s0, s1);
+      enter = std::max(enter, s0);
+      leave = std::min(leave, s1);
+      if (!(enter <= leave)) return false;
     }
-    T s0 = (node.reachLow[k] - a[k]) / d;
-    T s1 = (node.reachHigh[k] - a[k]) / d;
-    if (s0 > s1) std::swap(s0, s1);
-    enter = std::max(enter, s0);
-    leave = std::min(leave, s1);
-    if (!(enter <= leave)) return;
+    return true;
+  };
+  int pending[64];
+  int top = 0;
+  pending[top++] = root;
+  while (top > 0) {
+    const Node& node = nodes_[pending[--top]];
+    if (!meets(node)) continue;
+    if (node.left < 0) {
+      for (int i = node.first; i < node.first + node.count; ++i) found.push_back(order_[i]);
+    } else {
+      pending[top++] = node.right;
+      pending[top++] = node.left;
+    }
   }
-  if (node.left < 0) {
-    for (int i = node.first; i < node.first + node.count; ++i) found.push_back(order_[i]);
-    return;
-  }
-  collect(node.left, a, b, found);
-  collect(node.right, a, b, found);
 }
 
 template <class T>

@@ -57,7 +57,7 @@ class TriMeshQuery {
 
   int build(int first, int count, const std::vector<T>& centres, const std::vector<T>& boxes);
   // Adds every triangle whose widened box the segment a b meets.
-  void collect(int node, const Vector<T>& a, const Vector<T>& b,
+  void collect(int root, const Vector<T>& a, const Vector<T>& b,
                std::vector<unsigned int>& found) const;
   void nearest(int node, const Vector<T>& p, T& best, long long& bestTriangle, Vector<T>& q,
                Triangle<T>& face, Vector<T>& point) const;
