@@ -300,8 +300,8 @@ std::unique_ptr<QuadMesh<T>> CurveStack<T>::interpolate(const QuadMesh<T>& mesh)
         // column's first enclosing pair serves this vertex only.
         int m = k;
         if (!brackets(m, j, z)) {
-          for (m = 1; m <= last && !brackets(m, j, z); ++m) {
-          }
+          m = 1;
+          while (m <= last && !brackets(m, j, z)) ++m;
           if (m > last) {
             const bool first = std::abs(z - zOf(0, j)) <= std::abs(z - zOf(last, j));
             out[j] = mesh.curveAt(first ? 0 : last)[j];

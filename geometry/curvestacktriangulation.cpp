@@ -75,12 +75,11 @@ void march(const Contour<T>& lo, const Contour<T>& up, Choose upper, Emit emit) 
   }
 }
 
-// The free-step choice of a rule, with the state of the arc-length rule.
-template <class T>
+// The free-step choice of a rule (Kind: the triangulation's enumeration of
+// its rules), with the state of the arc-length rule.
+template <class T, class Kind>
 class StepRule {
  public:
-  enum class Kind { ShortestDiagonal, ArcLength, Acute };
-
   StepRule(Kind kind, const Contour<T>& lo, const Contour<T>& up) : kind_(kind), lo_(lo), up_(up) {
     if (kind_ == Kind::ArcLength) {
       lenLo_ = lo.curve.length();
@@ -142,11 +141,6 @@ class StepRule {
   T tLo_ = T(0);
   T tUp_ = T(0);
 };
-
-template <class T>
-typename StepRule<T>::Kind kindOf(int rule) {
-  return static_cast<typename StepRule<T>::Kind>(rule);
-}
 
 }  // namespace
 
@@ -303,7 +297,7 @@ void CurveStackTriangulation<T>::tileOpen(const CurveStack<T>& stack, Rule rule,
     if (lower.getNumVertices() == 0 || upper.getNumVertices() == 0) continue;
     const Contour<T> lo{lower, lower.getNumVertices(), 0, offset[k - 1]};
     const Contour<T> up{upper, upper.getNumVertices(), 0, offset[k]};
-    StepRule<T> choose(kindOf<T>(static_cast<int>(rule)), lo, up);
+    StepRule<T, Rule> choose(rule, lo, up);
     march(lo, up, choose, [&](unsigned int a, unsigned int b, unsigned int c) {
       if (records && r < triangles_.size()) {
         triangles_[r] = {a, b, c};
@@ -369,7 +363,7 @@ void CurveStackTriangulation<T>::tileClosed(const CurveStack<T>& stack, Rule rul
     lower.closestPoints(upper, i0, j0);
     const Contour<T> lo{lower, lower.getNumVertices(), i0, offset[k - 1]};
     const Contour<T> up{upper, upper.getNumVertices(), j0, offset[k]};
-    StepRule<T> choose(kindOf<T>(static_cast<int>(rule)), lo, up);
+    StepRule<T, Rule> choose(rule, lo, up);
     march(lo, up, choose, emit);
     // The quadrilateral L_last, L_0, U_0, U_last, cut along its shorter
     // diagonal (L_last - U_0 on ties).
