@@ -1,6 +1,7 @@
 // VoxelMatrix<T>: the typed three-dimensional raster (a volume) of size1
-// rows by size2 columns by size3 planes, with its voxel calibration and
-// its voxel-matrix (.vm) file.
+// rows by size2 columns by size3 planes, with its voxel calibration, its
+// blocks, arithmetic, plane reductions, histograms and type conversions,
+// and its voxel-matrix (.vm) file.
 #pragma once
 
 #include <istream>
@@ -51,6 +52,9 @@ class VoxelMatrix {
   // (size1, size2, size3).
   Vector<int> getSize() const;
   bool sameSizeAs(const VoxelMatrix<T>& other) const;
+  // The planes held: size3 (none for a size of 0 or less), or none after
+  // loadHeader.
+  std::size_t heldPlanes() const { return planes_.size(); }
 
   void setVoxelCalibration(const VoxelCalibration& calibration) { calibration_ = calibration; }
   const VoxelCalibration& getVoxelCalibration() const { return calibration_; }
@@ -66,6 +70,110 @@ class VoxelMatrix {
   bool operator==(const VoxelMatrix<T>& other) const;
   bool operator!=(const VoxelMatrix<T>& other) const;
   void swap(VoxelMatrix<T>& other);
+
+  // --- Blocks and filling ---
+  // Positions and bounds are given as (row, column, plane); bounds are
+  // inclusive. Voxel order: planes, then rows, then columns fastest.
+
+  // Writes `block` so that its voxel (0, 0, 0) lands on voxel (i, j, k); the
+  // block's calibration is not used. A block without planes writes nothing
+  // and is not tested. SizeError "Cannot paste block at specified position"
+  // (where "void Matrix<T>::paste(...)") for a negative position or a block
+  // that sticks out along any axis, before any voxel changes.
+  void paste(int i, int j, int k, const VoxelMatrix<T>& block);
+  // Rows i1 .. i2, columns j1 .. j2 and planes k1 .. k2 as a new volume with
+  // this volume's calibration. Each axis needs 0 <= first <= last + 1 and
+  // last < its size (last = first - 1 gives extent 0): SizeError "Invalid
+  // block bounds" otherwise. O(voxels copied).
+  VoxelMatrix<T> copy(int i1, int i2, int j1, int j2, int k1, int k2) const;
+  // Every voxel in voxel order: voxel (i, j, k) is element
+  // (k size1 + i) size2 + j. SizeError "Volume too large to concatenate"
+  // beyond INT_MAX voxels.
+  Vector<T> cat() const;
+  void fill(const T& value);
+  void setZeros();
+  void setOnes();
+  // Every voxel x becomes f(x), in voxel order, f called once per voxel; an
+  // exception from f passes out with the voxels before it already changed.
+  void apply(T (*f)(T));
+  // Plane k takes what plane size3 - 1 - k held. Exchanges plane storage
+  // without copying a voxel: O(planes).
+  void reverse();
+
+  // --- Arithmetic and reductions ---
+  // In place, in T's own arithmetic: the integer types wrap around
+  // (unsigned char 200 + 100 gives 44, short 30000 + 30000 gives -5536),
+  // integer quotients truncate toward zero (char -128 / -1 gives -128, int
+  // INT_MIN / -1 gives INT_MIN), the floating types follow IEEE 754. Nothing
+  // saturates. Sizes and calibration stay; m may be this volume.
+
+  // Voxel by voxel with m. SizeError "This matrix and matrix argument
+  // differ in size" when a size differs (also between volumes without
+  // voxels) or m holds other planes, before any voxel changes. A plane or
+  // row that was resized through operator[] against its counterpart raises
+  // SizeError "The dimensions of the two matrices differ" or "Incompatible
+  // vector dimensions" when it is reached, the planes and rows before it
+  // already combined.
+  void operator+=(const VoxelMatrix<T>& m);
+  void operator-=(const VoxelMatrix<T>& m);
+  // The element-by-element product (not a matrix product).
+  void operator*=(const VoxelMatrix<T>& m);
+  void operator+=(const T& value);
+  void operator-=(const T& value);
+  void operator*=(const T& value);
+  // A zero divisor raises ValueError "Division by zero" for the integer
+  // types, before anything changes; floating division by 0 gives IEEE
+  // infinities and NaN.
+  void operator/=(const T& value);
+
+  // The planes folded into one size1 x size2 plane: element (i, j) is the
+  // sum, the smallest or the largest of the voxels (i, j, k), folded in
+  // increasing k from plane 0's value. The sum is rounded (or wrapped) in T
+  // after each plane. min and max replace the running value only on a
+  // strict comparison: of equal values the lower plane's stays, a NaN in
+  // plane 0 stays to the end and a later NaN never enters. SizeError "This
+  // matrix is empty" for a volume without voxels (a size of 0 or less, or
+  // no plane held). One pass over the volume, row by row.
+  PixelMatrix<T> sum() const;
+  PixelMatrix<T> min() const;
+  PixelMatrix<T> max() const;
+
+  // --- Histograms, range and printing ---
+
+  // Counts every voxel in n bins by the rule of Vector<T>::histogram: bin k
+  // holds s + k w <= x < s + (k + 1) w, values below s land in bin 0, values
+  // from the last lower edge on (and NaN) in bin n - 1; edges are formed in
+  // T for the integer types (wrapping) and in long double for the floating
+  // types. The counts are those of the planes added up. A volume without
+  // voxels gives n zeros. ValueError "Histogram needs at least one bin" for
+  // n = 0 with voxels to count, "Too many histogram bins" beyond INT_MAX.
+  Vector<unsigned int> histogram(T s, T w, unsigned int n) const;
+  // The same over the voxels whose mask voxel is not zero (NaN counts as
+  // not zero). SizeError "Incompatible mask size" unless the mask has the
+  // same three sizes and planes (calibrations are not compared), before
+  // anything is counted.
+  Vector<unsigned int> histogram(T s, T w, unsigned int n, const VoxelMatrix<T>& mask) const;
+  // (smallest, largest) voxel value. A plane's NaN is passed over unless it
+  // opens a row (the rule of Matrix<T>::range). SizeError "This matrix is
+  // empty." for a volume without voxels.
+  Vector<T> range() const;
+  // Writes the name line (none for an empty name), then for each plane k
+  // the line "-- Plane k" and the plane's rows as Matrix<T>::print writes
+  // them, all to standard output.
+  void print(const std::string& name) const;
+
+  // --- Element-type conversion ---
+
+  // A new volume of element type U with this volume's sizes and planes and
+  // the default calibration (a caller that needs the voxel size copies it).
+  // Exists for the 20 ordered pairs of distinct types among unsigned char,
+  // int, float, double and long double. Widening is exact; int to unsigned
+  // char keeps the low 8 bits (300 gives 44, -1 gives 255); a floating value
+  // to int or unsigned char is truncated toward zero and clamped to the
+  // target's range, NaN giving 0 (-5.5 and NaN give 0, 300.2 gives 255 for
+  // unsigned char); a narrower floating type takes the nearest value.
+  template <class U>
+  VoxelMatrix<U> toType() const;
 
   // --- The voxel-matrix file ---
   // Little-endian. Format 1 (written by save): three zero words, version 1,
@@ -107,11 +215,35 @@ class VoxelMatrix {
   // Validates the file open in `in` and swaps its volume in; `where` is the
   // where text of the public entry.
   void loadFrom(std::istream& in, bool marksRead, const std::string& filename, const char* where);
-  // The planes held.
-  std::size_t heldPlanes() const { return planes_.size(); }
+  // True when some voxel exists: every size above 0 and the planes held.
+  bool holdsVoxels() const;
+  // SizeError "This matrix and matrix argument differ in size" from `where`
+  // unless m has this volume's sizes and planes.
+  void requireSameSize(const VoxelMatrix<T>& m, const char* where) const;
+  // The where texts of a voxelwise operation's size errors: volume sizes,
+  // then a plane's and a row's sizes.
+  struct CombineWhere {
+    const char* volume;
+    const char* plane;
+    const char* row;
+  };
+  // Every voxel x becomes op(x, y): y the voxel of m at the same place
+  // (after requireSameSize), or the value.
+  template <class Op>
+  void combineRows(const VoxelMatrix<T>& m, const CombineWhere& where, Op op);
+  template <class Op>
+  void combineRows(T value, Op op);
+  // Plane 0 with every further plane folded in, element by element, by
+  // fold(running, voxel); SizeError "This matrix is empty" from `where`
+  // without voxels.
+  template <class Fold>
+  PixelMatrix<T> folded(const char* where, Fold fold) const;
   void writeVoxels(std::ostream& out) const;
   void writeFormat1(std::ostream& out) const;
   void checkStream(const std::ostream& out, const char* where) const;
+
+  template <class U>
+  friend class VoxelMatrix;
 
   int size1_ = 0;
   int size2_ = 0;

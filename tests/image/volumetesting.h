@@ -1,0 +1,68 @@
+// Helpers of the volume operation tests: representative element types,
+// seeded random volumes with the awkward floating values, and comparison
+// bit for bit.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <random>
+#include <type_traits>
+
+#include "image/voxelmatrix.h"
+
+// For behaviour that does not depend on the element type: a signed and an
+// unsigned narrow integer, int, and two floating types.
+using RepresentativeVoxelTypes = ::testing::Types<char, unsigned short, int, float, long double>;
+
+// Every voxel uniform over T's whole range for the integer types; uniform
+// in [-1000, 1000] for the floating types, with every seventh voxel one of
+// NaN, +0, -0, +inf, -inf, the largest value and a tiny one.
+template <class T>
+VoxelMatrix<T> randomVolume(int size1, int size2, int size3, std::mt19937& engine) {
+  VoxelMatrix<T> v(size1, size2, size3);
+  std::uniform_int_distribution<long long> integer(std::numeric_limits<T>::lowest(),
+                                                   std::numeric_limits<T>::max());
+  std::uniform_real_distribution<double> real(-1000.0, 1000.0);
+  const T special[] = {std::numeric_limits<T>::quiet_NaN(),
+                       T(0),
+                       -T(0),
+                       std::numeric_limits<T>::infinity(),
+                       -std::numeric_limits<T>::infinity(),
+                       std::numeric_limits<T>::max(),
+                       std::numeric_limits<T>::min()};
+  int n = 0;
+  for (int k = 0; k < size3; ++k)
+    for (int i = 0; i < size1; ++i)
+      for (int j = 0; j < size2; ++j, ++n) {
+        if constexpr (std::is_integral_v<T>) {
+          v(i, j, k) = static_cast<T>(integer(engine));
+        } else {
+          v(i, j, k) = n % 7 == 3 ? special[(n / 7) % 7] : static_cast<T>(real(engine));
+        }
+      }
+  return v;
+}
+
+// The same value representation (NaN payloads and the sign of zero
+// included); long double compares its 10 value bytes.
+template <class T>
+bool sameBits(T a, T b) {
+  constexpr std::size_t bytes = std::is_same_v<T, long double> ? 10 : sizeof(T);
+  return std::memcmp(&a, &b, bytes) == 0;
+}
+
+// Every element of the two matrices has the same bits; the first
+// difference is reported.
+template <class T>
+::testing::AssertionResult sameElementBits(const Matrix<T>& a, const Matrix<T>& b) {
+  if (a.getSize1() != b.getSize1() || a.getSize2() != b.getSize2())
+    return ::testing::AssertionFailure() << "sizes differ";
+  for (int i = 0; i < a.getSize1(); ++i)
+    for (int j = 0; j < a.getSize2(); ++j)
+      if (!sameBits(a(i, j), b(i, j)))
+        return ::testing::AssertionFailure()
+               << "element (" << i << ", " << j << "): " << +a(i, j) << " against " << +b(i, j);
+  return ::testing::AssertionSuccess();
+}
