@@ -1,10 +1,12 @@
 // The reconstruction maps of a stack and the 3-D shapes of models and items.
 #include "stack/stackreconstruction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
 #include "geometry/curve.h"
+#include "geometry/curvestack.h"
 #include "stack/model.h"
 #include "stack/modelitem.h"
 #include "stack/stack.h"
@@ -66,30 +68,18 @@ void StackReconstruction<T>::computeMaps() {
 }
 
 template <class T>
-bool StackReconstruction<T>::mapItem(const ModelItem& it, Vertices<T>& out) const {
-  const int i =
-      stack_ != nullptr && it.getSlice() != nullptr ? stack_->findSlice(*it.getSlice()) : -1;
-  if (i < 0 || i >= maps_.getSize1()) {
-    std::cerr << "invalid stack/item pair in StackReconstruction (ignored)" << std::endl;
-    return false;
-  }
-  const Vertices<int>& pixels = it.getVertices();
-  const int n = pixels.getNumVertices();
-  const Vector<T>& r = maps_[i];
-  const T z = zMap_[i];
-  auto server = std::make_unique<VertexServer<T>>(3, n, 0, 0);
-  for (int k = 0; k < n; ++k) {
+void StackReconstruction<T>::mapPixels(const Vertices<int>& pixels, int row,
+                                       VertexServer<T>& server, int first) const {
+  const Vector<T>& r = maps_[row];
+  const T z = zMap_[row];
+  for (int k = 0; k < pixels.getNumVertices(); ++k) {
     const T x = T(pixels[k][0]);
     const T y = T(pixels[k][1]);
-    Vector<T>& v = (*server)[k];
+    Vector<T>& v = server[first + k];
     v[0] = r[0] * x + r[1] * y + r[2];
     v[1] = r[3] * x + r[4] * y + r[5];
     v[2] = z;
   }
-  out.setServer(*server.release());
-  out.setSize(0, false);
-  out.setSize(n, true);
-  return true;
 }
 
 template <class T>
@@ -102,8 +92,64 @@ std::unique_ptr<Vertices<T>> StackReconstruction<T>::apply(const ModelItem& it) 
   } else {
     shape = std::make_unique<Vertices<T>>(3, 0, 0, 0);
   }
-  mapItem(it, *shape);
+  const int row =
+      stack_ != nullptr && it.getSlice() != nullptr ? stack_->findSlice(*it.getSlice()) : -1;
+  if (row < 0 || row >= maps_.getSize1()) {
+    std::cerr << "invalid stack/item pair in StackReconstruction (ignored)" << std::endl;
+    return shape;
+  }
+  const int n = it.getSize();
+  auto server = std::make_unique<VertexServer<T>>(3, n, 0, 0);
+  mapPixels(it.getVertices(), row, *server, 0);
+  shape->setServer(*server.release());
+  shape->setSize(n, true);
   return shape;
+}
+
+template <class T>
+std::unique_ptr<VertexStack<T>> StackReconstruction<T>::apply(const Model& m) const {
+  const MPrimitive geometry = m.getProperties().getGeometry();
+  std::unique_ptr<VertexStack<T>> result;
+  std::unique_ptr<Vertices<T>> level;
+  if (geometry == MPrimitive::Polygon || geometry == MPrimitive::Polyline) {
+    const bool open = geometry == MPrimitive::Polyline;
+    auto curves = std::make_unique<CurveStack<T>>();
+    curves->setOpen(open);
+    result = std::move(curves);
+    level = std::make_unique<Curve<T>>();
+    dynamic_cast<Curve<T>&>(*level).setOpen(open);
+  } else {
+    result = std::make_unique<VertexStack<T>>();
+    level = std::make_unique<Vertices<T>>();
+  }
+  const int rows = stack_ == nullptr ? 0 : std::min(stack_->getNumSlices(), maps_.getSize1());
+  const auto itemsOn = [&](int row, auto visit) {
+    const StackSlice& slice = *stack_->getSlice(row);
+    for (int k = 0; k < slice.getNumItems(); ++k)
+      if (slice.getItem(k)->getModel() == &m) visit(*slice.getItem(k));
+  };
+
+  // Every level names a run of one store made to the model's size, so the
+  // result owns its coordinates without a second copy.
+  int total = 0;
+  for (int row = 0; row < rows; ++row)
+    itemsOn(row, [&](const ModelItem& it) { total += it.getSize(); });
+  level->setServer(*std::make_unique<VertexServer<T>>(3, total, 0, 0).release());
+  VertexServer<T>& store = *level->getServer();
+  int first = 0;
+  for (int row = 0; row < rows; ++row) {
+    itemsOn(row, [&](const ModelItem& it) {
+      const int n = it.getSize();
+      mapPixels(it.getVertices(), row, store, first);
+      level->setSize(n, false);
+      for (int k = 0; k < n; ++k) level->setIndex(k, first + k);
+      result->append(*level);
+      first += n;
+    });
+  }
+  level.reset();
+  result->detach();
+  return result;
 }
 
 template class StackReconstruction<float>;

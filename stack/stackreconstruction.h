@@ -5,10 +5,12 @@
 
 #include <memory>
 
+#include "geometry/vertexstack.h"
 #include "geometry/vertices.h"
 #include "numex/numexmatrix.h"
 #include "numex/numexvector.h"
 
+class Model;
 class ModelItem;
 class Stack;
 
@@ -56,15 +58,22 @@ class StackReconstruction {
   const Matrix<T>& getMaps() const { return maps_; }
   const Vector<T>& getZMap() const { return zMap_; }
 
+  // A new 3-D shape of all items of m, one level per item: the sections in
+  // stack order, on each section its items in the section's order (so two
+  // items on one section are two levels at one depth). A Polygon model
+  // gives a closed CurveStack<T>, a Polyline model an open one, a
+  // Polypoint model a VertexStack<T>; the levels stand on one store of the
+  // result's own. A model without items gives a stack without levels.
+  std::unique_ptr<VertexStack<T>> apply(const Model& m) const;
   // A new 3-D shape of one item: a closed Curve<T> for a Polygon model, an
   // open one for a Polyline model, a Vertices<T> for points, on a store of
   // its own.
   std::unique_ptr<Vertices<T>> apply(const ModelItem& it) const;
 
  private:
-  // Writes the item's 3-D vertices into `out` on a new store; false (and
-  // the message) when the item's section has no row.
-  bool mapItem(const ModelItem& it, Vertices<T>& out) const;
+  // Writes the 3-D vertices of the pixels of a section with map row `row`
+  // into the store's vertices from `first` on.
+  void mapPixels(const Vertices<int>& pixels, int row, VertexServer<T>& server, int first) const;
 
   const Stack* stack_;
   Matrix<T> maps_;

@@ -82,4 +82,4 @@ float StackSlice::getRelativePosition() const {
   return position_ - previous.getAbsolutePosition();
 }
 
-void StackSlice::setCalibrationCurve(const CalibrationCurve* curve) { (void)curve; }
+void StackSlice::setCalibrationCurve(const CalibrationCurve*) {}

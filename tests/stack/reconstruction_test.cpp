@@ -6,6 +6,7 @@
 
 #include "foundation/programerror.h"
 #include "geometry/curve.h"
+#include "geometry/curvestack.h"
 #include "stack/stackreconstruction.h"
 #include "support/coutcapture.h"
 #include "support/expecterror.h"
@@ -138,6 +139,46 @@ TYPED_TEST(ReconstructionTest, ItemsBecomeShapesOfTheirGeometry) {
   EXPECT_EQ(dynamic_cast<const Curve<T>*>(set.get()), nullptr);
   EXPECT_EQ(set->getNumVertices(), 3);
   EXPECT_EQ((*set)[2], (Vector<T>{0, 0, 5}));
+}
+
+TYPED_TEST(ReconstructionTest, ModelsBecomeStacksInSectionOrder) {
+  using T = TypeParam;
+  this->stack.setDefaultSliceSpacing(2.0f);
+  StackSlice& first = appendSlice(this->stack, &this->source);
+  StackSlice& second = appendSlice(this->stack, &this->source);
+  Model& cells = appendModel(this->stack, MPrimitive::Polygon);
+  Model& spots = appendModel(this->stack, MPrimitive::Polypoint);
+  // Added to the model out of section order.
+  addItem(cells, second, Pixels{{0, 0}, {1, 0}, {1, 1}});
+  addItem(spots, second, Pixels{{7, 7}});
+  addItem(cells, first, Pixels{{2, 2}, {3, 2}, {3, 3}, {2, 3}});
+  addItem(cells, second, Pixels{{5, 5}, {6, 5}, {6, 6}});
+  addItem(spots, first, Pixels{{4, 4}, {5, 5}});
+  const StackReconstruction<T> r(this->stack);
+
+  const std::unique_ptr<VertexStack<T>> contours = r.apply(cells);
+  const auto* curves = dynamic_cast<const CurveStack<T>*>(contours.get());
+  ASSERT_NE(curves, nullptr);
+  EXPECT_FALSE(curves->isOpen());
+  ASSERT_EQ(contours->getHeight(), 3);
+  EXPECT_EQ((*contours)[0].getNumVertices(), 4);
+  EXPECT_EQ((*contours)[1].getNumVertices(), 3);
+  EXPECT_EQ((*contours)[2][0], world(r, 1, 5, 5));
+  EXPECT_EQ((*contours)[1][0][2], (*contours)[2][0][2]);
+  // One store of the result's own for every level.
+  for (int l = 0; l < 3; ++l) EXPECT_EQ((*contours)[l].getServer(), contours->getServer());
+  EXPECT_EQ(contours->getServer()->getRefs(), 4);
+
+  const std::unique_ptr<VertexStack<T>> points = r.apply(spots);
+  EXPECT_EQ(dynamic_cast<const CurveStack<T>*>(points.get()), nullptr);
+  ASSERT_EQ(points->getHeight(), 2);
+  EXPECT_EQ((*points)[0][1], world(r, 0, 5, 5));
+  EXPECT_EQ((*points)[1][0], world(r, 1, 7, 7));
+
+  Model& lines = appendModel(this->stack, MPrimitive::Polyline);
+  const std::unique_ptr<VertexStack<T>> none = r.apply(lines);
+  EXPECT_EQ(none->getHeight(), 0);
+  EXPECT_TRUE(dynamic_cast<const CurveStack<T>&>(*none).isOpen());
 }
 
 TYPED_TEST(ReconstructionTest, ItemOfAnotherStackIsReportedOnce) {
