@@ -61,7 +61,11 @@ void ModelMorphometry::run() {
   for (int k = 0; k < numContours_; ++k) numVertices_ += model.getItem(k)->getSize();
   if (numVertices_ < 1) return;
 
-  const Stack& stack = *model.getItem(0)->getSlice()->getStack();
+  const StackSlice* slice = model.getItem(0)->getSlice();
+  if (slice == nullptr || slice->getStack() == nullptr)
+    throwError<UsageError>("void ModelMorphometry::run()",
+                           "The model's first item lies on no section of a stack");
+  const Stack& stack = *slice->getStack();
   const StackReconstruction<double> reconstruction(stack);
   const std::unique_ptr<VertexStack<double>> shape = reconstruction.apply(model);
   if (shape->getNumVertices() == 0) return;

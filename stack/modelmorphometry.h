@@ -40,9 +40,11 @@ class ModelMorphometry {
   void setModel(const Model& m);
   // Counts 0, isobarycenter (0, 0, 0), area and volume 0; the model stays.
   void clear();
-  // Measures the current model (which must be set). A section without
-  // image source throws the reconstruction's ProgramError, leaving the
-  // counts and the values of clear().
+  // Measures the current model. UsageError "No model to measure" without
+  // one, and "The model's first item lies on no section of a stack" when
+  // there is no stack to measure in; a section without image source throws
+  // the reconstruction's ProgramError. The counts are kept on failure, the
+  // other results are those of clear().
   void run();
 
   int getNumVertices() const { return numVertices_; }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/programerror.h"
+#include "foundation/usageerror.h"
 #include "stack/modelitemgeometry.h"
 #include "stack/modelmorphometry.h"
 #include "support/expecterror.h"
@@ -133,6 +134,19 @@ TEST_F(MorphometryTest, SectionWithoutImageSource) {
   expectErrorWhat<ProgramError>([&] { m.run(); }, "This slice has no image source");
   EXPECT_EQ(m.getNumVertices(), 4);
   EXPECT_EQ(m.getVolume(), 0.0);
+}
+
+TEST_F(MorphometryTest, NothingToMeasureIn) {
+  ModelMorphometry m;
+  const std::string where = "void ModelMorphometry::run()";
+  expectError<UsageError>([&] { m.run(); }, where, "No model to measure");
+  Model loose;
+  StackSlice outside;
+  addItem(loose, outside, square);
+  m.setModel(loose);
+  expectError<UsageError>([&] { m.run(); }, where,
+                          "The model's first item lies on no section of a stack");
+  EXPECT_EQ(m.getNumContours(), 1);
 }
 
 // Circles of radius 10 (2,000 pixels of 0.005) on 20 sections 0.5 apart
