@@ -3,11 +3,13 @@
 #pragma once
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "stack/stackio.h"
 #include "stack/stackiocontext.h"
+#include "stack/stackslice.h"
 
 // Usage: StackReader r; bool opened = r.read(stack, "/data/x.sdf"); then
 // r.getLog() (one line per rejected statement) and r.getNumFatalErrors().
@@ -152,4 +154,17 @@ class StackReader : public StackIO {
   void inputThickness(const Tokens& tokens, StackIOContext& context);
   void inputTransparency(const Tokens& tokens, StackIOContext& context);
   void inputVertexSymbol(const Tokens& tokens, StackIOContext& context);
+
+ private:
+  // parseTokens, with a rejection turned into its log line.
+  void applyStatement(const Tokens& tokens, StackIOContext& context);
+  // The file an image statement names, resolved as the current version
+  // resolves it; `absoluteKept`: an absolute name stands as it is before
+  // version 1.01 (sections, not tiles).
+  std::string imageFile(const std::string& name, const StackIOContext& context,
+                        bool absoluteKept) const;
+  // Names the new section, gives it the stack's defaults and its stack,
+  // appends it and makes it current.
+  void addSlice(std::unique_ptr<StackSlice> slice, const std::string& name,
+                StackIOContext& context);
 };
