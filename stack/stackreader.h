@@ -146,10 +146,10 @@ class StackReader : public StackIO {
   // they only need a current section.
   void inputSliceWidth(const Tokens& tokens, StackIOContext& context);
   void inputSliceHeight(const Tokens& tokens, StackIOContext& context);
+  void inputStack(const Tokens& tokens, StackIOContext& context);
   // A section showing one plane of a voxel-matrix file: name, file name,
   // plane; the file resolved as a "SLICE" file.
   void inputStackSlice(const Tokens& tokens, StackIOContext& context);
-  void inputStack(const Tokens& tokens, StackIOContext& context);
   void inputStandardImage(const Tokens& tokens, StackIOContext& context);
   void inputThickness(const Tokens& tokens, StackIOContext& context);
   void inputTransparency(const Tokens& tokens, StackIOContext& context);
