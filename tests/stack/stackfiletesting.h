@@ -15,6 +15,8 @@
 #include "image/imagesourcefilemosaic.h"
 #include "image/imagesourcevoxelmatrixplane.h"
 #include "stack/calibrationcurve.h"
+#include "stack/modelitem.h"
+#include "stack/pose.h"
 #include "stack/stack.h"
 #include "stack/stackreader.h"
 #include "support/tempdir.h"
