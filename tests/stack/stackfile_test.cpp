@@ -124,6 +124,18 @@ TEST(StackFile, RoundTrips) {
          addItem(second, slice, Pixels{{2, 2}});
          addItem(second, slice, Pixels{{3, 3}});
        }},
+      {"sections on the planes of a volume",
+       [](Stack& stack, const std::string& dir) {
+         Model& model = appendModel(stack, MPrimitive::Polygon, "m");
+         for (int k = 0; k < 3; ++k) {
+           ImageSourceVoxelMatrixPlane plane;
+           plane.setVoxelMatrixFilename(dir + "/vol.vm");
+           plane.setPlane(k);
+           StackSlice& slice = appendSlice(stack, &plane);
+           slice.setName("plane " + std::to_string(k));
+           addItem(model, slice, circlePixels(5, 1 + k, 3, 2));
+         }
+       }},
       {"reals that need more than six digits",
        [](Stack& stack, const std::string& dir) {
          ImageSourceFile file;
