@@ -397,18 +397,19 @@ void StackReader::inputImage(const Tokens& tokens, StackIOContext& context) {
   requireArguments(tokens, 3);
   StackSlice& slice = current(context.getSlice());
   if (!slice.hasImageSource() || slice.getImageSource().getType() != 1) throw ContextError();
-  ImageSourceFileMosaic mosaic = dynamic_cast<const ImageSourceFileMosaic&>(slice.getImageSource());
+  const auto& mosaic = dynamic_cast<const ImageSourceFileMosaic&>(slice.getImageSource());
   const int row = integerArgument(tokens[1], 1, mosaic.getRows());
   const int col = integerArgument(tokens[2], 1, mosaic.getCols());
   const std::string file = imageFile(textArgument(tokens[3]), context, false);
   try {
     requireRegularFile(file);
-    mosaic.setFilename(row - 1, col - 1, file);
+    ImageSourceFileMosaic filled = mosaic;
+    filled.setFilename(row - 1, col - 1, file);
+    slice.setImageSource(filled);
   } catch (Exception& e) {
     countFatalError();
     relayError(e, "void StackReader::inputImage(const Tokens&, StackIOContext&)");
   }
-  slice.setImageSource(mosaic);
 }
 
 void StackReader::inputImagesPath(const Tokens& tokens, StackIOContext& context) {
