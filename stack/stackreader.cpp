@@ -103,17 +103,14 @@ bool booleanArgument(const std::string& token) { return token == "1" || token ==
 std::string textArgument(const std::string& token) { return StackIO::importString(token); }
 
 // "x,y", or "v" for (v, v).
-Vector<int> vertexArgument(const std::string& token) {
+void vertexArgument(const std::string& token, int& x, int& y) {
   const std::string_view text(token);
   const std::size_t comma = text.find(',');
-  int x = 0;
-  int y = 0;
   if (!detail::parseInteger(text.substr(0, comma), x)) throw StackReader::ArgValueError();
   if (comma == std::string_view::npos)
     y = x;
   else if (!detail::parseInteger(text.substr(comma + 1), y))
     throw StackReader::ArgValueError();
-  return Vector<int>{x, y};
 }
 
 template <class E>
@@ -480,9 +477,18 @@ void StackReader::inputModelItemData(const Tokens& tokens, StackIOContext& conte
   if (tokens.size() < 2) throw NumArgsError();
   ModelItem& item = current(context.getItem());
   const int n = static_cast<int>(tokens.size()) - 1;
-  Vertices<int> vertices(2, n, 0, 0);
-  for (int k = 0; k < n; ++k) vertices[k] = vertexArgument(tokens[k + 1]);
-  item.setVertices(vertices);
+  // The item copies the list it is given; this one keeps its vertices from
+  // statement to statement, so that they are allocated once, not per item.
+  thread_local Vertices<int> scratch(2, 0, 0, 0);
+  if (scratch.getServer()->getSize() < n)
+    scratch = Vertices<int>(2, n, 0, 0);
+  else
+    scratch.setSize(n, true);
+  for (int k = 0; k < n; ++k) {
+    Vector<int>& vertex = scratch[k];
+    vertexArgument(tokens[k + 1], vertex[0], vertex[1]);
+  }
+  item.setVertices(scratch);
   item.setClockwise(false);
 }
 
