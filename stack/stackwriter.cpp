@@ -177,11 +177,11 @@ StackWriter::~StackWriter() = default;
 
 bool StackWriter::write(const Stack& stack, const std::string& filename) {
   clearLog();
-  requireWritable(stack, filename);
   // Saving through a link rewrites the file it names; the link stays.
   std::error_code error;
   const std::filesystem::path resolved = std::filesystem::weakly_canonical(filename, error);
   const std::string target = error ? filename : resolved.string();
+  requireWritable(stack, target);
   AtomicFileWriter writer(target, kWhere, "Cannot write file", "Cannot open file for writing");
   std::ostream& out = writer.stream();
   try {

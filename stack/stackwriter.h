@@ -35,8 +35,9 @@ class Stack;
 //
 // Image directories: under the stack's absolute policy each is written as
 // stored (runs of "/" collapsed); under the relative policy relative to
-// the file's folder (symbolic links resolved), or as stored when it no
-// longer exists.
+// the folder of the name given, which is the one the reader resolves them
+// against (both folders compared with symbolic links resolved), or as
+// stored when it no longer exists.
 class StackWriter : public StackIO {
  public:
   StackWriter();
@@ -46,17 +47,18 @@ class StackWriter : public StackIO {
   // file they name, through a temporary file in that file's folder that
   // replaces it only once everything is on disk: a crash or an error at any
   // moment leaves the old file or the new one whole. Returns true; every
-  // failure throws FileWriteError naming the file (the target as given)
-  // and leaves the old file untouched: a section without an image source
-  // a file can name (found before anything is written), a text the format
-  // cannot hold (both named in the what text), a temporary file that
-  // cannot be created ("Cannot open file for writing") or any failure to
-  // write, sync or rename it ("Cannot write file"). The stack is only read;
-  // the fatal-error count becomes 0.
+  // failure throws FileWriteError naming the file written (for a link, the
+  // file it names) and leaves the old file untouched: a section without an
+  // image source a file can name or an item without section (found before
+  // anything is written), a text the format cannot hold (each named in the
+  // what text), a temporary file that cannot be created ("Cannot open file
+  // for writing"), or any failure to write, sync or rename it ("Cannot
+  // write file"). The stack is only read; the fatal-error count becomes 0.
   bool write(const Stack& stack, const std::string& filename);
 
   // The parts of the file, in the order write uses them; `baseDir` is the
-  // folder of the file written (its name up to the last "/"). They write
+  // folder that relative image directories start from (the name given, up
+  // to its last "/"). They write
   // into `out` as they go and throw FileWriteError (without file name) on a
   // text the format cannot hold.
   void writeSlices(const Stack& stack, const std::string& baseDir, std::ostream& out);
