@@ -10,7 +10,6 @@
 #include <optional>
 #include <string_view>
 
-#include "foundation/fileformaterror.h"
 #include "foundation/fileinfo.h"
 #include "foundation/filereaderror.h"
 #include "foundation/lengthunit.h"
@@ -122,7 +121,8 @@ E enumerationArgument(const std::string& token, E (*parse)(const std::string&), 
 
 // An error while a section's image source was set up, kept to be thrown
 // once the section is in the stack: a file error as it is, any other error
-// of the file (a volume of another element type) as a format error of it.
+// of the file (a volume of another element type) as a file error naming it,
+// so that it is fatal too.
 FileError heldError(const Exception& e, const std::string& file) {
   if (const auto* fileError = dynamic_cast<const FileError*>(&e)) return *fileError;
   FileError error;

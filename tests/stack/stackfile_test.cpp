@@ -17,28 +17,32 @@
 
 namespace {
 
-TEST(StackFile, WritesTheHandWrittenDescription) {
+// The stack that tests/data/stack/rich.sdf describes, on its images.
+class RichStackFile : public ::testing::Test {
+ protected:
+  RichStackFile() {
+    writeRichImages(dir.path());
+    fillRichStack(stack, dir.path());
+  }
+
   TempDir dir;
-  writeRichImages(dir.path());
   Stack stack;
-  fillRichStack(stack, dir.path());
+};
+
+TEST_F(RichStackFile, WritesTheHandWrittenDescription) {
   StackWriter writer;
   EXPECT_TRUE(writer.write(stack, dir / "s.sdf"));
   EXPECT_EQ(fileText(dir / "s.sdf"), fileText(testData("stack/rich.sdf")));
 }
 
-TEST(StackFile, ReadsTheHandWrittenDescription) {
-  TempDir dir;
-  writeRichImages(dir.path());
-  Stack expected;
-  fillRichStack(expected, dir.path());
+TEST_F(RichStackFile, ReadsTheHandWrittenDescription) {
   ReadBack r;
   std::filesystem::copy_file(testData("stack/rich.sdf"), dir / "s.sdf");
   readInto(r, dir / "s.sdf");
   EXPECT_TRUE(r.opened);
   EXPECT_TRUE(r.log.empty()) << r.log.front();
   EXPECT_EQ(r.fatal, 0);
-  expectSameStack(expected, r.stack);
+  expectSameStack(stack, r.stack);
   EXPECT_EQ(r.stack.getImagesPath(), dir.path() + "/");
 }
 

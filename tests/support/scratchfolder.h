@@ -1,6 +1,6 @@
 // A new empty folder under the system's temporary folder, removed with all
 // its content when the object goes: for the benchmarks and fuzz targets,
-// which run without the test framework (tests use TempDir).
+// which run without the test framework; tests use TempDir, built on it.
 #pragma once
 
 #include <stdlib.h>
