@@ -139,6 +139,7 @@ TEST(StackWriter, WritesRealsInTheShortestExactForm) {
     EXPECT_EQ(text, c.text);
   }
   const unsigned int seed = 20261214;
+  SCOPED_TRACE(testing::Message() << "seed " << seed);
   std::mt19937 engine(seed);
   std::uniform_int_distribution<std::uint32_t> bits;
   for (int k = 0; k < 10000; ++k) {
@@ -149,7 +150,7 @@ TEST(StackWriter, WritesRealsInTheShortestExactForm) {
     std::string text;
     detail::appendReal(text, value);
     const float back = std::strtof(text.c_str(), nullptr);
-    ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << "seed " << seed << ": " << text;
+    ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << text;
   }
 }
 
