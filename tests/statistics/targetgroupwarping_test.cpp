@@ -1,0 +1,141 @@
+// TargetShapeSetGroupWarping<T>: every set of a group warped onto a target
+// set, with its counts, progress, cancellation and refusals.
+#include <gtest/gtest.h>
+
+#include "foundation/sizeerror.h"
+#include "foundation/usageerror.h"
+#include "geometry/shape.h"
+#include "statistics/targetshapesetgroupwarping.h"
+#include "statisticstesting.h"
+#include "support/expecterror.h"
+
+namespace {
+
+// The target's reference shape, a tetrahedron of 5 vertices, and sets that
+// hold an affine image of it as their reference with a carried point.
+const Rows kTarget{{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {0, 0, 4}, {1, 1, 1}};
+
+struct Specimen {
+  explicit Specimen(double scale)
+      : reference(pointList<double>(scaled(kTarget, scale))),
+        carried(pointList<double>({{2 * scale, 2 * scale, 2 * scale}})) {
+    set.addShape(&reference, true);
+    set.addShape(nullptr, false);
+    set.addShape(&carried, false);
+  }
+  static Rows scaled(Rows rows, double s) {
+    for (auto& p : rows)
+      for (double& c : p) c *= s;
+    return rows;
+  }
+  Vertices<double> reference;
+  Vertices<double> carried;
+  ShapeSet<double> set;
+};
+
+class CancelAfterFirst : public ProgressLog {
+ public:
+  explicit CancelAfterFirst(ProgressSubject& subject) : subject_(subject) {}
+  void subjectProgressed(unsigned int step, unsigned int total) override {
+    ProgressLog::subjectProgressed(step, total);
+    if (step == 2) subject_.cancel();
+  }
+
+ private:
+  ProgressSubject& subject_;
+};
+
+TEST(TargetShapeSetGroupWarping, SetsLandOnTheTargetAndCarryTheirOtherShapes) {
+  Vertices<double> targetShape = pointList<double>(kTarget);
+  ShapeSet<double> target;
+  target.addShape(&targetShape, true);
+  Specimen small(0.5);
+  Specimen large(3);
+  ShapeSetGroup<double> group;
+  group.addShapeSet(small.set);
+  group.addShapeSet(large.set);
+  TargetShapeSetGroupWarping<double> warping;
+  ProgressLog log;
+  warping.addMonitor(log);
+  warping.setTargetShapeSet(target);
+  for (int pass = 0; pass < 2; ++pass) {
+    warping.apply(group, 1);
+    EXPECT_EQ(warping.numEvaluations(), 12);
+    EXPECT_EQ(warping.numJacobianErrors(), 0);
+  }
+  for (const Specimen* s : {&small, &large}) {
+    expectRowsNear(coordinates(s->reference), kTarget, 1e-10);
+    expectRowsNear(coordinates(s->carried), {{2, 2, 2}}, 1e-10);
+  }
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"started ", "1/3", "2/3", "3/3", "finished ",
+                                                 "started ", "1/3", "2/3", "3/3", "finished "}));
+}
+
+TEST(TargetShapeSetGroupWarping, AnEmptyGroupAndAnIdenticalSet) {
+  Vertices<double> targetShape = pointList<double>(kTarget);
+  ShapeSet<double> target;
+  target.addShape(&targetShape, true);
+  TargetShapeSetGroupWarping<double> warping;
+  warping.setTargetShapeSet(target);
+  ProgressLog log;
+  warping.addMonitor(log);
+  ShapeSetGroup<double> group;
+  warping.apply(group, 2);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"started ", "1/1", "finished "}));
+
+  Specimen same(1);
+  group.addShapeSet(same.set);
+  warping.apply(group, 0);
+  expectRowsNear(coordinates(same.reference), kTarget, 0);
+  EXPECT_EQ(warping.numJacobianErrors(), 0);
+}
+
+TEST(TargetShapeSetGroupWarping, CancellingStopsAfterTheCurrentSet) {
+  Vertices<double> targetShape = pointList<double>(kTarget);
+  ShapeSet<double> target;
+  target.addShape(&targetShape, true);
+  Specimen first(2);
+  Specimen second(2);
+  ShapeSetGroup<double> group;
+  group.addShapeSet(first.set);
+  group.addShapeSet(second.set);
+  TargetShapeSetGroupWarping<double> warping;
+  warping.setTargetShapeSet(target);
+  CancelAfterFirst monitor(warping);
+  warping.addMonitor(monitor);
+  warping.apply(group, 1);
+  EXPECT_EQ(monitor.lines, (std::vector<std::string>{"started ", "1/3", "2/3", "canceled "}));
+  expectRowsNear(coordinates(first.reference), kTarget, 1e-10);
+  expectRowsNear(coordinates(second.reference), Specimen::scaled(kTarget, 2), 0);
+  EXPECT_EQ(warping.numEvaluations(), 6);
+}
+
+TEST(TargetShapeSetGroupWarping, RefusalsComeBeforeTheSetMoves) {
+  Specimen good(2);
+  Vertices<double> fewer = pointList<double>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+  ShapeSet<double> shortSet;
+  shortSet.addShape(&fewer, true);
+  ShapeSet<double> noReference;
+  noReference.addShape(&good.carried, false);
+  Vertices<double> targetShape = pointList<double>(kTarget);
+  ShapeSet<double> target;
+  target.addShape(&targetShape, true);
+
+  TargetShapeSetGroupWarping<double> warping;
+  ShapeSetGroup<double> group;
+  group.addShapeSet(good.set);
+  const char* const where = "void TargetShapeSetGroupWarping<T>::apply(ShapeSetGroup<T>&, int)";
+  expectError<UsageError>([&] { warping.apply(group, 1); }, where, "No target shape set");
+  expectRowsNear(coordinates(good.reference), Specimen::scaled(kTarget, 2), 0);
+
+  warping.setTargetShapeSet(target);
+  for (ShapeSet<double>* bad : {&shortSet, &noReference}) {
+    ShapeSetGroup<double> mixed;
+    mixed.addShapeSet(*bad);
+    expectError<SizeError>([&] { warping.apply(mixed, 1); }, where,
+                           "Source and target point stacks differ in size");
+  }
+  expectRowsNear(coordinates(fewer), {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0);
+}
+
+}  // namespace
