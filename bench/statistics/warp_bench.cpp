@@ -95,20 +95,28 @@ void tpsFit2000(benchmark::State& state) {
 }
 BENCHMARK(tpsFit2000)->Unit(benchmark::kMillisecond);
 
-// state.range(0) landmarks warping state.range(1) points.
-void tpsApply(benchmark::State& state) {
-  const Landmarks landmarks(static_cast<int>(state.range(0)));
-  ThinPlateSplineWarp3D<float> warp;
-  warp.fit(landmarks.source, landmarks.target);
-  const Vertices<float> points = cloud(static_cast<int>(state.range(1)), 2);
+// Times the warp on a private copy of the points per iteration, then
+// `then` on the warped copy.
+template <class Then>
+void warpCopies(benchmark::State& state, ShapeTransform<float>& warp, const Vertices<float>& points,
+                Then then) {
   for (auto _ : state) {
     state.PauseTiming();
     Vertices<float> copy(points);
     copy.detach();
     state.ResumeTiming();
     warp.apply(copy);
+    then(copy);
   }
-  state.SetItemsProcessed(state.iterations() * state.range(1));
+  state.SetItemsProcessed(state.iterations() * points.getSize());
+}
+
+// state.range(0) landmarks warping state.range(1) points.
+void tpsApply(benchmark::State& state) {
+  const Landmarks landmarks(static_cast<int>(state.range(0)));
+  ThinPlateSplineWarp3D<float> warp;
+  warp.fit(landmarks.source, landmarks.target);
+  warpCopies(state, warp, cloud(static_cast<int>(state.range(1)), 2), [](Vertices<float>&) {});
 }
 BENCHMARK(tpsApply)->Args({2000, 100000})->Args({8000, 50000})->Unit(benchmark::kMillisecond);
 
@@ -119,16 +127,9 @@ void polynomialApply(benchmark::State& state) {
   PolynomialWarp<float> warp;
   warp.setDegree(static_cast<int>(state.range(0)));
   warp.fit(landmarks.source, landmarks.target);
-  const Vertices<float> points = cloud(200000, 3);
-  for (auto _ : state) {
-    state.PauseTiming();
-    Vertices<float> copy(points);
-    copy.detach();
-    state.ResumeTiming();
-    warp.apply(copy);
+  warpCopies(state, warp, cloud(200000, 3), [&warp](Vertices<float>& copy) {
     benchmark::DoNotOptimize(warp.jacobianErrors(copy));
-  }
-  state.SetItemsProcessed(state.iterations() * 200000);
+  });
 }
 BENCHMARK(polynomialApply)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 

@@ -20,16 +20,7 @@ template <class T>
 class Polynomials : public ::testing::Test {};
 TYPED_TEST_SUITE(Polynomials, FloatingElementTypes);
 
-// n points uniform in [-5, 5]^d from a printed seed.
-Rows uniform(int n, int d, unsigned seed) {
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 engine(seed);
-  std::uniform_real_distribution<double> coordinate(-5, 5);
-  Rows rows(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(d)));
-  for (auto& row : rows)
-    for (double& c : row) c = coordinate(engine);
-  return rows;
-}
+Rows uniform(int n, int d, unsigned seed) { return uniformRows(n, d, -5, 5, seed); }
 
 // A map of degree 2 in space, with a positive Jacobian on [-5, 5]^3.
 std::vector<double> quadratic(const std::vector<double>& p) {
@@ -43,22 +34,6 @@ Rows mapped(const Rows& rows, std::vector<double> (*f)(const std::vector<double>
   return result;
 }
 
-template <class T>
-Rows warped(const ShapeTransform<T>& warp, const Rows& rows) {
-  Rows result;
-  for (const auto& row : rows) {
-    Vertices<T> p = pointList<T>({row});
-    warp.apply(p[0]);
-    result.push_back(coordinates(p)[0]);
-  }
-  return result;
-}
-
-template <class T>
-double tolerance() {
-  return std::is_same_v<T, float> ? 1e-3 : 1e-8;
-}
-
 TYPED_TEST(Polynomials, AWarpOfTheMapsDegreeReproducesIt) {
   using T = TypeParam;
   const Rows source = uniform(40, 3, 2);
@@ -66,7 +41,7 @@ TYPED_TEST(Polynomials, AWarpOfTheMapsDegreeReproducesIt) {
   warp.setDegree(2);
   warp.fit(pointList<T>(source), pointList<T>(mapped(source, quadratic)));
   const Rows elsewhere = uniform(10, 3, 3);
-  expectRowsNear(warped(warp, elsewhere), mapped(elsewhere, quadratic), tolerance<T>());
+  expectRowsNear(warped(warp, elsewhere), mapped(elsewhere, quadratic), tolerance<T>(1e-3, 1e-8));
   for (const auto& p : elsewhere) EXPECT_TRUE(warp.isValidAt(pointList<T>({p})[0]));
 }
 

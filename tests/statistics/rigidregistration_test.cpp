@@ -21,21 +21,8 @@ template <class T>
 class Rigid : public ::testing::Test {};
 TYPED_TEST_SUITE(Rigid, FloatingElementTypes);
 
-template <class T>
-double tolerance() {
-  return std::is_same_v<T, float> ? 1e-4 : 1e-9;
-}
-
-// n points of a non-planar cloud in [-10, 10]^3, from a printed seed.
-Rows cloud(int n, unsigned seed) {
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 engine(seed);
-  std::uniform_real_distribution<double> coordinate(-10, 10);
-  Rows rows;
-  for (int i = 0; i < n; ++i)
-    rows.push_back({coordinate(engine), coordinate(engine), coordinate(engine)});
-  return rows;
-}
+// n points of a non-planar cloud in [-10, 10]^3.
+Rows cloud(int n, unsigned seed) { return uniformRows(n, 3, -10, 10, seed); }
 
 template <class T>
 Rows matrixRows(const Matrix<T>& m) {
@@ -116,6 +103,7 @@ TEST(PrincipalAxesShapeRegistration, ASetFitsAsItsVerticesAndNeedsOne) {
 // A rigid copy is registered back exactly; the guard never acts on it.
 TYPED_TEST(Rigid, LeastSquaresRecoversAKnownMotion) {
   using T = TypeParam;
+  const double tol = tolerance<T>(1e-4, 1e-9);
   const Rows source = cloud(30, 7);
   const SquareMatrix<T> r = rotation<T>(0.6, 0, 0.8, 2.1);
   const std::vector<double> t{3, -4, 5};
@@ -123,12 +111,12 @@ TYPED_TEST(Rigid, LeastSquaresRecoversAKnownMotion) {
   const Vertices<T> target = pointList<T>(moved(source, r, t));
   LeastSquaresRigidShapeRegistration<T> registration;
   registration.fit(moving, target);
-  expectRowsNear(matrixRows(registration.getRotationMatrix()), matrixRows(r), tolerance<T>());
+  expectRowsNear(matrixRows(registration.getRotationMatrix()), matrixRows(r), tol);
   expectRowsNear({std::vector<double>(registration.getTranslationVector().data(),
                                       registration.getTranslationVector().data() + 3)},
-                 {t}, 50 * tolerance<T>());
+                 {t}, 50 * tol);
   registration.apply(moving);
-  expectRowsNear(coordinates(moving), coordinates(target), 100 * tolerance<T>());
+  expectRowsNear(coordinates(moving), coordinates(target), 100 * tol);
 }
 
 // With a mirrored, noisy target the fit is a proper rotation whose residual

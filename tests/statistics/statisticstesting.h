@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/progressmonitor.h"
 #include "geometry/constvertexiterator.h"
 #include "geometry/vertices.h"
 #include "numex/numexsquarematrix.h"
+#include "statistics/shapetransform.h"
 #include "statistics/workerthreads.h"
 
 using Rows = std::vector<std::vector<double>>;
@@ -25,6 +28,33 @@ Vertices<T> pointList(const Rows& rows) {
   for (std::size_t i = 0; i < rows.size(); ++i)
     for (int k = 0; k < d; ++k) list[static_cast<int>(i)][k] = static_cast<T>(rows[i][k]);
   return list;
+}
+
+// n rows of d coordinates uniform in [low, high], from a printed seed.
+inline Rows uniformRows(int n, int d, double low, double high, unsigned seed) {
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 engine(seed);
+  std::uniform_real_distribution<double> coordinate(low, high);
+  Rows rows(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(d)));
+  for (auto& row : rows)
+    for (double& c : row) c = coordinate(engine);
+  return rows;
+}
+
+// The rows with every coordinate moved by up to `amount`, from a seed.
+inline Rows jittered(const Rows& rows, double amount, unsigned seed) {
+  std::mt19937 engine(seed);
+  std::uniform_real_distribution<double> offset(-amount, amount);
+  Rows result = rows;
+  for (auto& row : result)
+    for (double& c : row) c += offset(engine);
+  return result;
+}
+
+// A tolerance for float and another for the wider types.
+template <class T>
+double tolerance(double forFloat, double otherwise) {
+  return std::is_same_v<T, float> ? forFloat : otherwise;
 }
 
 // The coordinates of every vertex, in walk order.
@@ -83,6 +113,14 @@ Rows moved(const Rows& rows, const SquareMatrix<T>& r, const std::vector<double>
   return result;
 }
 
+// The rows mapped point by point.
+template <class T>
+Rows warped(const ShapeTransform<T>& transform, const Rows& rows) {
+  Vertices<T> points = pointList<T>(rows);
+  for (int i = 0; i < points.getSize(); ++i) transform.apply(points[i]);
+  return coordinates(points);
+}
+
 // Every notice as one line: "started <text>", "<step>/<total>", "finished
 // <text>", "canceled <text>".
 class ProgressLog : public ProgressMonitor {
@@ -94,6 +132,20 @@ class ProgressLog : public ProgressMonitor {
     lines.push_back(std::to_string(step) + "/" + std::to_string(total));
   }
   std::vector<std::string> lines;
+};
+
+// A progress log that cancels its subject once it reports `step`.
+class CancelAtStep : public ProgressLog {
+ public:
+  CancelAtStep(ProgressSubject& subject, unsigned int step) : subject_(subject), step_(step) {}
+  void subjectProgressed(unsigned int step, unsigned int total) override {
+    ProgressLog::subjectProgressed(step, total);
+    if (step == step_) subject_.cancel();
+  }
+
+ private:
+  ProgressSubject& subject_;
+  unsigned int step_;
 };
 
 // Fixes the worker thread count for its lifetime.

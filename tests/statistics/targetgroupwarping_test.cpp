@@ -15,6 +15,14 @@ namespace {
 // hold an affine image of it as their reference with a carried point.
 const Rows kTarget{{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {0, 0, 4}, {1, 1, 1}};
 
+struct Target {
+  Target() : shape(pointList<double>(kTarget)) { set.addShape(&shape, true); }
+  Target(const Target&) = delete;
+  Target& operator=(const Target&) = delete;
+  Vertices<double> shape;
+  ShapeSet<double> set;
+};
+
 struct Specimen {
   explicit Specimen(double scale)
       : reference(pointList<double>(scaled(kTarget, scale))),
@@ -33,22 +41,8 @@ struct Specimen {
   ShapeSet<double> set;
 };
 
-class CancelAfterFirst : public ProgressLog {
- public:
-  explicit CancelAfterFirst(ProgressSubject& subject) : subject_(subject) {}
-  void subjectProgressed(unsigned int step, unsigned int total) override {
-    ProgressLog::subjectProgressed(step, total);
-    if (step == 2) subject_.cancel();
-  }
-
- private:
-  ProgressSubject& subject_;
-};
-
 TEST(TargetShapeSetGroupWarping, SetsLandOnTheTargetAndCarryTheirOtherShapes) {
-  Vertices<double> targetShape = pointList<double>(kTarget);
-  ShapeSet<double> target;
-  target.addShape(&targetShape, true);
+  Target target;
   Specimen small(0.5);
   Specimen large(3);
   ShapeSetGroup<double> group;
@@ -57,7 +51,7 @@ TEST(TargetShapeSetGroupWarping, SetsLandOnTheTargetAndCarryTheirOtherShapes) {
   TargetShapeSetGroupWarping<double> warping;
   ProgressLog log;
   warping.addMonitor(log);
-  warping.setTargetShapeSet(target);
+  warping.setTargetShapeSet(target.set);
   for (int pass = 0; pass < 2; ++pass) {
     warping.apply(group, 1);
     EXPECT_EQ(warping.numEvaluations(), 12);
@@ -72,11 +66,9 @@ TEST(TargetShapeSetGroupWarping, SetsLandOnTheTargetAndCarryTheirOtherShapes) {
 }
 
 TEST(TargetShapeSetGroupWarping, AnEmptyGroupAndAnIdenticalSet) {
-  Vertices<double> targetShape = pointList<double>(kTarget);
-  ShapeSet<double> target;
-  target.addShape(&targetShape, true);
+  Target target;
   TargetShapeSetGroupWarping<double> warping;
-  warping.setTargetShapeSet(target);
+  warping.setTargetShapeSet(target.set);
   ProgressLog log;
   warping.addMonitor(log);
   ShapeSetGroup<double> group;
@@ -91,17 +83,15 @@ TEST(TargetShapeSetGroupWarping, AnEmptyGroupAndAnIdenticalSet) {
 }
 
 TEST(TargetShapeSetGroupWarping, CancellingStopsAfterTheCurrentSet) {
-  Vertices<double> targetShape = pointList<double>(kTarget);
-  ShapeSet<double> target;
-  target.addShape(&targetShape, true);
+  Target target;
   Specimen first(2);
   Specimen second(2);
   ShapeSetGroup<double> group;
   group.addShapeSet(first.set);
   group.addShapeSet(second.set);
   TargetShapeSetGroupWarping<double> warping;
-  warping.setTargetShapeSet(target);
-  CancelAfterFirst monitor(warping);
+  warping.setTargetShapeSet(target.set);
+  CancelAtStep monitor(warping, 2);
   warping.addMonitor(monitor);
   warping.apply(group, 1);
   EXPECT_EQ(monitor.lines, (std::vector<std::string>{"started ", "1/3", "2/3", "canceled "}));
@@ -117,9 +107,7 @@ TEST(TargetShapeSetGroupWarping, RefusalsComeBeforeTheSetMoves) {
   shortSet.addShape(&fewer, true);
   ShapeSet<double> noReference;
   noReference.addShape(&good.carried, false);
-  Vertices<double> targetShape = pointList<double>(kTarget);
-  ShapeSet<double> target;
-  target.addShape(&targetShape, true);
+  Target target;
 
   TargetShapeSetGroupWarping<double> warping;
   ShapeSetGroup<double> group;
@@ -128,7 +116,7 @@ TEST(TargetShapeSetGroupWarping, RefusalsComeBeforeTheSetMoves) {
   expectError<UsageError>([&] { warping.apply(group, 1); }, where, "No target shape set");
   expectRowsNear(coordinates(good.reference), Specimen::scaled(kTarget, 2), 0);
 
-  warping.setTargetShapeSet(target);
+  warping.setTargetShapeSet(target.set);
   for (ShapeSet<double>* bad : {&shortSet, &noReference}) {
     ShapeSetGroup<double> mixed;
     mixed.addShapeSet(*bad);

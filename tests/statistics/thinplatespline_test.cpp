@@ -21,36 +21,7 @@ template <class T>
 class Splines : public ::testing::Test {};
 TYPED_TEST_SUITE(Splines, FloatingElementTypes);
 
-Rows uniform(int n, int d, unsigned seed) {
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 engine(seed);
-  std::uniform_real_distribution<double> coordinate(-5, 5);
-  Rows rows(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(d)));
-  for (auto& row : rows)
-    for (double& c : row) c = coordinate(engine);
-  return rows;
-}
-
-Rows jittered(const Rows& rows, double amount, unsigned seed) {
-  std::mt19937 engine(seed);
-  std::uniform_real_distribution<double> offset(-amount, amount);
-  Rows result = rows;
-  for (auto& row : result)
-    for (double& c : row) c += offset(engine);
-  return result;
-}
-
-template <class T>
-Rows warped(const ShapeTransform<T>& warp, const Rows& rows) {
-  Vertices<T> points = pointList<T>(rows);
-  for (int i = 0; i < points.getSize(); ++i) warp.apply(points[i]);
-  return coordinates(points);
-}
-
-template <class T>
-double tolerance() {
-  return std::is_same_v<T, float> ? 2e-3 : 1e-8;
-}
+Rows uniform(int n, int d, unsigned seed) { return uniformRows(n, d, -5, 5, seed); }
 
 TYPED_TEST(Splines, TheWarpCarriesEveryLandmarkOntoItsTarget) {
   using T = TypeParam;
@@ -60,13 +31,13 @@ TYPED_TEST(Splines, TheWarpCarriesEveryLandmarkOntoItsTarget) {
   space.fit(pointList<T>(source), pointList<T>(target));
   Vertices<T> moving = pointList<T>(source);
   space.apply(moving);
-  expectRowsNear(coordinates(moving), target, tolerance<T>());
+  expectRowsNear(coordinates(moving), target, tolerance<T>(2e-3, 1e-8));
 
   const Rows plane = uniform(25, 2, 3);
   const Rows planeTarget = jittered(plane, 0.5, 4);
   ThinPlateSplineWarp2D<T> flat;
   flat.fit(pointList<T>(plane), pointList<T>(planeTarget));
-  expectRowsNear(warped(flat, plane), planeTarget, tolerance<T>());
+  expectRowsNear(warped(flat, plane), planeTarget, tolerance<T>(2e-3, 1e-8));
 }
 
 // An affine target leaves the kernels out: the warp is the affine map at
@@ -84,7 +55,7 @@ TYPED_TEST(Splines, AffineTargetsAreReproducedEverywhere) {
     const Rows elsewhere = {{9, 9, -9}, {0, 0, 0}, {-3, 7, 1}};
     Rows expected = moved(elsewhere, r, {1, -2, 0.5});
     for (auto& p : expected) p[2] *= 1.5;
-    expectRowsNear(warped(warp, elsewhere), expected, 10 * tolerance<T>());
+    expectRowsNear(warped(warp, elsewhere), expected, 10 * tolerance<T>(2e-3, 1e-8));
   }
 }
 
