@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <random>
 
 #include "geometry/quadmesh.h"
 #include "geometry/vertexiterator.h"
@@ -69,15 +70,31 @@ void moveRigidly(Shape<T>& shape, const SquareMatrix<T>& r, const std::vector<do
       moveRigidly(*(*shape.getExtensions())[i], r, t);
 }
 
-// Two closed reference meshes and carried marks, moved by x -> r x + t.
+// Every coordinate of the shape moved by up to `amount`, from a seed.
+template <class T>
+void jitter(Shape<T>& shape, double amount, unsigned seed) {
+  std::mt19937 engine(seed);
+  std::uniform_real_distribution<double> offset(-amount, amount);
+  for (VertexIterator<T> it(shape); it.current() != nullptr; it++)
+    for (int k = 0; k < it.current()->getSize(); ++k)
+      (*it.current())[k] += static_cast<T>(offset(engine));
+}
+
+// Two closed reference meshes and carried marks, moved by x -> r x + t;
+// with `noise`, the meshes' vertices first move by up to that much.
 template <class T>
 struct Specimen {
-  Specimen(const SquareMatrix<T>& r, const std::vector<double>& t, int shift = 0)
+  Specimen(const SquareMatrix<T>& r, const std::vector<double>& t, int shift = 0, double noise = 0,
+           unsigned seed = 0)
       : body(tube<T>(5, 12, 3, shift)),
         head(ringMesh<T>(
             4, 10, 1.5, [](int l) { return 1 + 0.5 * l; }, shift)),
         marks(pointList<T>({{1, 2, 3}, {-4, 0, 9}})) {
     head.translate(Vector<T>{0, 0, 8});
+    if (noise > 0) {
+      jitter(body, noise, seed);
+      jitter(head, noise, seed + 1);
+    }
     for (Shape<T>* s : std::vector<Shape<T>*>{&body, &head, &marks}) moveRigidly(*s, r, t);
     set.addShape(&body, true);
     set.addShape(&marks, false);
