@@ -104,37 +104,59 @@ void DensityEstimator<T>::setMaskShapes(const std::vector<Shape<T>*>& shapes) {
 
 template <class T>
 void DensityEstimator<T>::applyMasks(VoxelMatrix<T>& map, const BoundingBox<T>& box) {
-  std::vector<std::unique_ptr<TriMeshQuery<T>>> queries;
-  for (const MaskSurface<T>* mask : masks_) {
+  for (const MaskSurface<T>* mask : masks_)
     if (mask->getTriMesh() == nullptr)
       throwError<UsageError>(
           "void DensityEstimator<T>::applyMasks(VoxelMatrix<T>&, const BoundingBox<T>&)",
           "A mask has no surface");
-    queries.push_back(std::make_unique<TriMeshQuery<T>>(*mask->getTriMesh()));
+  const int n1 = map.getSize1();
+  const int threads = std::max(1, std::min(WorkerThreads::count(), n1));
+  // A query attaches views to its mesh's vertex storage, which threads must
+  // not share: every thread but the first tests private copies, made here on
+  // the thread that owns the meshes.
+  std::vector<std::unique_ptr<TriMesh<T>>> copies;
+  std::vector<std::vector<std::unique_ptr<TriMeshQuery<T>>>> queries(
+      static_cast<std::size_t>(threads));
+  for (int worker = 0; worker < threads; ++worker) {
+    for (const MaskSurface<T>* mask : masks_) {
+      const TriMesh<T>* mesh = mask->getTriMesh();
+      if (worker > 0) {
+        copies.push_back(std::make_unique<TriMesh<T>>(*mesh));
+        copies.back()->detach();
+        mesh = copies.back().get();
+      }
+      queries[static_cast<std::size_t>(worker)].push_back(std::make_unique<TriMeshQuery<T>>(*mesh));
+    }
   }
   this->notifyStarted("Applying masks onto density map");
   Vector<T> x;
   Vector<T> y;
   Vector<T> z;
   initGridPositions(x, y, z, map, box);
-  Vector<T> p(3u);
-  const int n1 = map.getSize1();
-  for (int i = 0; i < n1; ++i) {
-    p[0] = x[i];
-    for (int j = 0; j < map.getSize2(); ++j) {
-      p[1] = y[j];
-      for (int k = 0; k < map.getSize3(); ++k) {
-        p[2] = z[k];
-        for (std::size_t m = 0; m < masks_.size(); ++m) {
-          if (queries[m]->contains(p) != masks_[m]->isInsideMask()) {
-            map(i, j, k) = T(0);
-            break;
+  detail::parallelFor(
+      n1, 1, threads,
+      [&](int first, int last, int worker) {
+        const auto& tests = queries[static_cast<std::size_t>(worker)];
+        Vector<T> p(3u);
+        for (int i = first; i < last; ++i) {
+          p[0] = x[i];
+          for (int j = 0; j < map.getSize2(); ++j) {
+            p[1] = y[j];
+            for (int k = 0; k < map.getSize3(); ++k) {
+              p[2] = z[k];
+              for (std::size_t m = 0; m < tests.size(); ++m) {
+                if (tests[m]->contains(p) != masks_[m]->isInsideMask()) {
+                  map(i, j, k) = T(0);
+                  break;
+                }
+              }
+            }
           }
         }
-      }
-    }
-    this->notifyProgressed(static_cast<unsigned int>(i), static_cast<unsigned int>(n1));
-  }
+      },
+      [&](int i) {
+        this->notifyProgressed(static_cast<unsigned int>(i), static_cast<unsigned int>(n1));
+      });
   this->notifyFinished("");
 }
 

@@ -61,14 +61,16 @@ TEST(DensityEstimator, ShapesAndMasksAreHeldOnce) {
 // inside it: on a grid of 2-unit cells over [-12, 12]^3 the centres lie at
 // distances whose squares are sums of three odd squares, none between 83
 // and 91, so every centre is at least 0.19 from the sphere, beyond the
-// flatness of its 40 x 64 rings and caps.
+// flatness of its 30 x 48 rings and caps; on one thread or several.
 TEST(DensityEstimator, ASphereMaskKeepsExactlyTheCentresInside) {
-  QuadMesh<double> ball = sphere<double>(40, 64, 9.3);
+  QuadMesh<double> ball = sphere<double>(30, 48, 9.3);
   HistogramDensityEstimator<double> estimator;
   estimator.setMaskShapes({&ball});
   ASSERT_EQ(estimator.getMaskSurfaces().size(), 1u);
-  for (bool inside : {true, false}) {
-    SCOPED_TRACE(inside);
+  for (int run = 0; run < 3; ++run) {
+    const bool inside = run != 1;
+    ThreadCount threads(run < 2 ? 1 : 4);
+    SCOPED_TRACE(run);
     estimator.getMaskSurfaces()[0]->setInsideMask(inside);
     VoxelMatrix<double> map = numbered(12, 12, 12);
     estimator.applyMasks(map, cube(-12, 12));
