@@ -178,6 +178,16 @@ TEST(DensityEstimator, PercentilesSampleTheMapAtTheVertices) {
             (Vector<double>{1, 4, 334, 2.5}));
   EXPECT_EQ(estimator.percentile(map, grid, 0), 1.0);
   EXPECT_EQ(estimator.percentiles(map, grid, Vector<float>()).getSize(), 0);
+
+  // A flat axis of one cell has a cell edge of 0: every vertex reads plane
+  // 0 of it, rather than 0 / 0.
+  const Grid<double> flat = gridOf(
+      BoundingBox<double>(Vector<double>{0, 0, 2}, Vector<double>{4, 4, 2}), Vector<int>{4, 4, 1});
+  const VoxelMatrix<double> plane = numbered(4, 4, 1);
+  Vertices<double> above = pointList<double>({{3.5, 0.5, 7}});
+  HistogramDensityEstimator<double> onPlane;
+  onPlane.addShape(above);
+  EXPECT_EQ(onPlane.percentile(plane, flat, 50), 4.0);
 }
 
 TEST(DensityEstimator, PercentileRefusals) {

@@ -226,6 +226,19 @@ TEST(Fusion, WarpingsOverNothingNullTargetsAndCancellation) {
   fusion.polynomialWarping(references, 1);
   EXPECT_EQ(cancel.lines, (std::vector<std::string>{"started ", "1/3", "2/3", "canceled "}));
   expectRowsNear(coordinates(*s.marks[1]), {{2, 5, 5}}, 0);
+
+  // The spline reports nothing, but it reads the flag after each set too.
+  Specimens again({1, 2});
+  Fusion<double> spline;
+  spline.addShapeSet(again.sets[0].get());
+  spline.addShapeSet(again.sets[1].get());
+  ProgressLog silent;
+  spline.addMonitor(silent);
+  spline.cancel();
+  spline.tpsWarping(references);
+  EXPECT_EQ(silent.lines, (std::vector<std::string>{"canceled "}));
+  expectRowsNear(coordinates(*again.marks[0]), {{0, 5, 5}}, 1e-8);
+  expectRowsNear(coordinates(*again.marks[1]), {{2, 5, 5}}, 0);
 }
 
 // Two tubes 2 apart: every vertex lies 1 from the mean; an entry that only

@@ -211,6 +211,20 @@ TEST(TargetShapeSetGroupRegistration, EverySetLandsOnTheTarget) {
   EXPECT_EQ(registration.getDynamics().size(), 4u);
 }
 
+TEST(TargetShapeSetGroupRegistration, CancellingStopsAfterTheCurrentSet) {
+  MovedCopies copies;
+  TargetShapeSetGroupRegistration<double> registration;
+  registration.setTargetShapeSet(copies.specimens[3]->set);
+  CancelAtStep monitor(registration, 2);
+  registration.addMonitor(monitor);
+  registration.apply(copies.group);
+  EXPECT_EQ(monitor.lines, (std::vector<std::string>{"started ", "1/4", "2/4", "canceled "}));
+  EXPECT_EQ(registration.getDynamics().size(), 1u);
+  EXPECT_EQ(coordinates(copies.specimens[2]->marks), copies.marks[2]);
+  expectRowsNear(coordinates(copies.specimens[1]->marks), coordinates(copies.specimens[3]->marks),
+                 0.03);
+}
+
 TEST(TargetShapeSetGroupRegistration, RefusalsAndASingleErrorValue) {
   MovedCopies copies;
   TargetShapeSetGroupRegistration<double> registration;

@@ -15,12 +15,18 @@ namespace {
 // hold an affine image of it as their reference with a carried point.
 const Rows kTarget{{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {0, 0, 4}, {1, 1, 1}};
 
-struct Target {
-  Target() : shape(pointList<double>(kTarget)) { set.addShape(&shape, true); }
-  Target(const Target&) = delete;
-  Target& operator=(const Target&) = delete;
+// A warping aimed at the target, with a progress log.
+class Warping : public ::testing::Test {
+ protected:
+  Warping() : shape(pointList<double>(kTarget)) {
+    target.addShape(&shape, true);
+    warping.setTargetShapeSet(target);
+    warping.addMonitor(log);
+  }
   Vertices<double> shape;
-  ShapeSet<double> set;
+  ShapeSet<double> target;
+  TargetShapeSetGroupWarping<double> warping;
+  ProgressLog log;
 };
 
 struct Specimen {
@@ -41,17 +47,12 @@ struct Specimen {
   ShapeSet<double> set;
 };
 
-TEST(TargetShapeSetGroupWarping, SetsLandOnTheTargetAndCarryTheirOtherShapes) {
-  Target target;
+TEST_F(Warping, SetsLandOnTheTargetAndCarryTheirOtherShapes) {
   Specimen small(0.5);
   Specimen large(3);
   ShapeSetGroup<double> group;
   group.addShapeSet(small.set);
   group.addShapeSet(large.set);
-  TargetShapeSetGroupWarping<double> warping;
-  ProgressLog log;
-  warping.addMonitor(log);
-  warping.setTargetShapeSet(target.set);
   for (int pass = 0; pass < 2; ++pass) {
     warping.apply(group, 1);
     EXPECT_EQ(warping.numEvaluations(), 12);
@@ -65,12 +66,7 @@ TEST(TargetShapeSetGroupWarping, SetsLandOnTheTargetAndCarryTheirOtherShapes) {
                                                  "started ", "1/3", "2/3", "3/3", "finished "}));
 }
 
-TEST(TargetShapeSetGroupWarping, AnEmptyGroupAndAnIdenticalSet) {
-  Target target;
-  TargetShapeSetGroupWarping<double> warping;
-  warping.setTargetShapeSet(target.set);
-  ProgressLog log;
-  warping.addMonitor(log);
+TEST_F(Warping, AnEmptyGroupAndAnIdenticalSet) {
   ShapeSetGroup<double> group;
   warping.apply(group, 2);
   EXPECT_EQ(log.lines, (std::vector<std::string>{"started ", "1/1", "finished "}));
@@ -82,15 +78,13 @@ TEST(TargetShapeSetGroupWarping, AnEmptyGroupAndAnIdenticalSet) {
   EXPECT_EQ(warping.numJacobianErrors(), 0);
 }
 
-TEST(TargetShapeSetGroupWarping, CancellingStopsAfterTheCurrentSet) {
-  Target target;
+TEST_F(Warping, CancellingStopsAfterTheCurrentSet) {
   Specimen first(2);
   Specimen second(2);
   ShapeSetGroup<double> group;
   group.addShapeSet(first.set);
   group.addShapeSet(second.set);
-  TargetShapeSetGroupWarping<double> warping;
-  warping.setTargetShapeSet(target.set);
+  warping.removeMonitor(log);
   CancelAtStep monitor(warping, 2);
   warping.addMonitor(monitor);
   warping.apply(group, 1);
@@ -100,23 +94,21 @@ TEST(TargetShapeSetGroupWarping, CancellingStopsAfterTheCurrentSet) {
   EXPECT_EQ(warping.numEvaluations(), 6);
 }
 
-TEST(TargetShapeSetGroupWarping, RefusalsComeBeforeTheSetMoves) {
+TEST_F(Warping, RefusalsComeBeforeTheSetMoves) {
   Specimen good(2);
   Vertices<double> fewer = pointList<double>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
   ShapeSet<double> shortSet;
   shortSet.addShape(&fewer, true);
   ShapeSet<double> noReference;
   noReference.addShape(&good.carried, false);
-  Target target;
 
-  TargetShapeSetGroupWarping<double> warping;
+  TargetShapeSetGroupWarping<double> aimless;
   ShapeSetGroup<double> group;
   group.addShapeSet(good.set);
   const char* const where = "void TargetShapeSetGroupWarping<T>::apply(ShapeSetGroup<T>&, int)";
-  expectError<UsageError>([&] { warping.apply(group, 1); }, where, "No target shape set");
+  expectError<UsageError>([&] { aimless.apply(group, 1); }, where, "No target shape set");
   expectRowsNear(coordinates(good.reference), Specimen::scaled(kTarget, 2), 0);
 
-  warping.setTargetShapeSet(target.set);
   for (ShapeSet<double>* bad : {&shortSet, &noReference}) {
     ShapeSetGroup<double> mixed;
     mixed.addShapeSet(*bad);
