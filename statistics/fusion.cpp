@@ -201,6 +201,11 @@ template <class T>
 void Fusion<T>::computeGlobalRegistrationError(bool match) {
   if (shapeSets_.empty()) return;
   const int n = getSize();
+  // Every pair is read at each entry of set 0.
+  for (const ShapeSet<T>* set : shapeSets_)
+    if (set->getSize() < shapeSets_[0]->getSize())
+      throwError<SizeError>("void Fusion<T>::computeGlobalRegistrationError(bool)",
+                            "The other set has fewer entries than this set");
   std::vector<ClearedSet<T>> copies;
   std::vector<const ShapeSet<T>*> compared{shapeSets_[0]};
   for (int i = 1; i < n; ++i) {
@@ -246,16 +251,9 @@ std::vector<Matrix<T>> Fusion<T>::computeNormalizationError() const {
     std::vector<const QuadMesh<T>*> meshes;
     for (const ShapeSet<T>* set : shapeSets_)
       if (const auto* mesh = dynamic_cast<const QuadMesh<T>*>((*set)[s])) meshes.push_back(mesh);
-    const int levels = meshes[0]->getHeight();
-    const int width = meshes[0]->getWidth();
-    Matrix<T> map(static_cast<unsigned int>(levels), static_cast<unsigned int>(width));
-    map.setZeros();
-    for (const QuadMesh<T>* mesh : meshes)
-      for (int l = 0; l < levels; ++l)
-        for (int c = 0; c < width; ++c) map(l, c) += (*mesh)[l][c].sdistance((*meanMesh)[l][c]);
-    const T m = static_cast<T>(meshes.size());
-    for (int l = 0; l < levels; ++l)
-      for (int c = 0; c < width; ++c) map(l, c) = std::sqrt(map(l, c) / m);
+    Matrix<T> map = QuadMesh<T>::varianceMap(*meanMesh, meshes);
+    for (int l = 0; l < map.getSize1(); ++l)
+      for (int c = 0; c < map.getSize2(); ++c) map(l, c) = std::sqrt(map(l, c));
     maps.push_back(std::move(map));
   }
   return maps;
@@ -286,7 +284,7 @@ std::vector<QuadMesh<int>> Fusion<T>::computeColorMaps(const std::vector<Matrix<
         for (int c = 0; c < columns; ++c)
           if (!std::isnan(map(l, c)))
             ++counts[static_cast<std::size_t>(colourIndex(map(l, c), lo, scale))];
-      const T limit = static_cast<T>(rows * columns * 0.95);
+      const T limit = static_cast<T>(static_cast<double>(rows) * columns * 0.95);
       int running = 0;
       for (int b = 0; b < 256; ++b) {
         running += counts[static_cast<std::size_t>(b)];

@@ -88,7 +88,8 @@ class Fusion : public ProgressSubject {
   // every set but the first is compared through a copy matched onto set 0.
   // NaN with a single set; nothing is appended without sets. The sets are
   // never changed. A mesh of set 0 without a counterpart in some pair gives
-  // SizeError "This vector is empty.".
+  // SizeError "This vector is empty.", a set shorter than set 0 SizeError
+  // "The other set has fewer entries than this set".
   void computeGlobalRegistrationError(bool match);
   // One map per entry of the mean set (ShapeSet<T>::computeMean of the
   // sets): for a mesh entry, levels x width, element (l, c) the root of the

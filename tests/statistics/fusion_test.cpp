@@ -64,6 +64,10 @@ TEST(Fusion, PairsFollowTheSetsInAndOut) {
   EXPECT_EQ(fusion.getShapeSets(),
             (std::vector<ShapeSet<double>*>{s.sets[2].get(), s.sets[0].get()}));
   EXPECT_EQ(fusion.getDistances().size(), 5u);
+  ShapeSet<double> shorter;
+  fusion.addShapeSet(&shorter);
+  expectErrorWhat<SizeError>([&] { fusion.computeGlobalRegistrationError(false); },
+                             "The other set has fewer entries than this set");
   expectErrorWhat<UsageError>([&] { fusion.addShapeSet(nullptr); }, "Null shape set");
 }
 
