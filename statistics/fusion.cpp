@@ -11,6 +11,7 @@
 #include "geometry/colormap.h"
 #include "geometry/vertexstack.h"
 #include "numex/roundhalfup.h"
+#include "statistics/ownedshapeset.h"
 #include "statistics/polynomialwarp.h"
 #include "statistics/thinplatesplinewarp3d.h"
 
@@ -40,17 +41,6 @@ VertexStack<T> meshLevels(const ShapeSet<T>& set, const char* where) {
   }
   return levels;
 }
-
-// Deletes the shapes of an owned set on every way out.
-template <class T>
-struct ClearOnExit {
-  void operator()(ShapeSet<T>* set) const {
-    set->clear();
-    delete set;
-  }
-};
-template <class T>
-using ClearedSet = std::unique_ptr<ShapeSet<T>, ClearOnExit<T>>;
 
 // The colour index of x on the scale from lo, scale being 1 / (hi - lo).
 template <class T>
@@ -206,7 +196,7 @@ void Fusion<T>::computeGlobalRegistrationError(bool match) {
     if (set->getSize() < shapeSets_[0]->getSize())
       throwError<SizeError>("void Fusion<T>::computeGlobalRegistrationError(bool)",
                             "The other set has fewer entries than this set");
-  std::vector<ClearedSet<T>> copies;
+  std::vector<detail::OwnedShapeSet<T>> copies;
   std::vector<const ShapeSet<T>*> compared{shapeSets_[0]};
   for (int i = 1; i < n; ++i) {
     if (match) {
@@ -240,7 +230,7 @@ void Fusion<T>::computeGlobalRegistrationError(bool match) {
 
 template <class T>
 std::vector<Matrix<T>> Fusion<T>::computeNormalizationError() const {
-  const ClearedSet<T> mean(ShapeSet<T>::computeMean(shapeSets_).release());
+  const detail::OwnedShapeSet<T> mean(ShapeSet<T>::computeMean(shapeSets_).release());
   std::vector<Matrix<T>> maps;
   for (int s = 0; s < mean->getSize(); ++s) {
     const auto* meanMesh = dynamic_cast<const QuadMesh<T>*>((*mean)[s]);

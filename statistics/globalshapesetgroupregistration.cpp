@@ -8,26 +8,9 @@
 #include "foundation/elementtypes.h"
 #include "foundation/usageerror.h"
 #include "geometry/shape.h"
+#include "statistics/ownedshapeset.h"
 #include "statistics/settling.h"
 #include "statistics/shapesetregistration.h"
-
-namespace {
-
-// Deletes the averaged shapes of a set on every way out.
-template <class T>
-class ClearedSet {
- public:
-  explicit ClearedSet(ShapeSet<T>&& set) : set_(std::move(set)) {}
-  ClearedSet(const ClearedSet&) = delete;
-  ClearedSet& operator=(const ClearedSet&) = delete;
-  ~ClearedSet() { set_.clear(); }
-  ShapeSet<T>& operator*() { return set_; }
-
- private:
-  ShapeSet<T> set_;
-};
-
-}  // namespace
 
 template <class T>
 GlobalShapeSetGroupRegistration<T>::GlobalShapeSetGroupRegistration() : converged_(true) {}
@@ -81,7 +64,7 @@ void GlobalShapeSetGroupRegistration<T>::applyQuadMeshCase(ShapeSetGroup<T>& gro
         for (int j = 0; j < n; ++j) {
           ShapeSetGroup<T> others(working);
           others.removeShapeSet(*copies[static_cast<std::size_t>(j)]);
-          ClearedSet<T> average(others.average());
+          const detail::OwnedShapeSet<T> average(new ShapeSet<T>(others.average()));
           copies[static_cast<std::size_t>(j)]->matchSurfaces(*average);
           ShapeSetRegistration<T> registration;
           registration.apply(*group[j], *average);

@@ -39,10 +39,10 @@ void tpsFit(benchmark::State& state) {
   const Landmarks landmarks(static_cast<int>(state.range(0)) - 4);
   double peak = 0;
   for (auto _ : state) {
-    resetPeakMemory();
+    const double base = resetPeakMemory();
     ThinPlateSplineWarp3D<float> warp;
     warp.fit(landmarks.source, landmarks.target);
-    peak = peakMemoryMB();
+    peak = peakMemoryMB(base);
   }
   state.counters["peakMB"] = peak;
 }
@@ -57,7 +57,7 @@ void tpsFitPlainInverse(benchmark::State& state) {
   const int size = n + 4;
   double peak = 0;
   for (auto _ : state) {
-    resetPeakMemory();
+    const double base = resetPeakMemory();
     SquareMatrix<float> l(static_cast<unsigned int>(size));
     l.setZeros();
     for (int i = 0; i < n; ++i) {
@@ -78,7 +78,7 @@ void tpsFitPlainInverse(benchmark::State& state) {
           w(k, n + m) += inverse(n + m, c) * (landmarks.target[c][k] - landmarks.source[c][k]);
     }
     benchmark::DoNotOptimize(w);
-    peak = peakMemoryMB();
+    peak = peakMemoryMB(base);
   }
   state.counters["peakMB"] = peak;
 }
