@@ -47,18 +47,26 @@ struct Specimen {
   ShapeSet<double> set;
 };
 
-TEST_F(Warping, SetsLandOnTheTargetAndCarryTheirOtherShapes) {
-  Specimen small(0.5);
-  Specimen large(3);
+// Two specimens of the given scales in one group.
+struct Pair {
+  Pair(double a, double b) : first(a), second(b) {
+    group.addShapeSet(first.set);
+    group.addShapeSet(second.set);
+  }
+  Specimen first;
+  Specimen second;
   ShapeSetGroup<double> group;
-  group.addShapeSet(small.set);
-  group.addShapeSet(large.set);
+};
+
+TEST_F(Warping, SetsLandOnTheTargetAndCarryTheirOtherShapes) {
+  Pair pair(0.5, 3);
+  ShapeSetGroup<double>& group = pair.group;
   for (int pass = 0; pass < 2; ++pass) {
     warping.apply(group, 1);
     EXPECT_EQ(warping.numEvaluations(), 12);
     EXPECT_EQ(warping.numJacobianErrors(), 0);
   }
-  for (const Specimen* s : {&small, &large}) {
+  for (const Specimen* s : {&pair.first, &pair.second}) {
     expectRowsNear(coordinates(s->reference), kTarget, 1e-10);
     expectRowsNear(coordinates(s->carried), {{2, 2, 2}}, 1e-10);
   }
@@ -79,18 +87,14 @@ TEST_F(Warping, AnEmptyGroupAndAnIdenticalSet) {
 }
 
 TEST_F(Warping, CancellingStopsAfterTheCurrentSet) {
-  Specimen first(2);
-  Specimen second(2);
-  ShapeSetGroup<double> group;
-  group.addShapeSet(first.set);
-  group.addShapeSet(second.set);
+  Pair pair(2, 2);
   warping.removeMonitor(log);
   CancelAtStep monitor(warping, 2);
   warping.addMonitor(monitor);
-  warping.apply(group, 1);
+  warping.apply(pair.group, 1);
   EXPECT_EQ(monitor.lines, (std::vector<std::string>{"started ", "1/3", "2/3", "canceled "}));
-  expectRowsNear(coordinates(first.reference), kTarget, 1e-10);
-  expectRowsNear(coordinates(second.reference), Specimen::scaled(kTarget, 2), 0);
+  expectRowsNear(coordinates(pair.first.reference), kTarget, 1e-10);
+  expectRowsNear(coordinates(pair.second.reference), Specimen::scaled(kTarget, 2), 0);
   EXPECT_EQ(warping.numEvaluations(), 6);
 }
 
