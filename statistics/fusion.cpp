@@ -9,6 +9,7 @@
 #include "foundation/sizeerror.h"
 #include "foundation/usageerror.h"
 #include "geometry/colormap.h"
+#include "geometry/shapemotion.h"
 #include "geometry/vertexstack.h"
 #include "numex/roundhalfup.h"
 #include "statistics/ownedshapeset.h"
@@ -18,18 +19,6 @@
 namespace {
 
 const char* const kNullEntry = "Null entry in shape set";
-
-// Translates, then multiplies, the shape and its extension shapes, so that
-// caps stay with their mesh.
-template <class T>
-void moveWithExtensions(Shape<T>& shape, const Vector<T>& translation,
-                        const SquareMatrix<T>& rotation) {
-  shape.translate(translation);
-  shape.multiply(rotation);
-  const ShapeSet<T>& extensions = *shape.getExtensions();
-  for (int i = 0; i < extensions.getSize(); ++i)
-    if (extensions[i] != nullptr) moveWithExtensions(*extensions[i], translation, rotation);
-}
 
 // The levels of the quad meshes of the set, in order, caps left out.
 template <class T>
