@@ -1,4 +1,5 @@
-// A progress monitor that records what it receives, for the image tests.
+// A progress monitor that records what it receives, for the tests of
+// operations that report progress.
 #pragma once
 
 #include <string>
