@@ -1,5 +1,4 @@
-// A progress monitor that records what it receives, for the tests of
-// operations that report progress.
+// A progress monitor that records what it receives, for the raster tests.
 #pragma once
 
 #include <string>
