@@ -59,25 +59,18 @@ struct Value {
   bool atOrAbove() const { return v >= T(0); }
 };
 
-// The tolerance of the face and interior decisions on det = A C - B D:
-// FLT_EPSILON times the size of the two products, so that the decisions do
-// not change when the samples and the iso value are scaled together. An
-// absolute FLT_EPSILON would call every ambiguous face of a map of values
-// near 1e-4 a tie and decide its interior by the sign alone, which joins
-// neighbouring cells into face configurations no field can have: tunnel
-// tilings of adjacent cells then meet with coinciding walls, and the mesh is
-// no longer a closed surface.
+// The face and interior tests decide on det = A C - B D and count
+// |det| below FLT_EPSILON times |A C| + |B D| as a tie: relative, so that
+// scaling the samples and the iso value together changes no decision. An
+// absolute FLT_EPSILON would make every ambiguous face of a map of small
+// values a tie, and where tied and decided faces meet in one cell their
+// results can form a pattern that no field has (case 13 then emits nothing
+// and the surface has a hole).
 template <class T>
-long double tolerance(Value<T> a, Value<T> b, Value<T> c, Value<T> d) {
+long double tieTolerance(Value<T> a, Value<T> b, Value<T> c, Value<T> d) {
   const long double ac = static_cast<long double>((a * c).v);
   const long double bd = static_cast<long double>((b * d).v);
   return static_cast<long double>(FLT_EPSILON) * (std::abs(ac) + std::abs(bd));
-}
-
-// |det| below the tolerance: the saddle lies on the iso value.
-template <class T>
-bool isTie(Value<T> a, Value<T> b, Value<T> c, Value<T> d, Value<T> det) {
-  return std::abs(static_cast<long double>(det.v)) < tolerance(a, b, c, d);
 }
 
 // The offsets of the corners 0 .. 7 from the cell's lowest corner.
@@ -381,7 +374,9 @@ bool MarchingCubes<T>::testFace(signed char face, const std::vector<T>& cube) co
   const Value<T> c{cube[kFace[f - 1][2]]};
   const Value<T> d{cube[kFace[f - 1][3]]};
   const Value<T> det = a * c - b * d;
-  if (isTie(a, b, c, d, det)) return face >= 0;
+  // A tie puts the saddle on the iso value, which counts as above.
+  if (det.v == T(0) || std::abs(static_cast<long double>(det.v)) < tieTolerance(a, b, c, d))
+    return face >= 0;
   return (Value<T>{T(face)} * a * det).atOrAbove();
 }
 
@@ -434,16 +429,18 @@ bool MarchingCubes<T>::testInterior(signed char s, const std::vector<T>& cube,
     cc = at(kParallel[edge][1][0], kParallel[edge][1][1], t);
     d = at(kParallel[edge][2][0], kParallel[edge][2][1], t);
   }
+  // A C - B D not above the tie tolerance (negative, or a tie).
+  const auto belowTie = [&] {
+    const long double x = static_cast<long double>((a * cc - b * d).v);
+    return x <= 0 || x < tieTolerance(a, b, cc, d);
+  };
   const int bits = (a.atOrAbove() ? 1 : 0) | (b.atOrAbove() ? 2 : 0) | (cc.atOrAbove() ? 4 : 0) |
                    (d.atOrAbove() ? 8 : 0);
-  const auto belowTolerance = [&] {
-    return static_cast<long double>((a * cc - b * d).v) < tolerance(a, b, cc, d);
-  };
   switch (bits) {
     case 5:
-      return belowTolerance() ? s > 0 : s < 0;
+      return belowTie() ? s > 0 : s < 0;
     case 10:
-      return belowTolerance() ? s < 0 : s > 0;
+      return belowTie() ? s < 0 : s > 0;
     case 7:
     case 11:
     case 13:
@@ -857,6 +854,32 @@ typename MarchingCubes<T>::Surface MarchingCubes<T>::extract(const VoxelMatrix<T
     }
   }
   return surface;
+}
+
+template <class T>
+TriMesh<float> MarchingCubes<T>::buildMesh(const VoxelMatrix<T>& volume, T isoValue,
+                                           bool closedSurface) {
+  const Surface surface = extract(volume, isoValue, closedSurface);
+  const std::size_t count = surface.vertices.size() / 3;
+  if (count > static_cast<std::size_t>(INT_MAX))
+    throwError<SizeError>(
+        "TriMesh<float> MarchingCubes<T>::buildMesh(const VoxelMatrix<T>&, T, bool)",
+        "The volume is too large for iso-surface extraction.");
+  // The mesh takes the vertex list's server whole.
+  Vertices<float> vertices(3, static_cast<int>(count), 0, 0);
+  for (std::size_t v = 0; v < count; ++v) {
+    Vector<float>& p = vertices[static_cast<int>(v)];
+    for (int c = 0; c < 3; ++c) p[c] = surface.vertices[3 * v + c];
+  }
+  TriMesh<float> mesh(vertices);
+  std::vector<Vector<unsigned int>> triangles;
+  triangles.reserve(surface.triangles.size() / 3);
+  for (std::size_t t = 0; t < surface.triangles.size(); t += 3)
+    triangles.push_back(Vector<unsigned int>{surface.triangles[t], surface.triangles[t + 1],
+                                             surface.triangles[t + 2]});
+  mesh.setTriangles(triangles);
+  mesh.computeNormals();
+  return mesh;
 }
 
 #define VELDRA_INSTANTIATE(T) template class MarchingCubes<T>;

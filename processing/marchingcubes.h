@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "geometry/vertices.h"
+#include "geometry/trimesh.h"
 #include "image/voxelmatrix.h"
 
 // The method of T. Lewiner, H. Lopes, A. W. Vieira and G. Tavares,
@@ -49,6 +49,33 @@ class MarchingCubes {
   MarchingCubes();
   ~MarchingCubes();
 
+  // The iso-surface of `volume` at isoValue as a mesh of 3-component
+  // vertices in sample-index coordinates (row, column, plane), without
+  // calibration: first the vertices on first-axis edges, then second-axis,
+  // then third-axis ones (each in lattice order, first index outermost),
+  // then the inside vertices of the cells that need one; the triangles in
+  // cell order, each cell's in table order. A triangle (a, b, c) has its
+  // normal (b - a) x (c - a) toward the side at or above the iso value;
+  // vertex normals are computed. closedSurface closes the surface where it
+  // reaches the volume's border; otherwise it stops there.
+  //
+  // Where the tunnel tilings of two neighbouring cells both lay triangles
+  // in their common face, those walls coincide; they are left out, so that
+  // the tunnels join and a closed surface stays a closed 2-manifold (every
+  // edge in two triangles of opposite orientation).
+  //
+  // The crossings and the cells are visited layer by layer along the first
+  // axis, with vertex numbers kept for two layers: the result is that of the
+  // full lattice pass with index vectors over the whole lattice
+  // (computeVertices and the cell operations), in O(cells) time and
+  // O(columns planes + output) memory.
+  //
+  // Errors, before anything is built: ValueError "The volume holds a value
+  // that is not finite." (floating types); the SizeError of edgeCounts. A
+  // volume without samples (a size of 0, or a header without planes) gives
+  // the empty mesh.
+  TriMesh<float> buildMesh(const VoxelMatrix<T>& volume, T isoValue, bool closedSurface);
+
   // Attaches a volume (not owned; it must outlive the calls) and the mode.
   void setVolume(const VoxelMatrix<T>& volume, bool closedSurface);
   // The current cell or lattice point.
@@ -85,8 +112,10 @@ class MarchingCubes {
                        Vertices<float>& zVertices, Vector<int>& zIndices);
   // The face test for a face code 1 .. 6 (its sign the side the table asks
   // about): whether the sign of the face's bilinear interpolant at its
-  // saddle, A det, agrees with the code's; |det| below FLT_EPSILON counts as
-  // agreeing with a positive code. Code 0 or beyond 6: face >= 0.
+  // saddle, A det, agrees with the code's. A tie (|det| below FLT_EPSILON
+  // times |A C| + |B D|, so that no decision depends on the data's scale)
+  // puts the saddle on the iso value, which agrees with a positive code.
+  // Code 0 or beyond 6: face >= 0.
   bool testFace(signed char face, const std::vector<T>& cube) const;
   // The interior test of case numbers 4, 6, 7, 10, 12 and 13 (s the table's
   // code, subconfig the sub-case of case 13): whether the cell's interior
@@ -122,18 +151,16 @@ class MarchingCubes {
   // impossible (they emit nothing), counted since the last setVolume.
   unsigned long impossibleCells() const { return impossibleCells_; }
 
+ private:
   // A whole extraction as flat lists: the mesh's vertices (row, column,
   // plane triples) and its triangles (vertex-number triples).
   struct Surface {
     std::vector<float> vertices;
     std::vector<unsigned int> triangles;
   };
-  // The extraction of buildMesh without the mesh: attaches the volume,
-  // finds the edge vertices, visits every cell and drops the walls that the
-  // tunnel tilings of two neighbouring cells lay in their common face.
+  // The extraction of buildMesh without the mesh.
   Surface extract(const VoxelMatrix<T>& volume, T isoValue, bool closedSurface);
 
- private:
   // The corner values and case index of the current cell, the samples read
   // through sample(i, j, k).
   template <class Sample>

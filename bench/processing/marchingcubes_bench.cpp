@@ -70,13 +70,16 @@ void MarchingCubesClosed(benchmark::State& state) {
   const int n = static_cast<int>(state.range(1));
   const VoxelMatrix<float>& v = field(f, n);
   MarchingCubes<float> mc;
-  std::size_t triangles = 0;
   for (auto _ : state) {
-    auto surface = mc.extract(v, isoOf(f), true);
-    triangles = surface.triangles.size() / 3;
-    benchmark::DoNotOptimize(surface.triangles.data());
+    const TriMesh<float> mesh = mc.buildMesh(v, isoOf(f), true);
+    benchmark::DoNotOptimize(mesh.getNumTriangles());
   }
-  state.counters["triangles"] = static_cast<double>(triangles);
+  const TriMesh<float> mesh = mc.buildMesh(v, isoOf(f), true);
+  state.counters["triangles"] = mesh.getNumTriangles();
+  state.counters["area"] = mesh.area();
+  // Triangles face the side above the iso value, inside these fields: the
+  // enclosed volume comes out negative.
+  state.counters["volume"] = -mesh.volume();
 }
 BENCHMARK(MarchingCubesClosed)
     ->ArgsProduct({{kSphere, kGyroid, kBlobs}, {128, 256}})

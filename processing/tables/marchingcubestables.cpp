@@ -99,6 +99,11 @@ const char* const kWithInsideVertex[] = {"tiling6_1_2", "tiling7_3",   "tiling10
                                          "tiling10_2_", "tiling12_2",  "tiling12_2_",
                                          "tiling13_3",  "tiling13_3_", "tiling13_4"};
 
+// The four edge codes of each face of a cell, faces numbered as the face
+// tests number them (1 .. 6).
+const int kFaceEdges[6][4] = {{0, 9, 4, 8},  {9, 5, 10, 1}, {10, 6, 11, 2},
+                              {11, 7, 8, 3}, {3, 2, 1, 0},  {7, 6, 5, 4}};
+
 // The two corners of each edge code.
 const int kEdgeCorners[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                                  {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
@@ -261,6 +266,30 @@ void checkRows(const std::vector<Table>& tables) {
               fail(where + ": " + name + " uses edge " + std::to_string(row[q]) +
                    " without a crossing");
             }
+          }
+          // Triangles lying in a face (the walls of the tunnel tilings) come
+          // in pairs covering the face, which the extraction drops where the
+          // cells on both sides lay them.
+          for (const auto& face : kFaceEdges) {
+            int lying = 0;
+            int covered = 0;
+            for (int m = 0; m < n; ++m) {
+              int onFace = 0;
+              int bits = 0;
+              for (int q = 0; q < 3; ++q)
+                for (int e = 0; e < 4; ++e)
+                  if (row[3 * m + q] == face[e]) {
+                    ++onFace;
+                    bits |= 1 << e;
+                  }
+              if (onFace == 3) {
+                ++lying;
+                covered |= bits;
+              }
+            }
+            if (lying != 0 && (lying != 2 || covered != 15))
+              fail(where + ": " + name + " lays a face with " + std::to_string(lying) +
+                   " triangles");
           }
           bool expected = false;
           for (const char* with : kWithInsideVertex) expected |= name == with;
