@@ -2,6 +2,7 @@
 // boundary follower.
 #include "processing/thresholding.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -37,12 +38,13 @@ template <class T>
 void Thresholding<T>::apply(PixelMatrix<T>& m) {
   const T above = foregroundIsAbove_ ? foreground_ : background_;
   const T below = foregroundIsAbove_ ? background_ : foreground_;
+  const T threshold = threshold_;
   const int rows = m.getSize1();
   const int columns = m.getSize2();
   this->notifyStarted("");
   for (int i = 0; i < rows; ++i) {
     T* row = m[i].data();
-    for (int j = 0; j < columns; ++j) row[j] = row[j] < threshold_ ? below : above;
+    for (int j = 0; j < columns; ++j) row[j] = row[j] < threshold ? below : above;
     this->notifyProgressed(static_cast<unsigned int>(i + 1), static_cast<unsigned int>(rows));
   }
   this->notifyFinished("");
@@ -52,19 +54,26 @@ template <class T>
 void Thresholding<T>::apply(VoxelMatrix<T>& v) {
   const T above = foregroundIsAbove_ ? foreground_ : background_;
   const T below = foregroundIsAbove_ ? background_ : foreground_;
+  const T threshold = threshold_;
   const int rows = v.getSize1();
   const int columns = v.getSize2();
   const int planes = static_cast<int>(v.heldPlanes());
   this->notifyStarted("");
-  // Each element is decided on its own, so the rows of one row index are
-  // taken plane by plane, each row contiguous; the progress is still one
-  // step per row index.
-  for (int i = 0; i < rows; ++i) {
+  // Each element is decided on its own, so the rows are taken plane by
+  // plane within a band of row indexes (contiguous rows stream well); the
+  // progress is still one step per row index, in order, once its rows are
+  // done in every plane.
+  constexpr int kBand = 8;
+  for (int first = 0; first < rows; first += kBand) {
+    const int last = std::min(rows, first + kBand);
     for (int k = 0; k < planes; ++k) {
-      T* row = v[k][i].data();
-      for (int j = 0; j < columns; ++j) row[j] = row[j] < threshold_ ? below : above;
+      for (int i = first; i < last; ++i) {
+        T* row = v[k][i].data();
+        for (int j = 0; j < columns; ++j) row[j] = row[j] < threshold ? below : above;
+      }
     }
-    this->notifyProgressed(static_cast<unsigned int>(i + 1), static_cast<unsigned int>(rows));
+    for (int i = first; i < last; ++i)
+      this->notifyProgressed(static_cast<unsigned int>(i + 1), static_cast<unsigned int>(rows));
   }
   this->notifyFinished("");
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <vector>
 
 #include "processing/marchingcubes.h"
 
@@ -17,7 +18,7 @@ enum Field { kSphere, kGyroid, kBlobs };
 // The iso value of each field: the sphere's radius is 0.4 of the side, the
 // gyroid's level 0 surface, the blobs' level chosen for about 220,000
 // triangles at 256^3.
-float isoOf(Field f) { return f == kBlobs ? 0.35f : 0.0f; }
+float isoOf(Field f) { return f == kBlobs ? 0.63f : 0.0f; }
 
 VoxelMatrix<float> makeField(Field f, int n) {
   VoxelMatrix<float> v(n, n, n);
@@ -82,6 +83,40 @@ void MarchingCubesClosed(benchmark::State& state) {
   state.counters["volume"] = -mesh.volume();
 }
 BENCHMARK(MarchingCubesClosed)
+    ->ArgsProduct({{kSphere, kGyroid, kBlobs}, {128, 256}})
+    ->ArgNames({"field", "size"})
+    ->Unit(benchmark::kMillisecond);
+
+// The floor of the mesh itself: the same vertices and triangles put into a
+// TriMesh<float> the way buildMesh does (vertex list, triangle list, stars,
+// normals), without the extraction.
+void TriMeshAssemblyFloor(benchmark::State& state) {
+  const Field f = static_cast<Field>(state.range(0));
+  const int n = static_cast<int>(state.range(1));
+  MarchingCubes<float> mc;
+  const TriMesh<float> reference = mc.buildMesh(field(f, n), isoOf(f), true);
+  std::vector<float> xyz;
+  for (int v = 0; v < reference.getNumVertices(); ++v)
+    for (int c = 0; c < 3; ++c) xyz.push_back(reference[v][c]);
+  std::vector<unsigned int> corners;
+  for (unsigned int t = 0; t < reference.getNumTriangles(); ++t)
+    for (int c = 0; c < 3; ++c) corners.push_back(reference.getTriangleIndexes(t)[c]);
+  for (auto _ : state) {
+    const int count = static_cast<int>(xyz.size() / 3);
+    Vertices<float> vertices(3, count, 0, 0);
+    for (int v = 0; v < count; ++v)
+      for (int c = 0; c < 3; ++c) vertices[v][c] = xyz[3 * static_cast<std::size_t>(v) + c];
+    TriMesh<float> mesh(vertices);
+    std::vector<Vector<unsigned int>> triangles;
+    triangles.reserve(corners.size() / 3);
+    for (std::size_t t = 0; t < corners.size(); t += 3)
+      triangles.push_back(Vector<unsigned int>{corners[t], corners[t + 1], corners[t + 2]});
+    mesh.setTriangles(triangles);
+    mesh.computeNormals();
+    benchmark::DoNotOptimize(mesh.getNumTriangles());
+  }
+}
+BENCHMARK(TriMeshAssemblyFloor)
     ->ArgsProduct({{kSphere, kGyroid, kBlobs}, {128, 256}})
     ->ArgNames({"field", "size"})
     ->Unit(benchmark::kMillisecond);

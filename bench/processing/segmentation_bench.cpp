@@ -1,12 +1,14 @@
-// Segmentation: 3-D thresholding beside a plain loop, and the snake's edge
-// map (Deriche gradient and fine non-maximum suppression) at three scales,
-// whose time must not depend on alpha.
+// Segmentation: 3-D thresholding beside a plain loop, the snake's edge map
+// (Deriche gradient and fine non-maximum suppression) at three scales, whose
+// time must not depend on alpha, and snake steps on a noisy ellipse.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <random>
 
+#include "foundation/progressmonitor.h"
 #include "processing/derichegradient.h"
+#include "processing/snakedriver.h"
 #include "processing/thresholding.h"
 
 namespace {
@@ -91,5 +93,59 @@ BENCHMARK(EdgeMap)
     ->ArgsProduct({{2048, 4096}, {5, 10, 20}})
     ->ArgNames({"size", "alpha10"})
     ->Unit(benchmark::kMillisecond);
+
+// The snake on the 2048^2 noisy ellipse (axes 717 and 512 pixels, about
+// 3,900 pixels of outline), started on a circle 60 pixels outside it, with
+// the search distance 50: the time of one step.
+struct EllipseSnake {
+  PixelMatrix<float> image = section(2048);
+  Snake<float, float> snake;
+
+  EllipseSnake() {
+    SnakeConfig config;
+    config.setGradThreshold(7.0f);
+    config.setDistance(50);
+    config.setRegMax(2.5f);
+    snake.setPixelMatrix(image);
+    snake.setConfig(config, true);
+    Curve<float> start(2, 400, 0, 0, false);
+    for (int n = 0; n < 400; ++n) {
+      const double a = 2 * M_PI * n / 400;
+      start[n][0] = static_cast<float>(1024 + (0.25 * 2048 + 60) * std::cos(a));
+      start[n][1] = static_cast<float>(1024 + (0.35 * 2048 + 60) * std::sin(a));
+    }
+    snake.setCurve(start);
+    snake.init();
+  }
+};
+
+void SnakeStep(benchmark::State& state) {
+  EllipseSnake e;
+  for (auto _ : state) e.snake.runStep();
+  state.counters["vertices"] = e.snake.getCurve().getNumVertices();
+}
+BENCHMARK(SnakeStep)->Unit(benchmark::kMillisecond);
+
+// Counts the steps a driver reports.
+struct StepCounter : ProgressMonitor {
+  void subjectProgressed(unsigned int step, unsigned int) override { steps = step; }
+  unsigned int steps = 0;
+};
+
+// From the start to convergence (the edge map included).
+void SnakeToConvergence(benchmark::State& state) {
+  StepCounter counter;
+  bool converged = false;
+  for (auto _ : state) {
+    EllipseSnake e;
+    SnakeDriver<float, float> driver;
+    driver.addMonitor(counter);
+    converged = driver.run(e.snake, 5000);
+    benchmark::DoNotOptimize(converged);
+  }
+  state.counters["converged"] = converged;
+  state.counters["steps"] = counter.steps;
+}
+BENCHMARK(SnakeToConvergence)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
