@@ -76,21 +76,21 @@ T IsodataThresholding<T>::thresholdOfBin(unsigned int t) const {
 }
 
 template <class T>
+template <class Raster>
+T IsodataThresholding<T>::thresholdOf(const Raster& raster, const char* where) const {
+  // Checked here: the histogram would refuse 0 bins with its own error.
+  if (count_ == 0) throwError<SizeError>(where, kEmpty);
+  return thresholdOfBin(computeThreshold(raster.histogram(start_, width_, count_)));
+}
+
+template <class T>
 T IsodataThresholding<T>::computeThreshold(const PixelMatrix<T>& m) const {
-  if (count_ == 0) {
-    throwError<SizeError>("T IsodataThresholding<T>::computeThreshold(const PixelMatrix<T>&) const",
-                          kEmpty);
-  }
-  return thresholdOfBin(computeThreshold(m.histogram(start_, width_, count_)));
+  return thresholdOf(m, "T IsodataThresholding<T>::computeThreshold(const PixelMatrix<T>&) const");
 }
 
 template <class T>
 T IsodataThresholding<T>::computeThreshold(const VoxelMatrix<T>& v) const {
-  if (count_ == 0) {
-    throwError<SizeError>("T IsodataThresholding<T>::computeThreshold(const VoxelMatrix<T>&) const",
-                          kEmpty);
-  }
-  return thresholdOfBin(computeThreshold(v.histogram(start_, width_, count_)));
+  return thresholdOf(v, "T IsodataThresholding<T>::computeThreshold(const VoxelMatrix<T>&) const");
 }
 
 template <class T>

@@ -47,6 +47,9 @@ class IsodataThresholding : public Thresholding<T> {
  private:
   // start + t width in the arithmetic of the class comment.
   T thresholdOfBin(unsigned int t) const;
+  // The threshold of a raster's histogram; `where` names the caller.
+  template <class Raster>
+  T thresholdOf(const Raster& raster, const char* where) const;
 
   T start_;
   T width_;

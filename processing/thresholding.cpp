@@ -35,16 +35,21 @@ template <class T>
 Thresholding<T>::~Thresholding() = default;
 
 template <class T>
-void Thresholding<T>::apply(PixelMatrix<T>& m) {
+void Thresholding<T>::binarise(T* row, int n) const {
+  // Locals, so that the loop neither rereads the fields nor assumes they
+  // alias the row.
   const T above = foregroundIsAbove_ ? foreground_ : background_;
   const T below = foregroundIsAbove_ ? background_ : foreground_;
   const T threshold = threshold_;
+  for (int j = 0; j < n; ++j) row[j] = row[j] < threshold ? below : above;
+}
+
+template <class T>
+void Thresholding<T>::apply(PixelMatrix<T>& m) {
   const int rows = m.getSize1();
-  const int columns = m.getSize2();
   this->notifyStarted("");
   for (int i = 0; i < rows; ++i) {
-    T* row = m[i].data();
-    for (int j = 0; j < columns; ++j) row[j] = row[j] < threshold ? below : above;
+    binarise(m[i].data(), m.getSize2());
     this->notifyProgressed(static_cast<unsigned int>(i + 1), static_cast<unsigned int>(rows));
   }
   this->notifyFinished("");
@@ -52,9 +57,6 @@ void Thresholding<T>::apply(PixelMatrix<T>& m) {
 
 template <class T>
 void Thresholding<T>::apply(VoxelMatrix<T>& v) {
-  const T above = foregroundIsAbove_ ? foreground_ : background_;
-  const T below = foregroundIsAbove_ ? background_ : foreground_;
-  const T threshold = threshold_;
   const int rows = v.getSize1();
   const int columns = v.getSize2();
   const int planes = static_cast<int>(v.heldPlanes());
@@ -66,12 +68,8 @@ void Thresholding<T>::apply(VoxelMatrix<T>& v) {
   constexpr int kBand = 8;
   for (int first = 0; first < rows; first += kBand) {
     const int last = std::min(rows, first + kBand);
-    for (int k = 0; k < planes; ++k) {
-      for (int i = first; i < last; ++i) {
-        T* row = v[k][i].data();
-        for (int j = 0; j < columns; ++j) row[j] = row[j] < threshold ? below : above;
-      }
-    }
+    for (int k = 0; k < planes; ++k)
+      for (int i = first; i < last; ++i) binarise(v[k][i].data(), columns);
     for (int i = first; i < last; ++i)
       this->notifyProgressed(static_cast<unsigned int>(i + 1), static_cast<unsigned int>(rows));
   }

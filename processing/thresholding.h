@@ -82,6 +82,9 @@ class Thresholding : public PixelMatrixProcessing<T>, public VoxelMatrixProcessi
                     int tolerance) const;
 
  private:
+  // The n elements of a row, each to the above or the below value.
+  void binarise(T* row, int n) const;
+
   T threshold_;
   T foreground_;
   T background_;

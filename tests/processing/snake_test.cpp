@@ -41,6 +41,37 @@ PixelMatrix<T> disc(int rows, int columns, double cx, double cy, double r) {
   return m;
 }
 
+// The closed rectangle with corners (x0, y0) and (x1, y1), counter-clockwise.
+template <class U>
+Curve<U> rectangle(U x0, U y0, U x1, U y1) {
+  Curve<U> c(2, 4, 0, 0, false);
+  c[0] = Vector<U>{x0, y0};
+  c[1] = Vector<U>{x1, y0};
+  c[2] = Vector<U>{x1, y1};
+  c[3] = Vector<U>{x0, y1};
+  return c;
+}
+
+template <class T>
+PixelMatrix<T> black(int rows, int columns) {
+  PixelMatrix<T> m(rows, columns);
+  m.setZeros();
+  return m;
+}
+
+// A snake on `image` (kept alive by the caller) with `config`, started on
+// `curve` and initialised.
+template <class T>
+std::unique_ptr<Snake<T, T>> preparedSnake(const PixelMatrix<T>& image, const SnakeConfig& config,
+                                           const Curve<T>& curve) {
+  auto snake = std::make_unique<Snake<T, T>>();
+  snake->setPixelMatrix(image);
+  snake->setConfig(config, true);
+  snake->setCurve(curve);
+  snake->init();
+  return snake;
+}
+
 // Records the texts of the notices.
 class TextMonitor : public ProgressMonitor {
  public:
@@ -70,19 +101,15 @@ TYPED_TEST(SnakeTyped, ConvergesOntoTheEdgeOfABrightDisc) {
   config.setGradThreshold(7.0f);
   config.setDistance(50);
   config.setRegMax(2.5f);
-  Snake<T, T> snake;
-  snake.setPixelMatrix(image);
-  snake.setConfig(config, true);
-  snake.setCurve(circle<T>(T(52.3), T(44.6), T(30), 60));
-  snake.init();
+  const auto snake = preparedSnake(image, config, circle<T>(T(52.3), T(44.6), T(30), 60));
   SnakeDriver<T, T> driver;
   TextMonitor monitor;
   driver.addMonitor(monitor);
-  EXPECT_TRUE(driver.run(snake, 5000));
+  EXPECT_TRUE(driver.run(*snake, 5000));
   EXPECT_EQ(monitor.events.front(), "started Starting snake");
   EXPECT_EQ(monitor.events.back(), "finished The snake has converged");
   // The smoothing holds the contour slightly inside the edge.
-  const Curve<T>& c = snake.getCurve();
+  const Curve<T>& c = snake->getCurve();
   ASSERT_GT(c.getNumVertices(), 3);
   double worst = 0;
   double mean = 0;
@@ -131,13 +158,8 @@ TEST(Snake, ForcesPointToTheNearerEdge) {
   SnakeConfig config;
   config.setGradThreshold(5.0f);
   const auto prepared = [&](int distance) {
-    auto snake = std::make_unique<Snake<double, double>>();
     config.setDistance(distance);
-    snake->setPixelMatrix(image);
-    snake->setConfig(config, false);
-    snake->setCurve(circle<double>(20, 10, 3, 12));
-    snake->init();
-    return snake;
+    return preparedSnake(image, config, circle<double>(20, 10, 3, 12));
   };
   const auto probe = prepared(100);
   const PixelMatrix<double>& map = probe->getGradNorm();
@@ -177,32 +199,24 @@ TEST(Snake, ForcesPointToTheNearerEdge) {
 
   // On a flat image both searches leave the image: no force, the whole
   // distance counted.
-  PixelMatrix<double> flat(21, 40);
-  flat.setZeros();
-  Snake<double, double> snake;
-  snake.setPixelMatrix(flat);
-  snake.setCurve(circle<double>(20, 10, 3, 12));
-  snake.init();
-  const Vector<double> none = snake.computeForce(Vector<double>{20.5, 10.5}, Vector<double>{1, 0});
+  const PixelMatrix<double> flat = black<double>(21, 40);
+  const auto snake = preparedSnake(flat, SnakeConfig(), circle<double>(20, 10, 3, 12));
+  const Vector<double> none = snake->computeForce(Vector<double>{20.5, 10.5}, Vector<double>{1, 0});
   EXPECT_EQ(none[0], 0.0);
-  EXPECT_EQ(snake.getDataDistance(), 100.0);
+  EXPECT_EQ(snake->getDataDistance(), 100.0);
   // Positions that are not numbers or lie far away are outside.
-  EXPECT_EQ(snake.computeForce(Vector<double>{std::nan(""), 1e300}, Vector<double>{1, 0})[0], 0.0);
+  EXPECT_EQ(snake->computeForce(Vector<double>{std::nan(""), 1e300}, Vector<double>{1, 0})[0], 0.0);
 }
 
 // Without edges in reach and with smoothing, the contour only shrinks,
 // step after step, until it collapses.
 TEST(Snake, WithoutEdgesTheContourShrinksUntilItCollapses) {
-  PixelMatrix<float> image(40, 40);
-  image.setZeros();
+  const PixelMatrix<float> image = black<float>(40, 40);
   SnakeConfig config;
   config.setDistance(0);
   config.setRegMax(1.0f);
-  Snake<float, float> snake;
-  snake.setPixelMatrix(image);
-  snake.setConfig(config, false);
-  snake.setCurve(circle<float>(20, 20, 6, 40));
-  snake.init();
+  const auto owner = preparedSnake(image, config, circle<float>(20, 20, 6, 40));
+  Snake<float, float>& snake = *owner;
   float length = snake.getCurve().length();
   int steps = 0;
   try {
@@ -222,19 +236,12 @@ TEST(Snake, WithoutEdgesTheContourShrinksUntilItCollapses) {
 // One implicit diffusion step: (I + r L) z = c + f keeps the centroid and
 // solves the system.
 TEST(Snake, NewPositionsSolveTheSmoothingSystem) {
-  PixelMatrix<double> image(50, 50);
-  image.setZeros();
+  const PixelMatrix<double> image = black<double>(50, 50);
   SnakeConfig config;
   config.setDistance(0);
   config.setRegMax(1.5f);
-  Snake<double, double> snake;
-  snake.setPixelMatrix(image);
-  snake.setConfig(config, false);
-  Curve<double> square(2, 4, 0, 0, false);
-  const double corners[4][2] = {{10, 10}, {30, 10}, {30, 34}, {10, 34}};
-  for (int i = 0; i < 4; ++i) square[i] = Vector<double>{corners[i][0], corners[i][1]};
-  snake.setCurve(square);
-  snake.init();
+  const auto owner = preparedSnake(image, config, rectangle<double>(10, 10, 30, 34));
+  Snake<double, double>& snake = *owner;
   const Curve<double> before(snake.getCurve());
   const int n = before.getNumVertices();
   EXPECT_EQ(n, 88) << "one vertex per pixel of perimeter";
@@ -258,8 +265,7 @@ TEST(Snake, NewPositionsSolveTheSmoothingSystem) {
 }
 
 TEST(Snake, ResamplingCollapseAndRefusals) {
-  PixelMatrix<float> image(20, 20);
-  image.setZeros();
+  const PixelMatrix<float> image = black<float>(20, 20);
   Snake<float, float> snake;
   // A triangle of perimeter 10.9 (3 + 4 + 3.9, nearly flat on one side).
   Curve<float> triangle(2, 3, 0, 0, false);
@@ -306,12 +312,9 @@ TEST(Snake, ResamplingCollapseAndRefusals) {
 }
 
 TEST(SnakeDriver, NoticesStepsAndTheStepLimit) {
-  PixelMatrix<float> image(200, 300);
-  image.setZeros();
-  Snake<float, float> snake;
-  snake.setPixelMatrix(image);
-  snake.setCurve(circle<float>(150, 100, 40, 100));
-  snake.init();
+  const PixelMatrix<float> image = black<float>(200, 300);
+  const auto owner = preparedSnake(image, SnakeConfig(), circle<float>(150, 100, 40, 100));
+  Snake<float, float>& snake = *owner;
   const Curve<float> before(snake.getCurve());
   SnakeDriver<float, float> driver;
   TextMonitor monitor;
@@ -343,21 +346,12 @@ TEST(SnakeDriver, NoticesStepsAndTheStepLimit) {
 // compared with zeros (a constant difference: not converged), the second
 // with the first (no difference: converged).
 TEST(SnakeDriver, AStableContourConvergesAfterTwoBlocks) {
-  PixelMatrix<float> image(60, 60);
-  image.setZeros();
+  const PixelMatrix<float> image = black<float>(60, 60);
   SnakeConfig config;
   config.setDistance(0);
   config.setRegMax(0.0f);
-  Snake<float, float> snake;
-  snake.setPixelMatrix(image);
-  snake.setConfig(config, false);
-  Curve<float> square(2, 4, 0, 0, false);
-  square[0] = Vector<float>{10, 10};
-  square[1] = Vector<float>{50, 10};
-  square[2] = Vector<float>{50, 50};
-  square[3] = Vector<float>{10, 50};
-  snake.setCurve(square);
-  snake.init();
+  const auto owner = preparedSnake(image, config, rectangle<float>(10, 10, 50, 50));
+  Snake<float, float>& snake = *owner;
   EXPECT_EQ(snake.getCurve().getNumVertices(), 160);
   SnakeDriver<float, float> driver;
   TextMonitor monitor;
@@ -395,14 +389,10 @@ TEST(SnakeDriver, TheAdaptiveRule) {
     config.setAdaptive(adaptive);
     config.setDistance(30);
     config.setGradThreshold(7.0f);
-    Snake<float, float> snake;
-    snake.setPixelMatrix(image);
-    snake.setConfig(config, true);
-    snake.setCurve(circle<float>(30, 30, 20, 40));
-    snake.init();
+    const auto snake = preparedSnake(image, config, circle<float>(30, 30, 20, 40));
     SnakeDriver<float, float> d;
-    d.run(snake, 60);
-    EXPECT_EQ(snake.getConfig().getRegMax() != config.getRegMax(), adaptive);
+    d.run(*snake, 60);
+    EXPECT_EQ(snake->getConfig().getRegMax() != config.getRegMax(), adaptive);
   }
 }
 
