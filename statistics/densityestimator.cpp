@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/elementtypes.h"
 #include "foundation/sizeerror.h"
@@ -15,8 +16,8 @@
 #include "geometry/trimeshquery.h"
 #include "numex/roundhalfup.h"
 #include "statistics/parallelfor.h"
-#include "statistics/voxelsampling.h"
 #include "statistics/workerthreads.h"
+#include "processing/linearinterpolation.h"
 
 namespace {
 
@@ -204,6 +205,7 @@ Vector<T> DensityEstimator<T>::percentiles(const VoxelMatrix<T>& map, const Grid
       vertices.push_back(it.current());
     }
   std::vector<T> samples(vertices.size());
+  const LinearInterpolation<T> interpolation;
   detail::parallelFor(
       static_cast<int>(vertices.size()), kSampleGrain, WorkerThreads::count(),
       [&](int first, int last, int) {
@@ -212,7 +214,11 @@ Vector<T> DensityEstimator<T>::percentiles(const VoxelMatrix<T>& map, const Grid
           for (int a = 0; a < 3; ++a)
             q[a] = r[a] == T(0) ? 0.0f
                                 : static_cast<float>(((*vertices[v])[a] - centres[a][0]) / r[a]);
-          samples[static_cast<std::size_t>(v)] = detail::sampleVoxels(map, q[0], q[1], q[2]);
+          // A vertex without a position gives no sample, like a NaN voxel.
+          const bool placed = !std::isnan(q[0]) && !std::isnan(q[1]) && !std::isnan(q[2]);
+          samples[static_cast<std::size_t>(v)] =
+              placed ? interpolation.eval(q[0], q[1], q[2], map)
+                     : std::numeric_limits<T>::quiet_NaN();
         }
       });
   samples.erase(std::remove_if(samples.begin(), samples.end(), [](T s) { return std::isnan(s); }),
