@@ -18,12 +18,15 @@ void VDXActionHistory::openStep() {
   stepOpen_ = true;
 }
 
-void VDXActionHistory::push(std::unique_ptr<VDXAction>&& a, bool apply) {
+void VDXActionHistory::requireOpenStep() const {
   Q_ASSERT(QCoreApplication::instance() == nullptr ||
            QThread::currentThread() == QCoreApplication::instance()->thread());
   if (!stepOpen_)
     throwError<UsageError>("void VDXActionHistory::push(VDXAction*, const bool)",
                            "No step was open prior to action insertion");
+}
+
+void VDXActionHistory::pushOwned(std::unique_ptr<VDXAction> a, bool apply) {
   VDXAction& action = *a;
   undoList_.back()->append(std::move(a));
   if (apply) action.apply();

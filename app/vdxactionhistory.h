@@ -41,7 +41,11 @@ class VDXActionHistory : public QObject {
   // `apply` is true, then destroys the redo list. UsageError "No step was
   // open prior to action insertion" without an open step; a is then left
   // with the caller.
-  void push(std::unique_ptr<VDXAction>&& a, bool apply);
+  template <class A>
+  void push(std::unique_ptr<A>&& a, bool apply) {
+    requireOpenStep();
+    pushOwned(std::unique_ptr<VDXAction>(std::move(a)), apply);
+  }
   // Ends the open step: an empty one is destroyed silently; otherwise
   // changed() and undoEnabled(true). UsageError "No open step to close".
   void closeStep();
@@ -85,6 +89,8 @@ class VDXActionHistory : public QObject {
   using Steps = std::vector<std::unique_ptr<VDXActionList>>;
 
   static void destroySteps(Steps& steps);
+  void requireOpenStep() const;
+  void pushOwned(std::unique_ptr<VDXAction> a, bool apply);
 
   Steps undoList_;
   Steps redoList_;
