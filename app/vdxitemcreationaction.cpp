@@ -8,10 +8,10 @@
 #include "stack/stackslice.h"
 
 VDXItemCreationAction::VDXItemCreationAction(ModelItem& item)
-    : VDXItemAction(item), inModel_(false), modelPlace_(-1), slicePlace_(-1) {}
+    : VDXItemAction(item), modelPlace_(-1), slicePlace_(-1) {}
 
 VDXItemCreationAction::~VDXItemCreationAction() {
-  if (!inModel_) delete &getItem();
+  if (reverted()) delete &getItem();
 }
 
 void VDXItemCreationAction::apply() {
@@ -19,7 +19,6 @@ void VDXItemCreationAction::apply() {
   ModelItem& item = getItem();
   detail::putItem(*item.getModel(), item, modelPlace_);
   detail::putItem(*item.getSlice(), item, slicePlace_);
-  inModel_ = true;
   detail::post<VDXModelItemCreateEvent>(item);
 }
 
@@ -28,7 +27,6 @@ void VDXItemCreationAction::revert() {
   ModelItem& item = getItem();
   slicePlace_ = detail::takeItem(*item.getSlice(), item);
   modelPlace_ = detail::takeItem(*item.getModel(), item);
-  inModel_ = false;
   detail::post<VDXModelItemDeleteEvent>(item);
 }
 

@@ -6,7 +6,8 @@
 // Apply takes the item out of both lists and posts a
 // VDXModelItemDeleteEvent; revert puts it back at the places it held and
 // posts a VDXModelItemCreateEvent. While applied the action owns the item
-// (nobody else does) and deletes it when destroyed.
+// (nobody else does) and deletes it when destroyed; an action never applied
+// owns nothing.
 class VDXItemDeletionAction : public VDXItemAction {
  public:
   explicit VDXItemDeletionAction(ModelItem& item);
