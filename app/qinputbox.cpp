@@ -9,9 +9,7 @@
 
 QInputBox::QInputBox(const QString& label, QWidget* parent, int minimum, int maximum,
                      const QString& suffix)
-    : QWidget(parent),
-      slider(new QSlider(Qt::Horizontal, this)),
-      spinBox(new QSpinBox(this)) {
+    : QWidget(parent), slider(new QSlider(Qt::Horizontal, this)), spinBox(new QSpinBox(this)) {
   auto* caption = new QLabel(label, this);
   auto* unit = new QLabel(suffix, this);
   slider->setRange(minimum, maximum);

@@ -20,8 +20,7 @@ class QInputBox : public QWidget {
  public:
   // In one row with margin 0: the caption `label`, the slider (page step 1,
   // at least 100 pixels wide), the spin box (step 1) and the unit `suffix`.
-  QInputBox(const QString& label, QWidget* parent, int minimum, int maximum,
-            const QString& suffix);
+  QInputBox(const QString& label, QWidget* parent, int minimum, int maximum, const QString& suffix);
 
   // The slider's value, which is always the spin box's.
   int getValue() const;

@@ -11,8 +11,7 @@ VDXCurveResamplingDialog::VDXCurveResamplingDialog(QWidget* parent, const QStrin
                                                    const QString& label)
     : QDialog(parent), valueBox(new QInputBox(label, this, 0, 100, QString())) {
   setWindowTitle(title);
-  connect(valueBox, &QInputBox::valueChanged, this,
-          &VDXCurveResamplingDialog::numVerticesChanged);
+  connect(valueBox, &QInputBox::valueChanged, this, &VDXCurveResamplingDialog::numVerticesChanged);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(valueBox);
   detail::addCancelOkRow(*this, *layout);

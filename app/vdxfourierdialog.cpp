@@ -13,8 +13,7 @@ VDXFourierDialog::VDXFourierDialog(QWidget* parent)
       descriptorsBox(new QInputBox(QStringLiteral("Descriptors"), this, 1, 100, QString())) {
   setWindowTitle(QStringLiteral("Contour smoothing"));
   connect(fidelityBox, &QInputBox::valueChanged, this, &VDXFourierDialog::fidelityChanged);
-  connect(descriptorsBox, &QInputBox::valueChanged, this,
-          &VDXFourierDialog::numDescriptorsChanged);
+  connect(descriptorsBox, &QInputBox::valueChanged, this, &VDXFourierDialog::numDescriptorsChanged);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(fidelityBox);
   layout->addWidget(descriptorsBox);

@@ -4,6 +4,7 @@
 #include "foundation/programerror.h"
 
 Model& VDXModelEvent::getModel() {
-  if (model_ == nullptr) throwError<ProgramError>("Model& VDXModelEvent::getModel()", "Model is null");
+  if (model_ == nullptr)
+    throwError<ProgramError>("Model& VDXModelEvent::getModel()", "Model is null");
   return *model_;
 }

@@ -10,7 +10,10 @@
 #include "app/vdxpreferencesevent.h"
 
 VDXPreferencesDialogMediator::VDXPreferencesDialogMediator(VDXPreferencesDialog& dialog)
-    : dialog(dialog), editor(nullptr), applyButton(nullptr), cancelButton(nullptr),
+    : dialog(dialog),
+      editor(nullptr),
+      applyButton(nullptr),
+      cancelButton(nullptr),
       okButton(nullptr) {}
 
 void VDXPreferencesDialogMediator::setPreferencesEditor(VDXPreferencesEditor& e) {

@@ -99,9 +99,7 @@ void VDXStack::modelItemConvertEvent(VDXModelItemConvertEvent& e) { itemChanged(
 
 void VDXStack::modelItemVertexEvent(VDXModelItemVertexEvent& e) { itemChanged(e.getItem()); }
 
-void VDXStack::modelItemAttributeEvent(VDXModelItemAttributeEvent& e) {
-  itemChanged(e.getItem());
-}
+void VDXStack::modelItemAttributeEvent(VDXModelItemAttributeEvent& e) { itemChanged(e.getItem()); }
 
 void VDXStack::poseCreateEvent(VDXPoseCreateEvent& e) {
   if (e.getPose().getStack() == this) setModified(true);

@@ -36,8 +36,9 @@ void VDXStackServer::removeStack(VDXStack& s) {
 }
 
 int VDXStackServer::find(const VDXStack& s) const {
-  const auto found = std::find_if(stacks_.begin(), stacks_.end(),
-                                  [&s](const std::unique_ptr<VDXStack>& p) { return p.get() == &s; });
+  const auto found =
+      std::find_if(stacks_.begin(), stacks_.end(),
+                   [&s](const std::unique_ptr<VDXStack>& p) { return p.get() == &s; });
   return found == stacks_.end() ? -1 : static_cast<int>(found - stacks_.begin());
 }
 

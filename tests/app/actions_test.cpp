@@ -171,8 +171,7 @@ TEST_F(Actions, AttributesOfAPartlySelectedPointSetAreRefused) {
   VDXItemAttributesAction attributes(set);
   expectError<ProgramError>([&] { attributes.apply(); }, "void VDXItemAttributesAction::apply()",
                             "Unexpected incomplete item selection");
-  expectError<ProgramError>([&] { attributes.revert(); },
-                            "void VDXItemAttributesAction::revert()",
+  expectError<ProgramError>([&] { attributes.revert(); }, "void VDXItemAttributesAction::revert()",
                             "Unexpected incomplete item selection");
 }
 

@@ -5,15 +5,15 @@
 #include <memory>
 #include <typeinfo>
 
+#include "app/recordingclient.h"
 #include "app/vdxeventserver.h"
-#include "app/vdxsliceinsertiondeletionaction.h"
 #include "app/vdxselectionaction.h"
-#include "support/expecterror.h"
+#include "app/vdxsliceinsertiondeletionaction.h"
 #include "foundation/programerror.h"
 #include "foundation/usageerror.h"
-#include "app/recordingclient.h"
 #include "stack/modelitem.h"
 #include "stack/stackslice.h"
+#include "support/expecterror.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The application stack and the open-stack server: the events they post,
 // what marks a stack modified, the order of open stacks, and a model
 // deleted outside the undo history.
+#include "app/vdxstack.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 #include "app/recordingclient.h"
 #include "app/vdxeventserver.h"
 #include "app/vdxitemdeletionaction.h"
-#include "app/vdxstack.h"
 #include "app/vdxstackserver.h"
 #include "app/vdxstepguard.h"
 #include "stack/pose.h"

@@ -161,7 +161,8 @@ TEST(VDXImageTransparencyModeComboBox, ChoosingMinimumAnnouncesMode3) {
   ASSERT_EQ(box.count(), 5);
   EXPECT_EQ(box.itemText(3), "Minimum");
   ImageTransparencyMode chosen = ImageTransparencyMode::Addition;
-  QObject::connect(&box, qOverload<ImageTransparencyMode>(&VDXImageTransparencyModeComboBox::activated),
+  QObject::connect(&box,
+                   qOverload<ImageTransparencyMode>(&VDXImageTransparencyModeComboBox::activated),
                    [&](ImageTransparencyMode m) { chosen = m; });
   emit box.QComboBox::activated(3);
   EXPECT_EQ(static_cast<int>(chosen), 3);
