@@ -122,27 +122,28 @@ TEST(ColorSelector, StartsRedAndSetsSilently) {
   EXPECT_EQ(spy.count(), 0);
 }
 
+// A splitter of two labels with the initial sizes 250 and 750, restored.
+void fillAndRestore(VDXSplitter& splitter) {
+  splitter.resize(1000, 100);
+  splitter.addWidget(new QLabel("a"), 250);
+  splitter.addWidget(new QLabel("b"), 750);
+  splitter.restore();
+  splitter.show();
+}
+
 TEST(VDXSplitter, OpensWithTheInitialSizesThenWithTheMovedOnes) {
   QSettings(QStringLiteral("KORA"), QStringLiteral("Veldra")).remove("testSplitter");
   QList<int> moved;
   {
     VDXSplitter splitter(nullptr, "testSplitter");
-    splitter.resize(1000, 100);
-    splitter.addWidget(new QLabel("a"), 250);
-    splitter.addWidget(new QLabel("b"), 750);
-    splitter.restore();
-    splitter.show();
+    fillAndRestore(splitter);
     EXPECT_EQ(splitter.sizes()[0] * 3, splitter.sizes()[1]);
     splitter.setSizes({600, 400});
     moved = splitter.sizes();
     emit splitter.splitterMoved(600, 1);
   }
   VDXSplitter again(nullptr, "testSplitter");
-  again.resize(1000, 100);
-  again.addWidget(new QLabel("a"), 250);
-  again.addWidget(new QLabel("b"), 750);
-  again.restore();
-  again.show();
+  fillAndRestore(again);
   EXPECT_EQ(again.sizes(), moved);
   QSettings(QStringLiteral("KORA"), QStringLiteral("Veldra")).remove("testSplitter");
 }
