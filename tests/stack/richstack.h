@@ -4,8 +4,9 @@
 // unset, and of a volume plane; positions, calibrations, registrations and
 // annotations; models sharing a name, with own and default attributes,
 // items of 8, 7, 3, 0 and 1 vertices; a pose; a standard image with its
-// curve and samples. tests/data/stack/rich.sdf is its description, written
-// by hand.
+// curve and samples, and one without. Names and annotations hold the
+// characters the syntax uses (double quotes, ";", "#", line breaks).
+// tests/data/stack/rich.sdf is its description, written by hand.
 #pragma once
 
 #include <filesystem>
@@ -32,7 +33,7 @@ inline void writeRichImages(const std::string& dir) {
 }
 
 inline void fillRichStack(Stack& stack, const std::string& dir) {
-  stack.setName("Brain 7");
+  stack.setName("Brain \"7\" #2");
   stack.setAnnotation("first line\nsecond; \"quoted\" #3");
   LengthUnit millimetre;
   millimetre.setScale(-3);
@@ -43,7 +44,7 @@ inline void fillRichStack(Stack& stack, const std::string& dir) {
   calibration.setAspectRatio(2.0f);
   stack.setDefaultPixelCalibration(calibration);
   stack.setDefaultRelativePosition(2.5f);
-  stack.setLastSegmentedSlice("s2");
+  stack.setLastSegmentedSlice("s2\nlower");
   stack.setLastRegisteredSlice("s1");
 
   ImageSourceFile file;
@@ -52,14 +53,14 @@ inline void fillRichStack(Stack& stack, const std::string& dir) {
   s1.setName("s1");
 
   file.setFilename(dir + "/img/b.tif");
-  StackSlice& s2 = appendSlice(stack, &file, 0.25f, 0.5f);
-  s2.setName("s2");
+  StackSlice& s2 = appendSlice(stack, &file, 0.25f, 0.75f);
+  s2.setName("s2\nlower");
   s2.setRelativePosition(3.75f);
   Registration registration;
   registration.setRotationAngle(1.5f);
   registration.setVerShift(5);
   s2.setRegistration(registration);
-  s2.setAnnotation("cut");
+  s2.setAnnotation("cut;\n\"deep\"");
 
   ImageSourceFileMosaic mosaic(2, 3);
   mosaic.setFilename(0, 0, dir + "/img/t11.tif");
@@ -77,7 +78,7 @@ inline void fillRichStack(Stack& stack, const std::string& dir) {
   s4.setName("s4");
   s4.setAbsolutePosition(20.0f);
 
-  Model& cell = appendModel(stack, MPrimitive::Polygon, "cell");
+  Model& cell = appendModel(stack, MPrimitive::Polygon, "cell \"A\"; #1");
   ModelProperties& p = cell.getProperties();
   p.setSurfaceShininess(10.0f);
   p.setEconomicRendering(true);
@@ -106,14 +107,14 @@ inline void fillRichStack(Stack& stack, const std::string& dir) {
   j.setVertexSymbol(VertexSymbol::Cube);
   addItem(cell, s4, Pixels{});
 
-  Model& line = appendModel(stack, MPrimitive::Polyline, "cell");
+  Model& line = appendModel(stack, MPrimitive::Polyline, cell.getName());
   addItem(line, s2, {{1, 2}, {3, 4}});
   Model& points = appendModel(stack, MPrimitive::Polypoint, "points");
   points.getProperties().setEndCapFlag(false);
   addItem(points, s4, Pixels{{-3, 7}});
 
   auto pose = std::make_unique<Pose>();
-  pose->setName("front");
+  pose->setName("front\nview");
   pose->setXRotation(10);
   pose->setYRotation(-20);
   pose->setZRotation(30);
@@ -127,14 +128,14 @@ inline void fillRichStack(Stack& stack, const std::string& dir) {
   Pose::attach(std::move(pose));
 
   auto image = std::make_unique<StandardImage>();
-  image->setName("std");
+  image->setName("std #1");
   image->setTag("grey wedge");
   image->setStack(stack);
   auto curve = std::make_unique<CalibrationCurve>(*image);
-  curve->setName("od");
+  curve->setName("od \"x\"");
   curve->setFit(1);
   for (const auto& [name, a, value] :
-       {std::tuple<const char*, int, double>{"a", 1, 0.125}, {"b", 5, 1e-7}}) {
+       {std::tuple<const char*, int, double>{"a;b", 1, 0.125}, {"b", 5, 1e-7}}) {
     auto sample = std::make_unique<StandardSample>();
     sample->name = name;
     sample->box = BoundingBox<int>(Vector<int>{a, a + 1}, Vector<int>{a + 2, a + 3});
@@ -143,4 +144,10 @@ inline void fillRichStack(Stack& stack, const std::string& dir) {
   }
   image->setCalibrationCurve(std::move(curve));
   stack.addStandardImage(std::move(image));
+
+  auto blank = std::make_unique<StandardImage>();
+  blank->setName("blank");
+  blank->setTag("-");
+  blank->setStack(stack);
+  stack.addStandardImage(std::move(blank));
 }

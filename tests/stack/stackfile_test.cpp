@@ -46,12 +46,20 @@ TEST_F(RichStackFile, ReadsTheHandWrittenDescription) {
   EXPECT_EQ(r.stack.getImagesPath(), dir.path() + "/");
 }
 
-TEST(StackFile, ReadsVersion101WithOlderSpellings) {
+// Version 1.02 changed nothing that the reader sees: the same file read
+// under it gives the same stack.
+class Version101File : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Version101File, ReadsWithOlderSpellings) {
   TempDir dir;
   writeRichImages(dir.path());
-  std::filesystem::copy_file(testData("stack/version101.sdf"), dir / "s.sdf");
+  std::string text = fileText(testData("stack/version101.sdf"));
+  const std::string line = "FileFormatVersion 1.01;";
+  const std::size_t at = text.find(line);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, line.size(), std::string("FileFormatVersion ") + GetParam() + ";");
   ReadBack r;
-  readInto(r, dir / "s.sdf");
+  readText(r, dir, text);
   EXPECT_TRUE(r.log.empty()) << r.log.front();
   const Stack& s = r.stack;
   EXPECT_EQ(s.getName(), "old one");
@@ -81,6 +89,8 @@ TEST(StackFile, ReadsVersion101WithOlderSpellings) {
   EXPECT_EQ(vertexPairs(m.getItem(0)->getVertices()),
             (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 3}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(StackFile, Version101File, ::testing::Values("1.01", "1.02"));
 
 TEST(StackFile, ReadsTheFirstVersionWithItsAccumulatingPaths) {
   TempDir dir;
