@@ -337,6 +337,14 @@ TEST_F(StackReaderTest, OpensOnlyRegularFiles) {
   }
 }
 
+// The texts of the start and the end.
+struct TextMonitor : ProgressMonitor {
+  void subjectStarted(const std::string& text) override { started = text; }
+  void subjectFinished(const std::string& text) override { finished = text; }
+  std::string started = "none";
+  std::string finished = "none";
+};
+
 TEST_F(StackReaderTest, CompletesTheSuffixAndReportsProgress) {
   writeText(dir / "s.sdf", "STACK plain;\n");
   writeText(dir / "s.SDF.sdf", "STACK upper;\n");
@@ -344,10 +352,14 @@ TEST_F(StackReaderTest, CompletesTheSuffixAndReportsProgress) {
   Stack stack;
   StackReader reader;
   RecordingMonitor monitor;
+  TextMonitor texts;
   reader.addMonitor(monitor);
+  reader.addMonitor(texts);
   EXPECT_TRUE(reader.read(stack, dir / "s"));
   EXPECT_EQ(stack.getName(), "plain");
   EXPECT_EQ(monitor.events, (Lines{"started", "0/100", "100/100", "100/100", "finished"}));
+  EXPECT_EQ(texts.started, "Reading " + dir / "s.sdf" + "...");
+  EXPECT_EQ(texts.finished, "");
   EXPECT_TRUE(reader.read(stack, dir / "s.SDF"));
   EXPECT_EQ(stack.getName(), "upper");
   monitor.events.clear();

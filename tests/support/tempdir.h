@@ -13,6 +13,9 @@ class TempDir : public ScratchFolder {
  public:
   ~TempDir() {
     std::error_code ignored;
+    // The folder itself first: the iteration below does not visit it.
+    std::filesystem::permissions(path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
     for (auto it = std::filesystem::recursive_directory_iterator(path(), ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
       std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
