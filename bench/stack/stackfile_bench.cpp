@@ -5,6 +5,7 @@
 // peak resident memory above what the process held before (peak_MB), the
 // built stack included for the read.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -35,22 +36,24 @@ const ScratchFolder& folder() {
 // Each section carries one contour of each model: circles of 500 vertices
 // about the centre of 2048 x 2048 sections, of radii that vary by section
 // and model.
-const Stack& bigStack() {
-  static const std::unique_ptr<Stack> made = [] {
-    auto stack = std::make_unique<Stack>();
-    stack->setName("benchmark");
-    const ImageSourceFile source = imageSource(folder() / "a.tif", 16, 16);
-    std::vector<Model*> models;
+std::unique_ptr<Stack> makeBigStack() {
+  auto stack = std::make_unique<Stack>();
+  stack->setName("benchmark");
+  const ImageSourceFile source = imageSource(folder() / "a.tif", 16, 16);
+  std::vector<Model*> models;
+  for (int m = 0; m < kModels; ++m)
+    models.push_back(&appendModel(*stack, MPrimitive::Polygon, "model " + std::to_string(m)));
+  for (int i = 0; i < kSections; ++i) {
+    StackSlice& slice = appendSlice(*stack, &source, 0.5f, 0.5f);
+    slice.setName("section " + std::to_string(i));
     for (int m = 0; m < kModels; ++m)
-      models.push_back(&appendModel(*stack, MPrimitive::Polygon, "model " + std::to_string(m)));
-    for (int i = 0; i < kSections; ++i) {
-      StackSlice& slice = appendSlice(*stack, &source, 0.5f, 0.5f);
-      slice.setName("section " + std::to_string(i));
-      for (int m = 0; m < kModels; ++m)
-        addItem(*models[m], slice, circlePixels(kVertices, 100 + 40 * m + i % 37, 1024, 1024));
-    }
-    return stack;
-  }();
+      addItem(*models[m], slice, circlePixels(kVertices, 100 + 40 * m + i % 37, 1024, 1024));
+  }
+  return stack;
+}
+
+const Stack& bigStack() {
+  static const std::unique_ptr<Stack> made = makeBigStack();
   return *made;
 }
 
@@ -74,10 +77,12 @@ long statusKilobytes(const char* field) {
 }
 
 // Measures the peak resident memory of a benchmark above the memory held
-// at its start (the kernel's high-water mark, reset here).
+// at its start (the kernel's high-water mark, reset here). The memory that
+// earlier benchmarks freed goes back to the system first, or reusing it
+// would hide what this one needs.
 class PeakMemory {
  public:
-  PeakMemory() : baseline_(statusKilobytes("VmRSS:")) {
+  PeakMemory() : baseline_((::malloc_trim(0), statusKilobytes("VmRSS:"))) {
     std::ofstream("/proc/self/clear_refs") << "5";
   }
   void report(benchmark::State& state) const {
@@ -131,6 +136,20 @@ void readStackFile(benchmark::State& state) {
                           std::int64_t(std::filesystem::file_size(file)));
 }
 BENCHMARK(readStackFile)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// What the reader cannot go below besides the bytes: the same stack built
+// in memory, item by item, as the reader builds it.
+void buildStack(benchmark::State& state) {
+  const PeakMemory peak;
+  for (auto _ : state) {
+    std::unique_ptr<Stack> stack = makeBigStack();
+    state.PauseTiming();
+    stack.reset();
+    state.ResumeTiming();
+  }
+  peak.report(state);
+}
+BENCHMARK(buildStack)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The floor of the reader: the same bytes read in 64 KiB blocks.
 void readStackFileFloor(benchmark::State& state) {
