@@ -562,28 +562,31 @@ void StackReader::inputPoseShift(const Tokens& tokens, StackIOContext& context) 
   pose.setYTranslation(y);
 }
 
-void StackReader::inputPoseZoom(const Tokens& tokens, StackIOContext& context) {
+namespace {
+
+// A statement of one integer for the current pose.
+void setPoseValue(const Tokens& tokens, StackIOContext& context, void (Pose::*set)(int)) {
   requireArguments(tokens, 1);
   Pose& pose = current(context.getPose());
-  pose.setZoom(integerArgument(tokens[1]));
+  (pose.*set)(integerArgument(tokens[1]));
+}
+
+}  // namespace
+
+void StackReader::inputPoseZoom(const Tokens& tokens, StackIOContext& context) {
+  setPoseValue(tokens, context, &Pose::setZoom);
 }
 
 void StackReader::inputAmbientLight(const Tokens& tokens, StackIOContext& context) {
-  requireArguments(tokens, 1);
-  Pose& pose = current(context.getPose());
-  pose.setAmbientLight(integerArgument(tokens[1]));
+  setPoseValue(tokens, context, &Pose::setAmbientLight);
 }
 
 void StackReader::inputDiffuseLight(const Tokens& tokens, StackIOContext& context) {
-  requireArguments(tokens, 1);
-  Pose& pose = current(context.getPose());
-  pose.setDiffuseLight(integerArgument(tokens[1]));
+  setPoseValue(tokens, context, &Pose::setDiffuseLight);
 }
 
 void StackReader::inputSpecularLight(const Tokens& tokens, StackIOContext& context) {
-  requireArguments(tokens, 1);
-  Pose& pose = current(context.getPose());
-  pose.setSpecularLight(integerArgument(tokens[1]));
+  setPoseValue(tokens, context, &Pose::setSpecularLight);
 }
 
 void StackReader::inputPosition(const Tokens& tokens, StackIOContext& context) {
