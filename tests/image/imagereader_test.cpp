@@ -17,8 +17,8 @@
 #include "foundation/filereaderror.h"
 #include "image/deptherror.h"
 #include "imagetesting.h"
-#include "recordingmonitor.h"
 #include "support/expecterror.h"
+#include "support/recordingmonitor.h"
 #include "support/tempdir.h"
 #include "tifffixtures.h"
 

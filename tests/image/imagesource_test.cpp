@@ -22,8 +22,8 @@
 #include "image/imagesourcefilemosaic.h"
 #include "image/imagesourcevoxelmatrixplane.h"
 #include "image/voxelmatrix.h"
-#include "recordingmonitor.h"
 #include "support/expecterror.h"
+#include "support/recordingmonitor.h"
 #include "support/tempdir.h"
 #include "tifffixtures.h"
 

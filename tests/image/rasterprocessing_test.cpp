@@ -11,8 +11,8 @@
 #include "image/maskvoxelmatrixprocessing.h"
 #include "image/runrastersteps.h"
 #include "imagetesting.h"
-#include "recordingmonitor.h"
 #include "support/expecterror.h"
+#include "support/recordingmonitor.h"
 #include "support/typelists.h"
 
 namespace {

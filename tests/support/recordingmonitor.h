@@ -1,4 +1,4 @@
-// A progress monitor that records what it receives, for the image tests.
+// A progress monitor that records what it receives, for the raster tests.
 #pragma once
 
 #include <string>
