@@ -29,7 +29,18 @@ void sweepRows(const std::vector<Vector<T>*>& rows, int length, int reach, Compu
   const int slots = reach + 1;
   std::vector<Vector<T>> pending(static_cast<std::size_t>(std::min(slots, n)));
   for (Vector<T>& row : pending) row.setSize(length);
+  // Rows across the planes of a volume lie far apart, so the row that
+  // comes some steps later is fetched ahead of its use, and its vector
+  // (which holds the row's address) farther ahead still.
+  const std::size_t bytes = static_cast<std::size_t>(length) * sizeof(T);
+  const auto prefetch = [&](int t) {
+    if (t + 16 < n) __builtin_prefetch(rows[static_cast<std::size_t>(t + 16)]);
+    if (t + 8 >= n) return;
+    const char* row = reinterpret_cast<const char*>(rows[static_cast<std::size_t>(t + 8)]->data());
+    for (std::size_t b = 0; b < bytes; b += 64) __builtin_prefetch(row + b);
+  };
   for (int t = 0; t < n; ++t) {
+    prefetch(t + reach);
     Vector<T>& slot = pending[static_cast<std::size_t>(t % slots)];
     if (t >= slots) rows[static_cast<std::size_t>(t - slots)]->swap(slot);
     compute(t, slot.data());

@@ -45,16 +45,18 @@ class RowsSum {
 
   void operator()(int t, T* out) {
     using A = ElementArithmetic<T>;
+    const int length = length_;
     if (!long_ || t < h_ || t >= n_ - h_) {
       const T* x = row(t);
-      for (int j = 0; j < length_; ++j) out[j] = A::mul(x[j], w_);
+      const T w = w_;
+      for (int j = 0; j < length; ++j) out[j] = A::mul(x[j], w);
       if (long_ && t == 0) start();
       return;
     }
     const T* entering = row(t + h_);
     const T* leaving = row(t - h_);
     T* s = sums_.data();
-    for (int j = 0; j < length_; ++j) {
+    for (int j = 0; j < length; ++j) {
       s[j] = A::add(s[j], entering[j]);
       out[j] = s[j];
       s[j] = A::sub(s[j], leaving[j]);
@@ -68,13 +70,14 @@ class RowsSum {
   // replaces them.
   void start() {
     using A = ElementArithmetic<T>;
-    sums_.setSize(length_);
+    const int length = length_;
+    sums_.setSize(length);
     T* s = sums_.data();
     const T* first = row(0);
-    for (int j = 0; j < length_; ++j) s[j] = first[j];
+    for (int j = 0; j < length; ++j) s[j] = first[j];
     for (int t = 1; t < 2 * h_; ++t) {
       const T* x = row(t);
-      for (int j = 0; j < length_; ++j) s[j] = A::add(s[j], x[j]);
+      for (int j = 0; j < length; ++j) s[j] = A::add(s[j], x[j]);
     }
   }
 
