@@ -10,6 +10,7 @@
 #include "foundation/elementtypes.h"
 #include "foundation/sizeerror.h"
 #include "processing/filtersupport.h"
+#include "processing/rowsweep.h"
 
 namespace {
 
@@ -110,34 +111,75 @@ class SortedTriples {
         middle_(static_cast<std::size_t>(columns)),
         high_(static_cast<std::size_t>(columns)) {}
 
-  void row(const T* above, const T* here, const T* below, T* out, int columns) {
-    T* lo = low_.data();
-    T* mid = middle_.data();
-    T* hi = high_.data();
+  // The rows do not overlap each other nor the output (restrict lets the
+  // byte loops vectorise, where any store might otherwise alias a row).
+  void row(const T* __restrict above, const T* __restrict here, const T* __restrict below,
+           T* __restrict out, int columns) {
+    T* __restrict lo = low_.data();
+    T* __restrict mid = middle_.data();
+    T* __restrict hi = high_.data();
     for (int c = 0; c < columns; ++c) {
-      const T a = std::min(above[c], here[c]);
-      const T b = std::max(above[c], here[c]);
+      const T a = lesser(above[c], here[c]);
+      const T b = greater(above[c], here[c]);
       const T d = below[c];
-      lo[c] = std::min(a, d);
-      const T e = std::max(a, d);
-      mid[c] = std::min(b, e);
-      hi[c] = std::max(b, e);
+      lo[c] = lesser(a, d);
+      const T e = greater(a, d);
+      mid[c] = lesser(b, e);
+      hi[c] = greater(b, e);
     }
     for (int c = 1; c + 1 < columns; ++c) {
-      const T x = std::max(std::max(lo[c - 1], lo[c]), lo[c + 1]);
+      const T x = greater(greater(lo[c - 1], lo[c]), lo[c + 1]);
       const T y = median3(mid[c - 1], mid[c], mid[c + 1]);
-      const T z = std::min(std::min(hi[c - 1], hi[c]), hi[c + 1]);
+      const T z = lesser(lesser(hi[c - 1], hi[c]), hi[c + 1]);
       out[c] = median3(x, y, z);
     }
   }
 
  private:
-  static T median3(T p, T q, T r) { return std::max(std::min(p, q), std::min(std::max(p, q), r)); }
+  // By value, so that the byte forms become single min and max
+  // instructions.
+  static T lesser(T a, T b) { return b < a ? b : a; }
+  static T greater(T a, T b) { return a < b ? b : a; }
+  static T median3(T p, T q, T r) { return greater(lesser(p, q), lesser(greater(p, q), r)); }
 
   std::vector<T> low_;
   std::vector<T> middle_;
   std::vector<T> high_;
 };
+
+// The medians of output row r (columns h .. size2 - h - 1) by a sliding
+// histogram, in 2-D and in plane p of a volume.
+template <class T>
+void histogramRow(const PixelMatrix<T>& m, int r, int h, ByteHistogram<T>& window, T* out) {
+  window.clear();
+  for (int q = r - h; q <= r + h; ++q)
+    for (int c = 0; c <= 2 * h; ++c) window.add(m(q, c));
+  out[h] = window.median();
+  for (int c = h + 1; c < m.getSize2() - h; ++c) {
+    for (int q = r - h; q <= r + h; ++q) {
+      window.remove(m(q, c - h - 1));
+      window.add(m(q, c + h));
+    }
+    out[c] = window.median();
+  }
+}
+
+template <class T>
+void histogramRow(const VoxelMatrix<T>& v, int p, int r, int h, ByteHistogram<T>& window, T* out) {
+  window.clear();
+  for (int k = p - h; k <= p + h; ++k)
+    for (int q = r - h; q <= r + h; ++q)
+      for (int c = 0; c <= 2 * h; ++c) window.add(v(q, c, k));
+  out[h] = window.median();
+  for (int c = h + 1; c < v.getSize2() - h; ++c) {
+    for (int k = p - h; k <= p + h; ++k)
+      for (int q = r - h; q <= r + h; ++q) {
+        window.remove(v(q, c - h - 1, k));
+        window.add(v(q, c + h, k));
+      }
+    out[c] = window.median();
+  }
+}
 
 const char* const kWhere2D = "void MedianFilter<T>::standardApply(PixelMatrix<T>&)";
 const char* const kWhere3D = "void MedianFilter<T>::standardApply(VoxelMatrix<T>&)";
@@ -244,55 +286,34 @@ T MedianFilter<T>::median() const {
 }
 
 template <class T>
-void MedianFilter<T>::tablePass2D(const PixelMatrix<T>& in, PixelMatrix<T>& out, int h,
-                                  unsigned int& step) {
-  const int rows = in.getSize1();
-  const int columns = in.getSize2();
-  const unsigned int total = static_cast<unsigned int>(rows - 2 * h);
+void MedianFilter<T>::tableRow2D(const PixelMatrix<T>& in, int r, int h, T* out) {
   const unsigned int n = static_cast<unsigned int>(windowSize_);
-  for (int r = h; r < rows - h; ++r) {
-    if (columns > 2 * h) {
-      resetTable();
-      unsigned int item = 0;
-      for (int c = 0; c <= 2 * h; ++c)
-        for (int q = r - h; q <= r + h; ++q) replaceItem(++item, in(q, c));
-      out(r, h) = median();
-      for (int c = h + 1; c < columns - h; ++c) {
-        if (item == n) item = 0;
-        for (int q = r - h; q <= r + h; ++q) replaceItem(++item, in(q, c + h));
-        out(r, c) = median();
-      }
-    }
-    this->notifyProgressed(++step, total);
+  resetTable();
+  unsigned int item = 0;
+  for (int c = 0; c <= 2 * h; ++c)
+    for (int q = r - h; q <= r + h; ++q) replaceItem(++item, in(q, c));
+  out[h] = median();
+  for (int c = h + 1; c < in.getSize2() - h; ++c) {
+    if (item == n) item = 0;
+    for (int q = r - h; q <= r + h; ++q) replaceItem(++item, in(q, c + h));
+    out[c] = median();
   }
 }
 
 template <class T>
-void MedianFilter<T>::tablePass3D(const VoxelMatrix<T>& in, VoxelMatrix<T>& out, int h,
-                                  unsigned int& step) {
-  const int rows = in.getSize1();
-  const int columns = in.getSize2();
-  const int planes = detail::planesOf(in);
-  const unsigned int total = static_cast<unsigned int>(rows) * static_cast<unsigned int>(planes);
+void MedianFilter<T>::tableRow3D(const VoxelMatrix<T>& in, int p, int r, int h, T* out) {
   const unsigned int n = static_cast<unsigned int>(windowSize_);
-  for (int p = h; p < planes - h; ++p) {
-    for (int r = h; r < rows - h; ++r) {
-      if (columns > 2 * h) {
-        resetTable();
-        unsigned int item = 0;
-        for (int c = 0; c <= 2 * h; ++c)
-          for (int k = p - h; k <= p + h; ++k)
-            for (int q = r - h; q <= r + h; ++q) replaceItem(++item, in(q, c, k));
-        out(r, h, p) = median();
-        for (int c = h + 1; c < columns - h; ++c) {
-          if (item == n) item = 0;
-          for (int k = p - h; k <= p + h; ++k)
-            for (int q = r - h; q <= r + h; ++q) replaceItem(++item, in(q, c + h, k));
-          out(r, c, p) = median();
-        }
-      }
-      this->notifyProgressed(++step, total);
-    }
+  resetTable();
+  unsigned int item = 0;
+  for (int c = 0; c <= 2 * h; ++c)
+    for (int k = p - h; k <= p + h; ++k)
+      for (int q = r - h; q <= r + h; ++q) replaceItem(++item, in(q, c, k));
+  out[h] = median();
+  for (int c = h + 1; c < in.getSize2() - h; ++c) {
+    if (item == n) item = 0;
+    for (int k = p - h; k <= p + h; ++k)
+      for (int q = r - h; q <= r + h; ++q) replaceItem(++item, in(q, c + h, k));
+    out[c] = median();
   }
 }
 
@@ -302,80 +323,64 @@ void MedianFilter<T>::standardApply(PixelMatrix<T>& m) {
   const int windowSize = windowSizeOf(h, 2, kWhere2D);
   const int rows = m.getSize1();
   const int columns = m.getSize2();
-  PixelMatrix<T> result = m;
-  unsigned int step = 0;
   const unsigned int total = static_cast<unsigned int>(std::max(0, rows - 2 * h));
+  unsigned int step = 0;
+  const bool triples = h == 1;
+  if (!triples && !kByteType<T>) setup2DCase();
+  SortedTriples<T> sortedTriples(triples ? columns : 0);
+  ByteHistogram<T> histogram(windowSize);
   this->notifyStarted("");
-  if (h == 1) {
-    SortedTriples<T> triples(columns);
-    for (int r = 1; r < rows - 1; ++r) {
-      triples.row(m[r - 1].data(), m[r].data(), m[r + 1].data(), result[r].data(), columns);
-      this->notifyProgressed(++step, total);
-    }
-  } else if constexpr (kByteType<T>) {
-    ByteHistogram<T> window(windowSize);
-    for (int r = h; r < rows - h; ++r) {
-      if (columns > 2 * h) {
-        window.clear();
-        for (int q = r - h; q <= r + h; ++q)
-          for (int c = 0; c <= 2 * h; ++c) window.add(m(q, c));
-        result(r, h) = window.median();
-        for (int c = h + 1; c < columns - h; ++c) {
-          for (int q = r - h; q <= r + h; ++q) {
-            window.remove(m(q, c - h - 1));
-            window.add(m(q, c + h));
-          }
-          result(r, c) = window.median();
-        }
+  // Each output row is made from input rows r - h .. r + h, and replaces row
+  // r once no later output reads it.
+  detail::sweepRows(detail::rowsOf(m), columns, h, [&](int r, T* out) {
+    std::copy(m[r].data(), m[r].data() + columns, out);
+    if (r < h || r >= rows - h) return;
+    if (columns > 2 * h) {
+      if (triples) {
+        sortedTriples.row(m[r - 1].data(), m[r].data(), m[r + 1].data(), out, columns);
+      } else if constexpr (kByteType<T>) {
+        histogramRow(m, r, h, histogram, out);
+      } else {
+        tableRow2D(m, r, h, out);
       }
-      this->notifyProgressed(++step, total);
     }
-  } else {
-    setup2DCase();
-    tablePass2D(m, result, h, step);
-  }
+    this->notifyProgressed(++step, total);
+  });
   this->notifyFinished("");
-  m.swap(result);
 }
 
 template <class T>
 void MedianFilter<T>::standardApply(VoxelMatrix<T>& v) {
   const int h = passHalfSize();
   const int windowSize = windowSizeOf(h, 3, kWhere3D);
-  VoxelMatrix<T> result = v;
+  const int rows = v.getSize1();
+  const int columns = v.getSize2();
+  const int planes = detail::planesOf(v);
+  const unsigned int total = static_cast<unsigned int>(rows) * static_cast<unsigned int>(planes);
   unsigned int step = 0;
+  if (!kByteType<T>) setup3DCase();
+  ByteHistogram<T> histogram(windowSize);
+  std::vector<PixelMatrix<T>*> planeList(static_cast<std::size_t>(planes));
+  for (int k = 0; k < planes; ++k) planeList[static_cast<std::size_t>(k)] = &v[k];
   this->notifyStarted("");
-  if constexpr (kByteType<T>) {
-    const int rows = v.getSize1();
-    const int columns = v.getSize2();
-    const int planes = detail::planesOf(v);
-    const unsigned int total = static_cast<unsigned int>(rows) * static_cast<unsigned int>(planes);
-    ByteHistogram<T> window(windowSize);
-    for (int p = h; p < planes - h; ++p) {
-      for (int r = h; r < rows - h; ++r) {
-        if (columns > 2 * h) {
-          window.clear();
-          for (int k = p - h; k <= p + h; ++k)
-            for (int q = r - h; q <= r + h; ++q)
-              for (int c = 0; c <= 2 * h; ++c) window.add(v(q, c, k));
-          result(r, h, p) = window.median();
-          for (int c = h + 1; c < columns - h; ++c) {
-            for (int k = p - h; k <= p + h; ++k)
-              for (int q = r - h; q <= r + h; ++q) {
-                window.remove(v(q, c - h - 1, k));
-                window.add(v(q, c + h, k));
-              }
-            result(r, c, p) = window.median();
+  // Each output plane is made from input planes p - h .. p + h, and
+  // replaces plane p once no later output reads it.
+  detail::sweepInPlace(
+      planeList, [&] { return PixelMatrix<T>(rows, columns); }, h,
+      [&](int p, PixelMatrix<T>& out) {
+        out = v[p];
+        if (p < h || p >= planes - h) return;
+        for (int r = h; r < rows - h; ++r) {
+          if (columns > 2 * h) {
+            if constexpr (kByteType<T>) {
+              histogramRow(v, p, r, h, histogram, out[r].data());
+            } else {
+              tableRow3D(v, p, r, h, out[r].data());
+            }
           }
+          this->notifyProgressed(++step, total);
         }
-        this->notifyProgressed(++step, total);
-      }
-    }
-  } else {
-    setup3DCase();
-    tablePass3D(v, result, h, step);
-  }
-  v.swap(result);
+      });
   this->notifyFinished("");
 }
 

@@ -15,12 +15,13 @@
 // (N + 1) / 2 of the window's N = (2h + 1)^2 (or ^3) values sorted in
 // non-decreasing order, always one of them. Elements closer than h to a
 // border keep their values, so a raster with at most 2h rows, columns or
-// planes is unchanged. Every window is read from the input (the pass fills a
-// copy, swapped in at its end). h from NeighbourhoodFilter (1 by default,
-// ball mode refused); h < 0 runs as 0, which changes nothing. The number
-// of passes comes from IteratedFilter (1 by default): with another count,
-// that many passes run one after the other through a second filter without
-// monitors, none for a count below 1.
+// planes is unchanged. Every window is read from the input: an output row
+// (plane) replaces its input once no later window reads it, so a pass
+// needs h + 1 rows (planes) of working storage, not a copy of the raster. h from
+// NeighbourhoodFilter (1 by default, ball mode refused); h < 0 runs as 0, which changes nothing.
+// The number of passes comes from IteratedFilter (1 by default): with another count, that many
+// passes run one after the other through a second filter without monitors, none for a count
+// below 1.
 //
 // The median is kept in a table of the window's values sorted by insertion,
 // between a low and a high sentinel (the lowest and largest values of an
@@ -81,10 +82,10 @@ class MedianFilter : public PixelMatrixProcessing<T>,
   // Every item at the high sentinel, in the position of its number.
   void resetTable() const;
   T median() const;
-  // One pass of the sorted table over every output row of a plane (2-D)
-  // or of the planes around output plane p (3-D).
-  void tablePass2D(const PixelMatrix<T>& in, PixelMatrix<T>& out, int h, unsigned int& step);
-  void tablePass3D(const VoxelMatrix<T>& in, VoxelMatrix<T>& out, int h, unsigned int& step);
+  // The medians of output row r (columns h .. size2 - h - 1) by the sorted
+  // table, in 2-D and in plane p of a volume, into out.
+  void tableRow2D(const PixelMatrix<T>& in, int r, int h, T* out);
+  void tableRow3D(const VoxelMatrix<T>& in, int p, int r, int h, T* out);
 
   // The sort table (position 0 the low sentinel, 1 .. N the window's values
   // in order, N + 1 the high sentinel) and, by item number, the position of

@@ -10,6 +10,7 @@
 #include "image/image.h"
 #include "processing/maxfilter.h"
 #include "processing/meanfilter.h"
+#include "processing/medianfilter.h"
 #include "processing/minfilter.h"
 #include "processing/sumfilter.h"
 #include "rasterdata.h"
@@ -148,5 +149,39 @@ void MaxFloat4096H5(benchmark::State& state) {
   timeOnCopies(state, input, [&](PixelMatrix<float>& m) { filter.apply(m); });
 }
 BENCHMARK(MaxFloat4096H5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- Median ---
+
+// The comparison case: 3 x 3 on 4096^2 bytes (reference 3.3 ms).
+void MedianByte4096H1(benchmark::State& state) {
+  MedianFilter<unsigned char> filter;
+  timeOnCopies(state, randomPlane<unsigned char>(4096, 4096),
+               [&](PixelMatrix<unsigned char>& m) { filter.apply(m); });
+}
+BENCHMARK(MedianByte4096H1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The comparison case: 3 x 3 x 3 on 192^3 bytes (reference 2.0 s).
+void MedianByte192Cube(benchmark::State& state) {
+  MedianFilter<unsigned char> filter;
+  timeOnCopies(state, randomVolumeOf<unsigned char>(192, 192, 192),
+               [&](VoxelMatrix<unsigned char>& v) { filter.apply(v); });
+}
+BENCHMARK(MedianByte192Cube)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void MedianDouble256x256x64(benchmark::State& state) {
+  MedianFilter<double> filter;
+  filter.setHalfSize(static_cast<int>(state.range(0)));
+  timeOnCopies(state, randomVolumeOf<double>(256, 256, 64),
+               [&](VoxelMatrix<double>& v) { filter.apply(v); });
+}
+BENCHMARK(MedianDouble256x256x64)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void MedianFloat2048H2(benchmark::State& state) {
+  MedianFilter<float> filter;
+  filter.setHalfSize(2);
+  timeOnCopies(state, randomPlane<float>(2048, 2048),
+               [&](PixelMatrix<float>& m) { filter.apply(m); });
+}
+BENCHMARK(MedianFloat2048H2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
