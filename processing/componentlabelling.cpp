@@ -81,6 +81,11 @@ void ComponentLabelling<T>::startTable(int sizes, int axes) {
 
 template <class T>
 int ComponentLabelling<T>::newLabel() {
+  return provisionalLabel();
+}
+
+template <class T>
+[[gnu::always_inline]] inline int ComponentLabelling<T>::provisionalLabel() {
   const int k = ++numLabels_;
   if (static_cast<std::size_t>(k) >= labelTable_.size()) {
     const std::size_t growth = std::max<std::size_t>(
@@ -92,7 +97,7 @@ int ComponentLabelling<T>::newLabel() {
 }
 
 template <class T>
-int ComponentLabelling<T>::root(int label) {
+[[gnu::always_inline]] inline int ComponentLabelling<T>::root(int label) {
   int* table = labelTable_.data();
   while (table[label] != label) {
     table[label] = table[table[label]];
@@ -102,7 +107,7 @@ int ComponentLabelling<T>::root(int label) {
 }
 
 template <class T>
-int ComponentLabelling<T>::join(int a, int b) {
+[[gnu::always_inline]] inline int ComponentLabelling<T>::join(int a, int b) {
   const int ra = root(a);
   const int rb = root(b);
   if (ra == rb) return ra;
@@ -147,26 +152,46 @@ void ComponentLabelling<T>::resolve() {
 }
 
 template <class T>
-int ComponentLabelling<T>::labelFor(int above, int left, int behind) {
-  const int count = (above != 0) + (left != 0) + (behind != 0);
-  if (count == 0) return newLabel();
-  // One labelled neighbour lends its label as it stands, not its root.
-  if (count == 1) return above + left + behind;
-  if (count == 3) return equivLabel(root(above), root(left), root(behind));
-  if (above == 0) return join(left, behind);
-  if (left == 0) return join(above, behind);
-  return join(above, left);
+[[gnu::always_inline]] inline int ComponentLabelling<T>::labelFor(int above, int left, int behind) {
+  // One jump on which neighbours hold labels: on random data a chain of
+  // tests would mispredict several times per element.
+  switch ((above != 0) | (left != 0) << 1 | (behind != 0) << 2) {
+    case 0:
+      return provisionalLabel();
+    case 1:
+    case 2:
+    case 4:
+      // One labelled neighbour lends its label as it stands, not its root.
+      return above + left + behind;
+    case 3:
+      return join(above, left);
+    case 5:
+      return join(above, behind);
+    case 6:
+      return join(left, behind);
+    default:
+      return equivLabel(root(above), root(left), root(behind));
+  }
 }
 
 template <class T>
 template <class L>
 void ComponentLabelling<T>::labelRow(const T* in, L* out, const L* up, const L* before, int n) {
+  // The labels of a row never overlap anything else the loop touches but
+  // the row's own elements when the labels live in them (then `in` is
+  // `out`, read through `out` alone); saying so keeps the table and the
+  // counts in registers across the stores.
+  L* __restrict labels = out;
+  const bool inPlace = static_cast<const void*>(in) == static_cast<const void*>(out);
+  // The left neighbour's label is the one just written (0 after the
+  // background), kept at hand instead of read back.
+  int left = 0;
   for (int j = 0; j < n; ++j) {
-    if (!(in[j] != T(0))) continue;
-    const int left = j > 0 ? static_cast<int>(out[j - 1]) : 0;
+    const T x = inPlace ? static_cast<T>(labels[j]) : in[j];
     const int above = up != nullptr ? static_cast<int>(up[j]) : 0;
     const int behind = before != nullptr ? static_cast<int>(before[j]) : 0;
-    out[j] = static_cast<L>(labelFor(above, left, behind));
+    left = x != T(0) ? labelFor(above, left, behind) : 0;
+    if (left != 0) labels[j] = static_cast<L>(left);
   }
 }
 
@@ -214,8 +239,14 @@ template <class T>
 template <class AfterPlane>
 bool ComponentLabelling<T>::labelPlanes(const std::vector<PixelMatrix<T>*>& planes, int height,
                                         int width, const char* where, AfterPlane afterPlane) {
-  std::int64_t foreground = 0;
-  for (const PixelMatrix<T>* plane : planes) foreground += foregroundOf(*plane);
+  // Counting the foreground is needed only when the raster could hold more
+  // of it than T holds labels.
+  const std::int64_t elements = static_cast<std::int64_t>(planes.size()) * height * width;
+  std::int64_t foreground = elements;
+  if (elements > exactLimit<T>()) {
+    foreground = 0;
+    for (const PixelMatrix<T>* plane : planes) foreground += foregroundOf(*plane);
+  }
   if (foreground <= exactLimit<T>()) return label<T>(planes, height, width, where, afterPlane);
   return label<std::int32_t>(planes, height, width, where, afterPlane);
 }

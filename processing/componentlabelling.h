@@ -61,6 +61,8 @@ class ComponentLabelling : public PixelMatrixProcessing<T>, public VoxelMatrixPr
   int equivLabel(int a, int b, int c);
 
  private:
+  // newLabel, inline for the scan.
+  int provisionalLabel();
   // The table reset for a raster whose sizes sum to `sizes` over `axes`.
   void startTable(int sizes, int axes);
   int root(int label);
