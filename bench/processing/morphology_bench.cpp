@@ -5,6 +5,7 @@
 #include <random>
 
 #include "processing/componentlabelling.h"
+#include "processing/voxelmatrixerosion.h"
 #include "rasterdata.h"
 
 namespace {
@@ -66,5 +67,17 @@ void LabelInt4096Serpentine(benchmark::State& state) {
   timeOnCopies(state, path, [&](PixelMatrix<int>& m) { labelling.apply(m); });
 }
 BENCHMARK(LabelInt4096Serpentine)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Erosion by a flat element of side 2R + 1 (343 and 1331 terms per voxel).
+void ErodeDouble256x256x64(benchmark::State& state) {
+  const int side = 2 * static_cast<int>(state.range(0)) + 1;
+  VoxelMatrix<double> element(side, side, side);
+  element.fill(0.0);
+  VoxelMatrixErosion<double> erosion;
+  erosion.setStructElt(element);
+  timeOnCopies(state, randomVolumeOf<double>(256, 256, 64),
+               [&](VoxelMatrix<double>& v) { erosion.apply(v); });
+}
+BENCHMARK(ErodeDouble256x256x64)->Arg(3)->Arg(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
