@@ -2,6 +2,7 @@
 // vertical running sums per column.
 #include "processing/meanfilter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
@@ -143,6 +144,71 @@ void ringBoxMean(Image& image, int channels, int h) {
   }
 }
 
+// The ring box mean of byte samples for windows small enough that every
+// sum fits 16 bits ((2h + 1)^2 255 < 2^16, so h <= 7, a template argument
+// so that the divisions are by constants): horizontal sums added up
+// directly across the row (2h + 1 terms, in 16-bit lanes, no running
+// dependency), column sums and quotients in 16-bit lanes too. The same
+// exact integers as the running sums, so the same bytes.
+template <int h>
+void smallBoxMean(Image& image, int channels) {
+  const int width = image.getWidth();
+  const int height = image.getHeight();
+  const int count = width * channels;
+  constexpr int w = 2 * h + 1;
+  constexpr std::uint16_t area = w * w;
+  const int ringRows = std::min(height, w + 1);
+  std::vector<std::uint16_t> ring(static_cast<std::size_t>(ringRows) * count);
+  std::vector<std::uint16_t> column(static_cast<std::size_t>(count));
+  const auto sums = [&](int y) {
+    return ring.data() + static_cast<std::size_t>(y % ringRows) * count;
+  };
+  const bool runningX = detail::longerThanTwice(width, h);
+  const bool runningY = detail::longerThanTwice(height, h);
+  const int border = runningX ? h * channels : count;
+  const auto horizontal = [&](const std::uint8_t* __restrict in, std::uint16_t* __restrict out) {
+    const std::uint16_t scale = static_cast<std::uint16_t>(w);
+    for (int i = 0; i < border; ++i) out[i] = static_cast<std::uint16_t>(scale * in[i]);
+    for (int i = std::max(border, count - border); i < count; ++i)
+      out[i] = static_cast<std::uint16_t>(scale * in[i]);
+    for (int i = border; i < count - border; ++i) out[i] = in[i - border];
+    for (int t = -h + 1; t <= h; ++t) {
+      const std::uint8_t* shifted = in + t * channels;
+      for (int i = border; i < count - border; ++i)
+        out[i] = static_cast<std::uint16_t>(out[i] + shifted[i]);
+    }
+  };
+  int computed = 0;
+  for (int y = 0; y < height; ++y) {
+    for (; computed < height && computed <= y + h; ++computed)
+      horizontal(image.getPixels()[computed], sums(computed));
+    std::uint8_t* __restrict out = image.getPixels()[y];
+    const std::uint16_t* __restrict current = sums(y);
+    if (!runningY || y < h || y >= height - h) {
+      for (int i = 0; i < count; ++i) out[i] = static_cast<std::uint8_t>(current[i] / w);
+      continue;
+    }
+    std::uint16_t* __restrict c = column.data();
+    if (y == h) {
+      std::fill(column.begin(), column.end(), std::uint16_t{0});
+      for (int r = 0; r < 2 * h; ++r) {
+        const std::uint16_t* add = sums(r);
+        for (int i = 0; i < count; ++i) c[i] = static_cast<std::uint16_t>(c[i] + add[i]);
+      }
+    }
+    const std::uint16_t* __restrict entering = sums(y + h);
+    const std::uint16_t* __restrict leaving = sums(y - h);
+    for (int i = 0; i < count; ++i) {
+      const auto total = static_cast<std::uint16_t>(c[i] + entering[i]);
+      out[i] = static_cast<std::uint8_t>(total / area);
+      c[i] = static_cast<std::uint16_t>(total - leaving[i]);
+    }
+  }
+}
+
+// Byte samples: the 16-bit form while it holds every sum.
+void byteBoxMean(Image& image, int channels, int h);
+
 // The ring box mean with the narrowest exact sums: the horizontal sums
 // stay in 32 bits while (2h + 1) times the largest sample fits, the column
 // sums while (2h + 1)^2 times it does.
@@ -244,18 +310,37 @@ void MeanFilter::meanFilter8(Image& image) const {
   }
 }
 
-void MeanFilter::optMeanFilter8(Image& image) const {
-  boxMean<std::uint8_t>(image, 1, getHalfSize());
-}
+void MeanFilter::optMeanFilter8(Image& image) const { byteBoxMean(image, 1, getHalfSize()); }
 
 void MeanFilter::meanFilter16(Image& image) const {
   boxMean<std::uint16_t>(image, 1, getHalfSize());
 }
 
-void MeanFilter::meanFilter24(Image& image) const {
-  boxMean<std::uint8_t>(image, 3, getHalfSize());
+void MeanFilter::meanFilter24(Image& image) const { byteBoxMean(image, 3, getHalfSize()); }
+
+void MeanFilter::meanFilter32(Image& image) const { byteBoxMean(image, 4, getHalfSize()); }
+
+namespace {
+
+void byteBoxMean(Image& image, int channels, int h) {
+  switch (h) {
+    case 1:
+      return smallBoxMean<1>(image, channels);
+    case 2:
+      return smallBoxMean<2>(image, channels);
+    case 3:
+      return smallBoxMean<3>(image, channels);
+    case 4:
+      return smallBoxMean<4>(image, channels);
+    case 5:
+      return smallBoxMean<5>(image, channels);
+    case 6:
+      return smallBoxMean<6>(image, channels);
+    case 7:
+      return smallBoxMean<7>(image, channels);
+    default:
+      return boxMean<std::uint8_t>(image, channels, h);
+  }
 }
 
-void MeanFilter::meanFilter32(Image& image) const {
-  boxMean<std::uint8_t>(image, 4, getHalfSize());
-}
+}  // namespace

@@ -112,8 +112,9 @@ TEST(MeanFilter, EveryDepthMatchesTheTwoPassRuleChannelByChannel) {
     int width, height, h;
   };
   // Sides below, at and above 2h, and a large half size.
-  const std::vector<Case> cases = {{1, 1, 1},  {1, 9, 1},  {9, 1, 2},   {4, 4, 2},    {5, 5, 2},
-                                   {13, 7, 1}, {7, 13, 3}, {40, 23, 5}, {31, 64, 20}, {6, 6, 300}};
+  const std::vector<Case> cases = {{1, 1, 1},   {1, 9, 1},   {9, 1, 2},    {4, 4, 2},
+                                   {5, 5, 2},   {13, 7, 1},  {7, 13, 3},   {40, 23, 5},
+                                   {29, 33, 7}, {33, 29, 8}, {31, 64, 20}, {6, 6, 300}};
   for (const Case& c : cases) {
     for (int depth : {8, 16, 24, 32}) {
       SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " depth " +
