@@ -10,6 +10,16 @@
 #include "foundation/sizeerror.h"
 #include "image/voxelmatrix.h"
 
+// Marks a function whose loops are worth compiling twice: for AVX2 and for
+// the baseline x86-64, the one to run chosen once when the program loads.
+// Both give the same bits (no fused multiply-adds: -ffp-contract=off).
+// Elsewhere a plain function.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VELDRA_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define VELDRA_WIDE_VECTORS
+#endif
+
 namespace detail {
 
 // 2h + 1 in T: wrapped modulo 2^32 and then to T's width for the integer

@@ -113,8 +113,8 @@ class SortedTriples {
 
   // The rows do not overlap each other nor the output (restrict lets the
   // byte loops vectorise, where any store might otherwise alias a row).
-  void row(const T* __restrict above, const T* __restrict here, const T* __restrict below,
-           T* __restrict out, int columns) {
+  VELDRA_WIDE_VECTORS void row(const T* __restrict above, const T* __restrict here,
+                               const T* __restrict below, T* __restrict out, int columns) {
     T* __restrict lo = low_.data();
     T* __restrict mid = middle_.data();
     T* __restrict hi = high_.data();
@@ -333,7 +333,13 @@ void MedianFilter<T>::standardApply(PixelMatrix<T>& m) {
   // Each output row is made from input rows r - h .. r + h, and replaces row
   // r once no later output reads it.
   detail::sweepRows(detail::rowsOf(m), columns, h, [&](int r, T* out) {
-    std::copy(m[r].data(), m[r].data() + columns, out);
+    const T* in = m[r].data();
+    if (r < h || r >= rows - h || columns <= 2 * h) {
+      std::copy(in, in + columns, out);
+    } else {
+      std::copy(in, in + h, out);
+      std::copy(in + columns - h, in + columns, out + columns - h);
+    }
     if (r < h || r >= rows - h) return;
     if (columns > 2 * h) {
       if (triples) {
