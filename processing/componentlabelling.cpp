@@ -39,7 +39,7 @@ template <class T, class L>
 class LabelRows {
  public:
   LabelRows(std::vector<PixelMatrix<T>*> planes, int rows, int columns)
-      : planes_(std::move(planes)), rows_(rows), columns_(columns) {
+      : planes_(std::move(planes)), columns_(columns) {
     if constexpr (!std::is_same_v<T, L>) {
       labels_.resize(planes_.size());
       for (auto& plane : labels_) plane.assign(static_cast<std::size_t>(rows) * columns, 0);
@@ -58,7 +58,6 @@ class LabelRows {
 
  private:
   std::vector<PixelMatrix<T>*> planes_;
-  int rows_;
   int columns_;
   std::vector<std::vector<L>> labels_;
 };

@@ -109,6 +109,26 @@ void ExtremumFilter<T, kind>::apply(PixelMatrix<T>& m, const PixelMatrix<T>& mas
 }
 
 template <class T, ExtremumKind kind>
+template <class Plane, class Depth>
+void ExtremumFilter<T, kind>::volumePasses(VoxelMatrix<T>& v, Plane plane, Depth depth) {
+  const int planes = detail::planesOf(v);
+  const int rows = std::max(0, v.getSize1());
+  const unsigned int total =
+      static_cast<unsigned int>(rows) + 2u * static_cast<unsigned int>(planes);
+  unsigned int step = 0;
+  this->notifyStarted("");
+  for (int k = 0; k < planes; ++k) {
+    plane(k);
+    this->notifyProgressed(step += 2, total);
+  }
+  for (int i = 0; i < rows; ++i) {
+    if (planes > 0) depth(i);
+    this->notifyProgressed(++step, total);
+  }
+  this->notifyFinished("");
+}
+
+template <class T, ExtremumKind kind>
 void ExtremumFilter<T, kind>::apply(VoxelMatrix<T>& v) {
   const int h = getHalfSize();
   if (h < 1) return;
@@ -117,21 +137,11 @@ void ExtremumFilter<T, kind>::apply(VoxelMatrix<T>& v) {
     return;
   }
   using Order = OrderOf<T, kind>;
-  const int planes = detail::planesOf(v);
-  const int rows = std::max(0, v.getSize1());
-  const unsigned int total =
-      static_cast<unsigned int>(rows) + 2u * static_cast<unsigned int>(planes);
-  unsigned int step = 0;
-  this->notifyStarted("");
-  for (int k = 0; k < planes; ++k) {
-    plainPlane(v[k], h);
-    this->notifyProgressed(step += 2, total);
-  }
-  for (int i = 0; i < rows; ++i) {
-    detail::extremumAcrossRows<T, Order>(detail::rowsAcrossPlanes(v, i), v.getSize2(), h);
-    this->notifyProgressed(++step, total);
-  }
-  this->notifyFinished("");
+  volumePasses(
+      v, [&](int k) { plainPlane(v[k], h); },
+      [&](int i) {
+        detail::extremumAcrossRows<T, Order>(detail::rowsAcrossPlanes(v, i), v.getSize2(), h);
+      });
 }
 
 template <class T, ExtremumKind kind>
@@ -140,23 +150,12 @@ void ExtremumFilter<T, kind>::apply(VoxelMatrix<T>& v, const VoxelMatrix<T>& mas
                           signature<kind>("apply(VoxelMatrix<T>&, const VoxelMatrix<T>&)").c_str());
   using Order = OrderOf<T, kind>;
   const int h = getHalfSize();
-  const int planes = detail::planesOf(v);
-  const int rows = std::max(0, v.getSize1());
-  const unsigned int total =
-      static_cast<unsigned int>(rows) + 2u * static_cast<unsigned int>(planes);
-  unsigned int step = 0;
-  this->notifyStarted("");
-  for (int k = 0; k < planes; ++k) {
-    maskedPlane(v[k], mask[k], h);
-    this->notifyProgressed(step += 2, total);
-  }
-  for (int i = 0; i < rows; ++i) {
-    if (planes > 0)
-      maskedAcrossRows<T, Order>(detail::rowsAcrossPlanes(v, i), maskRowsAcrossPlanes(mask, i),
-                                 v.getSize2(), h);
-    this->notifyProgressed(++step, total);
-  }
-  this->notifyFinished("");
+  volumePasses(
+      v, [&](int k) { maskedPlane(v[k], mask[k], h); },
+      [&](int i) {
+        maskedAcrossRows<T, Order>(detail::rowsAcrossPlanes(v, i), maskRowsAcrossPlanes(mask, i),
+                                   v.getSize2(), h);
+      });
 }
 
 template <class T, ExtremumKind kind>

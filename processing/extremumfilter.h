@@ -63,4 +63,8 @@ class ExtremumFilter : public MaskPixelMatrixProcessing<T>,
  private:
   void plainPlane(PixelMatrix<T>& m, int h);
   void maskedPlane(PixelMatrix<T>& m, const PixelMatrix<T>& mask, int h);
+  // The 3-D run with its notices: plane(k) for every plane, then depth(i)
+  // for every row index.
+  template <class Plane, class Depth>
+  void volumePasses(VoxelMatrix<T>& v, Plane plane, Depth depth);
 };

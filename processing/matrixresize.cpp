@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "foundation/elementtypes.h"
-#include "foundation/sizeerror.h"
 #include "numeric/maths.h"
 #include "processing/lineresampling.h"
+#include "processing/resizeplan.h"
 #include "processing/sumfilter.h"
 
 namespace {
@@ -44,18 +44,18 @@ MatrixResize<T>::~MatrixResize() = default;
 
 template <class T>
 void MatrixResize<T>::apply(PixelMatrix<T>& m) {
-  if (size_.getSize() != 2 || size_[0] < 1 || size_[1] < 1)
-    throwError<SizeError>(kApply, "Invalid target size");
+  detail::requireTarget(size_, 2, kApply);
   const Vector<int> from{m.getSize1(), m.getSize2()};
   const Vector<int> to = size_;
-  if (from == to) return;
-  if (from[0] < 1 || from[1] < 1) throwError<SizeError>(kApply, "Cannot resample an empty raster");
-  if (to[0] >= from[0] && to[1] >= from[1]) {
-    enlargement(m, from, to);
-  } else if (to[0] <= from[0] && to[1] <= from[1]) {
-    reduction(m, from, to);
-  } else {
-    mixedResize(m, from, to);
+  switch (detail::resizeCase(from, to, kApply)) {
+    case detail::ResizeCase::Same:
+      return;
+    case detail::ResizeCase::Enlargement:
+      return enlargement(m, from, to);
+    case detail::ResizeCase::Reduction:
+      return reduction(m, from, to);
+    case detail::ResizeCase::Mixed:
+      return mixedResize(m, from, to);
   }
 }
 
@@ -63,7 +63,7 @@ template <class T>
 void MatrixResize<T>::mixedResize(PixelMatrix<T>& m, const Vector<int>& from,
                                   const Vector<int>& to) {
   MatrixResize<T> reducer(*this);
-  reducer.setSize(Vector<int>{std::min(from[0], to[0]), std::min(from[1], to[1])});
+  reducer.setSize(detail::intermediateSize(from, to));
   reducer.apply(m);
   MatrixResize<T> enlarger(*this);
   enlarger.setSize(to);
@@ -119,11 +119,8 @@ void MatrixResize<T>::enlarge(PixelMatrix<T>& m, const Vector<int>& from, const 
 
 template <class T>
 void MatrixResize<T>::reduction(PixelMatrix<T>& m, const Vector<int>& from, const Vector<int>& to) {
-  int h = 0;
+  const int h = lowPass_ ? detail::lowPassHalfSize(from, to) : 0;
   if (lowPass_) {
-    const float ratio = std::max(static_cast<float>(from[0]) / static_cast<float>(to[0]),
-                                 static_cast<float>(from[1]) / static_cast<float>(to[1]));
-    h = static_cast<int>(std::floor(ratio));
     SumFilter<T> box;
     box.setHalfSize(h);
     box.apply(m);

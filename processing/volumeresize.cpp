@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "foundation/elementtypes.h"
-#include "foundation/sizeerror.h"
 #include "numeric/maths.h"
 #include "processing/filtersupport.h"
 #include "processing/lineresampling.h"
+#include "processing/resizeplan.h"
 #include "processing/sumfilter.h"
 
 namespace {
@@ -31,21 +31,18 @@ VolumeResize<T>::~VolumeResize() = default;
 
 template <class T>
 void VolumeResize<T>::apply(VoxelMatrix<T>& v) {
-  if (size_.getSize() != 3 || size_[0] < 1 || size_[1] < 1 || size_[2] < 1)
-    throwError<SizeError>(kApply, "Invalid target size");
-  const Vector<int> from{v.getSize1(), v.getSize2(), v.getSize3()};
+  detail::requireTarget(size_, 3, kApply);
+  const Vector<int> from{v.getSize1(), v.getSize2(), detail::planesOf(v)};
   const Vector<int> to = size_;
-  if (from == to) return;
-  if (from[0] < 1 || from[1] < 1 || from[2] < 1 || detail::planesOf(v) != from[2])
-    throwError<SizeError>(kApply, "Cannot resample an empty raster");
-  const bool grows = to[0] >= from[0] && to[1] >= from[1] && to[2] >= from[2];
-  const bool shrinks = to[0] <= from[0] && to[1] <= from[1] && to[2] <= from[2];
-  if (grows) {
-    enlargement(v, from, to);
-  } else if (shrinks) {
-    reduction(v, from, to);
-  } else {
-    mixedResize(v, from, to);
+  switch (detail::resizeCase(from, to, kApply)) {
+    case detail::ResizeCase::Same:
+      return;
+    case detail::ResizeCase::Enlargement:
+      return enlargement(v, from, to);
+    case detail::ResizeCase::Reduction:
+      return reduction(v, from, to);
+    case detail::ResizeCase::Mixed:
+      return mixedResize(v, from, to);
   }
 }
 
@@ -53,8 +50,7 @@ template <class T>
 void VolumeResize<T>::mixedResize(VoxelMatrix<T>& v, const Vector<int>& from,
                                   const Vector<int>& to) {
   VolumeResize<T> reducer(*this);
-  reducer.setSize(
-      Vector<int>{std::min(from[0], to[0]), std::min(from[1], to[1]), std::min(from[2], to[2])});
+  reducer.setSize(detail::intermediateSize(from, to));
   reducer.apply(v);
   VolumeResize<T> enlarger(*this);
   enlarger.setSize(to);
@@ -91,12 +87,8 @@ void VolumeResize<T>::enlargementUsingTrilinearInterpolation(VoxelMatrix<T>& v,
 
 template <class T>
 void VolumeResize<T>::reduction(VoxelMatrix<T>& v, const Vector<int>& from, const Vector<int>& to) {
-  int h = 0;
+  const int h = lowPass_ ? detail::lowPassHalfSize(from, to) : 0;
   if (lowPass_) {
-    float ratio = 0.0f;
-    for (int axis = 0; axis < 3; ++axis)
-      ratio = std::max(ratio, static_cast<float>(from[axis]) / static_cast<float>(to[axis]));
-    h = static_cast<int>(std::floor(ratio));
     SumFilter<T> box;
     box.setHalfSize(h);
     box.apply(v);

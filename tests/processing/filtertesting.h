@@ -51,14 +51,7 @@ bool sameValueBits(T a, T b) {
 
 template <class T>
 ::testing::AssertionResult sameMatrixBits(const Matrix<T>& a, const Matrix<T>& b) {
-  if (a.getSize1() != b.getSize1() || a.getSize2() != b.getSize2())
-    return ::testing::AssertionFailure() << "sizes differ";
-  for (int i = 0; i < a.getSize1(); ++i)
-    for (int j = 0; j < a.getSize2(); ++j)
-      if (!sameValueBits(a(i, j), b(i, j)))
-        return ::testing::AssertionFailure()
-               << "element (" << i << ", " << j << "): " << +a(i, j) << " against " << +b(i, j);
-  return ::testing::AssertionSuccess();
+  return sameElementsBy(a, b, sameValueBits<T>);
 }
 
 template <class T>

@@ -55,18 +55,24 @@ bool sameBits(T a, T b) {
   return std::memcmp(&a, &b, bytes) == 0;
 }
 
-// Every element of the two matrices has the same bits; the first
-// difference is reported.
-template <class T>
-::testing::AssertionResult sameElementBits(const Matrix<T>& a, const Matrix<T>& b) {
+// Every element of the two matrices is equal(a, b); the first difference
+// is reported.
+template <class T, class Equal>
+::testing::AssertionResult sameElementsBy(const Matrix<T>& a, const Matrix<T>& b, Equal equal) {
   if (a.getSize1() != b.getSize1() || a.getSize2() != b.getSize2())
     return ::testing::AssertionFailure() << "sizes differ";
   for (int i = 0; i < a.getSize1(); ++i)
     for (int j = 0; j < a.getSize2(); ++j)
-      if (!sameBits(a(i, j), b(i, j)))
+      if (!equal(a(i, j), b(i, j)))
         return ::testing::AssertionFailure()
                << "element (" << i << ", " << j << "): " << +a(i, j) << " against " << +b(i, j);
   return ::testing::AssertionSuccess();
+}
+
+// Every element of the two matrices has the same bits.
+template <class T>
+::testing::AssertionResult sameElementBits(const Matrix<T>& a, const Matrix<T>& b) {
+  return sameElementsBy(a, b, sameBits<T>);
 }
 
 // A volume whose element (i, j, k) is 100 k + 10 i + j + offset, in T.
