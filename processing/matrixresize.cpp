@@ -45,29 +45,13 @@ MatrixResize<T>::~MatrixResize() = default;
 template <class T>
 void MatrixResize<T>::apply(PixelMatrix<T>& m) {
   detail::requireTarget(size_, 2, kApply);
-  const Vector<int> from{m.getSize1(), m.getSize2()};
-  const Vector<int> to = size_;
-  switch (detail::resizeCase(from, to, kApply)) {
-    case detail::ResizeCase::Same:
-      return;
-    case detail::ResizeCase::Enlargement:
-      return enlargement(m, from, to);
-    case detail::ResizeCase::Reduction:
-      return reduction(m, from, to);
-    case detail::ResizeCase::Mixed:
-      return mixedResize(m, from, to);
-  }
+  detail::runResize(*this, m, Vector<int>{m.getSize1(), m.getSize2()}, size_, kApply);
 }
 
 template <class T>
 void MatrixResize<T>::mixedResize(PixelMatrix<T>& m, const Vector<int>& from,
                                   const Vector<int>& to) {
-  MatrixResize<T> reducer(*this);
-  reducer.setSize(detail::intermediateSize(from, to));
-  reducer.apply(m);
-  MatrixResize<T> enlarger(*this);
-  enlarger.setSize(to);
-  enlarger.apply(m);
+  detail::reduceThenEnlarge(*this, m, from, to);
 }
 
 template <class T>

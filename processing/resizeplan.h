@@ -53,4 +53,34 @@ inline int lowPassHalfSize(const Vector<int>& from, const Vector<int>& to) {
   return static_cast<int>(std::floor(ratio));
 }
 
+// apply's dispatch: nothing for the same size, else the resizer's step of
+// the case.
+template <class Resizer, class Raster>
+void runResize(Resizer& resizer, Raster& raster, const Vector<int>& from, const Vector<int>& to,
+               const char* where) {
+  switch (resizeCase(from, to, where)) {
+    case ResizeCase::Same:
+      return;
+    case ResizeCase::Enlargement:
+      return resizer.enlargement(raster, from, to);
+    case ResizeCase::Reduction:
+      return resizer.reduction(raster, from, to);
+    case ResizeCase::Mixed:
+      return resizer.mixedResize(raster, from, to);
+  }
+}
+
+// A mixed resize: copies of the resizer (the settings without the
+// monitors) reduce to the intermediate size, then enlarge to the target.
+template <class Resizer, class Raster>
+void reduceThenEnlarge(const Resizer& resizer, Raster& raster, const Vector<int>& from,
+                       const Vector<int>& to) {
+  Resizer reducer(resizer);
+  reducer.setSize(intermediateSize(from, to));
+  reducer.apply(raster);
+  Resizer enlarger(resizer);
+  enlarger.setSize(to);
+  enlarger.apply(raster);
+}
+
 }  // namespace detail

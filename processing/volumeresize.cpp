@@ -32,29 +32,14 @@ VolumeResize<T>::~VolumeResize() = default;
 template <class T>
 void VolumeResize<T>::apply(VoxelMatrix<T>& v) {
   detail::requireTarget(size_, 3, kApply);
-  const Vector<int> from{v.getSize1(), v.getSize2(), detail::planesOf(v)};
-  const Vector<int> to = size_;
-  switch (detail::resizeCase(from, to, kApply)) {
-    case detail::ResizeCase::Same:
-      return;
-    case detail::ResizeCase::Enlargement:
-      return enlargement(v, from, to);
-    case detail::ResizeCase::Reduction:
-      return reduction(v, from, to);
-    case detail::ResizeCase::Mixed:
-      return mixedResize(v, from, to);
-  }
+  detail::runResize(*this, v, Vector<int>{v.getSize1(), v.getSize2(), detail::planesOf(v)}, size_,
+                    kApply);
 }
 
 template <class T>
 void VolumeResize<T>::mixedResize(VoxelMatrix<T>& v, const Vector<int>& from,
                                   const Vector<int>& to) {
-  VolumeResize<T> reducer(*this);
-  reducer.setSize(detail::intermediateSize(from, to));
-  reducer.apply(v);
-  VolumeResize<T> enlarger(*this);
-  enlarger.setSize(to);
-  enlarger.apply(v);
+  detail::reduceThenEnlarge(*this, v, from, to);
 }
 
 template <class T>
