@@ -111,8 +111,7 @@ TYPED_TEST(ComponentLabellingTyped, LabelsAreTheFloodFillComponentsInScanOrder) 
                                    {1, 1, 1, 1.0},  {5, 9, 7, 0.8}};
   ComponentLabelling<T> labelling;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.s1) + "x" + std::to_string(c.s2) + "x" + std::to_string(c.s3) +
-                 " density " + std::to_string(c.density));
+    SCOPED_TRACE(sizeText({c.s1, c.s2, c.s3}) + " density " + std::to_string(c.density));
     VoxelMatrix<T> v = randomForeground<T>(c.s1, c.s2, c.s3, c.density, engine);
     int count = 0;
     const VoxelMatrix<int> expected = floodFill(v, count);

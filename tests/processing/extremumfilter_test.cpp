@@ -198,7 +198,7 @@ TYPED_TEST(ExtremumFilterTyped, FastFormsMatchTheRunningExtremumBitForBit) {
   const std::vector<Size> sizes = {{1, 1, 1}, {2, 9, 3}, {7, 5, 4}, {13, 30, 9}, {25, 13, 5}};
   for (int h : {1, 2, 3, 5}) {
     for (const Size& s : sizes) {
-      SCOPED_TRACE(std::to_string(s.s1) + "x" + std::to_string(s.s2) + "x" + std::to_string(s.s3));
+      SCOPED_TRACE(sizeText({s.s1, s.s2, s.s3}));
       expectBothMatch(tiedVolume<T>(s.s1, s.s2, s.s3, false, engine), h, engine);
       expectBothMatch(randomVolume<T>(s.s1, s.s2, s.s3, engine), h, engine);
     }

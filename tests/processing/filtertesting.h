@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -88,6 +89,13 @@ VoxelMatrix<T> constantVolume(int size1, int size2, int size3, T value) {
   VoxelMatrix<T> v(size1, size2, size3);
   v.fill(value);
   return v;
+}
+
+// "a x b x c" for SCOPED_TRACE.
+inline std::string sizeText(std::initializer_list<int> sizes) {
+  std::string text;
+  for (int size : sizes) text += (text.empty() ? "" : "x") + std::to_string(size);
+  return text;
 }
 
 // "seed <n>" for SCOPED_TRACE, so a failure names its random input.

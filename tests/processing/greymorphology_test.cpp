@@ -83,8 +83,7 @@ TYPED_TEST(GreyMorphologyTyped, RowsAtATimeMatchTheVoxelByVoxelFoldBitForBit) {
   const std::vector<std::vector<int>> elements = {
       {1, 1, 1}, {3, 1, 1}, {1, 3, 5}, {3, 3, 3}, {5, 1, 3}};
   for (const auto& size : elements) {
-    SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]) + "x" +
-                 std::to_string(size[2]));
+    SCOPED_TRACE(sizeText({size[0], size[1], size[2]}));
     const VoxelMatrix<T> e = elementOf<T>(size[0], size[1], size[2], engine);
     // The whole range of the integer types: saturation happens.
     const VoxelMatrix<T> v0 = randomVolume<T>(6, 7, 5, engine);

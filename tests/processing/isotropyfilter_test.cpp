@@ -55,8 +55,7 @@ TYPED_TEST(IsotropyFilterTyped, RunningSumsAgreeWithDirectSums) {
   for (unsigned int h : {1u, 2u, 3u}) {
     for (const Case& c : cases) {
       for (IsotropyAnalysis analysis : {IsotropyEigenvalueRatio, IsotropyNormalisedDeterminant}) {
-        SCOPED_TRACE(std::to_string(c.s1) + "x" + std::to_string(c.s2) + "x" +
-                     std::to_string(c.s3) + " h " + std::to_string(h) + " analysis " +
+        SCOPED_TRACE(sizeText({c.s1, c.s2, c.s3}) + " h " + std::to_string(h) + " analysis " +
                      std::to_string(analysis));
         VoxelMatrix<T> v(c.s1, c.s2, c.s3);
         for (int k = 0; k < c.s3; ++k)

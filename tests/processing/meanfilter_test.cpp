@@ -117,8 +117,8 @@ TEST(MeanFilter, EveryDepthMatchesTheTwoPassRuleChannelByChannel) {
                                    {29, 33, 7}, {33, 29, 8}, {31, 64, 20}, {6, 6, 300}};
   for (const Case& c : cases) {
     for (int depth : {8, 16, 24, 32}) {
-      SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " depth " +
-                   std::to_string(depth) + " h " + std::to_string(c.h));
+      SCOPED_TRACE(sizeText({c.width, c.height}) + " depth " + std::to_string(depth) + " h " +
+                   std::to_string(c.h));
       const Image input = randomImage(c.width, c.height, depth, engine);
       MeanFilter filter;
       filter.setHalfSize(c.h);

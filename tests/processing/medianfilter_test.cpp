@@ -177,8 +177,7 @@ TYPED_TEST(MedianFilterTyped, EveryFormGivesTheMedianOfTheSortedTable) {
   const std::vector<Case> cases = {{3, 3, 3, 1},   {9, 14, 6, 1}, {2, 20, 3, 1}, {20, 2, 3, 1},
                                    {11, 12, 7, 2}, {4, 4, 4, 2},  {13, 9, 1, 3}, {8, 8, 8, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.s1) + "x" + std::to_string(c.s2) + "x" + std::to_string(c.s3) +
-                 " h " + std::to_string(c.h));
+    SCOPED_TRACE(sizeText({c.s1, c.s2, c.s3}) + " h " + std::to_string(c.h));
     for (const VoxelMatrix<T>& v0 : {awkwardVolume<T>(c.s1, c.s2, c.s3, engine),
                                      randomLevels<T>(c.s1, c.s2, c.s3, 0, 100, engine)}) {
       MedianFilter<T> filter;

@@ -151,9 +151,9 @@ TYPED_TEST(ResamplingTyped, SweptPassesMatchTheLineByLineTranscription) {
     for (const auto& target : sizes)
       for (bool linear : {false, true})
         for (bool lowPass : {false, true}) {
-          SCOPED_TRACE(std::to_string(source[0]) + "x" + std::to_string(source[1]) + " to " +
-                       std::to_string(target[0]) + "x" + std::to_string(target[1]) +
-                       (linear ? " linear" : " nearest") + (lowPass ? " low-pass" : ""));
+          SCOPED_TRACE(sizeText({source[0], source[1]}) + " to " +
+                       sizeText({target[0], target[1]}) + (linear ? " linear" : " nearest") +
+                       (lowPass ? " low-pass" : ""));
           PixelMatrix<T> m = randomLevels<T>(source[0], source[1], 1, -50, 50, engine)[0];
           PixelMatrix<T> expected = m;
           referenceMatrix(expected, target[0], target[1], linear, lowPass);
@@ -168,9 +168,8 @@ TYPED_TEST(ResamplingTyped, SweptPassesMatchTheLineByLineTranscription) {
   for (const auto& source : volumes)
     for (const auto& target : volumes)
       for (bool linear : {false, true}) {
-        SCOPED_TRACE(std::to_string(source[0]) + "x" + std::to_string(source[1]) + "x" +
-                     std::to_string(source[2]) + " to " + std::to_string(target[0]) + "x" +
-                     std::to_string(target[1]) + "x" + std::to_string(target[2]));
+        SCOPED_TRACE(sizeText({source[0], source[1], source[2]}) + " to " +
+                     sizeText({target[0], target[1], target[2]}));
         VoxelMatrix<T> v = randomLevels<T>(source[0], source[1], source[2], -50, 50, engine);
         VoxelMatrix<T> expected = v;
         referenceVolume(expected, target, linear, true);

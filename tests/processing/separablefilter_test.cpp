@@ -77,7 +77,7 @@ TYPED_TEST(SeparableFilterTyped, SweptPassesMatchTheLineConvolutionBitForBit) {
                                    {1, 1, 1, 3, 3, 3},
                                    {20, 5, 2, 1, 9, 5}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.s1) + "x" + std::to_string(c.s2) + "x" + std::to_string(c.s3));
+    SCOPED_TRACE(sizeText({c.s1, c.s2, c.s3}));
     const Vector<T> k1 = randomKernel<T>(c.l1, engine);
     const Vector<T> k2 = randomKernel<T>(c.l2, engine);
     const Vector<T> k3 = randomKernel<T>(c.l3, engine);
