@@ -17,7 +17,9 @@ build="$root/build/asan"
 scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVELDRA_SANITIZE=ON -DVELDRA_TEST_CXX_FLAGS="-O0 -g1" \
   -DVELDRA_BUILD_BENCHMARKS=OFF
-cmake --build "$build" --parallel "$(nproc)"
+# VELDRA_JOBS caps the parallel jobs (default: one per core).
+jobs=${VELDRA_JOBS:-$(nproc)}
+cmake --build "$build" --parallel "$jobs"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
@@ -26,4 +28,4 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 scripts/fuzz.sh 5
 
 cd "$build"
-xvfb-run -a ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+xvfb-run -a ctest --output-on-failure --parallel "$jobs" --timeout 600

@@ -24,6 +24,8 @@ template <class T>
 class BoundingBox;
 template <class T>
 class VertexVisits;
+template <class T>
+class CurveStack;
 
 // A shape is a VertexClient<T> (it reaches its coordinates through one
 // shared VertexServer<T>) with a name and an owned set of extension shapes.
@@ -182,6 +184,11 @@ class Shape : public VertexClient<T> {
   // FileWriteError "File <name> already exists" without `overwrite`; the
   // file is written atomically (FileWriteError "Cannot write file").
   void saveDeformations(const Shape<T>& target, const std::string& fileName, bool overwrite) const;
+  // The same pairs as an open curve stack of one two-vertex level per
+  // vertex: this shape's vertex, then the target's. SizeError "Space or size
+  // mismatch between shapes" for another space or vertex count. Defined
+  // beside CurveStack<T>.
+  CurveStack<T> deformations(const Shape<T>& target) const;
 
   // --- Bounding box (defined beside BoundingBox<T>) ---
 

@@ -5,6 +5,9 @@
 
 #include "foundation/elementtypes.h"
 #include "geometry/curve.h"
+#include "geometry/curvestack.h"
+#include "geometry/quadmesh.h"
+#include "geometry/trimesh.h"
 #include "geometry/vertexstack.h"
 #include "geometry/vertices.h"
 
@@ -19,13 +22,13 @@ std::unique_ptr<Shape<T>> construct(const std::string& fileName) {
 }
 
 // Indexed by type code 0 .. 8. Edges and triangles are saved as curves and
-// load back as curves. Curve stacks (2, 3), quad meshes (4, 5) and triangle
-// meshes (8) enter when those kinds exist.
+// load back as curves.
 template <class T>
 const std::array<FileConstructor<T>, 9>& table() {
   static const std::array<FileConstructor<T>, 9> constructors = {
-      &construct<Curve<T>, T>,    &construct<Curve<T>, T>,       nullptr, nullptr, nullptr, nullptr,
-      &construct<Vertices<T>, T>, &construct<VertexStack<T>, T>, nullptr};
+      &construct<Curve<T>, T>,      &construct<Curve<T>, T>,       &construct<CurveStack<T>, T>,
+      &construct<CurveStack<T>, T>, &construct<QuadMesh<T>, T>,    &construct<QuadMesh<T>, T>,
+      &construct<Vertices<T>, T>,   &construct<VertexStack<T>, T>, &construct<TriMesh<T>, T>};
   return constructors;
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/pathcomponent.h"
 #include "foundation/sizeerror.h"
 #include "foundation/usageerror.h"
+#include "geometry/quadmesh.h"
 #include "geometry/shape.h"
 #include "geometry/vertexstack.h"
 #include "geometry/vertices.h"
@@ -218,6 +219,54 @@ std::vector<std::vector<Vector<unsigned int>>> ShapeSet<T>::nearestNeighbors(
   for (int i = 0; i < getSize(); ++i)
     if (shapes_[i] != nullptr && other.shapes_[i] != nullptr)
       result[i] = shapes_[i]->nearestNeighbors(*other.shapes_[i]);
+  return result;
+}
+
+template <class T>
+Vector<int> ShapeSet<T>::matchSurfaces(const ShapeSet<T>& other) {
+  requirePartner(other, "Vector<int> ShapeSet<T>::matchSurfaces(const ShapeSet&)");
+  Vector<int> shifts(static_cast<unsigned int>(getSize()));
+  shifts.setZeros();
+  for (int i = 0; i < getSize(); ++i) {
+    auto* const mesh = dynamic_cast<QuadMesh<T>*>(shapes_[i]);
+    const auto* const partner = dynamic_cast<const QuadMesh<T>*>(other.shapes_[i]);
+    if (mesh != nullptr && !mesh->isOpen() && partner != nullptr)
+      shifts[i] = static_cast<int>(mesh->match(*partner));
+  }
+  return shifts;
+}
+
+template <class T>
+std::unique_ptr<ShapeSet<T>> ShapeSet<T>::computeMean(const std::vector<ShapeSet<T>*>& sets) {
+  auto result = std::make_unique<ShapeSet<T>>();
+  result->setName("mean");
+  if (sets.empty() || sets[0]->getSize() == 0) return result;
+  const int m = sets[0]->getSize();
+  for (const ShapeSet<T>* set : sets)
+    sets[0]->requirePartner(*set, "static ShapeSet<T> ShapeSet<T>::computeMean(...)");
+  // The means belong to `owned` until every one of them exists.
+  std::vector<std::unique_ptr<Shape<T>>> owned;
+  std::vector<bool> references;
+  for (int i = 0; i < m; ++i) {
+    std::vector<const QuadMesh<T>*> meshes;
+    const ShapeSet<T>* first = nullptr;
+    for (const ShapeSet<T>* set : sets) {
+      const auto* const mesh = dynamic_cast<const QuadMesh<T>*>(set->shapes_[i]);
+      if (mesh == nullptr) continue;
+      if (first == nullptr) first = set;
+      meshes.push_back(mesh);
+    }
+    if (first == nullptr) {
+      owned.push_back(nullptr);
+      references.push_back(false);
+      continue;
+    }
+    std::unique_ptr<QuadMesh<T>> mean = QuadMesh<T>::mean(meshes);
+    mean->setName(meshes[0]->getName());
+    owned.push_back(std::move(mean));
+    references.push_back(first->references_[i]);
+  }
+  for (int i = 0; i < m; ++i) result->addShape(owned[i].release(), references[i]);
   return result;
 }
 

@@ -82,6 +82,20 @@ class ShapeSet {
   // nearestNeighbors of entry i towards the other's entry i (locators in
   // the other entry); empty where either entry is null.
   std::vector<std::vector<Vector<unsigned int>>> nearestNeighbors(const ShapeSet<T>& other) const;
+  // Turns every closed quad mesh of this set by the cyclic shift that best
+  // matches the quad mesh at the same entry of the other set
+  // (QuadMesh<T>::match, whose errors pass through); entry i of the result
+  // is that shift, 0 for every entry left alone (null, not a closed quad
+  // mesh, partner missing or not a quad mesh).
+  Vector<int> matchSurfaces(const ShapeSet<T>& other);
+  // The set "mean": for each entry index of the first set, the vertex-wise
+  // mean (QuadMesh<T>::mean) of the quad meshes the sets hold there, named
+  // and flagged as the first of them, or a null unflagged entry where no
+  // set has one. The new meshes belong to the caller (clear() the set).
+  // Empty for no set or an empty first set; every set needs at least the
+  // first set's entries. Errors of the means pass through, and no mesh is
+  // left behind.
+  static std::unique_ptr<ShapeSet<T>> computeMean(const std::vector<ShapeSet<T>*>& sets);
 
   // Every present entry as levels (a stack's levels, a point list as one
   // level), each followed by the stack of its extension set. The result is

@@ -31,17 +31,19 @@ void requireWritable(const Shape<T>& shape, const std::string& where) {
 
 // Runs body(out) on a ShapeTextWriter<T> over `os`, then hands the text
 // over. The stream throws while the body runs and gets its own exception
-// mask back however the body ends; a stream failure becomes FileWriteError
-// "Undocumented file write error" from `failureWhere` (which may be empty).
+// mask back however the body ends; a stream failure (also one the stream
+// was in before) becomes FileWriteError `failureWhat` from `failureWhere`
+// (which may be empty).
 template <class T, class Body>
-void writeShapeBody(std::ostream& os, const std::string& failureWhere, Body body) {
+void writeShapeBody(std::ostream& os, const std::string& failureWhere, Body body,
+                    const std::string& failureWhat = "Undocumented file write error") {
   try {
     const StreamExceptionMask mask(os, kStreamFailures);
     ShapeTextWriter<T> out(os);
     body(out);
     out.finish();
   } catch (const std::ios::failure&) {
-    throwError<FileWriteError>(failureWhere, "Undocumented file write error");
+    throwError<FileWriteError>(failureWhere, failureWhat);
   }
 }
 

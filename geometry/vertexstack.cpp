@@ -328,9 +328,13 @@ void VertexStack<T>::print(const std::string& title, std::ostream& os) const {
 
 template <class T>
 void VertexStack<T>::insert(unsigned int i, const Vertices<T>& level) {
-  auto copy = std::make_unique<Vertices<T>>(level);
-  Vertices<T>& inserted = *copy;
-  levels_.insert(levels_.begin() + i, std::move(copy));
+  insertLevel(i, std::make_unique<Vertices<T>>(level));
+}
+
+template <class T>
+void VertexStack<T>::insertLevel(unsigned int i, std::unique_ptr<Vertices<T>> level) {
+  Vertices<T>& inserted = *level;
+  levels_.insert(levels_.begin() + i, std::move(level));
   if (this->getServer() == nullptr && inserted.getServer() != nullptr)
     this->setServer(*inserted.getServer());
 }

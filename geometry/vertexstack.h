@@ -143,6 +143,12 @@ class VertexStack : public Shape<T> {
   // other shape contains no vertex" when other is empty and this is not.
   VertexStack<int> closestPointMap(const VertexStack<T>& other) const;
 
+ protected:
+  // Places an owned level of the kind's type before position i (0 ..
+  // height, unchecked); a stack without a server takes the level's. The
+  // kinds whose levels are not plain point lists add levels through it.
+  void insertLevel(unsigned int i, std::unique_ptr<Vertices<T>> level);
+
  private:
   std::vector<std::unique_ptr<Vertices<T>>> copiedLevels(const VertexStack<T>& other) const;
 

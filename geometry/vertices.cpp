@@ -15,6 +15,7 @@
 #include "foundation/filewriteerror.h"
 #include "foundation/programerror.h"
 #include "foundation/sizeerror.h"
+#include "geometry/kdtree.h"
 #include "geometry/shapetextreader.h"
 #include "geometry/shapetextwriter.h"
 #include "geometry/shapewriting.h"
@@ -25,6 +26,9 @@
 namespace {
 
 const char* const kOtherEmpty = "The other shape contains no vertex";
+
+// Above this many vertex pairs closestPoints searches through a k-d tree.
+constexpr long long kExhaustivePairs = 4096;
 
 // int sums of products are carried in 64 bits, where they cannot overflow.
 template <class T>
@@ -304,6 +308,11 @@ void Vertices<T>::append(const Vertices<T>& other) {
   }
   const int k = static_cast<int>(added.size());
   indexes_.reserve(indexes_.size() + added.size());
+  // A list without a server starts one in the other's space.
+  if (this->getServer() == nullptr) {
+    const VertexClient<T> holder(other.getSpace(), 0, 0, 0);
+    this->setServer(const_cast<VertexServer<T>&>(*holder.getServer()));
+  }
   VertexServer<T>& server = *this->getServer();
   const int s = server.getSize();
   server.setSize(s + k);
@@ -328,6 +337,29 @@ void Vertices<T>::closestPoints(const Vertices<T>& other, int& i, int& j) const 
   int bestI = 0;
   int bestJ = 0;
   T best = VertexArray<T>::sdistance(a[0], b[0], d);
+  const bool large = static_cast<long long>(a.size()) * b.size() > kExhaustivePairs;
+  // int distances may wrap, which the tree's 64-bit ones do not.
+  if (!std::is_integral_v<T> && large && best == best && d > 0 && d == other.getSpace()) {
+    // Each vertex's nearest distance from a k-d tree on the other list,
+    // formed as sdistance forms it: the same first nearest pair in (i, j)
+    // order as the exhaustive scan below.
+    Vertices<T> indexed(other);
+    KDTree<T> tree;
+    tree.setShape(indexed);
+    tree.build();
+    for (int p = 0; p < a.size(); ++p) {
+      const T s = static_cast<T>(tree.kthNearestSquaredDistance((*this)[p], 1));
+      if (best > s) {
+        best = s;
+        bestI = p;
+      }
+    }
+    while (bestJ + 1 < b.size() && !(VertexArray<T>::sdistance(a[bestI], b[bestJ], d) == best))
+      ++bestJ;
+    i = bestI;
+    j = bestJ;
+    return;
+  }
   for (int p = 0; p < a.size(); ++p) {
     for (int q = 0; q < b.size(); ++q) {
       const T s = VertexArray<T>::sdistance(a[p], b[q], d);

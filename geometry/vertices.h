@@ -98,7 +98,7 @@ class Vertices : public Shape<T> {
   // Adds the other's vertices at the end: on the same server the entries
   // are shared (same server vertices), from another server they are copied
   // into new vertices of this server. A list appended to itself appends its
-  // entries as they were.
+  // entries as they were; a list without a server starts an empty one.
   virtual void append(const Vertices<T>& other);
 
   // --- Entries and vertex access (unchecked) ---
@@ -142,7 +142,9 @@ class Vertices : public Shape<T> {
   // --- Matching (exhaustive searches) ---
 
   // The positions i here and j in other of the nearest pair (squared
-  // distance); the first pair in (i, j) order wins ties. O(n m). SizeError
+  // distance); the first pair in (i, j) order wins ties. O(n m) for small
+  // lists; floating lists of more than 4096 pairs search a k-d tree on
+  // other, O((n + m) log m), with the same answer. SizeError
   // "The other shape contains no vertex" when either list is empty.
   void closestPoints(const Vertices<T>& other, int& i, int& j) const;
   // Entry i: the position in other of the vertex nearest to vertex i (the

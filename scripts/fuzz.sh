@@ -12,7 +12,7 @@ build="$root/build/fuzz"
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=true
 cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "${VELDRA_JOBS:-$(nproc)}"
 
 seeds="$build/seeds"
 rm -rf "$seeds"

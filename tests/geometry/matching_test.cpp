@@ -30,25 +30,34 @@ TYPED_TEST(Matching, ClosestPointsTakesTheFirstNearestPair) {
   EXPECT_EQ(i, 0);
   EXPECT_EQ(j, 1);
 
-  // Brute force with the same tie rule.
-  std::mt19937 engine7(7);
-  std::mt19937 engine8(8);
-  const Vertices<TypeParam> p =
-      randomPointList<TypeParam>(engine7, 40, 3, -50, 50, Coordinates::Whole);
-  const Vertices<TypeParam> q =
-      randomPointList<TypeParam>(engine8, 30, 3, -50, 50, Coordinates::Whole);
-  p.closestPoints(q, i, j);
-  TypeParam best = p[0].sdistance(q[0]);
-  int bi = 0;
-  int bj = 0;
-  for (int x = 0; x < 40; ++x)
-    for (int y = 0; y < 30; ++y)
-      if (p[x].sdistance(q[y]) < best) {
-        best = p[x].sdistance(q[y]);
-        bi = x;
-        bj = y;
-      }
-  EXPECT_EQ(std::make_pair(i, j), std::make_pair(bi, bj));
+  // Brute force with the same tie rule; the larger lists (with many equal
+  // distances on a small grid) go through the k-d tree search.
+  struct Case {
+    int n;
+    int m;
+    int range;
+    unsigned seed;
+  };
+  for (const Case& c : {Case{40, 30, 50, 7}, Case{150, 90, 4, 9}, Case{90, 150, 60, 11}}) {
+    SCOPED_TRACE("seed " + std::to_string(c.seed));
+    std::mt19937 engine(c.seed);
+    const Vertices<TypeParam> p =
+        randomPointList<TypeParam>(engine, c.n, 3, -c.range, c.range, Coordinates::Whole);
+    const Vertices<TypeParam> q =
+        randomPointList<TypeParam>(engine, c.m, 3, -c.range, c.range, Coordinates::Whole);
+    p.closestPoints(q, i, j);
+    TypeParam best = p[0].sdistance(q[0]);
+    int bi = 0;
+    int bj = 0;
+    for (int x = 0; x < c.n; ++x)
+      for (int y = 0; y < c.m; ++y)
+        if (p[x].sdistance(q[y]) < best) {
+          best = p[x].sdistance(q[y]);
+          bi = x;
+          bj = y;
+        }
+    EXPECT_EQ(std::make_pair(i, j), std::make_pair(bi, bj));
+  }
 
   const Vertices<TypeParam> empty(2, 0, 0, 0);
   expectErrorWhat<SizeError>([&] { a.closestPoints(empty, i, j); },

@@ -1,0 +1,188 @@
+// The inside test of a closed triangle mesh, shared by TriMesh<T>::contains
+// (every triangle a candidate) and TriMeshQuery<T> (candidates from its
+// box tree).
+// Internal to geometry/.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "geometry/boundingbox.h"
+#include "geometry/edge.h"
+#include "geometry/trimesh.h"
+
+namespace detail {
+
+// Directions tried before the winding number decides.
+constexpr int kInsideAttempts = 64;
+
+// S of the edge tolerance: max(1, the largest |coordinate| of the box).
+template <class T>
+T boxScale(const BoundingBox<T>& box) {
+  T s = T(1);
+  for (int k = 0; k < 3; ++k) {
+    const T a = std::abs(box.getVertex1()[k]);
+    const T b = std::abs(box.getVertex2()[k]);
+    if (a > s) s = a;
+    if (b > s) s = b;
+  }
+  return s;
+}
+
+// The generalised winding number of the surface about p, in double: the
+// sum of the triangles' solid angles over 4 pi (Van Oosterom and
+// Strackee's formula), +1 inside a surface whose face normals point out.
+template <class T>
+double windingNumber(const TriMesh<T>& mesh, const Vector<T>& p) {
+  double sum = 0;
+  for (unsigned int t = 0; t < mesh.getNumTriangles(); ++t) {
+    const Vector<unsigned int>& corners = mesh.getTriangleIndexes(t);
+    double r[3][3];
+    double length[3];
+    for (int c = 0; c < 3; ++c) {
+      const Vector<T>& v = mesh[static_cast<int>(corners[c])];
+      for (int k = 0; k < 3; ++k) r[c][k] = static_cast<double>(v[k]) - static_cast<double>(p[k]);
+      length[c] = std::sqrt(r[c][0] * r[c][0] + r[c][1] * r[c][1] + r[c][2] * r[c][2]);
+    }
+    const auto dot = [](const double* a, const double* b) {
+      return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    };
+    const double cross[3] = {r[1][1] * r[2][2] - r[1][2] * r[2][1],
+                             r[1][2] * r[2][0] - r[1][0] * r[2][2],
+                             r[1][0] * r[2][1] - r[1][1] * r[2][0]};
+    const double numerator = dot(r[0], cross);
+    const double denominator = length[0] * length[1] * length[2] + dot(r[0], r[1]) * length[2] +
+                               dot(r[0], r[2]) * length[1] + dot(r[1], r[2]) * length[0];
+    sum += 2 * std::atan2(numerator, denominator);
+  }
+  return sum / (4 * 3.141592653589793);
+}
+
+// Whether the crossing o lies within delta of the line of an edge of the
+// face: |(o - a) x (o - b)|^2 < delta^2 |b - a|^2.
+template <class T>
+bool nearEdgeLine(const Triangle<T>& face, const Vector<T>& o, T delta) {
+  for (int e = 0; e < 3; ++e) {
+    const Vector<T>& a = face[e];
+    const Vector<T>& b = face[(e + 1) % 3];
+    T u[3];
+    T w[3];
+    T d[3];
+    for (int k = 0; k < 3; ++k) {
+      u[k] = o[k] - a[k];
+      w[k] = o[k] - b[k];
+      d[k] = b[k] - a[k];
+    }
+    const T x = u[1] * w[2] - u[2] * w[1];
+    const T y = u[2] * w[0] - u[0] * w[2];
+    const T z = u[0] * w[1] - u[1] * w[0];
+    if (x * x + y * y + z * z < delta * delta * (d[0] * d[0] + d[1] * d[1] + d[2] * d[2]))
+      return true;
+  }
+  return false;
+}
+
+// Whether the point o of the face's plane lies within delta of an edge of
+// the face (the segments, ends included).
+template <class T>
+bool nearEdge(const Triangle<T>& face, const Vector<T>& o, T delta) {
+  // Beyond delta of the face's box, beyond delta of its edges.
+  for (int k = 0; k < 3; ++k) {
+    const T a = face[0][k];
+    const T b = face[1][k];
+    const T c = face[2][k];
+    if (o[k] < std::min({a, b, c}) - delta || o[k] > std::max({a, b, c}) + delta) return false;
+  }
+  for (int e = 0; e < 3; ++e) {
+    const Vector<T>& a = face[e];
+    const Vector<T>& b = face[(e + 1) % 3];
+    T d[3];
+    T w[3];
+    T dd = T(0);
+    T wd = T(0);
+    for (int k = 0; k < 3; ++k) {
+      d[k] = b[k] - a[k];
+      w[k] = o[k] - a[k];
+      dd += d[k] * d[k];
+      wd += w[k] * d[k];
+    }
+    T t = dd > T(0) ? wd / dd : T(0);
+    t = t < T(0) ? T(0) : (t > T(1) ? T(1) : t);
+    T gap = T(0);
+    for (int k = 0; k < 3; ++k) {
+      const T g = w[k] - d[k] * t;
+      gap += g * g;
+    }
+    if (gap < delta * delta) return true;
+  }
+  return false;
+}
+
+// The attempts of the inside test for a point p inside the mesh's box. An
+// attempt is abandoned when the segment meets a face in a way that
+// rounding could count twice or miss: in its plane, or beside an edge
+// (within delta = eps S, inside or outside the face).
+// forEach(segmentBoxLow, segmentBoxHigh, end, visit) calls visit(t) for
+// every triangle that may give the segment from p to `end` anything but "no
+// contact", in increasing t, until visit returns false; the spec'd box test
+// is repeated here, so a candidate list may be generous.
+template <class T, class ForEach>
+bool insideBySegments(const TriMesh<T>& mesh, const Vector<T>& p, const BoundingBox<T>& box,
+                      ForEach forEach) {
+  const T delta = Vector<T>::epsilon() * boxScale(box);
+  Edge<T> segment(3);
+  segment[0] = p;
+  Vector<T> low(3u);
+  Vector<T> high(3u);
+  Vector<T> out;
+  Triangle<T> face(mesh, 0, 0, 0);
+  bool odd = false;
+  for (int k = 1; k <= kInsideAttempts; ++k) {
+    const T shift[3] = {T(k), T(2 * k - 1), T(3 * k - 2)};
+    for (int a = 0; a < 3; ++a) {
+      segment[1][a] = box.getVertex1()[a] - shift[a];
+      low[a] = std::min(p[a], segment[1][a]);
+      high[a] = std::max(p[a], segment[1][a]);
+    }
+    int count = 0;
+    bool abandoned = false;
+    bool onSurface = false;
+    forEach(low, high, segment[1], [&](unsigned int t) {
+      const Vector<unsigned int>& corners = mesh.getTriangleIndexes(t);
+      for (int a = 0; a < 3; ++a) {
+        T smallest = mesh[static_cast<int>(corners[0])][a];
+        T largest = smallest;
+        for (int c = 1; c < 3; ++c) {
+          const T v = mesh[static_cast<int>(corners[c])][a];
+          if (v < smallest) smallest = v;
+          if (v > largest) largest = v;
+        }
+        if (smallest > high[a] || low[a] > largest) return true;
+      }
+      for (int c = 0; c < 3; ++c) face.setIndex(c, mesh.getIndex(static_cast<int>(corners[c])));
+      const Vector<T> n = face.normal(false);
+      if (face.contains(p, n)) {
+        onSurface = true;
+        return false;
+      }
+      // A crossing of the plane beside the outline, rounded out of this
+      // face, may be missing from its neighbour as well.
+      out.setSize(0);
+      const int r = face.intersects(segment, out, n);
+      if (r == 2 || (r == 1 && nearEdgeLine(face, out, delta)) ||
+          (r == 0 && out.getSize() == 3 && nearEdge(face, out, delta))) {
+        abandoned = true;
+        return false;
+      }
+      count += r;
+      return true;
+    });
+    if (onSurface) return true;
+    odd = count % 2 == 1;
+    if (!abandoned) return odd;
+  }
+  return std::abs(windingNumber(mesh, p)) >= 0.5;
+}
+
+}  // namespace detail

@@ -1,0 +1,544 @@
+// TriMesh<T>: triangles, stars, normals, measures, the inside test, the
+// nearest point, the text body and the ASCII STL export.
+#include "geometry/trimesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <type_traits>
+#include <typeinfo>
+
+#include "foundation/elementtypes.h"
+#include "foundation/fileformaterror.h"
+#include "foundation/sizeerror.h"
+#include "foundation/usageerror.h"
+#include "foundation/valueerror.h"
+#include "geometry/boundingbox.h"
+#include "geometry/meshinsidetest.h"
+#include "geometry/shapetextreader.h"
+#include "geometry/shapetextwriter.h"
+#include "geometry/shapewriting.h"
+
+namespace {
+
+const char* const kOutOfRange = "Index out of range";
+const char* const kSpace3 = "Mesh space must be 3";
+const char* const kNoVertex = "This shape contains no vertex";
+const char* const kCannotWrite = "Cannot write to file";
+const char* const kReadWhere = "int TriMesh<T>::read(istream&)";
+
+int checkedSize(int space, int size) {
+  if (space < 0 || size < 0)
+    throwError<SizeError>("TriMesh<T>::TriMesh(int, int, int, int)", "Invalid size");
+  return size;
+}
+
+// The name as the "solid" lines may hold it: one line of printable ASCII.
+std::string solidName(const std::string& name) {
+  std::string result = name;
+  for (char& c : result)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '_';
+  return result;
+}
+
+}  // namespace
+
+// --- Construction and assignment ---
+
+template <class T>
+TriMesh<T>::TriMesh() = default;
+
+template <class T>
+TriMesh<T>::TriMesh(const Vertices<T>& v) : Vertices<T>(v) {}
+
+template <class T>
+TriMesh<T>::TriMesh(int space, int size, int capacity, int growth)
+    : Vertices<T>(space, checkedSize(space, size), capacity, growth) {}
+
+template <class T>
+TriMesh<T>::TriMesh(const std::string& fileName) {
+  this->load(fileName);
+}
+
+template <class T>
+TriMesh<T>::TriMesh(const TriMesh<T>& other)
+    : Vertices<T>(other),
+      triangles_(other.triangles_),
+      normals_(other.normals_),
+      stars_(other.stars_) {}
+
+template <class T>
+TriMesh<T>& TriMesh<T>::operator=(const TriMesh<T>& other) {
+  this->assign(other);
+  return *this;
+}
+
+template <class T>
+TriMesh<T>::~TriMesh() = default;
+
+template <class T>
+void TriMesh<T>::assign(const VertexClient<T>& other) {
+  if (&other == this) return;
+  const auto* mesh = dynamic_cast<const TriMesh<T>*>(&other);
+  std::vector<Vector<unsigned int>> triangles;
+  Vertices<T> normals;
+  std::vector<std::vector<unsigned int>> stars;
+  if (mesh != nullptr) {
+    triangles = mesh->triangles_;
+    normals = mesh->normals_;
+    stars = mesh->stars_;
+  }
+  Vertices<T>::assign(other);
+  triangles_.swap(triangles);
+  normals_ = normals;
+  stars_.swap(stars);
+}
+
+template <class T>
+ShapeType TriMesh<T>::getShapeType() const {
+  return ShapeType::TriangleMesh;
+}
+
+// --- Triangles ---
+
+template <class T>
+void TriMesh<T>::addTriangle(unsigned int a, unsigned int b, unsigned int c) {
+  triangles_.push_back(Vector<unsigned int>{a, b, c});
+}
+
+template <class T>
+void TriMesh<T>::setTriangles(const std::vector<Vector<unsigned int>>& triangles) {
+  const auto n = static_cast<unsigned int>(this->getNumVertices());
+  for (const Vector<unsigned int>& t : triangles)
+    if (t.getSize() != 3 || t[0] >= n || t[1] >= n || t[2] >= n)
+      throwError<UsageError>(
+          "void TriMesh<T>::setTriangles(const std::vector<Vector<unsigned int> >&)", kOutOfRange);
+  triangles_ = triangles;
+  stars_.resize(n);
+  for (unsigned int t = 0; t < triangles_.size(); ++t)
+    for (int k = 0; k < 3; ++k) stars_[triangles_[t][k]].push_back(t);
+}
+
+template <class T>
+void TriMesh<T>::removeTriangle(unsigned int i) {
+  if (i >= triangles_.size())
+    throwError<ValueError>("Vector< unsigned int > TriMesh<T>::removeTriangle(unsigned int i)",
+                           "Wrong value for removing a Triangle");
+  triangles_.erase(triangles_.begin() + i);
+  for (std::vector<unsigned int>& list : stars_) {
+    list.erase(std::remove(list.begin(), list.end(), i), list.end());
+    for (unsigned int& t : list)
+      if (t > i) --t;
+  }
+}
+
+template <class T>
+const Vector<unsigned int>& TriMesh<T>::getTriangleIndexes(unsigned int i) const {
+  if (i >= triangles_.size())
+    throwError<UsageError>("Vector<unsigned int>& TriMesh<T>::getTriangleIndexes(unsigned int)",
+                           kOutOfRange);
+  return triangles_[i];
+}
+
+template <class T>
+Triangle<T> TriMesh<T>::triangle(unsigned int i) const {
+  if (i >= triangles_.size())
+    throwError<ValueError>("Vector< unsigned int > TriMesh<T>::triangle(const unsigned int i)",
+                           "Wrong value for searching a Triangle");
+  const Vector<unsigned int>& t = triangles_[i];
+  return Triangle<T>(*this, static_cast<int>(t[0]), static_cast<int>(t[1]), static_cast<int>(t[2]));
+}
+
+template <class T>
+void TriMesh<T>::requireValidTriangles(const char* where) const {
+  const auto n = static_cast<unsigned int>(this->getNumVertices());
+  for (const Vector<unsigned int>& t : triangles_)
+    if (t[0] >= n || t[1] >= n || t[2] >= n) throwError<UsageError>(where, kOutOfRange);
+}
+
+template <class T>
+void TriMesh<T>::requireSpace3(const char* where) const {
+  if (this->getNumVertices() > 0 && this->getSpace() != 3) throwError<SizeError>(where, kSpace3);
+}
+
+// --- Vertices ---
+
+template <class T>
+void TriMesh<T>::append(const Vertices<T>& other) {
+  Vertices<T>::append(other);
+  stars_.resize(static_cast<std::size_t>(this->getNumVertices()));
+}
+
+template <class T>
+void TriMesh<T>::setSize(unsigned int n) {
+  Vertices<T>::setSize(static_cast<int>(n), true);
+  stars_.resize(n);
+}
+
+template <class T>
+void TriMesh<T>::remove(unsigned int i) {
+  if (i >= static_cast<unsigned int>(this->getNumVertices()))
+    throwError<UsageError>("void TriMesh<T>::remove(unsigned int)", kOutOfRange);
+  const std::vector<unsigned int> around = star(i);
+  for (auto t = around.rbegin(); t != around.rend(); ++t)
+    if (t + 1 == around.rend() || *t != *(t + 1)) removeTriangle(*t);
+  // The vertices above i move down one position: so do their numbers.
+  for (Vector<unsigned int>& t : triangles_)
+    for (int k = 0; k < 3; ++k)
+      if (t[k] > i) --t[k];
+  if (i < stars_.size()) stars_.erase(stars_.begin() + i);
+  if (i < static_cast<unsigned int>(normals_.getNumVertices()))
+    normals_.remove(static_cast<int>(i));
+  Vertices<T>::remove(static_cast<int>(i));
+}
+
+// --- Normals and adjacency ---
+
+template <class T>
+Vector<T> TriMesh<T>::faceNormal(unsigned int t) const {
+  const Vector<unsigned int>& c = triangles_[t];
+  const Vector<T>& a = (*this)[static_cast<int>(c[0])];
+  const Vector<T>& b = (*this)[static_cast<int>(c[1])];
+  Vector<T> n = (b - a).vectorProduct((*this)[static_cast<int>(c[2])] - b);
+  n.normalize();
+  return n;
+}
+
+template <class T>
+void TriMesh<T>::computeNormals() {
+  requireValidTriangles("void TriMesh<T>::computeNormals()");
+  const int n = this->getNumVertices();
+  const int s = this->getSpace();
+  normals_ = Vertices<T>(s, n, 0, 0);
+  for (int i = 0; i < n; ++i) normals_[i].setZeros();
+  for (unsigned int t = 0; t < triangles_.size(); ++t) {
+    const Vector<T> normal = faceNormal(t);
+    for (int k = 0; k < 3; ++k) normals_[static_cast<int>(triangles_[t][k])] += normal;
+  }
+  for (int i = 0; i < n; ++i) normals_[i].normalize();
+}
+
+template <class T>
+void TriMesh<T>::smoothNormals(int passes) {
+  computeNormals();
+  if (passes < 1) return;
+  const int n = this->getNumVertices();
+  // The neighbour lists do not change between passes.
+  std::vector<std::vector<unsigned int>> around(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) around[i] = neighbours(static_cast<unsigned int>(i));
+  const int s = this->getSpace();
+  std::vector<Vector<T>> previous(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) previous[i] = normals_[i];
+  std::vector<Vector<T>> next(previous);
+  for (int pass = 0; pass < passes; ++pass) {
+    for (int i = 0; i < n; ++i) {
+      if (around[i].empty()) {
+        next[i] = previous[i];
+        continue;
+      }
+      Vector<T>& sum = next[i];
+      sum = previous[i];
+      for (const unsigned int j : around[i]) sum += previous[j];
+      sum.normalize();
+    }
+    previous.swap(next);
+  }
+  Vertices<T> smoothed(s, n, 0, 0);
+  for (int i = 0; i < n; ++i) smoothed[i] = previous[i];
+  normals_ = smoothed;
+}
+
+template <class T>
+const Vector<T>& TriMesh<T>::getNormal(int i) const {
+  if (i < 0 || i >= normals_.getNumVertices())
+    throwError<UsageError>("Vector<T>& TriMesh<T>::getNormal(int)", kOutOfRange);
+  return normals_[i];
+}
+
+template <class T>
+void TriMesh<T>::setNormal(int i, const Vector<T>& v) {
+  if (i < 0 || i >= normals_.getNumVertices())
+    throwError<UsageError>("void TriMesh<T>::setNormal(int, const Vector<T>&)", kOutOfRange);
+  normals_[i] = v;
+}
+
+template <class T>
+std::vector<unsigned int> TriMesh<T>::star(unsigned int i) const {
+  if (i >= static_cast<unsigned int>(this->getNumVertices()))
+    throwError<UsageError>("std::vector<unsigned int> TriMesh<T>::star(unsigned int) const",
+                           kOutOfRange);
+  return i < stars_.size() ? stars_[i] : std::vector<unsigned int>();
+}
+
+template <class T>
+std::vector<unsigned int> TriMesh<T>::neighbours(unsigned int i) const {
+  std::vector<unsigned int> result;
+  for (const unsigned int t : star(i))
+    for (int k = 0; k < 3; ++k)
+      if (triangles_[t][k] != i) result.push_back(triangles_[t][k]);
+  std::sort(result.begin(), result.end());
+  result.erase(std::unique(result.begin(), result.end()), result.end());
+  return result;
+}
+
+// --- Measures and queries ---
+
+template <class T>
+T TriMesh<T>::volume() const {
+  const char* const where = "T TriMesh<T>::volume() const";
+  requireSpace3(where);
+  requireValidTriangles(where);
+  const Vector<T> c = this->cog();
+  // int determinants are formed in 64 bits.
+  using Wide = std::conditional_t<std::is_integral_v<T>, std::int64_t, T>;
+  Vector<T> determinants(static_cast<unsigned int>(triangles_.size()));
+  std::vector<Wide> wide(triangles_.size());
+  for (std::size_t t = 0; t < triangles_.size(); ++t) {
+    Wide r[3][3];
+    for (int k = 0; k < 3; ++k) {
+      const Vector<T>& v = (*this)[static_cast<int>(triangles_[t][k])];
+      for (int a = 0; a < 3; ++a) r[k][a] = static_cast<Wide>(v[a]) - static_cast<Wide>(c[a]);
+    }
+    const Wide(&a)[3] = r[0];
+    const Wide(&b)[3] = r[1];
+    const Wide(&e)[3] = r[2];
+    wide[t] = a[0] * b[1] * e[2] - b[0] * a[1] * e[2] + e[0] * a[1] * b[2] - e[0] * a[2] * b[1] +
+              a[2] * b[0] * e[1] - a[0] * b[2] * e[1];
+    determinants[static_cast<int>(t)] = static_cast<T>(wide[t]);
+  }
+  if constexpr (std::is_integral_v<T>) {
+    if (wide.empty()) determinants.sum();
+    std::int64_t sum = 0;
+    for (const std::int64_t d : wide) sum += d;
+    return static_cast<T>(sum / 6);
+  } else {
+    return determinants.sum() / T(6);
+  }
+}
+
+template <class T>
+T TriMesh<T>::area() const {
+  requireValidTriangles("T TriMesh<T>::area() const");
+  T s = T(0);
+  for (const Vector<unsigned int>& t : triangles_) {
+    const Vector<T>& p0 = (*this)[static_cast<int>(t[0])];
+    const Vector<T> u = (*this)[static_cast<int>(t[1])] - p0;
+    const Vector<T> w = (*this)[static_cast<int>(t[2])] - p0;
+    s += u.vectorProduct(w).norm();
+  }
+  return s * T(0.5);
+}
+
+template <class T>
+T TriMesh<T>::equivalentRadius() const {
+  if (this->getSpace() != 3)
+    throwError<SizeError>("T TriMesh<T>::equivalentRadius() const", kSpace3);
+  const T v = volume();
+  if constexpr (std::is_same_v<T, long double>) {
+    return powl(std::abs(v) * 3 / 12.566370614359172, 0.3333333333333333);
+  } else {
+    return static_cast<T>(
+        std::pow(std::abs(static_cast<double>(v)) * 3 / 12.566370614359172, 0.3333333333333333));
+  }
+}
+
+template <class T>
+bool TriMesh<T>::contains(const Vector<T>& p) const {
+  if constexpr (std::is_integral_v<T>) {
+    (void)p;
+    refuseElementType<T>("bool TriMesh<int>::contains(const Vector<int>&) const");
+  } else {
+    const char* const where = "bool TriMesh<T>::contains(const Vector<T>&) const";
+    requireSpace3(where);
+    requireValidTriangles(where);
+    const BoundingBox<T> box = this->boundingBox();
+    if (!box.contains(p)) return false;
+    if (triangles_.empty()) return false;
+    const auto all = [this](const Vector<T>&, const Vector<T>&, const Vector<T>&, auto visit) {
+      for (unsigned int t = 0; t < triangles_.size(); ++t)
+        if (!visit(t)) return;
+    };
+    return detail::insideBySegments(*this, p, box, all);
+  }
+}
+
+template <class T>
+T TriMesh<T>::closestPoint(const Vector<T>& p, Vector<T>& q) const {
+  if constexpr (std::is_integral_v<T>) {
+    (void)p;
+    (void)q;
+    refuseElementType<T>("closestPoint(const Vectori&,Vectori&) const");
+  } else {
+    const char* const where = "T TriMesh<T>::closestPoint(const Vector<T>&, Vector<T>&) const";
+    if (this->getNumVertices() == 0) throwError<SizeError>(where, kNoVertex);
+    requireSpace3(where);
+    requireValidTriangles(where);
+    const Vector<T> point(p);
+    Vector<T> best = (*this)[0];
+    T d = best.distance(point);
+    Vector<T> r;
+    Triangle<T> face(*this, 0, 0, 0);
+    for (const Vector<unsigned int>& t : triangles_) {
+      for (int c = 0; c < 3; ++c) face.setIndex(c, this->getIndex(static_cast<int>(t[c])));
+      const T dt = face.closestPoint(point, r);
+      if (dt < d) {
+        d = dt;
+        best = r;
+      }
+    }
+    q = best;
+    return d;
+  }
+}
+
+// --- Text body and STL ---
+
+template <class T>
+void TriMesh<T>::write(std::ostream& os) const {
+  const char* const where = "void TriMesh<T>::write(ostream&) const";
+  detail::requireWritable(*this, where);
+  requireValidTriangles(where);
+  const int n = this->getNumVertices();
+  const int s = this->getSpace();
+  const bool withNormals = normals_.getNumVertices() == n && n > 0 && normals_.getSpace() == s &&
+                           !normals_.hasShortVertex();
+  detail::writeShapeBody<T>(
+      os, where,
+      [&](ShapeTextWriter<T>& out) {
+        const auto spaced = [&out, s](const Vector<T>& v) {
+          for (int k = 0; k < s; ++k) {
+            out.number(v[k]);
+            out.text(" ");
+          }
+          out.text("\n");
+        };
+        out.header(static_cast<int>(getShapeType()));
+        out.header(s);
+        out.header(n);
+        for (int i = 0; i < n; ++i) spaced((*this)[i]);
+        out.header(static_cast<int>(triangles_.size()));
+        for (const Vector<unsigned int>& t : triangles_) {
+          const std::string line =
+              std::to_string(t[0]) + " " + std::to_string(t[1]) + " " + std::to_string(t[2]) + "\n";
+          out.text(line.c_str());
+        }
+        out.header(withNormals ? 1 : 0);
+        if (withNormals)
+          for (int i = 0; i < n; ++i) spaced(normals_[i]);
+      },
+      kCannotWrite);
+}
+
+template <class T>
+int TriMesh<T>::read(std::istream& is) {
+  ShapeTextReader in(is, kReadWhere);
+  // Each item read turns a format failure into the body's own message.
+  const auto item = [](const char* name, auto read) {
+    try {
+      return read();
+    } catch (const FileFormatError&) {
+      throwError<FileFormatError>(kReadWhere, std::string("Invalid triangle mesh body: ") + name);
+    }
+  };
+  const auto refuse = [](const char* name) {
+    throwError<FileFormatError>(kReadWhere, std::string("Invalid triangle mesh body: ") + name);
+  };
+  const int code = item("type code", [&] { return in.header(); });
+  if (code != static_cast<int>(ShapeType::TriangleMesh)) refuse("type code");
+  const int space = item("space", [&] { return in.header(); });
+  if (space < 1 || space > 16) refuse("space");
+  const int n = item("vertex count", [&] { return in.count(); });
+  // Nothing is sized from a count before its numbers were read.
+  std::vector<T> coordinates;
+  item("coordinate", [&] {
+    in.coordinates(static_cast<long long>(space) * n, coordinates);
+    return 0;
+  });
+  const int m = item("triangle count", [&] { return in.count(); });
+  std::vector<Vector<unsigned int>> triangles;
+  for (int t = 0; t < m; ++t) {
+    Vector<unsigned int> corners(3u);
+    for (int k = 0; k < 3; ++k) {
+      const int v = item("vertex number", [&] { return in.coordinate<int>(); });
+      if (v < 0 || v >= n) refuse("vertex number");
+      corners[k] = static_cast<unsigned int>(v);
+    }
+    triangles.push_back(std::move(corners));
+  }
+  const int flag = item("normals flag", [&] { return in.header(); });
+  if (flag != 0 && flag != 1) refuse("normals flag");
+  std::vector<T> normals;
+  if (flag == 1)
+    item("normal", [&] {
+      in.coordinates(static_cast<long long>(space) * n, normals);
+      return 0;
+    });
+
+  TriMesh<T> fresh(space, n, 0, 0);
+  for (int i = 0; i < n; ++i)
+    std::copy_n(coordinates.begin() + static_cast<long long>(i) * space, space, fresh[i].data());
+  fresh.triangles_.swap(triangles);
+  if (flag == 1) {
+    fresh.normals_ = Vertices<T>(space, n, 0, 0);
+    for (int i = 0; i < n; ++i) {
+      std::copy_n(normals.begin() + static_cast<long long>(i) * space, space,
+                  fresh.normals_[i].data());
+      fresh.normals_[i].normalize();
+    }
+  } else {
+    fresh.computeNormals();
+  }
+  fresh.stars_.resize(static_cast<std::size_t>(n));
+  for (unsigned int t = 0; t < fresh.triangles_.size(); ++t)
+    for (int k = 0; k < 3; ++k) fresh.stars_[fresh.triangles_[t][k]].push_back(t);
+  Vertices<T>::assign(fresh);
+  triangles_.swap(fresh.triangles_);
+  normals_ = fresh.normals_;
+  stars_.swap(fresh.stars_);
+  return code;
+}
+
+template <class T>
+void TriMesh<T>::export2AsciiSTL(std::ostream& os) const {
+  const char* const where = "void TriMesh<T>::export2AsciiSTL(ostream&) const";
+  requireValidTriangles(where);
+  const std::string name = solidName(this->getName());
+  detail::writeShapeBody<T>(
+      os, where,
+      [&](ShapeTextWriter<T>& out) {
+        const auto triple = [&out](const char* head, const Vector<T>& v) {
+          out.text(head);
+          for (int k = 0; k < 3; ++k) {
+            out.text(" ");
+            out.number(v[k]);
+          }
+          out.text("\n");
+        };
+        out.text(("solid " + name + "\n").c_str());
+        for (unsigned int t = 0; t < triangles_.size(); ++t) {
+          // A zero component prints as 0, never as -0.
+          Vector<T> normal = faceNormal(t);
+          normal += T(0);
+          triple("  facet normal", normal);
+          out.text("    outer loop\n");
+          for (int k = 0; k < 3; ++k)
+            triple("      vertex", (*this)[static_cast<int>(triangles_[t][k])]);
+          out.text("    endloop\n  endfacet\n");
+        }
+        out.text(("endsolid " + name + "\n").c_str());
+      },
+      kCannotWrite);
+}
+
+template <class T>
+void TriMesh<T>::export2AsciiSTL(const std::string& fileName) const {
+  const char* const where = "void TriMesh<T>::export2AsciiSTL(const string&) const";
+  detail::writeShapeFile(fileName, where, "Cannot write file", "Cannot open file for writing",
+                         [this](std::ostream& os) { export2AsciiSTL(os); });
+}
+
+#define VELDRA_INSTANTIATE(T) template class TriMesh<T>;
+VELDRA_SHAPE_TYPES(VELDRA_INSTANTIATE)
+#undef VELDRA_INSTANTIATE

@@ -1,0 +1,32 @@
+// StandardImage: a calibration image of a stack, a slice that may carry a
+// grey-level calibration curve.
+#pragma once
+
+#include <memory>
+
+#include "stack/calibrationcurve.h"
+#include "stack/slice.h"
+
+class Stack;
+
+// The stack owns its standard images (Stack::addStandardImage), and each
+// owns its curve, which owns its samples.
+class StandardImage : public Slice {
+ public:
+  // The slice defaults, no curve, no stack.
+  StandardImage();
+  ~StandardImage() override;
+
+  // The back-pointer; Stack::addStandardImage does not set it.
+  void setStack(Stack& stack) { stack_ = &stack; }
+  Stack* getStack() { return stack_; }
+  // Takes the curve; a curve set before is destroyed.
+  void setCalibrationCurve(std::unique_ptr<CalibrationCurve> c) { curve_ = std::move(c); }
+  // The curve, or null.
+  CalibrationCurve* getCalibrationCurve() { return curve_.get(); }
+  const CalibrationCurve* getCalibrationCurve() const { return curve_.get(); }
+
+ private:
+  std::unique_ptr<CalibrationCurve> curve_;
+  Stack* stack_;
+};

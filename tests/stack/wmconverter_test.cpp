@@ -1,0 +1,88 @@
+// Conversion between a world window and a model window.
+#include "stack/wmconverter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+WMConverter converter(unsigned wx, unsigned wy, unsigned ww, unsigned wh, unsigned mx, unsigned my,
+                      unsigned mw, unsigned mh) {
+  WMConverter c;
+  c.setWorld(wx, wy, ww, wh);
+  c.setModel(mx, my, mw, mh);
+  return c;
+}
+
+TEST(WMConverter, NewConverter) {
+  const WMConverter c;
+  EXPECT_EQ(c.getWorldWidth(), 0u);
+  EXPECT_EQ(c.getModelX(), 0u);
+  EXPECT_EQ(c.getModelY(), 0u);
+  EXPECT_EQ(c.getModelWidth(), 0u);
+  EXPECT_EQ(c.getModelHeight(), 0u);
+}
+
+TEST(WMConverter, PixelCentresMapOntoPixelCentres) {
+  const WMConverter c = converter(0, 0, 101, 51, 0, 0, 201, 101);
+  EXPECT_EQ(c.xToModel(100), 200);
+  EXPECT_EQ(c.xToModel(50), 100);
+  EXPECT_EQ(c.yToModel(50), 100);
+  EXPECT_EQ(c.xToWorld(200), 100);
+  EXPECT_EQ(c.yToWorld(100), 50);
+  // 0.5 rounds up.
+  EXPECT_EQ(c.xToWorld(1), 1);
+  EXPECT_EQ(c.yToWorld(1), 1);
+}
+
+TEST(WMConverter, WindowOrigins) {
+  const WMConverter c = converter(10, 20, 11, 11, 0, 0, 21, 21);
+  EXPECT_EQ(c.xToModel(10), 0);
+  EXPECT_EQ(c.yToModel(30), 20);
+  EXPECT_EQ(c.xToWorld(0), 10);
+  EXPECT_EQ(c.yToWorld(20), 30);
+  const WMConverter shifted = converter(0, 0, 11, 11, 5, 7, 21, 21);
+  EXPECT_EQ(shifted.xToModel(10), 25);
+  EXPECT_EQ(shifted.yToWorld(7), 0);
+}
+
+// Coordinates left of or above the window origin convert on the same line,
+// halves rounding up, where unsigned differences would wrap.
+TEST(WMConverter, NegativeCoordinates) {
+  const WMConverter c = converter(0, 0, 101, 51, 0, 0, 201, 101);
+  EXPECT_EQ(c.xToModel(-5), -10);
+  EXPECT_EQ(c.yToModel(-3), -6);
+  EXPECT_EQ(c.xToWorld(-3), -1);
+  EXPECT_EQ(c.xToWorld(-1), 0);
+  const WMConverter offset = converter(10, 0, 11, 11, 0, 0, 21, 21);
+  EXPECT_EQ(offset.xToModel(7), -6);
+}
+
+TEST(WMConverter, Registrations) {
+  const WMConverter c = converter(0, 0, 101, 51, 0, 0, 201, 101);
+  Registration r;
+  r.setHorShift(10);
+  r.setVerShift(-4);
+  r.setRotationAngle(12.5f);
+  const Registration model = c.toModel(r);
+  EXPECT_EQ(model.getHorShift(), 20);
+  EXPECT_EQ(model.getVerShift(), -8);
+  EXPECT_EQ(model.getRotationAngle(), 12.5f);
+  const Registration back = c.toWorld(model);
+  EXPECT_EQ(back, r);
+}
+
+TEST(WMConverter, Lengths) {
+  EXPECT_EQ(converter(0, 0, 4, 4, 0, 0, 6, 6).lengthToModel(3), 4);
+  EXPECT_EQ(converter(0, 0, 101, 51, 0, 0, 201, 101).lengthToModel(100), 199);
+  EXPECT_EQ(converter(0, 0, 4, 4, 0, 0, 4, 4).lengthToModel(0), 0);
+}
+
+TEST(WMConverter, RoundTripWhenTheModelIsLarger) {
+  const WMConverter c = converter(3, 5, 37, 23, 11, 2, 113, 70);
+  for (int x = -40; x < 80; ++x) {
+    EXPECT_EQ(c.xToWorld(c.xToModel(x)), x) << x;
+    EXPECT_EQ(c.yToWorld(c.yToModel(x)), x) << x;
+  }
+}
+
+}  // namespace
