@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "image/pixelmatrix.h"
 #include "processing/matrixresize.h"
 #include "stack/nearestresize.h"
 
@@ -127,21 +126,55 @@ void ResizeXForm::halve(Image& result, const Image& source) {
 
 void ResizeXForm::halveGrayscaleImage(Image& result, const Image& source) const {
   result.init(source.getWidth() / 2, source.getHeight() / 2, source.getDepth());
-  PixelMatrix<unsigned char> channel;
-  channel.convertFromImage(source, ChannelRed);
-  MatrixResize<float>().halve(channel);
-  result.setChannel(ChannelRed, channel);
+  halveBytes(result, source, nullptr);
 }
 
 void ResizeXForm::halveTrueColorImage(Image& result, const Image& source) {
   result.init(source.getWidth() / 2, source.getHeight() / 2, source.getDepth());
+  // The notices are those of one MatrixResize<float> halving per channel,
+  // sent through a resizer that this transform relays and can cancel, but
+  // the channels are halved in one pass over the interleaved bytes, which
+  // polls the resizer before each row.
   MatrixResize<float> resizer;
   resizer.addMonitor(*this);
+  resizer.notifyStarted("");
+  halveBytes(result, source, &resizer);
   const int channels = source.getDepth() == 32 ? 4 : 3;
-  PixelMatrix<unsigned char> channel;
   for (int c = 0; c < channels; ++c) {
-    channel.convertFromImage(source, static_cast<ImageChannel>(c));
-    resizer.halve(channel);
-    result.setChannel(static_cast<ImageChannel>(c), channel);
+    if (c > 0) resizer.notifyStarted("");
+    if (resizer.isCanceled()) {
+      resizer.notifyCanceled("");
+    } else {
+      resizer.notifyFinished("");
+    }
   }
+}
+
+void ResizeXForm::halveBytes(Image& result, const Image& source, const ProgressSubject* subject) {
+  const int width = result.getWidth();
+  const int height = result.getHeight();
+  const int bytes = source.bytesPerPixel();
+  const int samples = width * bytes;
+  int done = 0;
+  for (; done < height && (subject == nullptr || !subject->isCanceled()); ++done) {
+    const unsigned char* upper = source.getPixels()[2 * done];
+    const unsigned char* lower = source.getPixels()[2 * done + 1];
+    unsigned char* out = result.getPixels()[done];
+    if (bytes == 1) {
+      for (int x = 0; x < samples; ++x) {
+        const unsigned int sum = upper[2 * x] + upper[2 * x + 1] + lower[2 * x] + lower[2 * x + 1];
+        out[x] = static_cast<unsigned char>(sum >> 2);
+      }
+      continue;
+    }
+    for (int i = 0; i < samples; ++i) {
+      const int x = i + (i / bytes) * bytes;
+      const unsigned int sum = upper[x] + upper[x + bytes] + lower[x] + lower[x + bytes];
+      out[i] = static_cast<unsigned char>(sum >> 2);
+    }
+  }
+  // Rows a cancel leaves keep the source's pixels at their places, as a
+  // canceled halving leaves its matrix.
+  for (int y = done; y < height; ++y)
+    std::memcpy(result.getPixels()[y], source.getPixels()[y], static_cast<std::size_t>(samples));
 }

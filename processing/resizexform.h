@@ -26,13 +26,16 @@
 //
 // Halving: half the width and height, rounded down (an odd last row or
 // column drops out), each sample the sum of its 2 x 2 block shifted right by
-// 2. 24- and 32-bit images channel by channel through MatrixResize<float>
-// halvings whose notices (started, then finished or canceled) this
-// transform relays to its monitors, and a cancel of this transform cancels
-// the halving under way; an indexed 8-bit image with a colormap other than
-// the identity halves as 24-bit colour; other 8-bit images halve as grey
-// and 16-bit ones sample by sample in 32-bit sums, both without notices.
-// Other depths leave the result untouched.
+// 2, all channels in one pass over the interleaved bytes. 24- and 32-bit
+// images carry the notices of a MatrixResize<float> halving per channel
+// (started, then finished or canceled), relayed to this transform's
+// monitors; a cancel of this transform during the first of them stops the
+// pass before its next row, the rows not reached keeping the source's
+// pixels at their places, and the later channels end canceled too. An
+// indexed 8-bit image with a colormap other than the identity halves as
+// 24-bit colour; other 8-bit images halve as grey and 16-bit ones sample by
+// sample in 32-bit sums, both without notices. Other depths leave the
+// result untouched. result may be source.
 //
 // Every user makes its own transform; it shares nothing.
 class ResizeXForm : public ImageProcessing, public ProgressProxy {
@@ -63,6 +66,12 @@ class ResizeXForm : public ImageProcessing, public ProgressProxy {
   void halveTrueColorImage(Image& result, const Image& source);
 
  private:
+  // The 2 x 2 means of every byte of source into result (already of the
+  // halved size and source's depth), all channels in one pass; the pass
+  // polls `subject` (when given) before each row, and the rows a cancel
+  // leaves keep the source's pixels at their places.
+  static void halveBytes(Image& result, const Image& source, const ProgressSubject* subject);
+
   InterpolationMode mode_;
   bool aspectFriendly_ = false;
   int width_ = 0;
