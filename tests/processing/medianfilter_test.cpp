@@ -369,6 +369,23 @@ TEST(MedianFilter, InfinitiesStayInsideTheTable) {
   EXPECT_EQ(m(1, 1), 2.0) << "three -inf, 1, 2, four +inf";
 }
 
+TEST(MedianFilter, WindowsWithNaNStayInsideTheTableToo) {
+  const unsigned int seed = 1224;
+  SCOPED_TRACE(seedText(seed));
+  std::mt19937 engine(seed);
+  for (int h : {1, 2}) {
+    MedianFilter<float> filter;
+    filter.setHalfSize(h);
+    // Every seventh element a NaN, an infinity, a zero of either sign or an
+    // extreme: the medians are unspecified, but each is one of the values
+    // and nothing is read or written outside the raster or the table.
+    VoxelMatrix<float> v = randomVolume<float>(9, 8, 7, engine);
+    filter.apply(v);
+    PixelMatrix<float> m = randomVolume<float>(12, 13, 1, engine)[0];
+    filter.apply(m);
+  }
+}
+
 TEST(MedianFilter, RefusalsChangeNothing) {
   MedianFilter<double> filter;
   PixelMatrix<double> m = matrixOf<double>({{1, 2}, {3, 4}});
