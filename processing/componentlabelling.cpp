@@ -107,6 +107,7 @@ template <class T>
 
 template <class T>
 [[gnu::always_inline]] inline int ComponentLabelling<T>::join(int a, int b) {
+  if (a == b) return root(a);
   const int ra = root(a);
   const int rb = root(b);
   if (ra == rb) return ra;
@@ -151,10 +152,11 @@ void ComponentLabelling<T>::resolve() {
 }
 
 template <class T>
-[[gnu::always_inline]] inline int ComponentLabelling<T>::labelFor(int above, int left, int behind) {
-  // One jump on which neighbours hold labels: on random data a chain of
-  // tests would mispredict several times per element.
-  switch ((above != 0) | (left != 0) << 1 | (behind != 0) << 2) {
+[[gnu::always_inline]] inline int ComponentLabelling<T>::labelFor(bool foreground, int above,
+                                                                  int left, int behind) {
+  // One jump on the element and on which neighbours hold labels: on random
+  // data a chain of tests would mispredict several times per element.
+  switch (foreground ? (above != 0) | (left != 0) << 1 | (behind != 0) << 2 : 8) {
     case 0:
       return provisionalLabel();
     case 1:
@@ -168,8 +170,13 @@ template <class T>
       return join(above, behind);
     case 6:
       return join(left, behind);
-    default:
+    case 7:
+      // Two equal labels join like one: the same table and the same root.
+      if (above == left) return join(above, behind);
+      if (above == behind || left == behind) return join(above, left);
       return equivLabel(root(above), root(left), root(behind));
+    default:
+      return 0;
   }
 }
 
@@ -189,7 +196,7 @@ void ComponentLabelling<T>::labelRow(const T* in, L* out, const L* up, const L* 
     const T x = inPlace ? static_cast<T>(labels[j]) : in[j];
     const int above = up != nullptr ? static_cast<int>(up[j]) : 0;
     const int behind = before != nullptr ? static_cast<int>(before[j]) : 0;
-    left = x != T(0) ? labelFor(above, left, behind) : 0;
+    left = labelFor(x != T(0), above, left, behind);
     if (left != 0) labels[j] = static_cast<L>(left);
   }
 }

@@ -68,9 +68,9 @@ class ComponentLabelling : public PixelMatrixProcessing<T>, public VoxelMatrixPr
   int root(int label);
   // Joins two labels' roots, returning the smaller.
   int join(int a, int b);
-  // The label of a foreground element from those of its visited
-  // neighbours (0: none).
-  int labelFor(int above, int left, int behind);
+  // The label of an element from those of its visited neighbours (0:
+  // none): 0 for the background.
+  int labelFor(bool foreground, int above, int left, int behind);
   // The roots become 1 .. n in order, every other label its root's number.
   void resolve();
   // The run over the given planes (one for a matrix) of height x width
