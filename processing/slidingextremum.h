@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "numex/numexvector.h"
+#include "processing/filtersupport.h"
 #include "processing/rowsweep.h"
 
 namespace detail {
@@ -145,7 +146,7 @@ class LineExtremum {
     return m;
   }
 
-  void levels(const T* x, T* y, int n, int h) {
+  VELDRA_WIDE_VECTORS void levels(const T* x, T* y, int n, int h) {
     const int width = 2 * h + 1;
     const int edge = std::min(h, n);
     for (int j = 0; j < edge; ++j) y[j] = fold(x, 0, std::min(n - 1, j + h));
@@ -334,7 +335,8 @@ class RowsLevels {
   }
 
  private:
-  static void join(const T* left, const T* right, T* out, int length) {
+  VELDRA_WIDE_VECTORS static void join(const T* __restrict left, const T* __restrict right,
+                                       T* __restrict out, int length) {
     for (int j = 0; j < length; ++j) out[j] = keepLeft<T, Order>(left[j], right[j]);
   }
 
