@@ -206,9 +206,6 @@ void smallBoxMean(Image& image, int channels) {
   }
 }
 
-// Byte samples: the 16-bit form while it holds every sum.
-void byteBoxMean(Image& image, int channels, int h);
-
 // The ring box mean with the narrowest exact sums: the horizontal sums
 // stay in 32 bits while (2h + 1) times the largest sample fits, the column
 // sums while (2h + 1)^2 times it does.
@@ -223,6 +220,28 @@ void boxMean(Image& image, int channels, int h) {
     ringBoxMean<S, std::uint32_t, std::uint64_t>(image, channels, h);
   } else {
     ringBoxMean<S, std::uint32_t, std::uint32_t>(image, channels, h);
+  }
+}
+
+// Byte samples: the 16-bit form while it holds every sum.
+void byteBoxMean(Image& image, int channels, int h) {
+  switch (h) {
+    case 1:
+      return smallBoxMean<1>(image, channels);
+    case 2:
+      return smallBoxMean<2>(image, channels);
+    case 3:
+      return smallBoxMean<3>(image, channels);
+    case 4:
+      return smallBoxMean<4>(image, channels);
+    case 5:
+      return smallBoxMean<5>(image, channels);
+    case 6:
+      return smallBoxMean<6>(image, channels);
+    case 7:
+      return smallBoxMean<7>(image, channels);
+    default:
+      return boxMean<std::uint8_t>(image, channels, h);
   }
 }
 
@@ -319,28 +338,3 @@ void MeanFilter::meanFilter16(Image& image) const {
 void MeanFilter::meanFilter24(Image& image) const { byteBoxMean(image, 3, getHalfSize()); }
 
 void MeanFilter::meanFilter32(Image& image) const { byteBoxMean(image, 4, getHalfSize()); }
-
-namespace {
-
-void byteBoxMean(Image& image, int channels, int h) {
-  switch (h) {
-    case 1:
-      return smallBoxMean<1>(image, channels);
-    case 2:
-      return smallBoxMean<2>(image, channels);
-    case 3:
-      return smallBoxMean<3>(image, channels);
-    case 4:
-      return smallBoxMean<4>(image, channels);
-    case 5:
-      return smallBoxMean<5>(image, channels);
-    case 6:
-      return smallBoxMean<6>(image, channels);
-    case 7:
-      return smallBoxMean<7>(image, channels);
-    default:
-      return boxMean<std::uint8_t>(image, channels, h);
-  }
-}
-
-}  // namespace
