@@ -16,12 +16,12 @@
 // non-decreasing order, always one of them. Elements closer than h to a
 // border keep their values, so a raster with at most 2h rows, columns or
 // planes is unchanged. Every window is read from the input: an output row
-// (plane) replaces its input once no later window reads it, so a pass
-// needs h + 1 rows (planes) of working storage, not a copy of the raster. h from
-// NeighbourhoodFilter (1 by default, ball mode refused); h < 0 runs as 0, which changes nothing.
-// The number of passes comes from IteratedFilter (1 by default): with another count, that many
-// passes run one after the other through a second filter without monitors, none for a count
-// below 1.
+// (plane) replaces its input once no later window reads it, so a pass needs
+// h + 1 rows (planes) of working storage, not a copy of the raster. h comes
+// from NeighbourhoodFilter (1 by default, ball mode refused); h < 0 runs as
+// 0, which changes nothing. The number of passes comes from IteratedFilter
+// (1 by default): with another count, that many passes run one after the
+// other through a second filter without monitors, none for a count below 1.
 //
 // The median is kept in a table of the window's values sorted by insertion,
 // between a low and a high sentinel (the lowest and largest values of an

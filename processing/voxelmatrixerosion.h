@@ -4,15 +4,16 @@
 
 #include "image/voxelmatrixprocessing.h"
 
-// Replaces every voxel, in place, by the smallest of V(i + a - h1, j + b - h2,
-// k + c - h3) - E(a, b, c) over the element's entries (a, b, c), the element
-// E of odd sizes e1 x e2 x e3 centred on (h1, h2, h3) = ((e1 - 1) / 2, ...);
-// the element is not mirrored. Outside the volume V is the border value,
-// the largest value of T (neutralValue), so the centre entry (on the voxel itself) always counts
-// and a flat element (erosion by zeros) gives the minimum of the clipped box.
-// The integer types form V - E in 64 bits and saturate to T's range (the
-// same wherever T does not overflow); a NaN term never wins, so a NaN voxel
-// does not spread and itself takes the minimum of its finite neighbourhood.
+// Replaces every voxel, in place, by the smallest of V(i + a - h1,
+// j + b - h2, k + c - h3) - E(a, b, c) over the element's entries
+// (a, b, c), the element E of odd sizes e1 x e2 x e3 centred on
+// (h1, h2, h3) = ((e1 - 1) / 2, ...); the element is not mirrored. Outside
+// the volume V is the border value, the largest value of T (neutralValue),
+// so the centre entry (on the voxel itself) always counts, and a flat
+// element (erosion by zeros) gives the minimum of the clipped box. The
+// integer types form V - E in 64 bits and saturate to T's range (the same
+// wherever T does not overflow); a NaN term never wins, so a NaN voxel does
+// not spread and itself takes the minimum of its finite neighbourhood.
 //
 // The pass works from a copy of the volume enlarged by the half sizes and
 // filled around with the border value (released at the end); the voxels
