@@ -43,14 +43,23 @@ endfunction()
 set(VELDRA_TEST_SHARDS 4 CACHE STRING "GoogleTest shards per test program")
 option(VELDRA_TEST_DISCOVERY "One CTest entry per test instead of per shard" OFF)
 
-# veldra_test(<name> DEPENDS <libs...>)
+# veldra_test(<name> DEPENDS <libs...> [ENVIRONMENT <var=value...>]
+#             [PLATFORM <qt platform>])
 # One GoogleTest executable made of every test source of the current folder;
 # tests find their fixtures in the folder named by $VELDRA_TEST_DATA_DIR.
 # The fixture folder reaches the tests through the environment, so that no
 # absolute path enters the compile commands and ccache can share objects
 # between checkouts.
+#
+# Qt widgets are tested on the "offscreen" platform, which needs no display.
+# A program holding an OpenGL widget takes PLATFORM xcb instead: offscreen
+# has no working GL context, so it runs on the X server that ./test.sh
+# starts with xvfb-run.
 function(veldra_test name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "PLATFORM" "DEPENDS;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_PLATFORM)
+    set(ARG_PLATFORM offscreen)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
@@ -58,7 +67,7 @@ function(veldra_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
   set(environment
     "VELDRA_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data"
-    "QT_QPA_PLATFORM=offscreen"
+    "QT_QPA_PLATFORM=${ARG_PLATFORM}"
     ${ARG_ENVIRONMENT})
   if(VELDRA_TEST_DISCOVERY)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}")

@@ -12,6 +12,7 @@
 #include "foundation/usageerror.h"
 #include "geometry/quadmesh.h"
 #include "geometry/shape.h"
+#include "geometry/shapemotion.h"
 #include "geometry/vertexstack.h"
 #include "geometry/vertices.h"
 #include "numex/numexsquarematrix.h"
@@ -48,18 +49,6 @@ VertexStack<T> entryStack(const ShapeSet<T>& set, bool stacksOnly) {
     }
   }
   return stack;
-}
-
-// Translates, then multiplies, the shape and every extension shape in it,
-// so that caps stay with their mesh.
-template <class T>
-void moveWithExtensions(Shape<T>& shape, const Vector<T>& translation,
-                        const SquareMatrix<T>& rotation) {
-  shape.translate(translation);
-  shape.multiply(rotation);
-  const ShapeSet<T>& extensions = *shape.getExtensions();
-  for (int i = 0; i < extensions.getSize(); ++i)
-    if (extensions[i] != nullptr) moveWithExtensions(*extensions[i], translation, rotation);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ packages=(
   libtiff-dev libfftw3-dev
   libtiff-tools
   clang libclang-rt-dev
-  xvfb xauth ffmpeg
+  xvfb xauth libgl1-mesa-dri ffmpeg
 )
 
 missing=()

@@ -1,0 +1,34 @@
+// The colour swatch button.
+#include "app/colorselector.h"
+
+#include <QColorDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+ColorSelector::ColorSelector(QWidget* parent)
+    : QWidget(parent), value_(255, 0, 0), button(new QPushButton(this)) {
+  connect(button, &QPushButton::clicked, this, &ColorSelector::runColorDialog);
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(button);
+  updateDisplay();
+}
+
+void ColorSelector::setValue(const QColor& c) {
+  value_ = c;
+  updateDisplay();
+}
+
+void ColorSelector::runColorDialog() {
+  const QColor chosen = QColorDialog::getColor(value_, this);
+  if (!chosen.isValid()) return;
+  value_ = chosen;
+  updateDisplay();
+  emit valueChanged(value_);
+}
+
+void ColorSelector::updateDisplay() {
+  button->setStyleSheet(QStringLiteral("background-color:rgb(%1,%2,%3)")
+                            .arg(value_.red())
+                            .arg(value_.green())
+                            .arg(value_.blue()));
+}

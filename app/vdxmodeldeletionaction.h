@@ -1,0 +1,30 @@
+// VDXModelDeletionAction: takes a model out of its stack (the model
+// filter).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/vdxmodelaction.h"
+
+// Apply posts a VDXModelDeleteEvent while the model is still in the stack
+// (so the stack recognises it as its own), then takes the model out: its
+// items leave their sections' lists and stay in the model. Revert appends
+// the model to the stack's models (it comes back as the last model), puts
+// its items back at the places they held in their sections, then posts a
+// VDXModelCreateEvent. While applied the action owns the model and deletes
+// it, with its items, when destroyed.
+class VDXModelDeletionAction : public VDXModelAction {
+ public:
+  VDXModelDeletionAction(Stack& stack, Model& model);
+  ~VDXModelDeletionAction() override;
+
+  void apply() override;
+  void revert() override;
+
+ private:
+  std::unique_ptr<Model> removed_;
+  // The place of each item in its section's list when it left, in the
+  // model's item order.
+  std::vector<int> slicePlaces_;
+};

@@ -1,0 +1,35 @@
+// Undoable move of one vertex.
+#include "app/vdxmovevertexaction.h"
+
+#include "app/vdxactionsupport.h"
+#include "app/vdxmodelitemevent.h"
+#include "stack/modelitem.h"
+
+VDXMoveVertexAction::VDXMoveVertexAction(ModelItem& item)
+    : VDXItemAction(item), index_(0), oldPoint_{0, 0}, newPoint_{0, 0} {}
+
+void VDXMoveVertexAction::setIndex(unsigned int i) {
+  index_ = i;
+  oldPoint_ = getItem().getVertices()[static_cast<int>(i)];
+}
+
+bool VDXMoveVertexAction::isNull() const {
+  if (oldPoint_.getSize() != newPoint_.getSize()) return false;
+  for (int k = 0; k < oldPoint_.getSize(); ++k)
+    if (oldPoint_[k] != newPoint_[k]) return false;
+  return true;
+}
+
+void VDXMoveVertexAction::apply() {
+  VDXAction::apply();
+  getItem().moveVertex(static_cast<int>(index_), newPoint_);
+  detail::post<VDXModelItemVertexEvent>(getItem());
+}
+
+void VDXMoveVertexAction::revert() {
+  VDXAction::revert();
+  getItem().moveVertex(static_cast<int>(index_), oldPoint_);
+  detail::post<VDXModelItemVertexEvent>(getItem());
+}
+
+QString VDXMoveVertexAction::description(bool) const { return QStringLiteral("Move item vertex"); }

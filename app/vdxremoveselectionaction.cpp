@@ -1,0 +1,32 @@
+// Undoable removal of selected vertices.
+#include "app/vdxremoveselectionaction.h"
+
+#include "app/vdxactionsupport.h"
+#include "app/vdxmodelitemevent.h"
+#include "stack/modelitem.h"
+
+VDXRemoveSelectionAction::VDXRemoveSelectionAction(ModelItem& item)
+    : VDXItemAction(item),
+      oldVertices_(detail::detachedCopy(item.getVertices())),
+      oldSelection_(item.getSelection()),
+      reverseMode_(false) {}
+
+void VDXRemoveSelectionAction::apply() {
+  VDXAction::apply();
+  if (reverseMode_)
+    getItem().removeUnselectedVertices();
+  else
+    getItem().removeSelectedVertices();
+  detail::post<VDXModelItemVertexEvent>(getItem());
+}
+
+void VDXRemoveSelectionAction::revert() {
+  VDXAction::revert();
+  getItem().setVertices(oldVertices_);
+  getItem().getSelection() = oldSelection_;
+  detail::post<VDXModelItemVertexEvent>(getItem());
+}
+
+QString VDXRemoveSelectionAction::description(bool) const {
+  return QStringLiteral("Remove item selection");
+}

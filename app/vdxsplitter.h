@@ -1,0 +1,30 @@
+// VDXSplitter: a splitter that remembers its handles' positions in the
+// settings store under a key of its own.
+#pragma once
+
+#include <QList>
+#include <QSplitter>
+#include <QString>
+
+// The owner makes it with its key, adds its widgets with their initial
+// sizes, then calls restore(). Every move of a handle writes the state to
+// the store at once (not only at exit).
+class VDXSplitter : public QSplitter {
+  Q_OBJECT
+
+ public:
+  VDXSplitter(QWidget* parent, const QString& key);
+
+  // Adds the widget and remembers `size` as its initial size.
+  void addWidget(QWidget* widget, int size);
+  // The stored state when the store holds the key and it can be restored;
+  // the initial sizes otherwise.
+  void restore();
+
+ private slots:
+  void splitterMove();
+
+ private:
+  QString key;
+  QList<int> initialSizes;
+};

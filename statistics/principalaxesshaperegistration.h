@@ -1,0 +1,27 @@
+// PrincipalAxesShapeRegistration<T>: the rigid motion that moves a shape
+// (or the shapes of a set together) into its own principal-axes frame.
+#pragma once
+
+#include "statistics/rigidshaperegistration.h"
+
+// After a fit, row k of R is the unit axis of the k-th largest spread of
+// the vertices (from the Jacobi decomposition of their scatter matrix,
+// sorted, so R is a rotation, never a reflection) and t = -R c with c their
+// centre of gravity: a point v goes to R (v - c). Each vertex counts once.
+// Fits send no notice and leave the shapes unchanged. Exists for float,
+// double and long double.
+template <class T>
+class PrincipalAxesShapeRegistration : public RigidShapeRegistration<T> {
+ public:
+  PrincipalAxesShapeRegistration();
+  ~PrincipalAxesShapeRegistration() override;
+
+  // Does nothing: this registration needs no target.
+  void fit(const Shape<T>& source, const Shape<T>& target) override;
+  // The frame of the shape's vertices. SizeError "This shape contains no
+  // vertex" for a shape without vertices, before R or t changes.
+  virtual void fit(const Shape<T>& shape);
+  // The frame of every present shape of the set with its extension shapes
+  // (ShapeSet<T>::asVertexStack), through fit(const Shape<T>&).
+  virtual void fit(const ShapeSet<T>& set);
+};

@@ -1,0 +1,137 @@
+// The application stack and the open-stack server: the events they post,
+// what marks a stack modified, the order of open stacks, and a model
+// deleted outside the undo history.
+#include "app/vdxstack.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/recordingclient.h"
+#include "app/vdxeventserver.h"
+#include "app/vdxitemdeletionaction.h"
+#include "app/vdxstackserver.h"
+#include "app/vdxstepguard.h"
+#include "stack/pose.h"
+#include "support/stackfixtures.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+TEST(VDXStackServer, KeepsOpeningOrderAndWrapsAround) {
+  VDXStackServer& server = VDXStackServer::stackServer;
+  const int before = VDXStackServer::getSessionNumStacks();
+  Log log;
+  RecordingClient client("c", log);
+  int countAtClose = -1;
+  client.onEvent = [&](VDXEvent& e) {
+    if (e.type() == 1) countAtClose = server.getNumStacks();
+  };
+  VDXStack& a = server.addStack(std::make_unique<VDXStack>());
+  EXPECT_EQ(server.getPreviousStack(a), &a);
+  EXPECT_EQ(server.getNextStack(a), &a);
+  VDXStack& b = server.addStack(std::make_unique<VDXStack>());
+  VDXStack& c = server.addStack(std::make_unique<VDXStack>());
+  EXPECT_EQ(log, (Log{"c:0", "c:0", "c:0"}));
+  EXPECT_EQ(client.lastSender, &server);
+  EXPECT_EQ(server.getPreviousStack(a), &c);
+  EXPECT_EQ(server.getNextStack(c), &a);
+  EXPECT_EQ(server.find(b), 1);
+
+  server.removeStack(b);
+  EXPECT_EQ(countAtClose, 3);
+  EXPECT_EQ(server.getNumStacks(), 2);
+  EXPECT_EQ(server.getStack(1), &c);
+  EXPECT_EQ(VDXStackServer::getSessionNumStacks(), before + 3);
+  server.removeStack(a);
+  server.removeStack(c);
+  EXPECT_EQ(VDXStackServer::getSessionNumStacks(), before + 3);
+}
+
+TEST(VDXStack, FileNameAndModifiedFlagPostAsTheyShould) {
+  VDXStack stack;
+  Log log;
+  RecordingClient client("c", log);
+  stack.setFilename("");
+  stack.setModified(false);
+  stack.setFilename("a.sdf");
+  stack.setFilename("a.sdf");
+  EXPECT_EQ(log, (Log{"c:4", "c:3"}));
+}
+
+TEST(VDXStack, FollowsChangesOfItsOwnSectionsItemsAndPoses) {
+  SizedImageSource source(32, 32);
+  VDXStack mine, other;
+  StackSlice& section = appendSlice(mine, &source);
+  section.setName("s1");
+  StackSlice& foreign = appendSlice(other, &source);
+  Model& model = appendModel(mine, MPrimitive::Polypoint);
+  Model& otherModel = appendModel(other, MPrimitive::Polypoint);
+  Log log;
+  RecordingClient client("c", log);
+
+  ModelItem& elsewhere = addItem(otherModel, foreign, Pixels{{1, 1}});
+  VDXModelItemCreateEvent foreignItem(elsewhere);
+  VDXEventServer::notifyEvent(foreignItem);
+  EXPECT_FALSE(mine.isModified());
+  EXPECT_EQ(mine.getLastSegmentedSlice(), "");
+
+  ModelItem& item = addItem(model, section, Pixels{{1, 1}});
+  VDXModelItemCreateEvent created(item);
+  VDXEventServer::notifyEvent(created);
+  EXPECT_TRUE(mine.isModified());
+  EXPECT_EQ(mine.getLastSegmentedSlice(), "s1");
+
+  // A spacing change of a section cascades: maps, a stack spacing event,
+  // and through it a modify event, before the next client hears of it.
+  mine.setModified(false);
+  log.clear();
+  VDXSliceSpacingEvent spacing(section);
+  VDXEventServer::notifyEvent(spacing);
+  EXPECT_EQ(log, (Log{"c:4", "c:6", "c:11"}));
+  EXPECT_TRUE(mine.isModified());
+
+  mine.setModified(false);
+  VDXSliceLockEvent lock(section);
+  VDXEventServer::notifyEvent(lock);
+  VDXModelItemSelectEvent select(item);
+  VDXEventServer::notifyEvent(select);
+  EXPECT_FALSE(mine.isModified());
+
+  auto pose = std::make_unique<Pose>();
+  pose->setStack(mine);
+  Pose& recorded = Pose::attach(std::move(pose));
+  VDXPoseCreateEvent poseEvent(recorded);
+  VDXEventServer::notifyEvent(poseEvent);
+  EXPECT_TRUE(mine.isModified());
+}
+
+// Deleting a model outside the history (the model dialogs) clears the
+// history first: an earlier step still names the model's item, and undoing
+// it would put the item back into a model that no longer exists.
+TEST(VDXStack, DiscardingAModelClearsTheHistory) {
+  SizedImageSource source(32, 32);
+  VDXStack stack;
+  StackSlice& section = appendSlice(stack, &source);
+  Model& model = appendModel(stack, MPrimitive::Polygon);
+  ModelItem& item = addItem(model, section, Pixels{{0, 0}, {4, 0}, {4, 4}});
+  VDXActionHistory& history = *stack.history();
+  {
+    VDXStepGuard step(history);
+    history.push(std::make_unique<VDXItemDeletionAction>(item), true);
+    step.close();
+  }
+  bool undoEnabled = true;
+  QObject::connect(&history, &VDXActionHistory::undoEnabled, [&](bool on) { undoEnabled = on; });
+  stack.setModified(false);
+  stack.discardModel(model);
+  EXPECT_TRUE(stack.isModified());
+  EXPECT_EQ(stack.getNumModels(), 0);
+  EXPECT_FALSE(history.isUndoable());
+  EXPECT_FALSE(undoEnabled);
+  history.undo();
+  EXPECT_EQ(section.getNumItems(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// ShapeSetRegistration<T>: a set registered back onto a rigidly moved copy,
+// its records, the matching of closed meshes, the refusals and the cap on
+// iterations.
+#include "statistics/shapesetregistration.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "foundation/sizeerror.h"
+#include "meshbuilders.h"
+#include "statistics/settling.h"
+#include "support/coutcapture.h"
+#include "support/expecterror.h"
+#include "support/typelists.h"
+
+namespace {
+
+template <class T>
+class SetRegistration : public ::testing::Test {};
+TYPED_TEST_SUITE(SetRegistration, FloatingElementTypes);
+
+// The moving copy carries noise of up to 0.02 on its meshes: it comes back
+// to within that noise, its marks with it. (Noise-free copies would end at
+// errors of rounding size, whose relative changes never settle.)
+TYPED_TEST(SetRegistration, AMovedCopyRegistersBack) {
+  using T = TypeParam;
+  const SquareMatrix<T> r = rotation<T>(0.48, 0.6, 0.64, 0.35);
+  Specimen<T> reference(identity3<T>(), {0, 0, 0});
+  Specimen<T> moving(r, {4, -3, 2}, 0, 0.02, 5);
+  const Rows marksBefore = coordinates(moving.marks);
+  ShapeSetRegistration<T> registration;
+  registration.apply(moving.set, reference.set);
+  EXPECT_TRUE(registration.converged());
+  expectRowsNear(coordinates(moving.body), coordinates(reference.body), 0.04);
+  expectRowsNear(coordinates(moving.head), coordinates(reference.head), 0.04);
+  expectRowsNear(coordinates(moving.marks), coordinates(reference.marks), 0.04);
+  std::vector<double> t(registration.getTranslationVector().data(),
+                        registration.getTranslationVector().data() + 3);
+  expectRowsNear(moved(marksBefore, registration.getRotationMatrix(), t), coordinates(moving.marks),
+                 tolerance<T>(1e-4, 1e-9));
+  const std::vector<T>& dynamics = registration.getDynamics();
+  ASSERT_GE(dynamics.size(), 2u);
+  EXPECT_GT(dynamics.front(), T(1));
+  EXPECT_LT(dynamics.back(), T(0.03));
+
+  // A second call starts from the identity but keeps the dynamics.
+  const std::size_t first = dynamics.size();
+  registration.apply(moving.set, reference.set);
+  EXPECT_GT(registration.getDynamics().size(), first);
+}
+
+// The meshes start at another vertex: matching re-indexes them first.
+TEST(ShapeSetRegistration, ClosedMeshesAreReindexed) {
+  Specimen<double> reference(identity3<double>(), {0, 0, 0});
+  Specimen<double> moving(identity3<double>(), {0.5, 0, -0.5}, 3, 0.02, 6);
+  ShapeSetRegistration<double> registration;
+  registration.apply(moving.set, reference.set);
+  EXPECT_TRUE(registration.converged());
+  expectRowsNear(coordinates(moving.body), coordinates(reference.body), 0.04);
+}
+
+TEST(ShapeSetRegistration, TheSameSetDoesNotMove) {
+  Specimen<float> specimen(identity3<float>(), {1, 2, 3});
+  const Rows before = coordinates(specimen.body);
+  ShapeSetRegistration<float> registration;
+  registration.apply(specimen.set, specimen.set);
+  EXPECT_EQ(registration.getRotationMatrix(), identity3<float>());
+  EXPECT_EQ(registration.getTranslationVector(), (Vector<float>{0, 0, 0}));
+  EXPECT_TRUE(registration.getDynamics().empty());
+  EXPECT_EQ(coordinates(specimen.body), before);
+}
+
+TEST(ShapeSetRegistration, RefusalsComeBeforeAnyMotion) {
+  Specimen<double> reference(identity3<double>(), {0, 0, 0});
+  Specimen<double> moving(identity3<double>(), {1, 1, 1});
+  ShapeSet<double> noReference;
+  noReference.addShape(&moving.marks, false);
+  ShapeSet<double> oneReference;
+  oneReference.addShape(&reference.body, true);
+  QuadMesh<double> thin = tube<double>(5, 8, 3);
+  ShapeSet<double> otherSize;
+  otherSize.addShape(&thin, true);
+  otherSize.addShape(&moving.head, true);
+  const Rows before = coordinates(moving.head);
+  ShapeSetRegistration<double> registration;
+  expectErrors(
+      {
+          {"no reference", [&] { registration.apply(noReference, reference.set); },
+           typeid(SizeError), std::nullopt, "This vector is empty."},
+          {"more references", [&] { registration.apply(moving.set, oneReference); },
+           typeid(SizeError), std::nullopt, "The other set has fewer entries than this set"},
+          {"other sizes", [&] { registration.apply(otherSize, reference.set); }, typeid(SizeError),
+           std::nullopt, "Incompatible mesh dimensions"},
+      },
+      [&] { EXPECT_EQ(coordinates(moving.head), before); });
+}
+
+// The stop rule with its cap: an error alternating 1, 2, 1, 2 never settles.
+TEST(Settling, AnAlternatingErrorStopsAtTheCapWithAWarning) {
+  std::vector<double> dynamics{1};
+  CoutCapture errors(std::cerr);
+  const detail::Settling settling =
+      detail::settle(1.0, 1000, "registration", [&](int i) -> std::optional<double> {
+        dynamics.push_back(i % 2 == 0 ? 2 : 1);
+        return dynamics.back();
+      });
+  EXPECT_EQ(settling, detail::Settling::Capped);
+  EXPECT_EQ(dynamics.size(), 1001u);
+  EXPECT_EQ(errors.text(), "registration: warning: no convergence after 1000 iterations.\n");
+
+  int steps = 0;
+  EXPECT_EQ(detail::settle(0.5, 10, "",
+                           [&](int) -> std::optional<double> {
+                             ++steps;
+                             return 0.5;
+                           }),
+            detail::Settling::Converged);
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(detail::settle(0.5, 10, "", [](int) { return std::optional<double>(); }),
+            detail::Settling::Stopped);
+}
+
+}  // namespace

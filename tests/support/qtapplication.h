@@ -1,0 +1,41 @@
+// The Qt application object of a test program that builds widgets, with a
+// settings store in a temporary folder, never the user's.
+//
+// Include this header in exactly one source of the test program: it
+// registers a GoogleTest environment that makes the application before the
+// first test and destroys it after the last.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSettings>
+#include <memory>
+
+#include "support/tempdir.h"
+
+class QtApplicationEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    settingsDir_ = std::make_unique<TempDir>();
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+      for (const auto scope : {QSettings::UserScope, QSettings::SystemScope})
+        QSettings::setPath(format, scope, QString::fromStdString(settingsDir_->path()));
+    application_ = std::make_unique<QApplication>(argc_, argv_);
+  }
+  void TearDown() override {
+    application_.reset();
+    settingsDir_.reset();
+  }
+
+ private:
+  // QApplication keeps references to both for its whole life.
+  int argc_ = 1;
+  char name_[10] = "veldra";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<TempDir> settingsDir_;
+  std::unique_ptr<QApplication> application_;
+};
+
+inline ::testing::Environment* const qtApplicationEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
