@@ -1,5 +1,6 @@
 // Helpers shared by the image tests: images from bytes, indexed images,
-// image bytes, file bytes and small numbered volumes.
+// image bytes and file bytes (the volume helpers come with
+// support/volumetesting.h).
 #pragma once
 
 #include <fstream>
@@ -8,8 +9,8 @@
 #include <vector>
 
 #include "image/image.h"
-#include "image/voxelmatrix.h"
 #include "support/colourcells.h"
+#include "support/volumetesting.h"
 
 // An image of the given depth whose bytes are the given values, in order.
 inline Image imageOf(int width, int height, int depth, const std::vector<int>& bytes) {
@@ -39,24 +40,4 @@ inline std::vector<unsigned char> fileBytes(const std::string& file) {
 inline void writeBytes(const std::string& file, const std::vector<unsigned char>& bytes) {
   std::ofstream(file, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-// A volume whose element (i, j, k) is 100 k + 10 i + j + offset, in T.
-template <class T>
-VoxelMatrix<T> numbered(int size1, int size2, int size3, int offset = 0) {
-  VoxelMatrix<T> v(size1, size2, size3);
-  for (int k = 0; k < size3; ++k)
-    for (int i = 0; i < size1; ++i)
-      for (int j = 0; j < size2; ++j) v(i, j, k) = static_cast<T>(100 * k + 10 * i + j + offset);
-  return v;
-}
-
-// Micrometres, voxels of 0.5 x 0.5 x 2.
-inline VoxelCalibration micrometres() {
-  VoxelCalibration c;
-  LengthUnit unit;
-  unit.setScale(-6);
-  c.setLengthUnit(unit);
-  c.setVoxelSize(Vector<float>{0.5f, 0.5f, 2});
-  return c;
 }

@@ -8,7 +8,7 @@
 #include "imagetesting.h"
 #include "support/expecterror.h"
 #include "support/vectorelements.h"
-#include "volumetesting.h"
+#include "support/volumetesting.h"
 
 namespace {
 

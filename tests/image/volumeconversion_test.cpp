@@ -13,7 +13,7 @@
 #include "imagetesting.h"
 #include "support/tempdir.h"
 #include "support/vectorelements.h"
-#include "volumetesting.h"
+#include "support/volumetesting.h"
 
 namespace {
 

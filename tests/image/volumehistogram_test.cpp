@@ -17,7 +17,7 @@
 #include "support/tempdir.h"
 #include "support/typelists.h"
 #include "support/vectorelements.h"
-#include "volumetesting.h"
+#include "support/volumetesting.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// Helpers of the volume operation tests: representative element types,
-// seeded random volumes with the awkward floating values, and comparison
-// bit for bit.
+// Helpers of the volume and filter tests: representative element types,
+// seeded random volumes with the awkward floating values, comparison bit
+// for bit, numbered volumes and a calibration that is not the default.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,8 +22,10 @@ using RepresentativeVoxelTypes = ::testing::Types<char, unsigned short, int, flo
 template <class T>
 VoxelMatrix<T> randomVolume(int size1, int size2, int size3, std::mt19937& engine) {
   VoxelMatrix<T> v(size1, size2, size3);
-  std::uniform_int_distribution<long long> integer(std::numeric_limits<T>::lowest(),
-                                                   std::numeric_limits<T>::max());
+  // Integer bounds only matter (and only fit) for the integer types.
+  using Bound = std::conditional_t<std::is_integral_v<T>, T, long long>;
+  std::uniform_int_distribution<long long> integer(std::numeric_limits<Bound>::lowest(),
+                                                   std::numeric_limits<Bound>::max());
   std::uniform_real_distribution<double> real(-1000.0, 1000.0);
   const T special[] = {std::numeric_limits<T>::quiet_NaN(),
                        T(0),
@@ -53,16 +55,42 @@ bool sameBits(T a, T b) {
   return std::memcmp(&a, &b, bytes) == 0;
 }
 
-// Every element of the two matrices has the same bits; the first
-// difference is reported.
-template <class T>
-::testing::AssertionResult sameElementBits(const Matrix<T>& a, const Matrix<T>& b) {
+// Every element of the two matrices is equal(a, b); the first difference
+// is reported.
+template <class T, class Equal>
+::testing::AssertionResult sameElementsBy(const Matrix<T>& a, const Matrix<T>& b, Equal equal) {
   if (a.getSize1() != b.getSize1() || a.getSize2() != b.getSize2())
     return ::testing::AssertionFailure() << "sizes differ";
   for (int i = 0; i < a.getSize1(); ++i)
     for (int j = 0; j < a.getSize2(); ++j)
-      if (!sameBits(a(i, j), b(i, j)))
+      if (!equal(a(i, j), b(i, j)))
         return ::testing::AssertionFailure()
                << "element (" << i << ", " << j << "): " << +a(i, j) << " against " << +b(i, j);
   return ::testing::AssertionSuccess();
+}
+
+// Every element of the two matrices has the same bits.
+template <class T>
+::testing::AssertionResult sameElementBits(const Matrix<T>& a, const Matrix<T>& b) {
+  return sameElementsBy(a, b, sameBits<T>);
+}
+
+// A volume whose element (i, j, k) is 100 k + 10 i + j + offset, in T.
+template <class T>
+VoxelMatrix<T> numbered(int size1, int size2, int size3, int offset = 0) {
+  VoxelMatrix<T> v(size1, size2, size3);
+  for (int k = 0; k < size3; ++k)
+    for (int i = 0; i < size1; ++i)
+      for (int j = 0; j < size2; ++j) v(i, j, k) = static_cast<T>(100 * k + 10 * i + j + offset);
+  return v;
+}
+
+// Micrometres, voxels of 0.5 x 0.5 x 2.
+inline VoxelCalibration micrometres() {
+  VoxelCalibration c;
+  LengthUnit unit;
+  unit.setScale(-6);
+  c.setLengthUnit(unit);
+  c.setVoxelSize(Vector<float>{0.5f, 0.5f, 2});
+  return c;
 }

@@ -1,0 +1,302 @@
+// Two-pass connected-component labelling with an equivalence table.
+#include "processing/componentlabelling.h"
+
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+#include "foundation/elementtypes.h"
+#include "foundation/rangeerror.h"
+#include "processing/filtersupport.h"
+
+namespace {
+
+// The largest label that an element of T holds exactly.
+template <class T>
+std::int64_t exactLimit() {
+  if constexpr (std::is_same_v<T, float>) {
+    return std::int64_t{1} << 24;
+  } else if constexpr (std::is_floating_point_v<T> || sizeof(T) >= 4) {
+    return std::numeric_limits<int>::max();
+  } else {
+    return std::numeric_limits<T>::max();
+  }
+}
+
+template <class T>
+std::int64_t foregroundOf(const PixelMatrix<T>& m) {
+  std::int64_t count = 0;
+  for (int i = 0; i < m.getSize1(); ++i) {
+    const T* x = m[i].data();
+    for (int j = 0; j < m.getSize2(); ++j) count += x[j] != T(0);
+  }
+  return count;
+}
+
+// The rows of a 2-D raster or of the planes of a volume, with the labels
+// kept in the elements (L = T) or in a label raster of the same sizes.
+template <class T, class L>
+class LabelRows {
+ public:
+  LabelRows(std::vector<PixelMatrix<T>*> planes, int rows, int columns)
+      : planes_(std::move(planes)), columns_(columns) {
+    if constexpr (!std::is_same_v<T, L>) {
+      labels_.resize(planes_.size());
+      for (auto& plane : labels_) plane.assign(static_cast<std::size_t>(rows) * columns, 0);
+    }
+  }
+
+  const T* in(int k, int i) const { return (*planes_[static_cast<std::size_t>(k)])[i].data(); }
+  T* raster(int k, int i) { return (*planes_[static_cast<std::size_t>(k)])[i].data(); }
+  L* labels(int k, int i) {
+    if constexpr (std::is_same_v<T, L>) {
+      return raster(k, i);
+    } else {
+      return labels_[static_cast<std::size_t>(k)].data() + static_cast<std::size_t>(i) * columns_;
+    }
+  }
+
+ private:
+  std::vector<PixelMatrix<T>*> planes_;
+  int columns_;
+  std::vector<std::vector<L>> labels_;
+};
+
+}  // namespace
+
+template <class T>
+ComponentLabelling<T>::ComponentLabelling() = default;
+
+template <class T>
+ComponentLabelling<T>::~ComponentLabelling() = default;
+
+template <class T>
+void ComponentLabelling<T>::startTable(int sizes, int axes) {
+  tableIncrement_ = sizes / axes;
+  labelTable_.assign(static_cast<std::size_t>(std::max(1, tableIncrement_)), 0);
+  labelTable_[0] = 0;
+  numLabels_ = 0;
+}
+
+template <class T>
+int ComponentLabelling<T>::newLabel() {
+  return provisionalLabel();
+}
+
+template <class T>
+[[gnu::always_inline]] inline int ComponentLabelling<T>::provisionalLabel() {
+  const int k = ++numLabels_;
+  if (static_cast<std::size_t>(k) >= labelTable_.size()) {
+    const std::size_t growth = std::max<std::size_t>(
+        static_cast<std::size_t>(std::max(1, tableIncrement_)), labelTable_.size());
+    labelTable_.resize(labelTable_.size() + growth);
+  }
+  labelTable_[static_cast<std::size_t>(k)] = k;
+  return k;
+}
+
+template <class T>
+[[gnu::always_inline]] inline int ComponentLabelling<T>::root(int label) {
+  int* table = labelTable_.data();
+  while (table[label] != label) {
+    table[label] = table[table[label]];
+    label = table[label];
+  }
+  return label;
+}
+
+template <class T>
+[[gnu::always_inline]] inline int ComponentLabelling<T>::join(int a, int b) {
+  if (a == b) return root(a);
+  const int ra = root(a);
+  const int rb = root(b);
+  if (ra == rb) return ra;
+  const int smaller = std::min(ra, rb);
+  labelTable_[static_cast<std::size_t>(std::max(ra, rb))] = smaller;
+  return smaller;
+}
+
+template <class T>
+int ComponentLabelling<T>::equivLabel(int a, int b, int c) {
+  int* table = labelTable_.data();
+  int m;
+  if (a < b) {
+    table[b] = a;
+    table[c] = a;
+    m = a;
+  } else {
+    table[a] = b;
+    table[c] = b;
+    m = b;
+  }
+  if (m <= c) return m;
+  table[a] = c;
+  table[b] = c;
+  table[c] = c;
+  return c;
+}
+
+template <class T>
+void ComponentLabelling<T>::resolve() {
+  int* table = labelTable_.data();
+  int merged = 0;
+  for (int k = 1; k <= numLabels_; ++k) {
+    if (table[k] == k) {
+      table[k] = k - merged;
+    } else {
+      table[k] = table[table[k]];
+      ++merged;
+    }
+  }
+  numLabels_ -= merged;
+}
+
+template <class T>
+[[gnu::always_inline]] inline int ComponentLabelling<T>::labelFor(bool foreground, int above,
+                                                                  int left, int behind) {
+  // One jump on the element and on which neighbours hold labels: on random
+  // data a chain of tests would mispredict several times per element.
+  switch (foreground ? (above != 0) | (left != 0) << 1 | (behind != 0) << 2 : 8) {
+    case 0:
+      return provisionalLabel();
+    case 1:
+    case 2:
+    case 4:
+      // One labelled neighbour lends its label as it stands, not its root.
+      return above + left + behind;
+    case 3:
+      return join(above, left);
+    case 5:
+      return join(above, behind);
+    case 6:
+      return join(left, behind);
+    case 7:
+      // Two equal labels join like one: the same table and the same root.
+      if (above == left) return join(above, behind);
+      if (above == behind || left == behind) return join(above, left);
+      return equivLabel(root(above), root(left), root(behind));
+    default:
+      return 0;
+  }
+}
+
+template <class T>
+template <class L>
+void ComponentLabelling<T>::labelRow(const T* in, L* out, const L* up, const L* before, int n) {
+  // The labels of a row never overlap anything else the loop touches but
+  // the row's own elements when the labels live in them (then `in` is
+  // `out`, read through `out` alone); saying so keeps the table and the
+  // counts in registers across the stores.
+  L* __restrict labels = out;
+  const bool inPlace = static_cast<const void*>(in) == static_cast<const void*>(out);
+  // The left neighbour's label is the one just written (0 after the
+  // background), kept at hand instead of read back.
+  int left = 0;
+  for (int j = 0; j < n; ++j) {
+    const T x = inPlace ? static_cast<T>(labels[j]) : in[j];
+    const int above = up != nullptr ? static_cast<int>(up[j]) : 0;
+    const int behind = before != nullptr ? static_cast<int>(before[j]) : 0;
+    left = labelFor(x != T(0), above, left, behind);
+    if (left != 0) labels[j] = static_cast<L>(left);
+  }
+}
+
+template <class T>
+template <class L, class AfterPlane>
+bool ComponentLabelling<T>::label(const std::vector<PixelMatrix<T>*>& planes, int height, int width,
+                                  const char* where, AfterPlane afterPlane) {
+  LabelRows<T, L> rows(planes, height, width);
+  const int count = static_cast<int>(planes.size());
+  for (int p = 0; p < count; ++p) {
+    if (p == 0) {
+      for (int i = 0; i < height; ++i)
+        labelRow(rows.in(0, i), rows.labels(0, i), i > 0 ? rows.labels(0, i - 1) : nullptr,
+                 static_cast<const L*>(nullptr), width);
+    } else {
+      // Row 0 of every later plane comes before the other rows of plane 1.
+      if (p == 1)
+        for (int k = 1; k < count; ++k)
+          labelRow(rows.in(k, 0), rows.labels(k, 0), static_cast<const L*>(nullptr),
+                   rows.labels(k - 1, 0), width);
+      for (int i = 1; i < height; ++i)
+        labelRow(rows.in(p, i), rows.labels(p, i), rows.labels(p, i - 1), rows.labels(p - 1, i),
+                 width);
+    }
+    if (!afterPlane(p)) return false;
+  }
+  resolve();
+  if constexpr (!std::is_same_v<T, L>) {
+    if (numLabels_ > exactLimit<T>()) {
+      numLabels_ = 0;
+      throwError<RangeError>(where, "Too many components for the element type");
+    }
+  }
+  const int* table = labelTable_.data();
+  for (int k = 0; k < count; ++k)
+    for (int i = 0; i < height; ++i) {
+      const L* labels = rows.labels(k, i);
+      T* out = rows.raster(k, i);
+      for (int j = 0; j < width; ++j) out[j] = static_cast<T>(table[static_cast<int>(labels[j])]);
+    }
+  return true;
+}
+
+template <class T>
+template <class AfterPlane>
+bool ComponentLabelling<T>::labelPlanes(const std::vector<PixelMatrix<T>*>& planes, int height,
+                                        int width, const char* where, AfterPlane afterPlane) {
+  // Counting the foreground is needed only when the raster could hold more
+  // of it than T holds labels.
+  const std::int64_t elements = static_cast<std::int64_t>(planes.size()) * height * width;
+  std::int64_t foreground = elements;
+  if (elements > exactLimit<T>()) {
+    foreground = 0;
+    for (const PixelMatrix<T>* plane : planes) foreground += foregroundOf(*plane);
+  }
+  if (foreground <= exactLimit<T>()) return label<T>(planes, height, width, where, afterPlane);
+  return label<std::int32_t>(planes, height, width, where, afterPlane);
+}
+
+namespace {
+
+const char* const kApply2D = "void ComponentLabelling<T>::apply(PixelMatrix<T>&)";
+const char* const kApply3D = "void ComponentLabelling<T>::apply(VoxelMatrix<T>&)";
+
+}  // namespace
+
+template <class T>
+void ComponentLabelling<T>::apply(PixelMatrix<T>& m) {
+  this->notifyStarted("");
+  startTable(m.getSize1() + m.getSize2(), 2);
+  if (m.getSize1() > 0 && m.getSize2() > 0)
+    labelPlanes({&m}, m.getSize1(), m.getSize2(), kApply2D, [](int) { return true; });
+  this->notifyFinished("");
+}
+
+template <class T>
+void ComponentLabelling<T>::apply(VoxelMatrix<T>& v) {
+  const int planes = detail::planesOf(v);
+  const int height = v.getSize1();
+  const int width = v.getSize2();
+  this->notifyStarted("");
+  startTable(v.getSize1() + v.getSize2() + v.getSize3(), 3);
+  if (planes == 0 || height <= 0 || width <= 0) {
+    this->notifyFinished("");
+    return;
+  }
+  std::vector<PixelMatrix<T>*> list(static_cast<std::size_t>(planes));
+  for (int k = 0; k < planes; ++k) list[static_cast<std::size_t>(k)] = &v[k];
+  const bool completed = labelPlanes(list, height, width, kApply3D, [&](int p) {
+    this->notifyProgressed(static_cast<unsigned int>(p + 1), static_cast<unsigned int>(planes));
+    return !this->isCanceled();
+  });
+  if (completed) {
+    this->notifyFinished("");
+  } else {
+    this->notifyCanceled("");
+  }
+}
+
+#define INSTANTIATE(T) template class ComponentLabelling<T>;
+VELDRA_VOXEL_TYPES(INSTANTIATE)
+#undef INSTANTIATE

@@ -1,0 +1,16 @@
+// MinFilter<T>: the sliding minimum over a square or cube, the flat
+// grey-level erosion of the spot extraction's top-hat.
+#pragma once
+
+#include "processing/extremumfilter.h"
+
+// The smallest element of the (2h + 1)-wide square or cube around each
+// element, clipped to the raster, in place; masks, ties, NaN, progress and
+// cost as ExtremumFilter tells. Half size 1 after construction, ball mode
+// not accepted.
+template <class T>
+class MinFilter : public ExtremumFilter<T, ExtremumKind::Minimum> {
+ public:
+  MinFilter();
+  ~MinFilter() override;
+};
