@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <string>
 
-// One file per process, rewritten for each input and removed at exit.
+// One file per process, rewritten for each input and removed at exit; in
+// the system's temporary folder unless another folder is given.
 class FuzzFile {
  public:
-  explicit FuzzFile(const std::string& suffix) {
-    const char* folder = std::getenv("TMPDIR");
+  explicit FuzzFile(const std::string& suffix, const char* folder = std::getenv("TMPDIR")) {
     path_ = std::string(folder != nullptr ? folder : "/tmp") + "/veldra-fuzz-" +
             std::to_string(::getpid()) + suffix;
   }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # fuzz.sh [seconds]: builds the libFuzzer targets of fuzz/ with clang in
 # build/fuzz and runs each for the given number of seconds (default 5),
-# starting from seeds made here with the TIFF tools and from the corpus
-# that earlier runs kept in build/fuzz/corpus. Exits non-zero on a finding;
-# the crashing input is left in build/fuzz/findings.
+# starting from seeds made here with the TIFF tools, from the stack
+# descriptions of tests/data and from the corpus that earlier runs kept in
+# build/fuzz/corpus. Exits non-zero on a finding; the crashing input is left
+# in build/fuzz/findings.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-5}
@@ -16,7 +17,7 @@ cmake --build "$build" --parallel "${VELDRA_JOBS:-$(nproc)}"
 
 seeds="$build/seeds"
 rm -rf "$seeds"
-mkdir -p "$seeds/image" "$seeds/voxel" "$build/findings"
+mkdir -p "$seeds/image" "$seeds/voxel" "$seeds/stack" "$build/findings"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 head -c 96 /dev/urandom >"$work/grey.raw"
@@ -32,13 +33,18 @@ tiffmedian -C 16 "$seeds/image/rgb.tif" "$seeds/image/palette.tif"
   printf '\0\0\0\77\0\0\0\77\0\0\0\100'; head -c 32 /dev/urandom; } >"$seeds/voxel/float.vm"
 { printf '\1\0\0\0\3\0\0\0\1\0\0\0'; head -c 12 /dev/urandom; } >"$seeds/voxel/format0.vm"
 
+# The stack descriptions written by hand for the tests.
+cp "$root"/tests/data/stack/*.sdf "$seeds/stack/"
+
 status=0
-for target in imagefile_fuzz voxelfile_fuzz; do
+for target in imagefile_fuzz voxelfile_fuzz stackfile_fuzz; do
   kind=${target%%file_fuzz}
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
+  dictionary=()
+  [ -f "$root/fuzz/$target.dict" ] && dictionary=(-dict="$root/fuzz/$target.dict")
   echo "=== $target, $seconds s"
-  if ! "$build/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if ! "$build/$target" "${dictionary[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$build/findings/$target-" -print_final_stats=1 \
     "$corpus" "$seeds/$kind" 2>"$build/$target.log"; then
     tail -n 60 "$build/$target.log"

@@ -11,7 +11,11 @@ packages=(
   libtiff-tools
   clang libclang-rt-dev
   xvfb xauth libgl1-mesa-dri ffmpeg
+  locales
 )
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,8 +25,6 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
   echo "Installing: ${missing[*]}"
   # Waits for another installer (an unattended upgrade on a fresh machine)
   # to release the package manager's lock instead of failing at once.
@@ -34,4 +36,11 @@ if [ ${#missing[@]} -gt 0 ]; then
     sleep 30
   done
   DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock[@]}" install -y --no-install-recommends "${missing[@]}"
+fi
+
+# Stack files must not depend on the locale: their tests write and read
+# numbers under a decimal-comma locale, generated here when missing.
+if ! locale -a 2>/dev/null | grep -qx 'de_DE\.utf8'; then
+  echo "Generating the locale de_DE.UTF-8"
+  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

@@ -10,15 +10,9 @@
 #include "stack/modelitem.h"
 #include "stack/stack.h"
 #include "stack/stackreconstruction.h"
+#include "stack/surfacelevels.h"
 
 namespace {
-
-// The levels of the surface: the reconstructed contours without the empty
-// ones, which would otherwise stop the tiling and the branching test.
-void dropEmptyLevels(CurveStack<double>& contours) {
-  for (int i = contours.getHeight() - 1; i >= 0; --i)
-    if (contours.level(i).getNumVertices() == 0) contours.remove(static_cast<unsigned int>(i));
-}
 
 // The contour area of each section of the stack: the signed areas of the
 // model's contours on it, summed.
@@ -74,7 +68,7 @@ void ModelMorphometry::run() {
   const MPrimitive geometry = model.getProperties().getGeometry();
   if (geometry != MPrimitive::Polygon && geometry != MPrimitive::Polyline) return;
   auto& contours = dynamic_cast<CurveStack<double>&>(*shape);
-  dropEmptyLevels(contours);
+  detail::dropEmptyLevels(contours);
   if (contours.getHeight() >= 2 && contours.isBranching()) {
     area_ = -1.0;
     volume_ = -1.0;

@@ -16,30 +16,14 @@
 #include "image/imagesourcevoxelmatrixplane.h"
 #include "image/imagewriter.h"
 #include "image/voxelmatrix.h"
+#include "support/scratchfolder.h"
 
 namespace {
 
 // The benchmark files, made once per run in a folder of their own and
 // removed at exit.
-class Files {
- public:
-  Files() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "veldra-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    folder_ = pattern;
-  }
-  ~Files() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return (folder_ / name).string(); }
-
- private:
-  std::filesystem::path folder_;
-};
-
-Files& files() {
-  static Files instance;
+ScratchFolder& files() {
+  static ScratchFolder instance;
   return instance;
 }
 

@@ -1,4 +1,5 @@
-// A progress monitor that records what it receives, for the raster tests.
+// A progress monitor that records what it receives, for the tests of
+// long operations (image reading, raster operations, stack files).
 #pragma once
 
 #include <string>

@@ -1,0 +1,43 @@
+// StackExporter: the models of a stack as surfaces for other programs: per
+// contour model an ASCII STL file of the surface through its contours, and
+// beside it the resampled quad mesh as a shape file.
+#pragma once
+
+#include <string>
+
+#include "stack/stackreconstruction.h"
+
+class Model;
+class Stack;
+
+// Files: with directory d, stack name s and model name m, the quad mesh
+// d/s-m.qm is written first, then the surface d/s-m.stl (without d/ for an
+// empty directory, without "s-" for an empty stack name). Names become one
+// path component each (PathComponent::of: "/" and leading dots turn to
+// "_"), and a file that would still lie outside d is refused. Both files
+// are written atomically: a failure leaves any existing file whole.
+//
+// Models skipped without a file and without an error: point models, models
+// without a non-empty contour (empty contours are left out of the surface)
+// and branching models (two consecutive contours at one depth). The quad
+// mesh has the model's mesh width and, for a model of more than one item,
+// its mesh height (else one level).
+//
+// Errors are FileWriteError naming the file: an existing STL without
+// `overwrite` (what "<file> : file exists", before anything is computed),
+// an existing ".qm" without `overwrite` ("File already exists"), a name
+// leaving the folder ("File name leaves the export folder"), and any
+// failure to write. The whole-stack export stops at the first error; the
+// files of the models before it stay. No data members; the stack is only
+// read.
+class StackExporter {
+ public:
+  StackExporter();
+
+  // Every model of the stack, in order, with one reconstruction of the
+  // stack for all of them.
+  void export2AsciiSTL(const Stack& stack, const std::string& directory, bool overwrite);
+  // One model with a reconstruction already made for its stack.
+  void export2AsciiSTL(const Model& model, StackReconstruction<float>& reconstruction,
+                       const std::string& directory, const std::string& stackName, bool overwrite);
+};

@@ -1,0 +1,154 @@
+// The keyword table and the text escapes of stack description files.
+#include "stack/stackio.h"
+
+#include <mutex>
+#include <utility>
+
+namespace {
+
+// Every spelling of every keyword, in code order; the first spelling of a
+// keyword is the one written. The "K7P..." spellings and the older forms
+// are still read.
+const std::pair<StackIO::Keyword, std::vector<const char*>>& keywordForms(int code) {
+  using K = StackIO::Keyword;
+  static const std::pair<K, std::vector<const char*>> kForms[] = {
+      {K::Annotation, {"Annotation"}},
+      {K::BeginCap, {"BeginCap"}},
+      {K::Brilliancy, {"BRILLIANCY"}},
+      {K::CalibrationCurve, {"CALIBRATIONCURVE"}},
+      {K::Color, {"COLOR", "K7PCOLOR"}},
+      {K::EcoRendering, {"ECORENDERING"}},
+      {K::EndCap, {"EndCap"}},
+      {K::FileFormatVersion, {"FileFormatVersion"}},
+      {K::FilledIn, {"FILLEDIN", "K7PFILLEDIN"}},
+      {K::Fit, {"FIT"}},
+      {K::Hidden3D, {"HIDDEN3D", "K7PHIDDEN3D"}},
+      {K::Image, {"IMAGE"}},
+      {K::ImagesPath, {"ImagesPath", "IMAGESPATH", "IMAGESDIR"}},
+      {K::AbsoluteImagesPathPolicy, {"AbsoluteImagesPathPolicy"}},
+      {K::LastSegmentedSlice, {"LASTSEGMENTEDSLICE"}},
+      {K::LastRegisteredSlice, {"LASTREGISTEREDSLICE"}},
+      {K::LengthUnitScale, {"LengthUnitScale"}},
+      {K::Model, {"MODEL", "K7PCLASS"}},
+      {K::ModelItem, {"MODELITEM", "K7PITEM"}},
+      {K::ModelItemData, {"MODELITEMDATA", "K7PDATA"}},
+      {K::PixAspect, {"PIXASPECT", "ASPRATIO", "ASPECT"}},
+      {K::PixHeight, {"PIXHEIGHT"}},
+      {K::PixWidth, {"PIXWIDTH"}},
+      {K::PointSize, {"POINTSIZE", "K7PRADIUS"}},
+      {K::Pose, {"POSE"}},
+      {K::PoseRotation, {"POSEROTATION"}},
+      {K::PoseShift, {"POSESHIFT"}},
+      {K::PoseZoom, {"POSEZOOM"}},
+      {K::AmbientLight, {"AMBIENTLIGHT"}},
+      {K::DiffuseLight, {"DIFFUSELIGHT"}},
+      {K::SpecularLight, {"SPECULARLIGHT"}},
+      {K::Position, {"POSITION", "DEPTH"}},
+      {K::Primitive, {"PRIMITIVE", "K7PPRIMITIVE"}},
+      {K::RelPosition, {"RELPOSITION", "RELDEPTH"}},
+      {K::RenderingMode, {"RENDERINGMODE"}},
+      {K::Resampling, {"RESAMPLING"}},
+      {K::Rotate, {"ROTATE"}},
+      {K::Sample, {"SAMPLE"}},
+      {K::SampleCoords, {"SAMPLECOORDS"}},
+      {K::SampleValue, {"SAMPLEVALUE"}},
+      {K::Shift, {"SHIFT"}},
+      {K::Slice, {"SLICE"}},
+      {K::SliceSize1, {"SliceSize1"}},
+      {K::SliceSize2, {"SliceSize2"}},
+      {K::Stack, {"STACK"}},
+      {K::StackSlice, {"StackSlice"}},
+      {K::StandardImage, {"STANDARDIMAGE"}},
+      {K::Thickness, {"THICKNESS", "K7PTHICKNESS"}},
+      {K::Transparency, {"TRANSPARENCY"}},
+      {K::VertexSymbol, {"VERTEXSYMBOL"}},
+  };
+  static_assert(sizeof kForms / sizeof kForms[0] == static_cast<int>(StackIO::Keyword::None),
+                "one entry per keyword code");
+  return kForms[code];
+}
+
+// Guards the instance count, so that the table is built and emptied only
+// while no other StackIO is being made or destroyed.
+std::mutex& instancesMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+// The escapes in the order they are applied when writing; reading undoes
+// them in the same order.
+const std::pair<const char*, const char*> kEscapes[] = {
+    {";", "__SC__"}, {"\n", "__NL__"}, {"\"", "__DQ__"}, {"#", "__HS__"}};
+
+}  // namespace
+
+std::map<StackIO::Keyword, std::vector<std::string>> StackIO::__keywordMap;
+int StackIO::__numInstances = 0;
+
+StackIO::StackIO() : numFatalErrors_(0), fileFormatVersion_(1.03f) {
+  const std::lock_guard<std::mutex> lock(instancesMutex());
+  if (__numInstances == 0) buildKeywordMap();
+  ++__numInstances;
+}
+
+StackIO::~StackIO() {
+  const std::lock_guard<std::mutex> lock(instancesMutex());
+  if (--__numInstances == 0) eraseKeywordMap();
+}
+
+bool StackIO::ensureFileFormatVersion(float v) const {
+  return static_cast<double>(fileFormatVersion_) + 0.00001 >= static_cast<double>(v);
+}
+
+StackIO::Keyword StackIO::getKeyword(const std::string& text) {
+  for (const auto& [keyword, forms] : __keywordMap)
+    for (const std::string& form : forms)
+      if (form == text) return keyword;
+  return Keyword::None;
+}
+
+std::string StackIO::getString(const Keyword& keyword) {
+  const auto found = __keywordMap.find(keyword);
+  return found == __keywordMap.end() ? std::string() : found->second.front();
+}
+
+void StackIO::replace(std::string& text, const std::string& from, const std::string& to) {
+  if (from.empty()) return;
+  std::size_t at = text.find(from);
+  if (at == std::string::npos) return;
+  std::string result;
+  std::size_t done = 0;
+  for (; at != std::string::npos; at = text.find(from, done)) {
+    result.append(text, done, at - done);
+    result += to;
+    done = at + from.size();
+  }
+  result.append(text, done, std::string::npos);
+  text = std::move(result);
+}
+
+std::string StackIO::exportString(const std::string& text) {
+  std::string escaped = text;
+  for (const auto& [character, word] : kEscapes) replace(escaped, character, word);
+  return escaped;
+}
+
+std::string StackIO::importString(const std::string& text) {
+  std::string plain = text;
+  for (const auto& [character, word] : kEscapes) replace(plain, word, character);
+  return plain;
+}
+
+void StackIO::buildKeywordMap() {
+  for (int code = 0; code < static_cast<int>(Keyword::None); ++code) {
+    const auto& [keyword, forms] = keywordForms(code);
+    __keywordMap[keyword].assign(forms.begin(), forms.end());
+  }
+}
+
+void StackIO::eraseKeywordMap() { __keywordMap.clear(); }
+
+void StackIO::clearLog() {
+  log_.clear();
+  numFatalErrors_ = 0;
+}

@@ -1,0 +1,170 @@
+// StackReader: reads a stack description file into a Stack, statement by
+// statement, logging every statement it cannot apply instead of stopping.
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stack/stackio.h"
+#include "stack/stackiocontext.h"
+#include "stack/stackslice.h"
+
+// Usage: StackReader r; bool opened = r.read(stack, "/data/x.sdf"); then
+// r.getLog() (one line per rejected statement) and r.getNumFatalErrors().
+// A stack read with fatal errors (a section image that could not be used)
+// is not fit to keep: the caller discards it.
+//
+// Syntax. A "#" ends a line's text (a "#" in first place drops the line;
+// later, the character before it goes too). A statement is the text of
+// consecutive lines up to and including the first line holding a ";", with
+// white space (the C locale's: blank, tab, CR, LF, VT, FF) collapsed to
+// single blanks, trimmed, and its last character (the ";") removed; so CR
+// LF line ends read as LF ones. A statement left empty is skipped. Tokens
+// are the blank-separated pieces, except that a piece opening with a double
+// quote runs on, piece by piece, to the first piece that closes with one;
+// the quotes are then stripped. Texts are taken with their escapes undone
+// (StackIO::importString).
+//
+// Arguments. Integers are decimal, optionally signed, within 32 bits;
+// reals are read as strtod reads them under the "C" locale and must be
+// finite (as floats where the target is a float); text after a number is
+// ignored ("12abc" is 12). Booleans are true for "1" and "true" only. A
+// vertex is "x,y" (or "v" for (v, v)).
+//
+// Rejections (one log line each, the statement changes nothing, reading
+// goes on), kw being the keyword as written (an alias stays an alias):
+//   "Error on kw: invalid number of arguments."
+//   "Error: kw is invalid in this context."   (the object it needs is not
+//                                                current)
+//   "Error on kw: invalid argument."           (a number that is none, out
+//     of range or not finite; a name of no enumeration value, model or
+//     section; pixel sizes and ratios not above 0; a length unit off the
+//     SI table; a mesh size outside 1..1000; a negative line width or point
+//     size; a mosaic grid outside 1..1000; a tile or plane outside its
+//     grid or volume)
+//   "Error on kw: unknown keyword (ignored)."
+//   "Error: file: what."   (fatal: an image or volume file of a section
+//     that cannot be used; the section stays, without image, and current)
+//   "Error on kw: what."   (any other error of the data model; a mosaic
+//     tile that cannot be placed, which is also fatal)
+//   "Error: unterminated statement at end of file (ignored)."
+//
+// Images. At the start both the stack's images path and the reader's
+// images directory are the description file's directory (its name up to
+// the last "/"); no pixel is read, only the headers of the files that
+// sections name. Image and volume files must be regular files (a FIFO or
+// a device is refused as "Cannot open file for reading"). From version
+// 1.01 on, a file name is the current images directory, "/", and the name;
+// before it, as the older format resolved it.
+//
+// Numbers never depend on the process locale, and the process locale is
+// never changed, so other threads may run meanwhile. Progress: started
+// ("Reading <file>..."), one step (percent of the bytes read) per
+// statement, finished; nothing when the file cannot be opened. One pass,
+// O(file size).
+class StackReader : public StackIO {
+ public:
+  // The rejections the statement handlers throw; read turns each into its
+  // log line.
+  class NumArgsError {};
+  class ContextError {};
+  class ArgValueError {};
+  class KeywordError {};
+
+  StackReader();
+  ~StackReader() override;
+
+  // Reads the file into `stack`, adding to what it holds. ".sdf" is
+  // appended to a name whose suffix is not exactly "sdf". False, with an
+  // empty log and the stack untouched, when the file is not a regular file
+  // or cannot be opened; true otherwise, whatever was rejected. The log and
+  // the fatal count are those of this read; the version starts at 1.0.
+  bool read(Stack& stack, const std::string& fileName);
+
+  // The next statement of the stream, assembled and normalised as
+  // described above (empty statements skipped); the empty text at the end
+  // of the stream, also when an unterminated statement was left there.
+  std::string readItemString(std::ifstream& in) const;
+  // Empties `tokens` and fills it with the statement's tokens, quotes
+  // stripped, escapes kept.
+  void splitItemString(std::vector<std::string>& tokens, const std::string& statement) const;
+  // Applies one tokenised statement (at least the keyword) through the
+  // handler of its keyword; KeywordError when the first token is none.
+  void parseTokens(const std::vector<std::string>& tokens, StackIOContext& context);
+
+  // One handler per keyword, each applying the statement `tokens` (the
+  // keyword first) to the current objects of `context`, or throwing one of
+  // the rejections above having changed nothing (except where a section is
+  // kept despite its image file). Order of the checks: the number of
+  // arguments, the current object, the values.
+  using Tokens = std::vector<std::string>;
+  void inputAnnotation(const Tokens& tokens, StackIOContext& context);
+  void inputBeginCapFlag(const Tokens& tokens, StackIOContext& context);
+  void inputBrilliancy(const Tokens& tokens, StackIOContext& context);
+  void inputCalibrationCurve(const Tokens& tokens, StackIOContext& context);
+  void inputColor(const Tokens& tokens, StackIOContext& context);
+  void inputEcoRendering(const Tokens& tokens, StackIOContext& context);
+  void inputEndCapFlag(const Tokens& tokens, StackIOContext& context);
+  void inputFileFormatVersion(const Tokens& tokens, StackIOContext& context);
+  void inputFilledIn(const Tokens& tokens, StackIOContext& context);
+  void inputFit(const Tokens& tokens, StackIOContext& context);
+  void inputHidden3D(const Tokens& tokens, StackIOContext& context);
+  void inputImage(const Tokens& tokens, StackIOContext& context);
+  void inputImagesPath(const Tokens& tokens, StackIOContext& context);
+  void inputAbsoluteImagesPathPolicy(const Tokens& tokens, StackIOContext& context);
+  void inputLastSegmentedSlice(const Tokens& tokens, StackIOContext& context);
+  void inputLastRegisteredSlice(const Tokens& tokens, StackIOContext& context);
+  void inputLengthUnitScale(const Tokens& tokens, StackIOContext& context);
+  void inputModel(const Tokens& tokens, StackIOContext& context);
+  void inputModelItem(const Tokens& tokens, StackIOContext& context);
+  void inputModelItemData(const Tokens& tokens, StackIOContext& context);
+  void inputPixelAspect(const Tokens& tokens, StackIOContext& context);
+  void inputPixelHeight(const Tokens& tokens, StackIOContext& context);
+  void inputPixelWidth(const Tokens& tokens, StackIOContext& context);
+  void inputPointsize(const Tokens& tokens, StackIOContext& context);
+  void inputPose(const Tokens& tokens, StackIOContext& context);
+  void inputPoseRotation(const Tokens& tokens, StackIOContext& context);
+  void inputPoseShift(const Tokens& tokens, StackIOContext& context);
+  void inputPoseZoom(const Tokens& tokens, StackIOContext& context);
+  void inputAmbientLight(const Tokens& tokens, StackIOContext& context);
+  void inputDiffuseLight(const Tokens& tokens, StackIOContext& context);
+  void inputSpecularLight(const Tokens& tokens, StackIOContext& context);
+  void inputPosition(const Tokens& tokens, StackIOContext& context);
+  void inputPrimitive(const Tokens& tokens, StackIOContext& context);
+  void inputRelPosition(const Tokens& tokens, StackIOContext& context);
+  void inputRenderingMode(const Tokens& tokens, StackIOContext& context);
+  void inputResampling(const Tokens& tokens, StackIOContext& context);
+  void inputRotate(const Tokens& tokens, StackIOContext& context);
+  void inputSample(const Tokens& tokens, StackIOContext& context);
+  void inputSampleCoords(const Tokens& tokens, StackIOContext& context);
+  void inputSampleValue(const Tokens& tokens, StackIOContext& context);
+  void inputShift(const Tokens& tokens, StackIOContext& context);
+  void inputSlice(const Tokens& tokens, StackIOContext& context);
+  // "SliceSize1" and "SliceSize2": the size the image itself gives, so
+  // they only need a current section.
+  void inputSliceWidth(const Tokens& tokens, StackIOContext& context);
+  void inputSliceHeight(const Tokens& tokens, StackIOContext& context);
+  void inputStack(const Tokens& tokens, StackIOContext& context);
+  // A section showing one plane of a voxel-matrix file: name, file name,
+  // plane; the file resolved as a "SLICE" file.
+  void inputStackSlice(const Tokens& tokens, StackIOContext& context);
+  void inputStandardImage(const Tokens& tokens, StackIOContext& context);
+  void inputThickness(const Tokens& tokens, StackIOContext& context);
+  void inputTransparency(const Tokens& tokens, StackIOContext& context);
+  void inputVertexSymbol(const Tokens& tokens, StackIOContext& context);
+
+ private:
+  // parseTokens, with a rejection turned into its log line.
+  void applyStatement(const Tokens& tokens, StackIOContext& context);
+  // The file an image statement names, resolved as the current version
+  // resolves it; `absoluteKept`: an absolute name stands as it is before
+  // version 1.01 (sections, not tiles).
+  std::string imageFile(const std::string& name, const StackIOContext& context,
+                        bool absoluteKept) const;
+  // Names the new section, gives it the stack's defaults and its stack,
+  // appends it and makes it current.
+  void addSlice(std::unique_ptr<StackSlice> slice, const std::string& name,
+                StackIOContext& context);
+};

@@ -1,0 +1,146 @@
+// Lexical rules of stack description files.
+#include "stack/statementsyntax.h"
+
+#include <locale.h>
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace detail {
+
+namespace {
+
+// Numbers are read as the classic locale writes them, without switching the
+// process locale (other threads read images meanwhile).
+locale_t classicLocale() {
+  static const locale_t locale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return locale;
+}
+
+bool hasText(const std::string& text) {
+  for (const char c : text)
+    if (!isStatementSpace(c)) return true;
+  return false;
+}
+
+}  // namespace
+
+StatementAssembler::Outcome StatementAssembler::next(std::istream& in, std::string& statement,
+                                                     std::uint64_t& consumed) {
+  statement.clear();
+  while (std::getline(in, line_)) {
+    consumed += line_.size() + (in.eof() ? 0 : 1);
+    const std::size_t hash = line_.find('#');
+    std::size_t kept = line_.size();
+    if (hash != std::string::npos) kept = hash == 0 ? 0 : hash - 1;
+    statement.append(line_, 0, kept);
+    if (std::memchr(line_.data(), ';', kept) == nullptr) continue;
+    normaliseStatement(statement);
+    if (!statement.empty()) return Outcome::Statement;
+  }
+  return hasText(statement) ? Outcome::Unterminated : Outcome::End;
+}
+
+void normaliseStatement(std::string& statement) {
+  std::size_t out = 0;
+  bool blank = false;
+  for (const char c : statement) {
+    if (isStatementSpace(c)) {
+      blank = out > 0;
+      continue;
+    }
+    if (blank) statement[out++] = ' ';
+    blank = false;
+    statement[out++] = c;
+  }
+  statement.resize(out > 0 ? out - 1 : 0);
+}
+
+void splitStatement(std::vector<std::string_view>& tokens, std::string_view statement) {
+  tokens.clear();
+  std::size_t tokenStart = 0;
+  bool open = false;
+  std::size_t at = 0;
+  while (at < statement.size()) {
+    std::size_t end = statement.find(' ', at);
+    if (end == std::string_view::npos) end = statement.size();
+    if (end > at) {
+      const char first = statement[at];
+      const char last = statement[end - 1];
+      if (!open) {
+        tokenStart = at;
+        open = first == '"' && last != '"';
+      } else {
+        open = last != '"';
+      }
+      if (!open) tokens.push_back(statement.substr(tokenStart, end - tokenStart));
+    }
+    at = end + 1;
+  }
+  if (open) tokens.push_back(statement.substr(tokenStart));
+  for (std::string_view& token : tokens) {
+    if (token.empty() || token.front() != '"' || token.back() != '"') continue;
+    token = token.size() <= 2 ? std::string_view() : token.substr(1, token.size() - 2);
+  }
+}
+
+bool parseInteger(std::string_view text, int& value) {
+  const char* first = text.data();
+  const char* const last = first + text.size();
+  // strtol's optional "+", which from_chars does not take.
+  if (first != last && *first == '+') {
+    ++first;
+    if (first == last || *first < '0' || *first > '9') return false;
+  }
+  long long wide = 0;
+  const auto result = std::from_chars(first, last, wide);
+  if (result.ec != std::errc() || wide < INT_MIN || wide > INT_MAX) return false;
+  value = static_cast<int>(wide);
+  return true;
+}
+
+bool parseReal(const std::string& text, double& value) {
+  char* end = nullptr;
+  const double parsed = ::strtod_l(text.c_str(), &end, classicLocale());
+  if (end == text.c_str() || !std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
+}
+
+void appendReal(std::string& out, float value) {
+  char buffer[64];
+  for (int digits = 6;; ++digits) {
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                       std::chars_format::general, digits);
+    float back = 0.0f;
+    std::from_chars(buffer, written.ptr, back);
+    if (digits == 9 || back == value || std::isnan(value)) {
+      out.append(buffer, written.ptr);
+      return;
+    }
+  }
+}
+
+void appendReal(std::string& out, double value) {
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, written.ptr);
+}
+
+void appendFixed2(std::string& out, float value) {
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                     std::chars_format::fixed, 2);
+  out.append(buffer, written.ptr);
+}
+
+void appendInteger(std::string& out, long long value) {
+  char buffer[32];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, written.ptr);
+}
+
+}  // namespace detail

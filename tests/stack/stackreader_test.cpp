@@ -1,0 +1,383 @@
+// The stack description reader: statements and tokens, arguments, the
+// rejected statements with their log lines, fatal image files, the files it
+// refuses to open, progress, and numbers under a decimal-comma locale.
+#include "stack/stackreader.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <filesystem>
+#include <list>
+#include <locale>
+#include <string>
+#include <vector>
+
+#include "image/voxelmatrix.h"
+#include "stackfiletesting.h"
+#include "support/recordingmonitor.h"
+#include "support/stackfixtures.h"
+#include "support/tempdir.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The statements readItemString gives for the text, in order.
+Lines statementsOf(const std::string& text) {
+  TempDir dir;
+  writeText(dir / "s.sdf", text);
+  std::ifstream in(dir / "s.sdf", std::ios::binary);
+  const StackReader reader;
+  Lines statements;
+  for (std::string s = reader.readItemString(in); !s.empty(); s = reader.readItemString(in))
+    statements.push_back(s);
+  return statements;
+}
+
+Lines tokensOf(const std::string& statement) {
+  Lines tokens{"left over"};
+  StackReader().splitItemString(tokens, statement);
+  return tokens;
+}
+
+TEST(StackReader, AssemblesStatementsFromLines) {
+  const struct {
+    const char* label;
+    std::string text;
+    Lines statements;
+  } cases[] = {
+      {"comment line", "# remark\nSTACK a;\n", {"STACK a"}},
+      {"remark after a blank", "STACK a; # remark\n", {"STACK a"}},
+      {"a ';' just before '#' is lost", "STACK a;# x\nMODEL b;\n", {"STACK aMODEL b"}},
+      {"lines join without a blank", "STACK a\nb;\n", {"STACK ab"}},
+      {"two statements on a line are one", "STACK a; MODEL b;\n", {"STACK a; MODEL b"}},
+      {"CR LF ends", "STACK a;\r\nMODEL\r\n b;\r\n", {"STACK a", "MODEL b"}},
+      {"white space runs", " \tSTACK \t \"x \t y\"  ;\n", {"STACK \"x y\" "}},
+      {"empty statements are skipped", ";\nSTACK a;\n ; \nMODEL b;", {"STACK a", "MODEL b"}},
+      {"unterminated last statement", "STACK a;\nMODEL b\n", {"STACK a"}},
+      {"no final line feed", "STACK a;", {"STACK a"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(statementsOf(c.text), c.statements);
+  }
+}
+
+TEST(StackReader, SplitsTokensAndStripsQuotes) {
+  const struct {
+    std::string statement;
+    Lines tokens;
+  } cases[] = {
+      {"STACK \"a b\"", {"STACK", "a b"}},
+      {"STACK \"\"", {"STACK", ""}},
+      {"STACK \"", {"STACK", ""}},
+      {"STACK \" a\"", {"STACK", "", "a\""}},
+      {"STACK \"a b", {"STACK", "\"a b"}},
+      {"STACK a\"b \"c\"d\"", {"STACK", "a\"b", "c\"d"}},
+      {"STACK \"x y\" ", {"STACK", "x y"}},
+      {"MODELITEMDATA 1,2 3,4", {"MODELITEMDATA", "1,2", "3,4"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tokensOf(c.statement), c.tokens) << c.statement;
+}
+
+// A folder with the image files the statements name.
+class StackReaderTest : public ::testing::Test {
+ protected:
+  StackReaderTest() {
+    imageSource(dir / "a.tif", 6, 4);
+    VoxelMatrix<float>(4, 6, 3).save(dir / "vol.vm", true);
+  }
+
+  // The reads stay until the test ends (a stack cannot move).
+  ReadBack& read(const std::string& text) {
+    readText(reads_.emplace_back(), dir, text);
+    return reads_.back();
+  }
+
+  TempDir dir;
+
+ private:
+  std::list<ReadBack> reads_;
+};
+
+TEST_F(StackReaderTest, ReadsArguments) {
+  const ReadBack& r = read(
+      "MODEL m;\nPRIMITIVE Polyline;\nCOLOR 300 -1 256;\nRESAMPLING +5 12abc;\nECORENDERING "
+      "1;\nBeginCap true;\n"
+      "EndCap TRUE;\nFILLEDIN yes;\nHIDDEN3D 10;\n"
+      "SLICE \"a\" \"a.tif\";\nMODELITEM m a;\nMODELITEMDATA 12 12abc,3 -4,-5;\n"
+      "POSE p;\nPOSESHIFT 10 20;\n");
+  EXPECT_TRUE(r.log.empty()) << r.log.front();
+  const Model& m = *r.stack.getModel(0);
+  EXPECT_EQ(m.getItemProperties().getColor(), (Vector<int>{44, 255, 0}));
+  EXPECT_EQ(m.getProperties().getQuadMeshWidth(), 5u);
+  EXPECT_EQ(m.getProperties().getQuadMeshHeight(), 12u);
+  EXPECT_TRUE(m.getProperties().getEconomicRendering());
+  EXPECT_TRUE(m.getProperties().getBeginCapFlag());
+  EXPECT_FALSE(m.getProperties().getEndCapFlag());
+  EXPECT_FALSE(m.getItemProperties().getVertexSymbolFilling());
+  EXPECT_TRUE(m.getItemProperties().getRenderingVisibility());
+  EXPECT_EQ(vertexPairs(m.getItem(0)->getVertices()),
+            (std::vector<std::pair<int, int>>{{12, 12}, {12, 3}, {-4, -5}}));
+  EXPECT_EQ(r.stack.getPose(0)->getXTranslation(), 10);
+  EXPECT_EQ(r.stack.getPose(0)->getYTranslation(), 20);
+}
+
+TEST_F(StackReaderTest, ReadsAttributesAsReals) {
+  const ReadBack& r =
+      read("MODEL m;\nTHICKNESS 2.7;\nPOINTSIZE 1.5;\nBRILLIANCY 0.25;\nTRANSPARENCY 12.5;\n");
+  EXPECT_TRUE(r.log.empty()) << r.log.front();
+  const Model& m = *r.stack.getModel(0);
+  EXPECT_EQ(m.getItemProperties().getLineWidth(), 2.7f);
+  EXPECT_EQ(m.getItemProperties().getPointSize(), 1.5f);
+  EXPECT_EQ(m.getProperties().getSurfaceShininess(), 0.25f);
+  EXPECT_EQ(m.getProperties().getSurfaceOpacity(), 12.5f);
+}
+
+TEST_F(StackReaderTest, ItemsGoToTheLastModelOfTheirName) {
+  const ReadBack& r = read(
+      "SLICE a a.tif;\nMODEL m;\nMODELITEM m a;\nMODELITEMDATA 1,1;\n"
+      "MODEL m;\nMODELITEM m a;\nMODELITEMDATA 2,2;\n");
+  ASSERT_EQ(r.stack.getNumModels(), 2);
+  EXPECT_EQ(r.stack.getModel(0)->getNumItems(), 1);
+  EXPECT_EQ(r.stack.getModel(1)->getNumItems(), 1);
+  EXPECT_EQ(r.stack.getModel(1)->getItem(0)->getVertices()[0][0], 2);
+}
+
+TEST_F(StackReaderTest, ContoursAreStoredCounterClockwise) {
+  const ReadBack& r =
+      read("SLICE a a.tif;\nMODEL m;\nMODELITEM m a;\nMODELITEMDATA 0,0 0,9 9,0;\n");
+  EXPECT_EQ(vertexPairs(r.stack.getModel(0)->getItem(0)->getVertices()),
+            (std::vector<std::pair<int, int>>{{9, 0}, {0, 9}, {0, 0}}));
+}
+
+TEST_F(StackReaderTest, CompletesCalibrationsAtTheEnd) {
+  const ReadBack& r = read("PIXWIDTH 0.5;\nPIXASPECT 3;\nSLICE a a.tif;\nSLICE b a.tif;\n");
+  EXPECT_EQ(r.stack.getDefaultPixelCalibration().getPixelHeight(), 1.5f);
+  for (int i = 0; i < 2; ++i) {
+    const PixelCalibration& c = r.stack.getSlice(i)->getPixelCalibration();
+    EXPECT_EQ(c.getPixelWidth(), 0.5f);
+    EXPECT_EQ(c.getAspectRatio(), 3.0f);
+    EXPECT_EQ(c.getPixelHeight(), 1.5f);
+  }
+}
+
+TEST_F(StackReaderTest, ResolvesImagesByVersion) {
+  std::filesystem::create_directories(dir / "img");
+  imageSource(dir / "img/b.tif", 6, 4);
+  const struct {
+    const char* version;
+    std::string path;
+  } cases[] = {
+      {"", dir / "img//b.tif"},
+      {"FileFormatVersion 1.0;\n", dir / "img//b.tif"},
+      {"FileFormatVersion 1.01;\n", dir / "img/b.tif"},
+      {"FileFormatVersion 1.02;\n", dir / "img/b.tif"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    const ReadBack& r = read(std::string(c.version) + "ImagesPath img;\nSLICE b b.tif;\n");
+    EXPECT_TRUE(r.log.empty()) << r.log.front();
+    EXPECT_EQ(sourceText(*r.stack.getSlice(0)), "0:" + c.path);
+  }
+  const ReadBack& absolute = read("ImagesPath \"" + dir.path() + "\";\nSLICE b a.tif;\n");
+  EXPECT_TRUE(absolute.stack.getAbsoluteImagesPathPolicy());
+  EXPECT_EQ(absolute.stack.getImagesPath(), dir.path() + "/");
+}
+
+// Each statement is read after a base that makes a section, a model with
+// an item, and a pose; the stack must come out as the base alone (and the
+// set-up) gives it, with exactly the log lines listed.
+TEST_F(StackReaderTest, RejectsStatementsWithOneLogLineAndNoChange) {
+  const std::string base =
+      "STACK s;\nSLICE a a.tif;\nMODEL m;\nMODELITEM m a;\nMODELITEMDATA 1,1 2,2 3,1;\n"
+      "POSE p;\n";
+  const std::string invalid = ": invalid argument.";
+  const std::string count = ": invalid number of arguments.";
+  const struct {
+    std::string setup;
+    std::string statement;
+    Lines log;
+  } cases[] = {
+      {"", "STACK;", {"Error on STACK" + count}},
+      {"", "STACK a b;", {"Error on STACK" + count}},
+      {"", "STACK \" a\";", {"Error on STACK" + count}},
+      {"", "slice b a.tif;", {"Error on slice: unknown keyword (ignored)."}},
+      {"", "POSITION 3;", {"Error: POSITION is invalid in this context."}},
+      {"", "POSITION;", {"Error on POSITION" + count}},
+      {"", "SliceSize1;", {"Error: SliceSize1 is invalid in this context."}},
+      {"", "SHIFT 1 2;", {"Error: SHIFT is invalid in this context."}},
+      {"", "PRIMITIVE Polygon;", {"Error: PRIMITIVE is invalid in this context."}},
+      {"", "FIT Linear;", {"Error: FIT is invalid in this context."}},
+      {"", "SAMPLE x;", {"Error: SAMPLE is invalid in this context."}},
+      {"", "STANDARDIMAGE i;", {"Error on STANDARDIMAGE" + count}},
+      {"", "MODELITEMDATA;", {"Error on MODELITEMDATA" + count}},
+      {"", "MODELITEMDATA 1,1 x,2;", {"Error on MODELITEMDATA" + invalid}},
+      {"", "MODELITEMDATA 10,;", {"Error on MODELITEMDATA" + invalid}},
+      {"", "POSEZOOM 2147483648;", {"Error on POSEZOOM" + invalid}},
+      {"", "POSEZOOM zoom;", {"Error on POSEZOOM" + invalid}},
+      {"", "PIXASPECT 0;", {"Error on PIXASPECT" + invalid}},
+      {"", "PIXWIDTH -1;", {"Error on PIXWIDTH" + invalid}},
+      {"", "PIXWIDTH nan;", {"Error on PIXWIDTH" + invalid}},
+      {"", "PIXHEIGHT 1e39;", {"Error on PIXHEIGHT" + invalid}},
+      {"", "RELPOSITION inf;", {"Error on RELPOSITION" + invalid}},
+      {"", "LengthUnitScale -5;", {"Error on LengthUnitScale" + invalid}},
+      {"", "LengthUnitScale 27;", {"Error on LengthUnitScale" + invalid}},
+      {"", "SLICE b;", {"Error on SLICE" + count}},
+      {"", "SLICE b 0 3;", {"Error on SLICE" + invalid}},
+      {"", "SLICE b 2 1001;", {"Error on SLICE" + invalid}},
+      {"", "StackSlice v vol.vm;", {"Error on StackSlice" + count}},
+      {"", "StackSlice v vol.vm 3;", {"Error on StackSlice" + invalid}},
+      {"", "StackSlice v vol.vm -1;", {"Error on StackSlice" + invalid}},
+      {"", "K7PITEM m nosuch;", {"Error on K7PITEM" + invalid}},
+      {"",
+       "MODELITEM nosuch a;\nMODELITEMDATA 5,5;",
+       {"Error on MODELITEM" + invalid, "Error: MODELITEMDATA is invalid in this context."}},
+      {"", ";", {}},
+      {"", "MODEL x", {"Error: unterminated statement at end of file (ignored)."}},
+      {"MODEL n;", "PRIMITIVE polygon;", {"Error on PRIMITIVE" + invalid}},
+      {"MODEL n;", "RENDERINGMODE Solid;", {"Error on RENDERINGMODE" + invalid}},
+      {"MODEL n;", "VERTEXSYMBOL Star;", {"Error on VERTEXSYMBOL" + invalid}},
+      {"MODEL n;", "RESAMPLING 0 5;", {"Error on RESAMPLING" + invalid}},
+      {"MODEL n;", "RESAMPLING 5 1001;", {"Error on RESAMPLING" + invalid}},
+      {"MODEL n;", "THICKNESS -1;", {"Error on THICKNESS" + invalid}},
+      {"MODEL n;", "POINTSIZE -0.5;", {"Error on POINTSIZE" + invalid}},
+      {"MODEL n;", "TRANSPARENCY nan;", {"Error on TRANSPARENCY" + invalid}},
+      {"MODEL n;", "BRILLIANCY x;", {"Error on BRILLIANCY" + invalid}},
+      {"MODEL n;", "COLOR 1 2;", {"Error on COLOR" + count}},
+      {"SLICE b 1 2;", "IMAGE 2 1 a.tif;", {"Error on IMAGE" + invalid}},
+      {"SLICE b 1 2;", "IMAGE 1 3 a.tif;", {"Error on IMAGE" + invalid}},
+      {"SLICE b a.tif;", "IMAGE 1 1 a.tif;", {"Error: IMAGE is invalid in this context."}},
+      {"STANDARDIMAGE i t;\nCALIBRATIONCURVE c;",
+       "FIT Cubic;",
+       {"Error on FIT: Undocumented value error."}},
+      {"STANDARDIMAGE i t;\nSLICE b a.tif;",
+       "CALIBRATIONCURVE c;",
+       {"Error: CALIBRATIONCURVE is invalid in this context."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.statement);
+    const std::string setup = base + c.setup + "\n";
+    const ReadBack& expected = read(setup);
+    ASSERT_TRUE(expected.log.empty()) << expected.log.front();
+    // A statement at the end of the file, or reading goes on after it.
+    const bool last = c.statement.back() != ';';
+    ReadBack& r = read(setup + c.statement + (last ? "" : "\nSTACK after;\n"));
+    EXPECT_EQ(r.log, c.log);
+    EXPECT_EQ(r.fatal, 0);
+    EXPECT_EQ(r.stack.getName(), last ? "s" : "after");
+    r.stack.setName("s");
+    expectSameStack(expected.stack, r.stack);
+  }
+}
+
+TEST_F(StackReaderTest, ImageFilesThatCannotBeUsedAreFatal) {
+  std::filesystem::create_directories(dir / "folder.tif");
+  ASSERT_EQ(::mkfifo((dir / "fifo.tif").c_str(), 0600), 0);
+  VoxelMatrix<double>(2, 2, 1).save(dir / "double.vm", true);
+  const std::string cannotOpen = ": Cannot open file for reading.";
+  const struct {
+    std::string statement;
+    std::string log;
+  } cases[] = {
+      {"SLICE b missing.tif;", "Error: " + dir.path() + "//missing.tif" + cannotOpen},
+      {"SLICE b folder.tif;", "Error: " + dir.path() + "//folder.tif" + cannotOpen},
+      {"SLICE b fifo.tif;", "Error: " + dir.path() + "//fifo.tif" + cannotOpen},
+      {"StackSlice b missing.vm 0;", "Error: " + dir.path() + "//missing.vm" + cannotOpen},
+      {"StackSlice b double.vm 0;",
+       "Error: " + dir.path() + "//double.vm" +
+           ": Type mismatch between template instantiation and file contents."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.statement);
+    // The section stays, named, calibrated and current, without image.
+    const ReadBack& r = read("PIXWIDTH 2;\nFileFormatVersion 1.03;\n" + c.statement +
+                             "\nPOSITION 4;\nAnnotation note;\n");
+    EXPECT_EQ(r.log, Lines{c.log});
+    EXPECT_EQ(r.fatal, 1);
+    ASSERT_EQ(r.stack.getNumSlices(), 1);
+    const StackSlice& slice = *r.stack.getSlice(0);
+    EXPECT_EQ(slice.getName(), "b");
+    EXPECT_FALSE(slice.hasImageSource());
+    EXPECT_EQ(slice.getPixelCalibration().getPixelWidth(), 2.0f);
+    EXPECT_EQ(slice.getAbsolutePosition(), 4.0f);
+    EXPECT_EQ(slice.getAnnotation(), "note");
+  }
+  const ReadBack& tile = read("SLICE m 1 2;\nIMAGE 1 1 a.tif;\nIMAGE 1 2 missing.tif;\n");
+  EXPECT_EQ(tile.log, Lines{"Error on IMAGE: Cannot open file for reading."});
+  EXPECT_EQ(tile.fatal, 1);
+  EXPECT_EQ(sourceText(*tile.stack.getSlice(0)), "1:1x2|" + dir.path() + "//a.tif|");
+}
+
+TEST_F(StackReaderTest, ReadsVolumePlaneSections) {
+  const ReadBack& r = read("StackSlice v vol.vm 2;\nSTACK after;\n");
+  EXPECT_TRUE(r.log.empty()) << r.log.front();
+  ASSERT_EQ(r.stack.getNumSlices(), 1);
+  EXPECT_EQ(sourceText(*r.stack.getSlice(0)), "2:" + dir.path() + "//vol.vm@2");
+  EXPECT_EQ(r.stack.getSlice(0)->width(), 6u);
+}
+
+TEST_F(StackReaderTest, OpensOnlyRegularFiles) {
+  std::filesystem::create_directories(dir / "folder.sdf");
+  ASSERT_EQ(::mkfifo((dir / "fifo.sdf").c_str(), 0600), 0);
+  for (const std::string name : {"missing.sdf", "folder.sdf", "fifo.sdf"}) {
+    SCOPED_TRACE(name);
+    Stack stack;
+    stack.setName("untouched");
+    StackReader reader;
+    RecordingMonitor monitor;
+    reader.addMonitor(monitor);
+    EXPECT_FALSE(reader.read(stack, dir / name));
+    EXPECT_TRUE(reader.getLog().empty());
+    EXPECT_EQ(stack.getName(), "untouched");
+    EXPECT_EQ(stack.getImagesPath(), "");
+    EXPECT_TRUE(monitor.events.empty());
+  }
+}
+
+TEST_F(StackReaderTest, CompletesTheSuffixAndReportsProgress) {
+  writeText(dir / "s.sdf", "STACK plain;\n");
+  writeText(dir / "s.SDF.sdf", "STACK upper;\n");
+  writeText(dir / "e.sdf", "");
+  Stack stack;
+  StackReader reader;
+  RecordingMonitor monitor;
+  reader.addMonitor(monitor);
+  EXPECT_TRUE(reader.read(stack, dir / "s"));
+  EXPECT_EQ(stack.getName(), "plain");
+  EXPECT_EQ(monitor.events, (Lines{"started", "0/100", "100/100", "100/100", "finished"}));
+  EXPECT_TRUE(reader.read(stack, dir / "s.SDF"));
+  EXPECT_EQ(stack.getName(), "upper");
+  monitor.events.clear();
+  EXPECT_TRUE(reader.read(stack, dir / "e.sdf"));
+  EXPECT_TRUE(reader.getLog().empty());
+  EXPECT_EQ(monitor.events, (Lines{"started", "0/100", "100/100", "finished"}));
+}
+
+TEST_F(StackReaderTest, ReportsAFileThatFailsWhileRead) {
+  // Reading the process's own memory from address 0 fails after the open.
+  std::filesystem::create_symlink("/proc/self/mem", dir / "mem.sdf");
+  ReadBack r;
+  readInto(r, dir / "mem.sdf");
+  EXPECT_TRUE(r.opened);
+  EXPECT_EQ(r.log, Lines{"Error: " + dir / "mem.sdf" + ": Cannot read file."});
+  EXPECT_EQ(r.fatal, 1);
+}
+
+TEST_F(StackReaderTest, ReadsNumbersWithAPointUnderADecimalCommaLocale) {
+  // scripts/setup.sh generates this locale, so that the test runs
+  // everywhere.
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "locale de_DE.UTF-8 is missing";
+  const std::locale previousGlobal = std::locale::global(std::locale("de_DE.UTF-8"));
+  const ReadBack& r = read("PIXWIDTH 0.25;\nRELPOSITION 2.5e1;\n");
+  std::locale::global(previousGlobal);
+  std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_TRUE(r.log.empty()) << r.log.front();
+  EXPECT_EQ(r.stack.getDefaultPixelCalibration().getPixelWidth(), 0.25f);
+  EXPECT_EQ(r.stack.getDefaultRelativePosition(), 25.0f);
+}
+
+}  // namespace
