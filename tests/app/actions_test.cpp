@@ -277,7 +277,9 @@ TEST_F(Actions, SelectionConversionAppendsToATargetOrMakesANewItem) {
   EXPECT_EQ(points.getItem(0), &item);
 }
 
-TEST_F(Actions, AModelDeletionComesBackLastWithItsItemsInPlace) {
+// The model comes back at its place among the models, and the items of the
+// models behind it keep theirs in the section.
+TEST_F(Actions, AModelDeletionComesBackInPlaceWithItsItems) {
   ModelItem& a = addItem(contours, slice, {{0, 0}, {5, 0}, {5, 5}});
   ModelItem& p = addItem(points, slice, Pixels{{1, 1}});
   ModelItem& b = addItem(contours, slice, {{10, 0}, {15, 0}, {15, 5}});
@@ -289,7 +291,9 @@ TEST_F(Actions, AModelDeletionComesBackLastWithItsItemsInPlace) {
   EXPECT_EQ(stack.getNumModels(), 1);
   EXPECT_EQ(slice.getNumItems(), 1);
   deletion.revert();
-  EXPECT_EQ(stack.getModel(1), &contours);
+  ASSERT_EQ(stack.getNumModels(), 2);
+  EXPECT_EQ(stack.getModel(0), &contours);
+  EXPECT_EQ(stack.getModel(1), &points);
   ASSERT_EQ(slice.getNumItems(), 3);
   EXPECT_EQ(slice.getItem(0), &a);
   EXPECT_EQ(slice.getItem(1), &p);
