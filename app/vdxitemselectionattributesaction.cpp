@@ -33,15 +33,24 @@ void VDXItemSelectionAttributesAction::apply() {
     attributesAction_ = std::make_unique<VDXItemAttributesAction>(item);
     attributesAction_->setProperties(newProperties_);
   }
+  selectWholePointSet();
   attributesAction_->apply();
   firstApplication_ = false;
+}
+
+void VDXItemSelectionAttributesAction::selectWholePointSet() {
+  ModelItem& item = getItem();
+  if (!item.isConnected()) item.getSelection().set(true);
 }
 
 void VDXItemSelectionAttributesAction::revert() {
   VDXAction::revert();
   // The attributes go first: with the points back, a partly selected point
   // set would refuse them.
-  if (attributesAction_) attributesAction_->revert();
+  if (attributesAction_) {
+    selectWholePointSet();
+    attributesAction_->revert();
+  }
   if (creationAction_) {
     removalAction_->revert();
     creationAction_->revert();

@@ -18,6 +18,13 @@ class VDXRemoveSelectionAction;
 // The sub-actions are built at the first apply and replayed afterwards, so
 // a redo restores the same split-off item. Revert takes them back in the
 // reverse order: the attributes, then the points, then the split-off item.
+//
+// Whenever the attributes of a point set are given or taken back, the
+// point set is wholly selected first: it then holds exactly the points that
+// were selected when the attributes were first given, whereas its
+// selection may have changed since without undo (the selection tool
+// records nothing), and the attributes action refuses a partly selected
+// point set, which would leave the step impossible to undo or redo.
 class VDXItemSelectionAttributesAction : public VDXItemAction {
  public:
   // New attributes all undefined.
@@ -30,6 +37,9 @@ class VDXItemSelectionAttributesAction : public VDXItemAction {
   void revert() override;
 
  private:
+  // Selects every vertex of a point set (a contour changes as a whole).
+  void selectWholePointSet();
+
   ModelItemProperties newProperties_;
   std::unique_ptr<VDXItemAttributesAction> attributesAction_;
   std::unique_ptr<VDXItemCreationAction> creationAction_;

@@ -13,11 +13,16 @@ VDXRemoveSelectionAction::VDXRemoveSelectionAction(ModelItem& item)
 
 void VDXRemoveSelectionAction::apply() {
   VDXAction::apply();
-  if (reverseMode_)
-    getItem().removeUnselectedVertices();
+  ModelItem& item = getItem();
+  if (appliedSelection_)
+    item.getSelection() = *appliedSelection_;
   else
-    getItem().removeSelectedVertices();
-  detail::post<VDXModelItemVertexEvent>(getItem());
+    appliedSelection_ = item.getSelection();
+  if (reverseMode_)
+    item.removeUnselectedVertices();
+  else
+    item.removeSelectedVertices();
+  detail::post<VDXModelItemVertexEvent>(item);
 }
 
 void VDXRemoveSelectionAction::revert() {

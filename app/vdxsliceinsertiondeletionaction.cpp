@@ -53,9 +53,17 @@ void VDXSliceInsertionDeletionAction::removeSlice() {
     modelPlaces_.push_back(item.getModel() ? detail::takeItem(*item.getModel(), item) : -1);
   }
   const int n = target.getNumSlices();
+  std::optional<float> next;
   if (0 < position_ && position_ < n - 1 && target.getSlice(position_ + 1)->useRelativePosition())
-    nextRelativePosition_ = target.getSlice(position_ + 1)->getRelativePosition();
+    next = target.getSlice(position_ + 1)->getRelativePosition();
   owned_ = target.removeSlice(position_);
+  // Undoing an insertion gives the next section back the relative position
+  // it kept while the section was in: the one the removal gives it keeps
+  // the depth it had below the inserted section.
+  if (insertionMode_ && next)
+    target.getSlice(position_)->setRelativePosition(*next);
+  else
+    nextRelativePosition_ = next;
   target.updateReconstruction();
 }
 

@@ -23,7 +23,8 @@ class VDXStack;
 //
 // Undo restores the stack as it was: items go back to their places in
 // their models' lists, and the section after a removed one gets back the
-// relative position it had (removal gives it the one that keeps its depth).
+// relative position it had (removal gives it the one that keeps its depth),
+// both when a deletion is undone and when an insertion is.
 //
 // Ownership: the action owns the section whenever it is out of the stack:
 // a new section handed over for insertion until it is inserted, an

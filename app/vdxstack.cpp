@@ -3,6 +3,7 @@
 
 #include "app/vdxeventserver.h"
 #include "stack/modelitem.h"
+#include "stack/stackwriter.h"
 
 VDXStack::VDXStack()
     : registrationWindowOpen(false),
@@ -26,6 +27,15 @@ void VDXStack::setModified(bool m) {
   modified_ = m;
   VDXStackModifyEvent event(*this);
   notifyEvent(event);
+}
+
+bool VDXStack::write(const std::string& name) {
+  const bool written = StackWriter().write(*this, name);
+  if (written) {
+    setModified(false);
+    setFilename(name);
+  }
+  return written;
 }
 
 void VDXStack::updateReconstruction() { reconstruction_.computeMaps(); }

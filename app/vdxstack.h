@@ -57,6 +57,15 @@ class VDXStack : public QObject, public Stack, private VDXEventClient {
   // The one undo history of the stack.
   VDXActionHistory* history() { return history_.get(); }
 
+  // Writes the stack as a stack description file `name` with StackWriter,
+  // without backups of an older file (the save command of the stack
+  // front end makes those). On success the stack becomes unmodified and
+  // `name` its file name: a VDXStackModifyEvent is posted, then a
+  // VDXStackFileNameEvent when the name changed; returns the writer's
+  // result. The writer's FileWriteError passes through, and the flag and
+  // the file name are then left as they were (the old file stays whole).
+  bool write(const std::string& name);
+
   // Destroys model m outside the undo history, as the model dialogs do: the
   // history is cleared first, since its steps may refer to the model and
   // its items; a VDXModelDeleteEvent is posted while the model is still in

@@ -218,6 +218,35 @@ TEST_F(Actions, SelectionRemovalAndItsUndo) {
   EXPECT_EQ(item.getSize(), 4);
 }
 
+// Between undo and redo the selection changes unrecorded (the selection
+// tool, an undone vertex removal): the redo and the undo of a selection
+// edit still take the vertices and attributes of the first application.
+TEST_F(Actions, SelectionEditsReplayTheFirstSelectionWhateverItBecame) {
+  ModelItem& item = addItem(points, slice, {{1, 1}, {2, 2}, {3, 3}, {4, 4}});
+  item.getSelection().set(true, 1, false);
+  VDXRemoveSelectionAction removal(item);
+  removal.apply();
+  removal.revert();
+  item.getSelection().set(true, 0, true);
+  removal.apply();
+  EXPECT_EQ(pixelsOf(item), (Pixels{{1, 1}, {3, 3}, {4, 4}}));
+  removal.revert();
+
+  item.getSelection().set(true);
+  ModelItemProperties red;
+  red.setColor(Vector<int>{255, 0, 0});
+  VDXItemSelectionAttributesAction attributes(item);
+  attributes.setProperties(red);
+  attributes.apply();
+  item.getSelection().set(false, 2, false);
+  attributes.revert();
+  EXPECT_EQ(item.getProperties(), ModelItemProperties());
+  item.getSelection().set(true, 3, true);
+  attributes.apply();
+  EXPECT_EQ(item.getProperties(), red);
+  EXPECT_EQ(points.getNumItems(), 1);
+}
+
 // 2 of 5 points get new attributes: they stay in the item, the other 3
 // split off with the old ones; undo gives back one item as it was.
 TEST_F(Actions, SelectionAttributesSplitAPointSetAndUndoJoinsIt) {
@@ -277,7 +306,9 @@ TEST_F(Actions, SelectionConversionAppendsToATargetOrMakesANewItem) {
   EXPECT_EQ(points.getItem(0), &item);
 }
 
-TEST_F(Actions, AModelDeletionComesBackLastWithItsItemsInPlace) {
+// The model comes back at its place among the models, and the items of the
+// models behind it keep theirs in the section.
+TEST_F(Actions, AModelDeletionComesBackInPlaceWithItsItems) {
   ModelItem& a = addItem(contours, slice, {{0, 0}, {5, 0}, {5, 5}});
   ModelItem& p = addItem(points, slice, Pixels{{1, 1}});
   ModelItem& b = addItem(contours, slice, {{10, 0}, {15, 0}, {15, 5}});
@@ -289,7 +320,9 @@ TEST_F(Actions, AModelDeletionComesBackLastWithItsItemsInPlace) {
   EXPECT_EQ(stack.getNumModels(), 1);
   EXPECT_EQ(slice.getNumItems(), 1);
   deletion.revert();
-  EXPECT_EQ(stack.getModel(1), &contours);
+  ASSERT_EQ(stack.getNumModels(), 2);
+  EXPECT_EQ(stack.getModel(0), &contours);
+  EXPECT_EQ(stack.getModel(1), &points);
   ASSERT_EQ(slice.getNumItems(), 3);
   EXPECT_EQ(slice.getItem(0), &a);
   EXPECT_EQ(slice.getItem(1), &p);
@@ -323,6 +356,26 @@ TEST_F(Actions, SectionDeletionAndItsUndoRestoreItemsAndDepths) {
   EXPECT_EQ(log, (Log{"c:action", "c:action"}));
   deletion.apply();
 }  // the applied deletion owns the section and its item
+
+// Removing a section gives the next one the spacing that keeps its depth;
+// undoing an insertion must give it back the spacing it had instead.
+TEST_F(Actions, UndoingASectionInsertionKeepsTheNextSpacing) {
+  stack.setDefaultSliceSpacing(2.0f);
+  appendSlice(stack, &source);
+  StackSlice& last = appendSlice(stack, &source);
+  auto fresh = std::make_unique<StackSlice>();
+  fresh->setStack(stack);
+  fresh->setImageSource(source);
+  VDXSliceInsertionDeletionAction insertion(std::move(fresh));
+  insertion.setSlicePosition(2);
+  insertion.apply();
+  EXPECT_EQ(last.getAbsolutePosition(), 6.0f);
+  insertion.revert();
+  EXPECT_EQ(last.getRelativePosition(), 2.0f);
+  EXPECT_EQ(last.getAbsolutePosition(), 4.0f);
+  insertion.apply();
+  EXPECT_EQ(last.getAbsolutePosition(), 6.0f);
+}
 
 TEST_F(Actions, SectionActionsOnACoreStackFailBeforeChangingAnything) {
   Stack core;

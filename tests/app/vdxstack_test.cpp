@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "app/recordingclient.h"
@@ -12,8 +15,11 @@
 #include "app/vdxitemdeletionaction.h"
 #include "app/vdxstackserver.h"
 #include "app/vdxstepguard.h"
+#include "foundation/filewriteerror.h"
 #include "stack/pose.h"
+#include "support/expecterror.h"
 #include "support/stackfixtures.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -132,6 +138,45 @@ TEST(VDXStack, DiscardingAModelClearsTheHistory) {
   EXPECT_FALSE(undoEnabled);
   history.undo();
   EXPECT_EQ(section.getNumItems(), 0);
+}
+
+// A save marks the stack unmodified before it takes the new name; a
+// refused save leaves both, so the stack still asks to be saved on close.
+TEST(VDXStack, WritingMarksItUnmodifiedThenNamesItAndARefusalChangesNeither) {
+  TempDir dir;
+  VDXStack stack;
+  stack.setName("saved");
+  StackSlice& section = appendSlice(stack, nullptr);
+  section.setName("s1");
+  stack.setFilename(dir / "old.sdf");
+  stack.setModified(true);
+  Log log;
+  RecordingClient client("c", log);
+
+  const std::string file = dir / "new.sdf";
+  expectFileError<FileWriteError>([&] { stack.write(file); },
+                                  "bool StackWriter::write(const Stack&, const string&)",
+                                  "The section \"s1\" has no image file to write",
+                                  std::filesystem::weakly_canonical(file).string());
+  EXPECT_TRUE(stack.isModified());
+  EXPECT_EQ(stack.getFilename(), dir / "old.sdf");
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  section.setImageSource(imageSource(dir / "a.tif", 4, 4));
+  EXPECT_TRUE(stack.write(file));
+  EXPECT_EQ(log, (Log{"c:4", "c:3"}));
+  EXPECT_FALSE(stack.isModified());
+  EXPECT_EQ(stack.getFilename(), file);
+  std::ifstream in(file);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(text.find("STACK \"saved\";"), std::string::npos) << text;
+
+  log.clear();
+  stack.setModified(true);
+  EXPECT_TRUE(stack.write(file));
+  EXPECT_EQ(log, (Log{"c:4", "c:4"}));
+  EXPECT_FALSE(stack.isModified());
 }
 
 }  // namespace
