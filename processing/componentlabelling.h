@@ -66,11 +66,12 @@ class ComponentLabelling : public PixelMatrixProcessing<T>, public VoxelMatrixPr
   // The table reset for a raster whose sizes sum to `sizes` over `axes`.
   void startTable(int sizes, int axes);
   int root(int label);
+  // root, with the common short walks unrolled.
+  int rootOf(int label);
+  // Room in the table for `extra` more labels and one spare entry.
+  void makeRoom(int extra);
   // Joins two labels' roots, returning the smaller.
   int join(int a, int b);
-  // The label of an element from those of its visited neighbours (0:
-  // none): 0 for the background.
-  int labelFor(bool foreground, int above, int left, int behind);
   // The roots become 1 .. n in order, every other label its root's number.
   void resolve();
   // The run over the given planes (one for a matrix) of height x width
@@ -81,7 +82,7 @@ class ComponentLabelling : public PixelMatrixProcessing<T>, public VoxelMatrixPr
   bool label(const std::vector<PixelMatrix<T>*>& planes, int height, int width, const char* where,
              AfterPlane afterPlane);
   // Labels one row (in: the raster's row; out: where its labels go; up and
-  // before: the labels above and one plane before, or null).
+  // before: the labels above and one plane before, zeros outside).
   template <class L>
   void labelRow(const T* in, L* out, const L* up, const L* before, int n);
   // The run with the labels in the raster while T holds every provisional
