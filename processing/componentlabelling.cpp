@@ -34,6 +34,22 @@ std::int64_t foregroundOf(const PixelMatrix<T>& m) {
   return count;
 }
 
+// Bit b set when x[b] is foreground, for the `count` (at most 64) elements.
+template <class T>
+std::uint64_t foregroundWord(const T* x, int count) {
+  // Bytes first, which the compiler compares many at a time, then eight
+  // bytes of 0 or 1 gathered into eight bits by one multiplication.
+  unsigned char bytes[64] = {};
+  for (int b = 0; b < count; ++b) bytes[b] = x[b] != T(0);
+  std::uint64_t word = 0;
+  for (int b = 0; b < 64; b += 8) {
+    std::uint64_t eight = 0;
+    for (int k = 0; k < 8; ++k) eight |= std::uint64_t{bytes[b + k]} << (8 * k);
+    word |= ((eight * 0x0102040810204080u) >> 56) << b;
+  }
+  return word;
+}
+
 // The rows of a 2-D raster or of the planes of a volume, with the labels
 // kept in the elements (L = T) or in a label raster of the same sizes.
 template <class T, class L>
@@ -173,14 +189,14 @@ void ComponentLabelling<T>::makeRoom(int extra) {
 template <class T>
 template <class L>
 void ComponentLabelling<T>::labelRow(const T* in, L* out, const L* up, const L* before, int n) {
-  // Every element takes the same path, background included, with selects
-  // instead of jumps: on random data any test of which neighbours hold
-  // labels mispredicts about every other element. The cases of the scan
-  // fall out of one rule: the roots of the labelled neighbours all point to
-  // the smallest of them, which the element takes, except that one
-  // labelled neighbour lends its label as it stands and none hands out a
-  // new one. Absent neighbours read label 0, whose root is 0; counting 0 as
-  // the largest key keeps it out of the minimum and its entry at 0.
+  // The row goes by runs of foreground found in 64-element words, so the
+  // background costs no work and no mispredicted test. Within a run every
+  // element takes the same path, with selects instead of jumps: the cases
+  // of the scan fall out of one rule. The roots of the labelled neighbours
+  // all point to the smallest of them, which the element takes, except that
+  // one labelled neighbour lends its label as it stands and none hands out
+  // a new one. Absent neighbours read label 0, whose root is 0; counting 0
+  // as the largest key keeps it out of the minimum and its entry at 0.
   makeRoom(n);
   int* table = labelTable_.data();
   int next = numLabels_ + 1;
@@ -189,33 +205,42 @@ void ComponentLabelling<T>::labelRow(const T* in, L* out, const L* up, const L* 
   // element's own result, which no later union of this element moved.
   int left = 0;
   int leftRoot = 0;
-  for (int j = 0; j < n; ++j) {
-    const T x = in[j];
-    const bool foreground = x != T(0);
-    const int above = static_cast<int>(up[j]);
-    const int behind = static_cast<int>(before[j]);
-    const int aboveRoot = rootOf(above);
-    const int behindRoot = rootOf(behind);
-    const unsigned int key = std::min({static_cast<unsigned int>(aboveRoot) - 1u,
-                                       static_cast<unsigned int>(behindRoot) - 1u,
-                                       static_cast<unsigned int>(leftRoot) - 1u});
-    const int smallest = static_cast<int>(key + 1u);
-    const int labelled = (above != 0) + (behind != 0) + (left != 0);
-    const int own = labelled == 0 ? next : labelled == 1 ? above + behind + left : smallest;
-    // A background element joins nothing: each root then points to itself.
-    const int target = foreground ? smallest : std::numeric_limits<int>::max();
-    table[aboveRoot] = std::min(target, aboveRoot);
-    table[behindRoot] = std::min(target, behindRoot);
-    table[leftRoot] = std::min(target, leftRoot);
-    next += foreground && labelled == 0;
-    table[next] = next;
-    if constexpr (std::is_same_v<T, L>) {
-      out[j] = foreground ? static_cast<L>(own) : x;
-    } else {
-      out[j] = static_cast<L>(foreground ? own : 0);
+  int runEnd = -1;
+  for (int base = 0; base < n; base += 64) {
+    std::uint64_t word = foregroundWord(in + base, std::min(64, n - base));
+    while (word != 0) {
+      const int start = __builtin_ctzll(word);
+      const std::uint64_t rest = ~(word >> start);
+      const int length = rest == 0 ? 64 : __builtin_ctzll(rest);
+      word = start + length >= 64 ? 0 : word & (~std::uint64_t{0} << (start + length));
+      const int first = base + start;
+      // A run cut only by the word boundary goes on with its left label.
+      if (first != runEnd) {
+        left = 0;
+        leftRoot = 0;
+      }
+      runEnd = first + length;
+      for (int j = first; j < runEnd; ++j) {
+        const int above = static_cast<int>(up[j]);
+        const int behind = static_cast<int>(before[j]);
+        const int aboveRoot = rootOf(above);
+        const int behindRoot = rootOf(behind);
+        const unsigned int key = std::min({static_cast<unsigned int>(aboveRoot) - 1u,
+                                           static_cast<unsigned int>(behindRoot) - 1u,
+                                           static_cast<unsigned int>(leftRoot) - 1u});
+        const int smallest = static_cast<int>(key + 1u);
+        const int labelled = (above != 0) + (behind != 0) + (left != 0);
+        const int own = labelled == 0 ? next : labelled == 1 ? above + behind + left : smallest;
+        table[aboveRoot] = std::min(smallest, aboveRoot);
+        table[behindRoot] = std::min(smallest, behindRoot);
+        table[leftRoot] = std::min(smallest, leftRoot);
+        next += labelled == 0;
+        table[next] = next;
+        out[j] = static_cast<L>(own);
+        left = own;
+        leftRoot = smallest == 0 ? own : smallest;
+      }
     }
-    left = foreground ? own : 0;
-    leftRoot = foreground ? (smallest == 0 ? own : smallest) : 0;
   }
   numLabels_ = next - 1;
 }

@@ -214,10 +214,14 @@ std::vector<std::pair<std::string, VoxelMatrix<int>>> orderingCases(unsigned int
   std::vector<std::pair<std::string, VoxelMatrix<int>>> cases;
   std::mt19937 engine(seed);
   for (const double density : {0.15, 0.4, 0.5, 0.6, 0.85}) {
+    // Rows longer than 64 elements, the word the scan takes the foreground
+    // by, with runs across the word boundaries.
     cases.emplace_back("random 2-D " + std::to_string(density),
-                       randomForeground<int>(31, 37, 1, density, engine));
+                       randomForeground<int>(23, 141, 1, density, engine));
     cases.emplace_back("random 3-D " + std::to_string(density),
                        randomForeground<int>(13, 17, 9, density, engine));
+    cases.emplace_back("random long rows " + std::to_string(density),
+                       randomForeground<int>(5, 67, 6, density, engine));
   }
   VoxelMatrix<int> comb(12, 21, 1);
   VoxelMatrix<int> upside(12, 21, 1);
