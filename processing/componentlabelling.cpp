@@ -97,17 +97,8 @@ void ComponentLabelling<T>::startTable(int sizes, int axes) {
 
 template <class T>
 int ComponentLabelling<T>::newLabel() {
-  return provisionalLabel();
-}
-
-template <class T>
-[[gnu::always_inline]] inline int ComponentLabelling<T>::provisionalLabel() {
+  makeRoom(1);
   const int k = ++numLabels_;
-  if (static_cast<std::size_t>(k) >= labelTable_.size()) {
-    const std::size_t growth = std::max<std::size_t>(
-        static_cast<std::size_t>(std::max(1, tableIncrement_)), labelTable_.size());
-    labelTable_.resize(labelTable_.size() + growth);
-  }
   labelTable_[static_cast<std::size_t>(k)] = k;
   return k;
 }
@@ -120,17 +111,6 @@ template <class T>
     label = table[label];
   }
   return label;
-}
-
-template <class T>
-[[gnu::always_inline]] inline int ComponentLabelling<T>::join(int a, int b) {
-  if (a == b) return root(a);
-  const int ra = root(a);
-  const int rb = root(b);
-  if (ra == rb) return ra;
-  const int smaller = std::min(ra, rb);
-  labelTable_[static_cast<std::size_t>(std::max(ra, rb))] = smaller;
-  return smaller;
 }
 
 template <class T>

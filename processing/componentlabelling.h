@@ -19,6 +19,10 @@
 // meet (the smaller root wins; roots are found with path halving, which
 // keeps the roots and so the numbering); a sweep of the table turns the
 // roots into consecutive numbers; the second pass writes the final numbers.
+// The first pass takes each row by its runs of foreground, so background
+// costs nothing there, and gives every element of a run the same
+// jump-free treatment; the provisional labels are those of the element by
+// element scan.
 // The scan is row-major in 2-D; in 3-D plane 0 as in 2-D, then row 0 of
 // every later plane, then the other rows plane by plane.
 //
@@ -61,8 +65,6 @@ class ComponentLabelling : public PixelMatrixProcessing<T>, public VoxelMatrixPr
   int equivLabel(int a, int b, int c);
 
  private:
-  // newLabel, inline for the scan.
-  int provisionalLabel();
   // The table reset for a raster whose sizes sum to `sizes` over `axes`.
   void startTable(int sizes, int axes);
   int root(int label);
@@ -70,8 +72,6 @@ class ComponentLabelling : public PixelMatrixProcessing<T>, public VoxelMatrixPr
   int rootOf(int label);
   // Room in the table for `extra` more labels and one spare entry.
   void makeRoom(int extra);
-  // Joins two labels' roots, returning the smaller.
-  int join(int a, int b);
   // The roots become 1 .. n in order, every other label its root's number.
   void resolve();
   // The run over the given planes (one for a matrix) of height x width
