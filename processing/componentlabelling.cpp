@@ -1,6 +1,7 @@
 // Two-pass connected-component labelling with an equivalence table.
 #include "processing/componentlabelling.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
@@ -31,6 +32,22 @@ std::int64_t foregroundOf(const PixelMatrix<T>& m) {
     for (int j = 0; j < m.getSize2(); ++j) count += x[j] != T(0);
   }
   return count;
+}
+
+// Bit b set when x[b] is foreground, for the `count` (at most 64) elements.
+template <class T>
+std::uint64_t foregroundWord(const T* x, int count) {
+  // Bytes first, which the compiler compares many at a time, then eight
+  // bytes of 0 or 1 gathered into eight bits by one multiplication.
+  unsigned char bytes[64] = {};
+  for (int b = 0; b < count; ++b) bytes[b] = x[b] != T(0);
+  std::uint64_t word = 0;
+  for (int b = 0; b < 64; b += 8) {
+    std::uint64_t eight = 0;
+    for (int k = 0; k < 8; ++k) eight |= std::uint64_t{bytes[b + k]} << (8 * k);
+    word |= ((eight * 0x0102040810204080u) >> 56) << b;
+  }
+  return word;
 }
 
 // The rows of a 2-D raster or of the planes of a volume, with the labels
@@ -80,17 +97,8 @@ void ComponentLabelling<T>::startTable(int sizes, int axes) {
 
 template <class T>
 int ComponentLabelling<T>::newLabel() {
-  return provisionalLabel();
-}
-
-template <class T>
-[[gnu::always_inline]] inline int ComponentLabelling<T>::provisionalLabel() {
+  makeRoom(1);
   const int k = ++numLabels_;
-  if (static_cast<std::size_t>(k) >= labelTable_.size()) {
-    const std::size_t growth = std::max<std::size_t>(
-        static_cast<std::size_t>(std::max(1, tableIncrement_)), labelTable_.size());
-    labelTable_.resize(labelTable_.size() + growth);
-  }
   labelTable_[static_cast<std::size_t>(k)] = k;
   return k;
 }
@@ -103,17 +111,6 @@ template <class T>
     label = table[label];
   }
   return label;
-}
-
-template <class T>
-[[gnu::always_inline]] inline int ComponentLabelling<T>::join(int a, int b) {
-  if (a == b) return root(a);
-  const int ra = root(a);
-  const int rb = root(b);
-  if (ra == rb) return ra;
-  const int smaller = std::min(ra, rb);
-  labelTable_[static_cast<std::size_t>(std::max(ra, rb))] = smaller;
-  return smaller;
 }
 
 template <class T>
@@ -152,53 +149,80 @@ void ComponentLabelling<T>::resolve() {
 }
 
 template <class T>
-[[gnu::always_inline]] inline int ComponentLabelling<T>::labelFor(bool foreground, int above,
-                                                                  int left, int behind) {
-  // One jump on the element and on which neighbours hold labels: on random
-  // data a chain of tests would mispredict several times per element.
-  switch (foreground ? (above != 0) | (left != 0) << 1 | (behind != 0) << 2 : 8) {
-    case 0:
-      return provisionalLabel();
-    case 1:
-    case 2:
-    case 4:
-      // One labelled neighbour lends its label as it stands, not its root.
-      return above + left + behind;
-    case 3:
-      return join(above, left);
-    case 5:
-      return join(above, behind);
-    case 6:
-      return join(left, behind);
-    case 7:
-      // Two equal labels join like one: the same table and the same root.
-      if (above == left) return join(above, behind);
-      if (above == behind || left == behind) return join(above, left);
-      return equivLabel(root(above), root(left), root(behind));
-    default:
-      return 0;
-  }
+[[gnu::always_inline]] inline int ComponentLabelling<T>::rootOf(int label) {
+  // Two steps reach the root of nearly every label; the walk is for the rest.
+  const int* table = labelTable_.data();
+  const int near = table[table[label]];
+  return table[near] == near ? near : root(near);
+}
+
+template <class T>
+void ComponentLabelling<T>::makeRoom(int extra) {
+  const std::size_t needed =
+      static_cast<std::size_t>(numLabels_) + static_cast<std::size_t>(extra) + 2;
+  if (needed <= labelTable_.size()) return;
+  const std::size_t growth = std::max<std::size_t>(
+      static_cast<std::size_t>(std::max(1, tableIncrement_)), labelTable_.size());
+  labelTable_.resize(std::max(needed, labelTable_.size() + growth));
 }
 
 template <class T>
 template <class L>
 void ComponentLabelling<T>::labelRow(const T* in, L* out, const L* up, const L* before, int n) {
-  // The labels of a row never overlap anything else the loop touches but
-  // the row's own elements when the labels live in them (then `in` is
-  // `out`, read through `out` alone); saying so keeps the table and the
-  // counts in registers across the stores.
-  L* __restrict labels = out;
-  const bool inPlace = static_cast<const void*>(in) == static_cast<const void*>(out);
-  // The left neighbour's label is the one just written (0 after the
-  // background), kept at hand instead of read back.
+  // The row goes by runs of foreground found in 64-element words, so the
+  // background costs no work and no mispredicted test. Within a run every
+  // element takes the same path, with selects instead of jumps: the cases
+  // of the scan fall out of one rule. The roots of the labelled neighbours
+  // all point to the smallest of them, which the element takes, except that
+  // one labelled neighbour lends its label as it stands and none hands out
+  // a new one. Absent neighbours read label 0, whose root is 0; counting 0
+  // as the largest key keeps it out of the minimum and its entry at 0.
+  makeRoom(n);
+  int* table = labelTable_.data();
+  int next = numLabels_ + 1;
+  table[next] = next;
+  // The left neighbour's label and root, kept at hand: the root is the
+  // element's own result, which no later union of this element moved.
   int left = 0;
-  for (int j = 0; j < n; ++j) {
-    const T x = inPlace ? static_cast<T>(labels[j]) : in[j];
-    const int above = up != nullptr ? static_cast<int>(up[j]) : 0;
-    const int behind = before != nullptr ? static_cast<int>(before[j]) : 0;
-    left = labelFor(x != T(0), above, left, behind);
-    if (left != 0) labels[j] = static_cast<L>(left);
+  int leftRoot = 0;
+  int runEnd = -1;
+  for (int base = 0; base < n; base += 64) {
+    std::uint64_t word = foregroundWord(in + base, std::min(64, n - base));
+    while (word != 0) {
+      const int start = __builtin_ctzll(word);
+      const std::uint64_t rest = ~(word >> start);
+      const int length = rest == 0 ? 64 : __builtin_ctzll(rest);
+      word = start + length >= 64 ? 0 : word & (~std::uint64_t{0} << (start + length));
+      const int first = base + start;
+      // A run cut only by the word boundary goes on with its left label.
+      if (first != runEnd) {
+        left = 0;
+        leftRoot = 0;
+      }
+      runEnd = first + length;
+      for (int j = first; j < runEnd; ++j) {
+        const int above = static_cast<int>(up[j]);
+        const int behind = static_cast<int>(before[j]);
+        const int aboveRoot = rootOf(above);
+        const int behindRoot = rootOf(behind);
+        const unsigned int key = std::min({static_cast<unsigned int>(aboveRoot) - 1u,
+                                           static_cast<unsigned int>(behindRoot) - 1u,
+                                           static_cast<unsigned int>(leftRoot) - 1u});
+        const int smallest = static_cast<int>(key + 1u);
+        const int labelled = (above != 0) + (behind != 0) + (left != 0);
+        const int own = labelled == 0 ? next : labelled == 1 ? above + behind + left : smallest;
+        table[aboveRoot] = std::min(smallest, aboveRoot);
+        table[behindRoot] = std::min(smallest, behindRoot);
+        table[leftRoot] = std::min(smallest, leftRoot);
+        next += labelled == 0;
+        table[next] = next;
+        out[j] = static_cast<L>(own);
+        left = own;
+        leftRoot = smallest == 0 ? own : smallest;
+      }
+    }
   }
+  numLabels_ = next - 1;
 }
 
 template <class T>
@@ -206,18 +230,19 @@ template <class L, class AfterPlane>
 bool ComponentLabelling<T>::label(const std::vector<PixelMatrix<T>*>& planes, int height, int width,
                                   const char* where, AfterPlane afterPlane) {
   LabelRows<T, L> rows(planes, height, width);
+  // Stands for the neighbours outside the raster: no label.
+  const std::vector<L> none(static_cast<std::size_t>(width), L(0));
   const int count = static_cast<int>(planes.size());
   for (int p = 0; p < count; ++p) {
     if (p == 0) {
       for (int i = 0; i < height; ++i)
-        labelRow(rows.in(0, i), rows.labels(0, i), i > 0 ? rows.labels(0, i - 1) : nullptr,
-                 static_cast<const L*>(nullptr), width);
+        labelRow(rows.in(0, i), rows.labels(0, i), i > 0 ? rows.labels(0, i - 1) : none.data(),
+                 none.data(), width);
     } else {
       // Row 0 of every later plane comes before the other rows of plane 1.
       if (p == 1)
         for (int k = 1; k < count; ++k)
-          labelRow(rows.in(k, 0), rows.labels(k, 0), static_cast<const L*>(nullptr),
-                   rows.labels(k - 1, 0), width);
+          labelRow(rows.in(k, 0), rows.labels(k, 0), none.data(), rows.labels(k - 1, 0), width);
       for (int i = 1; i < height; ++i)
         labelRow(rows.in(p, i), rows.labels(p, i), rows.labels(p, i - 1), rows.labels(p - 1, i),
                  width);

@@ -19,6 +19,10 @@
 // meet (the smaller root wins; roots are found with path halving, which
 // keeps the roots and so the numbering); a sweep of the table turns the
 // roots into consecutive numbers; the second pass writes the final numbers.
+// The first pass takes each row by its runs of foreground, so background
+// costs nothing there, and gives every element of a run the same
+// jump-free treatment; the provisional labels are those of the element by
+// element scan.
 // The scan is row-major in 2-D; in 3-D plane 0 as in 2-D, then row 0 of
 // every later plane, then the other rows plane by plane.
 //
@@ -61,16 +65,13 @@ class ComponentLabelling : public PixelMatrixProcessing<T>, public VoxelMatrixPr
   int equivLabel(int a, int b, int c);
 
  private:
-  // newLabel, inline for the scan.
-  int provisionalLabel();
   // The table reset for a raster whose sizes sum to `sizes` over `axes`.
   void startTable(int sizes, int axes);
   int root(int label);
-  // Joins two labels' roots, returning the smaller.
-  int join(int a, int b);
-  // The label of an element from those of its visited neighbours (0:
-  // none): 0 for the background.
-  int labelFor(bool foreground, int above, int left, int behind);
+  // root, with the common short walks unrolled.
+  int rootOf(int label);
+  // Room in the table for `extra` more labels and one spare entry.
+  void makeRoom(int extra);
   // The roots become 1 .. n in order, every other label its root's number.
   void resolve();
   // The run over the given planes (one for a matrix) of height x width
@@ -81,7 +82,7 @@ class ComponentLabelling : public PixelMatrixProcessing<T>, public VoxelMatrixPr
   bool label(const std::vector<PixelMatrix<T>*>& planes, int height, int width, const char* where,
              AfterPlane afterPlane);
   // Labels one row (in: the raster's row; out: where its labels go; up and
-  // before: the labels above and one plane before, or null).
+  // before: the labels above and one plane before, zeros outside).
   template <class L>
   void labelRow(const T* in, L* out, const L* up, const L* before, int n);
   // The run with the labels in the raster while T holds every provisional

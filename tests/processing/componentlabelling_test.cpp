@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <queue>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "filtertesting.h"
@@ -93,6 +95,156 @@ VoxelMatrix<T> randomForeground(int s1, int s2, int s3, double density, std::mt1
   return v;
 }
 
+// The two-pass labelling written out element by element: labels in the
+// elements, a table grown by a fixed step, roots found by plain walks, one
+// neighbour's label taken as it stands. Stops after the first pass's share
+// of plane `stopAfter` (-1: never), leaving the provisional labels.
+class PlainLabelling {
+ public:
+  VoxelMatrix<double> run(const VoxelMatrix<double>& input, int stopAfter = -1) {
+    VoxelMatrix<double> v = input;
+    const int rows = v.getSize1();
+    const int columns = v.getSize2();
+    const int planes = v.getSize3();
+    increment_ = (rows + columns + planes) / 3;
+    table_.assign(static_cast<std::size_t>(increment_), 0);
+    count = 0;
+    const auto visit = [&](int i, int j, int k) {
+      if (v(i, j, k) == 0) return;
+      std::vector<long long> near;
+      const auto look = [&](bool exists, double label) {
+        if (exists && label != 0) near.push_back(static_cast<long long>(label));
+      };
+      look(i > 0, i > 0 ? v(i - 1, j, k) : 0);
+      look(j > 0, j > 0 ? v(i, j - 1, k) : 0);
+      look(k > 0, k > 0 ? v(i, j, k - 1) : 0);
+      if (near.empty()) {
+        v(i, j, k) = static_cast<double>(newLabel());
+      } else if (near.size() == 1) {
+        v(i, j, k) = static_cast<double>(near[0]);
+      } else if (near.size() == 2) {
+        const long long a = root(near[0]);
+        const long long b = root(near[1]);
+        table_[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+        v(i, j, k) = static_cast<double>(std::min(a, b));
+      } else {
+        v(i, j, k) = static_cast<double>(equivLabel(root(near[0]), root(near[1]), root(near[2])));
+      }
+    };
+    for (int i = 0; i < rows; ++i)
+      for (int j = 0; j < columns; ++j) visit(i, j, 0);
+    if (stopAfter == 0) return v;
+    for (int k = 1; k < planes; ++k)
+      for (int j = 0; j < columns; ++j) visit(0, j, k);
+    for (int k = 1; k < planes; ++k) {
+      for (int i = 1; i < rows; ++i)
+        for (int j = 0; j < columns; ++j) visit(i, j, k);
+      if (stopAfter == k) return v;
+    }
+    long long merged = 0;
+    for (long long k = 1; k <= count; ++k) {
+      long long& entry = table_[static_cast<std::size_t>(k)];
+      if (entry == k) {
+        entry = k - merged;
+      } else {
+        entry = table_[static_cast<std::size_t>(entry)];
+        ++merged;
+      }
+    }
+    count -= merged;
+    for (int k = 0; k < planes; ++k)
+      for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < columns; ++j)
+          v(i, j, k) = static_cast<double>(table_[static_cast<std::size_t>(v(i, j, k))]);
+    return v;
+  }
+
+  long long count = 0;  // provisional labels, then components
+
+ private:
+  long long newLabel() {
+    ++count;
+    if (count == static_cast<long long>(table_.size()))
+      table_.resize(table_.size() + static_cast<std::size_t>(increment_));
+    table_[static_cast<std::size_t>(count)] = count;
+    return count;
+  }
+  long long root(long long label) const {
+    while (table_[static_cast<std::size_t>(label)] != label)
+      label = table_[static_cast<std::size_t>(label)];
+    return label;
+  }
+  long long equivLabel(long long a, long long b, long long c) {
+    auto at = [&](long long k) -> long long& { return table_[static_cast<std::size_t>(k)]; };
+    long long m;
+    if (a < b) {
+      at(b) = a;
+      at(c) = a;
+      m = a;
+    } else {
+      at(a) = b;
+      at(c) = b;
+      m = b;
+    }
+    if (m <= c) return m;
+    at(a) = c;
+    at(b) = c;
+    at(c) = c;
+    return c;
+  }
+
+  std::vector<long long> table_;
+  int increment_ = 0;
+};
+
+template <class T>
+VoxelMatrix<double> widened(const VoxelMatrix<T>& v) {
+  VoxelMatrix<double> wide(v.getSize1(), v.getSize2(), v.getSize3());
+  for (int k = 0; k < v.getSize3(); ++k)
+    for (int i = 0; i < v.getSize1(); ++i)
+      for (int j = 0; j < v.getSize2(); ++j) wide(i, j, k) = v(i, j, k) != T(0) ? -1 : 0;
+  return wide;
+}
+
+// The inputs where the order of unions matters most: seeded random volumes
+// of several densities, 2-D combs whose teeth meet only at the far end
+// (every tooth a provisional label merged late), a serpentine, and a 3-D
+// comb whose teeth meet only in the last plane.
+std::vector<std::pair<std::string, VoxelMatrix<int>>> orderingCases(unsigned int seed) {
+  std::vector<std::pair<std::string, VoxelMatrix<int>>> cases;
+  std::mt19937 engine(seed);
+  for (const double density : {0.15, 0.4, 0.5, 0.6, 0.85}) {
+    // Rows longer than 64 elements, the word the scan takes the foreground
+    // by, with runs across the word boundaries.
+    cases.emplace_back("random 2-D " + std::to_string(density),
+                       randomForeground<int>(23, 141, 1, density, engine));
+    cases.emplace_back("random 3-D " + std::to_string(density),
+                       randomForeground<int>(13, 17, 9, density, engine));
+    cases.emplace_back("random long rows " + std::to_string(density),
+                       randomForeground<int>(5, 67, 6, density, engine));
+  }
+  VoxelMatrix<int> comb(12, 21, 1);
+  VoxelMatrix<int> upside(12, 21, 1);
+  VoxelMatrix<int> serpentine(15, 16, 1);
+  for (int i = 0; i < 12; ++i)
+    for (int j = 0; j < 21; ++j) {
+      comb(i, j, 0) = i == 11 || j % 2 == 0 ? 3 : 0;
+      upside(i, j, 0) = i == 0 || j % 2 == 0 ? 3 : 0;
+    }
+  for (int i = 0; i < 15; ++i)
+    for (int j = 0; j < 16; ++j)
+      serpentine(i, j, 0) = i % 2 == 1 && j != (i % 4 == 1 ? 15 : 0) ? 0 : 3;
+  VoxelMatrix<int> teeth(6, 7, 8);
+  for (int k = 0; k < 8; ++k)
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 7; ++j) teeth(i, j, k) = k == 7 || (i + j) % 2 == 0 ? 3 : 0;
+  cases.emplace_back("comb", comb);
+  cases.emplace_back("comb on its back", upside);
+  cases.emplace_back("serpentine", serpentine);
+  cases.emplace_back("3-D comb", teeth);
+  return cases;
+}
+
 template <class T>
 class ComponentLabellingTyped : public ::testing::Test {};
 TYPED_TEST_SUITE(ComponentLabellingTyped, FilterElementTypes);
@@ -126,6 +278,66 @@ TYPED_TEST(ComponentLabellingTyped, LabelsAreTheFloodFillComponentsInScanOrder) 
     labelling.apply(v);
     EXPECT_TRUE(labelledAs(v, expected));
     EXPECT_EQ(labelling.getNumLabels(), count);
+  }
+}
+
+TYPED_TEST(ComponentLabellingTyped, MatchesThePlainTwoPassScan) {
+  using T = TypeParam;
+  const unsigned int seed = 4411;
+  SCOPED_TRACE(seedText(seed));
+  ComponentLabelling<T> labelling;
+  for (const auto& [name, input] : orderingCases(seed)) {
+    SCOPED_TRACE(name);
+    VoxelMatrix<T> v(input.getSize1(), input.getSize2(), input.getSize3());
+    for (int k = 0; k < v.getSize3(); ++k)
+      for (int i = 0; i < v.getSize1(); ++i)
+        for (int j = 0; j < v.getSize2(); ++j) v(i, j, k) = static_cast<T>(input(i, j, k));
+    PlainLabelling plain;
+    const VoxelMatrix<double> expected = plain.run(widened(v));
+    if (plain.count > static_cast<long long>(std::numeric_limits<T>::max())) continue;
+    if (v.getSize3() == 1) {
+      PixelMatrix<T> m = v[0];
+      labelling.apply(m);
+      for (int i = 0; i < m.getSize1(); ++i)
+        for (int j = 0; j < m.getSize2(); ++j)
+          ASSERT_EQ(static_cast<double>(m(i, j)), expected(i, j, 0)) << i << ", " << j;
+      EXPECT_EQ(labelling.getNumLabels(), plain.count);
+    }
+    labelling.apply(v);
+    for (int k = 0; k < v.getSize3(); ++k)
+      for (int i = 0; i < v.getSize1(); ++i)
+        for (int j = 0; j < v.getSize2(); ++j)
+          ASSERT_EQ(static_cast<double>(v(i, j, k)), expected(i, j, k))
+              << i << ", " << j << ", " << k;
+    EXPECT_EQ(labelling.getNumLabels(), plain.count);
+  }
+}
+
+// A canceled run leaves the provisional labels of the plain scan, the rest
+// of the volume as it came, and counts the labels handed out.
+TEST(ComponentLabelling, ACancelLeavesThePlainScansProvisionalLabels) {
+  const unsigned int seed = 4412;
+  SCOPED_TRACE(seedText(seed));
+  std::mt19937 engine(seed);
+  for (const int stop : {0, 1, 4}) {
+    SCOPED_TRACE("canceled after plane " + std::to_string(stop));
+    const VoxelMatrix<double> input = randomForeground<double>(11, 13, 7, 0.55, engine);
+    PlainLabelling plain;
+    const VoxelMatrix<double> provisional = plain.run(widened(input), stop);
+    RecordingMonitor monitor(stop + 1);
+    ComponentLabelling<double> labelling;
+    labelling.addMonitor(monitor);
+    VoxelMatrix<double> v = input;
+    labelling.apply(v);
+    EXPECT_EQ(monitor.ends(), (std::vector<std::string>{"started", "canceled"}));
+    EXPECT_EQ(labelling.getNumLabels(), plain.count);
+    for (int k = 0; k < v.getSize3(); ++k)
+      for (int i = 0; i < v.getSize1(); ++i)
+        for (int j = 0; j < v.getSize2(); ++j) {
+          const bool visited = k == 0 || (stop > 0 && (k <= stop || i == 0));
+          ASSERT_EQ(v(i, j, k), visited ? provisional(i, j, k) : input(i, j, k))
+              << i << ", " << j << ", " << k;
+        }
   }
 }
 
