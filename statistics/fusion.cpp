@@ -97,7 +97,7 @@ template <class T>
 void Fusion<T>::combineTransformMatrix(unsigned int i, const SquareMatrix<T>& m) {
   requireIndex(i, "void Fusion<T>::combineTransformMatrix(unsigned int, const SquareMatrix<T>&)");
   if (m.getSize() != 4)
-    throwError<SizeError>("Matrix<T> Matrix<T>::operator*(const Matrix<T>&) const",
+    throwError<SizeError>("Matrix<T> Matrix<T>::operator*(const Matrix&) const",
                           "The dimensions of the two matrices are not compatible");
   transformMatrices_[i] = SquareMatrix<T>(m * transformMatrices_[i]);
 }

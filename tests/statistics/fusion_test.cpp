@@ -128,7 +128,7 @@ TEST(Fusion, RecordsComposeAndRefuseOtherSizes) {
            typeid(SizeError), "void Matrix<T>::paste(...)",
            "Cannot paste block at specified position"},
           {"matrix", [&] { fusion.combineTransformMatrix(0, identity3<double>()); },
-           typeid(SizeError), std::nullopt,
+           typeid(SizeError), "Matrix<T> Matrix<T>::operator*(const Matrix&) const",
            "The dimensions of the two matrices are not compatible"},
       },
       [&] {
