@@ -160,6 +160,18 @@ TYPED_TEST(DericheTyped, ImpulseResponsesAreTheClosedFormKernels) {
       }
     }
   }
+
+  // At alpha 1 the responses beside the impulse are products of the
+  // smoothing weights k = 0.099762 (a5) and 0.073401 (a7) with the
+  // derivative's scale -0.39958 (c1), frozen to five digits.
+  PixelMatrix<T> impulse(9, 9);
+  impulse.setZeros();
+  impulse(4, 4) = T(1);
+  PixelMatrix<T> h = impulse;
+  DericheGradient<T>(T(1)).hGradient(h);
+  EXPECT_NEAR(static_cast<double>(h(4, 5)), 0.099762 * -0.39958, 1e-6);
+  EXPECT_NEAR(static_cast<double>(h(5, 5)), 0.073401 * -0.39958, 1e-6);
+  EXPECT_NEAR(static_cast<double>(h(3, 3)), 0.073401 * 0.39958, 1e-6);
 }
 
 TYPED_TEST(DericheTyped, RampsAndConstantsAwayFromAndAtTheBorders) {

@@ -18,8 +18,8 @@
 
 namespace {
 
-// One line of a raster through an accessor: the target samples of the
-// Part's positions, written from the last down (enlarging) or the first up.
+// One line of a raster through an accessor: the target samples at their
+// scaled positions, written from the last down (enlarging) or the first up.
 template <class T, class At>
 void referenceLine(At at, int s, int d, bool alignEnds, bool linear, bool enlarging) {
   const float f = alignEnds
@@ -242,22 +242,49 @@ TEST(MatrixResize, LowPassFilteringTakesBoxMeans) {
   EXPECT_EQ(five(1, 1), 4.0f) << "h = 1 from the ratio 1.25: (8 * 3 + 12) / 9";
 }
 
+// A mixed resize is a reduction to the smaller size on each axis followed by
+// an enlargement, and tells the resizer's monitors nothing. With low-pass
+// filtering, reducing 8 x 8 to the intermediate 4 x 8 smooths both axes
+// with the 5 x 5 box of the row ratio 2, although only the rows shrink.
 TEST(MatrixResize, AMixedResizeReducesThenEnlargesSilently) {
+  struct Case {
+    int rows, columns;
+    std::vector<int> target, intermediate;
+    int box;  // half size of the expected low-pass box, 0 without one
+  };
+  const std::vector<Case> cases = {{4, 2, {2, 4}, {2, 2}, 0}, {8, 8, {4, 16}, {4, 8}, 2}};
   std::mt19937 engine(3);
-  const PixelMatrix<double> source = randomLevels<double>(4, 2, 1, 0, 9, engine)[0];
-  MatrixResize<double> resize;
-  RecordingMonitor monitor;
-  resize.addMonitor(monitor);
-  resize.setSize(Vector<int>{2, 4});
-  PixelMatrix<double> mixed = source;
-  resize.apply(mixed);
-  EXPECT_TRUE(monitor.events.empty());
-  PixelMatrix<double> stepwise = source;
-  resize.setSize(Vector<int>{2, 2});
-  resize.apply(stepwise);
-  resize.setSize(Vector<int>{2, 4});
-  resize.apply(stepwise);
-  EXPECT_EQ(mixed, stepwise);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns));
+    const PixelMatrix<double> source = randomLevels<double>(c.rows, c.columns, 1, 0, 9, engine)[0];
+    const auto target = [](const std::vector<int>& size) { return Vector<int>{size[0], size[1]}; };
+    MatrixResize<double> resize;
+    resize.setLowPassFilteringEnabled(c.box > 0);
+    RecordingMonitor monitor;
+    resize.addMonitor(monitor);
+    resize.setSize(target(c.target));
+    PixelMatrix<double> mixed = source;
+    resize.apply(mixed);
+    EXPECT_TRUE(monitor.events.empty());
+
+    PixelMatrix<double> stepwise = source;
+    resize.setSize(target(c.intermediate));
+    resize.apply(stepwise);
+    if (c.box > 0) {
+      PixelMatrix<double> boxed = source;
+      SumFilter<double> box;
+      box.setHalfSize(c.box);
+      box.apply(boxed);
+      const double divisor = (2 * c.box + 1) * (2 * c.box + 1);
+      const int step = c.rows / c.intermediate[0];
+      for (int i = 0; i < c.intermediate[0]; ++i)
+        for (int j = 0; j < c.intermediate[1]; ++j)
+          EXPECT_EQ(stepwise(i, j), boxed(step * i, j) / divisor) << i << ", " << j;
+    }
+    resize.setSize(target(c.target));
+    resize.apply(stepwise);
+    EXPECT_EQ(mixed, stepwise);
+  }
 }
 
 TEST(MatrixResize, AnEnlargementReportsRowsThenColumns) {
@@ -425,6 +452,27 @@ TEST(VolumeResize, ResamplingByTwoAndBackReproducesBlockVolumes) {
     PixelMatrix<double> m = expanded;
     halve.apply(m);
     EXPECT_EQ(m, block);
+  }
+}
+
+// A mixed resize of a volume is the reduction to the smaller size on each
+// axis (smoothed by default) followed by the enlargement.
+TEST(VolumeResize, AMixedResizeReducesThenEnlarges) {
+  std::mt19937 engine(4);
+  const VoxelMatrix<double> source = randomLevels<double>(4, 4, 2, 0, 9, engine);
+  for (InterpolationMode mode : {InterpolationNearest, InterpolationLinear}) {
+    SCOPED_TRACE(mode == InterpolationNearest ? "nearest" : "trilinear");
+    VolumeResize<double> resize;
+    resize.setInterpolationMode(mode);
+    resize.setSize(Vector<int>{2, 2, 4});
+    VoxelMatrix<double> mixed = source;
+    resize.apply(mixed);
+    VoxelMatrix<double> stepwise = source;
+    resize.setSize(Vector<int>{2, 2, 2});
+    resize.apply(stepwise);
+    resize.setSize(Vector<int>{2, 2, 4});
+    resize.apply(stepwise);
+    EXPECT_EQ(mixed, stepwise);
   }
 }
 

@@ -394,6 +394,33 @@ TEST(SnakeDriver, TheAdaptiveRule) {
     d.run(*snake, 60);
     EXPECT_EQ(snake->getConfig().getRegMax() != config.getRegMax(), adaptive);
   }
+
+  // A contour that the smoothing pulls away from the edge: the distance
+  // keeps growing, so alpha drifts, and each drift of 0.1 recomputes the
+  // edge map between two progress texts.
+  SnakeConfig drifting;
+  drifting.setAdaptive(true);
+  drifting.setAlpha(1.5f);
+  drifting.setRegMax(5.0f);
+  drifting.setDistance(50);
+  drifting.setGradThreshold(7.0f);
+  const PixelMatrix<float> wide = disc<float>(80, 80, 40, 40, 30);
+  const auto snake = preparedSnake(wide, drifting, circle<float>(40, 40, 20, 80));
+  SnakeDriver<float, float> d;
+  TextMonitor monitor;
+  d.addMonitor(monitor);
+  d.run(*snake, 100);
+  ASSERT_GE(monitor.events.size(), 4u);
+  EXPECT_EQ(monitor.events.front(), "started Starting snake");
+  EXPECT_EQ(monitor.events.back(), "finished The snake has not converged");
+  const std::vector<std::string> recomputation(monitor.events.begin() + 1,
+                                               monitor.events.end() - 1);
+  ASSERT_FALSE(recomputation.empty());
+  for (std::size_t n = 0; n < recomputation.size(); ++n)
+    EXPECT_EQ(recomputation[n], n % 2 == 0 ? "Updating gradient image" : "Gradient image updated");
+  EXPECT_EQ(recomputation.size() % 2, 0u);
+  EXPECT_GE(snake->getConfig().getAlpha(),
+            1.5f + 0.1f * static_cast<float>(recomputation.size() / 2));
 }
 
 }  // namespace
