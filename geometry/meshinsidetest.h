@@ -125,7 +125,7 @@ bool nearEdge(const Triangle<T>& face, const Vector<T>& o, T delta) {
 // (within delta = eps S, inside or outside the face).
 // forEach(segmentBoxLow, segmentBoxHigh, end, visit) calls visit(t) for
 // every triangle that may give the segment from p to `end` anything but "no
-// contact", in increasing t, until visit returns false; the spec'd box test
+// contact", in increasing t, until visit returns false; the exact box test
 // is repeated here, so a candidate list may be generous.
 template <class T, class ForEach>
 bool insideBySegments(const TriMesh<T>& mesh, const Vector<T>& p, const BoundingBox<T>& box,
