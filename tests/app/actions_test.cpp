@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/recordingclient.h"
+#include "app/vdxactionhistory.h"
 #include "app/vdxinsertvertexaction.h"
 #include "app/vdxitemappendpointsaction.h"
 #include "app/vdxitemattributesaction.h"
@@ -18,6 +19,7 @@
 #include "app/vdxmovevertexaction.h"
 #include "app/vdxremoveselectionaction.h"
 #include "app/vdxremovevertexaction.h"
+#include "app/vdxselectionaction.h"
 #include "app/vdxsliceinsertiondeletionaction.h"
 #include "app/vdxstack.h"
 #include "foundation/programerror.h"
@@ -96,6 +98,49 @@ TEST_F(Actions, AMoveBackToItsStartIsNull) {
   move.setPoint(Vector<int>{10, 10});
   EXPECT_TRUE(move.isNull());
   EXPECT_EQ(move.description(false), "Move item vertex");
+}
+
+// The Undo and Redo entries name a step by its first action.
+TEST_F(Actions, DescribeThemselvesForTheUndoMenu) {
+  ModelItem& item = addItem(points, slice, {{1, 1}, {2, 2}});
+  VDXSliceInsertionDeletionAction deletion(slice);
+  deletion.setDeletionMode();
+  VDXItemSelectionConversionAction conversion(item);
+  conversion.setModel(contours);
+  const std::string none = "(No description available for this action)";
+  const struct {
+    std::unique_ptr<VDXAction> action;
+    std::string text;
+  } cases[] = {
+      {std::make_unique<VDXItemAppendPointsAction>(item), "Append points to item"},
+      {std::make_unique<VDXItemCreationAction>(item), "Item creation"},
+      {std::make_unique<VDXItemDeletionAction>(item), "Item deletion"},
+      {std::make_unique<VDXSelectionAction>(item), "Item selection"},
+      {std::make_unique<VDXRemoveSelectionAction>(item), "Remove item selection"},
+      {std::make_unique<VDXSliceInsertionDeletionAction>(slice), "Insert slice"},
+      {std::make_unique<VDXInsertVertexAction>(item), none},
+      {std::make_unique<VDXRemoveVertexAction>(item), none},
+      {std::make_unique<VDXItemAttributesAction>(item), none},
+      {std::make_unique<VDXItemConversionAction>(item), none},
+      {std::make_unique<VDXItemVerticesChangeAction>(item), none},
+      {std::make_unique<VDXItemSelectionAttributesAction>(item), none},
+      {std::make_unique<VDXModelDeletionAction>(stack, contours), none},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.action->description(false).toStdString(), c.text);
+  EXPECT_EQ(deletion.description(false), "Delete slice");
+  EXPECT_EQ(conversion.description(false), "Conversion to: contours");
+
+  VDXActionHistory history;
+  history.openStep();
+  history.push(std::make_unique<VDXItemDeletionAction>(item), true);
+  auto created = std::make_unique<ModelItem>();
+  created->setModel(points);
+  created->setSlice(slice);
+  history.push(std::make_unique<VDXItemCreationAction>(*created.release()), true);
+  history.closeStep();
+  EXPECT_EQ(history.getUndoDescription(false), "Item deletion");
+  history.undo();
+  EXPECT_EQ(history.getRedoDescription(false), "Item deletion");
 }
 
 TEST_F(Actions, AppendingPointsIsTakenBackFromTheEnd) {

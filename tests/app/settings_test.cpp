@@ -3,6 +3,8 @@
 // dialog's buttons.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -69,6 +71,13 @@ TEST_F(SettingsStore, WhatIsSavedReadsBackIdentically) {
   VDXPreferences::setClickTolerance(50);
   VDXPreferences::setImageCanvasBackgroundColor(QColor(1, 2, 3));
   VDXPreferences::save();
+  QStringList keys = store().allKeys();
+  keys.sort();
+  EXPECT_EQ(keys, (QStringList{"inputDirectory", "openStackDialogSize", "outputDirectory",
+                               "preferences/autoDecimation", "preferences/clickTolerance",
+                               "preferences/enablePanoramaLabels",
+                               "preferences/imageCanvasBackgroundColor",
+                               "preferences/maxNumBackups", "recentFiles"}));
 
   VDXSettings::getRecentFilesList().clear();
   VDXSettings::setOpenStackDialogSize(QSize());
@@ -124,6 +133,14 @@ TEST_F(SettingsStore, PreferencesDialogAppliesAnnouncesAndCancels) {
   RecordingClient client("c", log);
   {
     VDXPreferencesDialog dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Preferences");
+    QStringList texts;
+    for (const QCheckBox* box : dialog.findChildren<QCheckBox*>()) texts << box->text();
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
+    EXPECT_EQ(texts,
+              (QStringList{"Automatic contour decimation", "Display image labels in panoramas",
+                           "Maximum number of backup files", "Mouse click tolerance",
+                           "Background color"}));
     EXPECT_FALSE(button(dialog, "Apply").isEnabled());
     EXPECT_FALSE(button(dialog, "Cancel").isEnabled());
     EXPECT_TRUE(button(dialog, "OK").isEnabled());

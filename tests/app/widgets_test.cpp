@@ -19,6 +19,7 @@
 #include "app/vdximagetransparencymodecombobox.h"
 #include "app/vdxmenu.h"
 #include "app/vdxsplitter.h"
+#include "app/vdxvertexeditiontoolbar.h"
 
 namespace {
 
@@ -159,8 +160,12 @@ TEST(VDXMenu, AnnouncesTheTriggeredEntryByItsText) {
 
 TEST(VDXImageTransparencyModeComboBox, ChoosingMinimumAnnouncesMode3) {
   VDXImageTransparencyModeComboBox box(nullptr);
-  ASSERT_EQ(box.count(), 5);
-  EXPECT_EQ(box.itemText(3), "Minimum");
+  const QStringList texts{"Addition", "Subtraction", "Multiplication", "Minimum", "Maximum"};
+  ASSERT_EQ(box.count(), texts.size());
+  for (int k = 0; k < box.count(); ++k) {
+    EXPECT_EQ(box.itemText(k), texts[k]);
+    EXPECT_EQ(static_cast<int>(box.itemData(k).value<ImageTransparencyMode>()), k);
+  }
   ImageTransparencyMode chosen = ImageTransparencyMode::Addition;
   QObject::connect(&box,
                    qOverload<ImageTransparencyMode>(&VDXImageTransparencyModeComboBox::activated),
@@ -169,9 +174,20 @@ TEST(VDXImageTransparencyModeComboBox, ChoosingMinimumAnnouncesMode3) {
   EXPECT_EQ(static_cast<int>(chosen), 3);
 }
 
+TEST(VDXVertexEditionToolBar, IsAToolWindowThatStaysOnTop) {
+  VDXVertexEditionToolBar bar;
+  EXPECT_EQ(bar.windowTitle(), "Vertex edition tools");
+  EXPECT_EQ(bar.parent(), nullptr);
+  EXPECT_EQ(bar.windowType(), Qt::Tool);
+  EXPECT_TRUE(bar.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
 TEST(ContourDialogs, ValuesSetFromCodeEmitNothingAndUserMovesDo) {
   VDXFourierDialog fourier(nullptr);
   EXPECT_EQ(fourier.windowTitle(), "Contour smoothing");
+  QStringList labels;
+  for (const QLabel* label : fourier.findChildren<QLabel*>()) labels << label->text();
+  EXPECT_EQ(labels, (QStringList{"Fidelity", "%", "Descriptors", ""}));
   QSignalSpy fidelity(&fourier, &VDXFourierDialog::fidelityChanged);
   QSignalSpy descriptors(&fourier, &VDXFourierDialog::numDescriptorsChanged);
   fourier.setFidelity(100);

@@ -112,8 +112,9 @@ TEST_F(StackExporterTest, StopsAtAnExistingFileWithoutOverwrite) {
   // An existing quad mesh alone also stops it, before the surface.
   for (const char* name : {"s-a.stl", "s-a.qm", "s-b.stl"}) std::filesystem::remove(dir / name);
   writeText(dir / "s-b.qm", "old");
-  expectFileError<FileWriteError>([&] { exportAll(dir.path()); }, "", "File already exists",
-                                  dir / "s-b.qm");
+  expectFileError<FileWriteError>([&] { exportAll(dir.path()); },
+                                  "void Shape::save(const string&,const bool) const",
+                                  "File already exists", dir / "s-b.qm");
 }
 
 TEST_F(StackExporterTest, ReplacesBothFilesWithOverwrite) {

@@ -185,6 +185,31 @@ TEST_F(StackReaderTest, ResolvesImagesByVersion) {
   const ReadBack& absolute = read("ImagesPath \"" + dir.path() + "\";\nSLICE b a.tif;\n");
   EXPECT_TRUE(absolute.stack.getAbsoluteImagesPathPolicy());
   EXPECT_EQ(absolute.stack.getImagesPath(), dir.path() + "/");
+
+  // A file named without folder gives no directory to start from: its
+  // images are looked for at the root.
+  writeText(dir / "bare.sdf", "FileFormatVersion 1.01;\nSLICE b a.tif;\n");
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  ReadBack bare;
+  readInto(bare, "bare.sdf");
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(bare.log, Lines{"Error: /a.tif: Cannot open file for reading."});
+  EXPECT_EQ(bare.stack.getImagesPath(), "");
+}
+
+TEST_F(StackReaderTest, ReadsBooleansByTheirExactWords) {
+  const struct {
+    std::string token;
+    bool value;
+  } cases[] = {{"1", true},   {"true", true}, {"TRUE", false},  {"yes", false},
+               {"10", false}, {"0", false},   {"false", false}, {"\"\"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.token);
+    const ReadBack& r = read("MODEL m;\nECORENDERING " + c.token + ";\n");
+    EXPECT_TRUE(r.log.empty()) << r.log.front();
+    EXPECT_EQ(r.stack.getModel(0)->getProperties().getEconomicRendering(), c.value);
+  }
 }
 
 // Each statement is read after a base that makes a section, a model with
