@@ -15,7 +15,7 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=true
 build="$root/build/asan"
 scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVELDRA_SANITIZE=ON -DVELDRA_TEST_CXX_FLAGS="-O0 -g1" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVELDRA_SANITIZE=ON -DVELDRA_TEST_CXX_FLAGS="-O0 -g1" \
   -DVELDRA_BUILD_BENCHMARKS=OFF
 # VELDRA_JOBS caps the parallel jobs (default: one per core).
 jobs=${VELDRA_JOBS:-$(nproc)}

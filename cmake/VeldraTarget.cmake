@@ -18,6 +18,7 @@ endif()
 # build: typed tests are the bulk of the compile time, while the code under
 # test lives in the libraries and keeps the build's own optimisation.
 set(VELDRA_TEST_CXX_FLAGS "" CACHE STRING "Extra compile flags of the test programs")
+option(VELDRA_TEST_UNITY "Compile the test sources of a folder a few to a unit" ON)
 separate_arguments(veldra_test_flags UNIX_COMMAND "${VELDRA_TEST_CXX_FLAGS}")
 
 # veldra_library(<name> DEPENDS <libs...>)
@@ -64,6 +65,11 @@ function(veldra_test name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_options(${name} PRIVATE ${veldra_test_flags})
+  # Test sources are compiled a few to a unit: each unit pays for the
+  # GoogleTest headers and their instantiations once instead of per file.
+  # File-local helpers of one folder's tests therefore need distinct names.
+  set_target_properties(${name} PROPERTIES
+    UNITY_BUILD ${VELDRA_TEST_UNITY} UNITY_BUILD_BATCH_SIZE 4)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
   set(environment
     "VELDRA_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data"

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr unsigned kSeed = 20240917;
+constexpr unsigned kCurveSeed = 20240917;
 
 template <class T>
 class CurveModel : public ::testing::Test {};
@@ -347,8 +347,8 @@ int windingNumber(const Curve<T>& curve, const Vector<T>& p) {
 // when the polygon winds around it an odd number of times.
 TYPED_TEST(CurveMeasures, PointTestAgreesWithTheWindingNumber) {
   using T = TypeParam;
-  SCOPED_TRACE(testing::Message() << "seed " << kSeed);
-  std::mt19937 engine(kSeed);
+  SCOPED_TRACE(testing::Message() << "seed " << kCurveSeed);
+  std::mt19937 engine(kCurveSeed);
   int inside = 0;
   for (int polygon = 0; polygon < 40; ++polygon) {
     const int n = 3 + polygon % 9;

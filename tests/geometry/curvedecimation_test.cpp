@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr unsigned kSeed = 20240921;
+constexpr unsigned kDecimationSeed = 20240921;
 
 template <class T>
 class DouglasPeucker : public ::testing::Test {};
@@ -130,9 +130,9 @@ TYPED_TEST(DouglasPeucker, WhatIsLeftAlone) {
 // plain quadratic form.
 TYPED_TEST(DouglasPeuckerNoise, NoisyContoursMatchThePlainForm) {
   using T = TypeParam;
-  SCOPED_TRACE(testing::Message() << "seed " << kSeed);
-  const Curve<T> contours[] = {noisyCircle<T>(600, 200, 2, kSeed),
-                               noisySine<T>(600, 100, 3, 2, kSeed + 1)};
+  SCOPED_TRACE(testing::Message() << "seed " << kDecimationSeed);
+  const Curve<T> contours[] = {noisyCircle<T>(600, 200, 2, kDecimationSeed),
+                               noisySine<T>(600, 100, 3, 2, kDecimationSeed + 1)};
   for (const Curve<T>& contour : contours) {
     int previous = contour.getSize() + 1;
     for (const int tolerance : {0, 1, 5}) {
@@ -159,9 +159,9 @@ TYPED_TEST(DouglasPeuckerNoise, NoisyContoursMatchThePlainForm) {
 // give the flags of the plain form.
 TYPED_TEST(DouglasPeuckerNoise, TheStepsOfARunMatchThePlainForm) {
   using T = TypeParam;
-  SCOPED_TRACE(testing::Message() << "seed " << kSeed);
-  const Curve<T> contours[] = {noisyCircle<T>(300, 200, 2, kSeed),
-                               noisySine<T>(300, 100, 3, 2, kSeed + 1)};
+  SCOPED_TRACE(testing::Message() << "seed " << kDecimationSeed);
+  const Curve<T> contours[] = {noisyCircle<T>(300, 200, 2, kDecimationSeed),
+                               noisySine<T>(300, 100, 3, 2, kDecimationSeed + 1)};
   for (const Curve<T>& contour : contours) {
     const int n = contour.getSize();
     DouglasPeuckerCurveDecimation<T> decimation;

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr unsigned kSeed = 20240919;
+constexpr unsigned kResamplingSeed = 20240919;
 
 template <class T>
 class Resampling : public ::testing::Test {};
@@ -102,8 +102,8 @@ TYPED_TEST(Resampling, PolylineEndsStayExactly) {
 // arc-length steps between the outputs.
 TYPED_TEST(Resampling, OutputsLieAtEqualArcLengthSteps) {
   using T = TypeParam;
-  SCOPED_TRACE(testing::Message() << "seed " << kSeed);
-  std::mt19937 engine(kSeed);
+  SCOPED_TRACE(testing::Message() << "seed " << kResamplingSeed);
+  std::mt19937 engine(kResamplingSeed);
   for (int trial = 0; trial < 20; ++trial) {
     const bool open = trial % 2 == 1;
     const int space = 2 + trial % 2;

@@ -29,7 +29,7 @@ Triangles tile(const CurveStack<T>& stack, int method) {
 
 // The square of side 2 at height z, counter-clockwise, n = 4.
 template <class T>
-Points<T> square(T z) {
+Points<T> squareAt(T z) {
   return {{0, 0, z}, {2, 0, z}, {2, 2, z}, {0, 2, z}};
 }
 
@@ -60,7 +60,7 @@ void expectContourEdgesOnce(const Triangles& triangles, int first, int n) {
 
 TYPED_TEST(Tiling, OpenStacks) {
   using T = TypeParam;
-  EXPECT_EQ(tile(makeCurveStack<T>({square<T>(0)}, false), 1).size(), 0u);
+  EXPECT_EQ(tile(makeCurveStack<T>({squareAt<T>(0)}, false), 1).size(), 0u);
   const CurveStack<T> open = makeCurveStack<T>(
       {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, {{0, 0, 1}, {1.5, 0, 1}, {3, 0, 1}}}, true);
   const Triangles triangles = tile(open, 1);
@@ -78,7 +78,7 @@ TYPED_TEST(Tiling, OpenStacks) {
 
 TYPED_TEST(Tiling, ClosedPairsStepByTheirRules) {
   using T = TypeParam;
-  const CurveStack<T> twins = makeCurveStack<T>({square<T>(0), square<T>(1)}, false);
+  const CurveStack<T> twins = makeCurveStack<T>({squareAt<T>(0), squareAt<T>(1)}, false);
   // L_m is vertex m, U_m vertex 4 + m; the start pair is (0, 0).
   EXPECT_EQ(
       tile(twins, 2),
@@ -128,9 +128,9 @@ TYPED_TEST(Tiling, EveryMethodUsesEveryContourEdgeOnce) {
   for (int method = 1; method <= 3; ++method)
     EXPECT_EQ(tile(points, method), (Triangles{{0, 1, 1}, {0, 0, 1}}));
   // A contour of no vertex makes no triangle with its neighbours.
-  CurveStack<T> gap = makeCurveStack<T>({square<T>(0)}, false);
+  CurveStack<T> gap = makeCurveStack<T>({squareAt<T>(0)}, false);
   gap.append(Curve<T>(3, 0, 0, 0, false));
-  gap.append(makeCurve<T>(square<T>(2), false));
+  gap.append(makeCurve<T>(squareAt<T>(2), false));
   EXPECT_EQ(tile(gap, 2).size(), 0u);
 }
 
@@ -191,7 +191,7 @@ TYPED_TEST(Tiling, LeastAreaBeatsEveryOtherWalk) {
 TYPED_TEST(Tiling, ArcLengthRuleFansFromAPoint) {
   using T = TypeParam;
   // A point above a square: its length 0 keeps its fraction at 0.
-  const CurveStack<T> pyramid = makeCurveStack<T>({square<T>(0), {{1, 1, 1}}}, false);
+  const CurveStack<T> pyramid = makeCurveStack<T>({squareAt<T>(0), {{1, 1, 1}}}, false);
   CurveStackTriangulation<T> tiling(pyramid, 2);
   const TriMesh<T>& mesh = tiling.getTriMesh();
   EXPECT_EQ(mesh.getNumTriangles(), 5u);
@@ -256,7 +256,7 @@ TYPED_TEST(Tiling, ConvexityMap) {
   EXPECT_EQ(tiling.getTriMesh().getSize(), 0);
   EXPECT_EQ(CurveStackTriangulation<T>::absT(T(-2)), T(2));
   // Records of a tiling: 2N - n_0 - n_last of them for a closed stack.
-  CurveStackTriangulation<T> twins(makeCurveStack<T>({square<T>(0), square<T>(1)}, false), 1);
+  CurveStackTriangulation<T> twins(makeCurveStack<T>({squareAt<T>(0), squareAt<T>(1)}, false), 1);
   twins.setTriangle(7, 0, 1, 4);
   expectError<UsageError>(
       [&] { twins.setTriangle(8, 0, 1, 4); },

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr unsigned kSeed = 20240920;
+constexpr unsigned kDescriptorSeed = 20240920;
 constexpr long double kPi = 3.141592653589793238L;
 
 template <class T>
@@ -81,8 +81,8 @@ TYPED_TEST(FloatingDescriptors, AnEllipseHasOnlyTheFirstPair) {
 // nothing is cut (also for the middle frequency of an even count), and the
 // inverse gives the smallest count that reaches them.
 TEST(DescriptorFidelity, TablesForSevenAndEightVertices) {
-  SCOPED_TRACE(testing::Message() << "seed " << kSeed);
-  std::mt19937 engine(kSeed);
+  SCOPED_TRACE(testing::Message() << "seed " << kDescriptorSeed);
+  std::mt19937 engine(kDescriptorSeed);
   for (const int count : {7, 8}) {
     SCOPED_TRACE(testing::Message() << count << " vertices");
     const Curve<double> curve(randomPointList<double>(engine, count, 2, -10, 10, Coordinates::Real),
@@ -140,8 +140,8 @@ TYPED_TEST(Descriptors, NoDescriptorGathersTheVerticesAtTheCentroid) {
 // come back exactly.
 TYPED_TEST(Descriptors, CuttingNothingKeepsTheContour) {
   using T = TypeParam;
-  SCOPED_TRACE(testing::Message() << "seed " << kSeed);
-  std::mt19937 engine(kSeed);
+  SCOPED_TRACE(testing::Message() << "seed " << kDescriptorSeed);
+  std::mt19937 engine(kDescriptorSeed);
   for (const int count : {9, 50}) {
     const Curve<T> source(randomPointList<T>(engine, count, 2, -500, 500, Coordinates::Whole),
                           false);
@@ -164,8 +164,8 @@ TYPED_TEST(Descriptors, CuttingNothingKeepsTheContour) {
 
 // A noisy circle comes closer to the circle with fewer descriptors.
 TEST(DescriptorSmoothing, NoiseIsFilteredOut) {
-  SCOPED_TRACE(testing::Message() << "seed " << kSeed);
-  std::mt19937 engine(kSeed);
+  SCOPED_TRACE(testing::Message() << "seed " << kDescriptorSeed);
+  std::mt19937 engine(kDescriptorSeed);
   std::normal_distribution<double> noise(0, 2);
   Curve<double> circle = ellipse<double>(256, 100, 100);
   for (int k = 0; k < 256; ++k) {

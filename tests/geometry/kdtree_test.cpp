@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr unsigned kSeed = 20240611;
+constexpr unsigned kTreeSeed = 20240611;
 
 template <class T>
 class KDTreeTest : public ::testing::Test {};
@@ -77,8 +77,8 @@ void expectBruteForceAnswers(KDTree<T>& tree, const Shape<T>& shape, const Vecto
 
 TYPED_TEST(KDTreeTest, MatchesBruteForceOnRandomSets) {
   using T = TypeParam;
-  SCOPED_TRACE(testing::Message() << "seed " << kSeed);
-  std::mt19937 rng(kSeed);
+  SCOPED_TRACE(testing::Message() << "seed " << kTreeSeed);
+  std::mt19937 rng(kTreeSeed);
   for (const int space : {1, 2, 3, 5}) {
     for (const int n : {1, 2, 3, 6, 7, 8, 15, 100, 700}) {
       SCOPED_TRACE(testing::Message() << "space " << space << ", n " << n);
@@ -101,8 +101,8 @@ TYPED_TEST(KDTreeTest, MatchesBruteForceOnRandomSets) {
 // integer query points, so that equal distances abound.
 TYPED_TEST(KDTreeTest, SameChoicesAsTheReferenceTreeAmongTies) {
   using T = TypeParam;
-  SCOPED_TRACE(testing::Message() << "seed " << kSeed);
-  std::mt19937 rng(kSeed);
+  SCOPED_TRACE(testing::Message() << "seed " << kTreeSeed);
+  std::mt19937 rng(kTreeSeed);
   for (const int space : {2, 3}) {
     const int n = 150;
     Points<T> points(n, std::vector<T>(space));
@@ -135,7 +135,7 @@ TYPED_TEST(KDTreeTest, SameChoicesAsTheReferenceTreeAmongTies) {
 // with vertices the list does not name: answers are the list's vertices.
 TYPED_TEST(KDTreeTest, IndexesTheListEntriesNotTheServer) {
   using T = TypeParam;
-  std::mt19937 rng(kSeed);
+  std::mt19937 rng(kTreeSeed);
   Vertices<T> list = randomList<T>(rng, 200, 3);
   std::vector<int> entries;
   for (int i = 199; i >= 0; i -= 3) entries.push_back(i);
@@ -162,7 +162,7 @@ TYPED_TEST(KDTreeTest, IndexesTheListEntriesNotTheServer) {
 // read.
 TYPED_TEST(KDTreeTest, StackWhoseLevelsShareAnotherServer) {
   using T = TypeParam;
-  std::mt19937 rng(kSeed);
+  std::mt19937 rng(kTreeSeed);
   const Vertices<T> all = randomList<T>(rng, 60, 3);
   Vertices<T> first(all);
   Vertices<T> second(all);
@@ -238,7 +238,7 @@ TYPED_TEST(KDTreeTest, TiesFollowTheSearchOrder) {
 
 TYPED_TEST(KDTreeTest, RebuildFollowsTheShape) {
   using T = TypeParam;
-  std::mt19937 rng(kSeed);
+  std::mt19937 rng(kTreeSeed);
   Vertices<T> small = makeList<T>({{0, 0}, {1, 1}, {2, 2}});
   Vertices<T> large = randomList<T>(rng, 40, 2);
   KDTree<T> tree;
@@ -340,7 +340,7 @@ TYPED_TEST(KDTreeTest, ShortVertexOrNoDimensionFailsTheBuild) {
 // Squared offsets near 10^16 overflow a 32-bit int; the int tree must still
 // find the true nearest vertex (checked against 64-bit arithmetic).
 TEST(KDTreeInt, LargeCoordinatesDoNotOverflow) {
-  std::mt19937 rng(kSeed);
+  std::mt19937 rng(kTreeSeed);
   std::uniform_int_distribution<int> coordinate(-100000000, 100000000);
   Vertices<int> list(3, 300, 0, 0);
   for (int i = 0; i < 300; ++i)
@@ -371,7 +371,7 @@ TEST(KDTreeInt, LargeCoordinatesDoNotOverflow) {
 // finite answer, and they still fill the last slots when k asks for them.
 TYPED_TEST(KDTreeFloatingTest, NotANumberVerticesComeLast) {
   using T = TypeParam;
-  std::mt19937 rng(kSeed);
+  std::mt19937 rng(kTreeSeed);
   Vertices<T> list = randomList<T>(rng, 120, 2);
   std::set<int> nanIndexes;
   for (int i = 0; i < 120; i += 7) {

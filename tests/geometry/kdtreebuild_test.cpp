@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr unsigned kSeed = 20250220;
+constexpr unsigned kBuildSeed = 20250220;
 
 template <class T>
 class KDTreeBuildTest : public ::testing::Test {};
@@ -43,8 +43,8 @@ Points<T> wholePoints(std::mt19937& rng, int n, int space, int range) {
 // Spaces 1 to 4 select on whole records, 5 on flat rows.
 TYPED_TEST(KDTreeBuildTest, SameAnswersAsThePlainBuildAmongTies) {
   using T = TypeParam;
-  SCOPED_TRACE(testing::Message() << "seed " << kSeed);
-  std::mt19937 rng(kSeed);
+  SCOPED_TRACE(testing::Message() << "seed " << kBuildSeed);
+  std::mt19937 rng(kBuildSeed);
   for (const int space : {1, 2, 3, 4, 5}) {
     for (const int n : {1, 2, 3, 7, 8, 60, 400}) {
       for (const int range : {1, 3, 20}) {
@@ -74,7 +74,7 @@ TYPED_TEST(KDTreeBuildTest, SameAnswersAsThePlainBuildAmongTies) {
 // same tree: the answers name the same positions.
 TYPED_TEST(KDTreeBuildTest, RebuildingGivesTheSameTree) {
   using T = TypeParam;
-  std::mt19937 rng(kSeed + 1);
+  std::mt19937 rng(kBuildSeed + 1);
   const Points<T> points = wholePoints<T>(rng, 500, 3, 2);
   Vertices<T> list = makeList<T>(points);
   Vertices<T> copy = makeList<T>(points);
@@ -101,8 +101,8 @@ TYPED_TEST(KDTreeBuildTest, RebuildingGivesTheSameTree) {
 TYPED_TEST(KDTreeBuildTest, KthNearestSquaredDistance) {
   using T = TypeParam;
   using Distance = typename KDTree<T>::Distance;
-  SCOPED_TRACE(testing::Message() << "seed " << kSeed);
-  std::mt19937 rng(kSeed + 2);
+  SCOPED_TRACE(testing::Message() << "seed " << kBuildSeed);
+  std::mt19937 rng(kBuildSeed + 2);
   for (const int space : {2, 3, 5}) {
     for (const Coordinates kind : {Coordinates::Whole, Coordinates::Real}) {
       Vertices<T> list = randomPointList<T>(rng, 300, space, -20, 20, kind);
@@ -128,7 +128,7 @@ TYPED_TEST(KDTreeBuildTest, KthNearestSquaredDistance) {
 // A NaN vertex is farthest, so the k-th distance is NaN only once k passes
 // the finite vertices.
 TEST(KDTreeKthDistance, NotANumberVerticesComeLast) {
-  std::mt19937 rng(kSeed + 3);
+  std::mt19937 rng(kBuildSeed + 3);
   Vertices<double> list = randomPointList<double>(rng, 40, 3, -5, 5, Coordinates::Real);
   for (int i = 0; i < 40; i += 4) list[i][1] = std::numeric_limits<double>::quiet_NaN();
   KDTree<double> tree;
@@ -177,7 +177,7 @@ TEST(KDTreeKthDistance, BadInput) {
 // Four threads querying one tree at once, while the owner edits the shape
 // (the tree answers from its own copy): every answer as on one thread.
 TEST(KDTreeKthDistance, ConcurrentQueriesGiveTheSequentialAnswers) {
-  std::mt19937 rng(kSeed + 4);
+  std::mt19937 rng(kBuildSeed + 4);
   Vertices<float> list = randomPointList<float>(rng, 5000, 3, 0, 1, Coordinates::Real);
   KDTree<float> tree;
   tree.setShape(list);

@@ -58,7 +58,7 @@ Vertices<T> moved(const Vertices<T>& source, const SquareMatrix<T>& r, const Vec
 }
 
 template <class T>
-void expectMatrixNear(const Matrix<T>& m, const Matrix<T>& expected, double tol) {
+void expectMatricesNear(const Matrix<T>& m, const Matrix<T>& expected, double tol) {
   for (int i = 0; i < m.getSize1(); ++i)
     for (int j = 0; j < m.getSize2(); ++j)
       EXPECT_NEAR(static_cast<double>(m(i, j)), static_cast<double>(expected(i, j)), tol)
@@ -86,13 +86,13 @@ TYPED_TEST(Registration, RecoversAKnownMotion) {
   p.computeLSRegistration(t, r, same);
   SquareMatrix<T> identity(3);
   identity.setIdentity();
-  expectMatrixNear(r, identity, tolerance<T>());
+  expectMatricesNear(r, identity, tolerance<T>());
   expectNear(elements(t), std::vector<T>{0, 0, 0}, 10 * tolerance<T>());
 
   const SquareMatrix<T> m = rotation3D<T>(0.3, -1.1, 2.0);
   const Vector<T> shift = vec<T>({4, -2, 7});
   p.computeLSRegistration(t, r, moved(p, m, shift));
-  expectMatrixNear(r, m, tolerance<T>());
+  expectMatricesNear(r, m, tolerance<T>());
   expectNear(elements(t), elements(shift), 10 * tolerance<T>());
 
   const Vertices<T> square = makeList<T>({{1, 0}, {0, 2}, {-1, 0}, {0, -2}});
@@ -103,7 +103,7 @@ TYPED_TEST(Registration, RecoversAKnownMotion) {
   quarter(0, 1) = -1;
   quarter(1, 0) = 1;
   quarter(1, 1) = 0;
-  expectMatrixNear(r, quarter, tolerance<T>());
+  expectMatricesNear(r, quarter, tolerance<T>());
 }
 
 TYPED_TEST(Registration, ExtraVerticesOfTheOtherShapeDoNotMoveTheResult) {
@@ -116,7 +116,7 @@ TYPED_TEST(Registration, ExtraVerticesOfTheOtherShapeDoNotMoveTheResult) {
   Vector<T> t;
   SquareMatrix<T> r;
   p.computeLSRegistration(t, r, q);
-  expectMatrixNear(r, m, tolerance<T>());
+  expectMatricesNear(r, m, tolerance<T>());
   expectNear(elements(t), elements(shift), 10 * tolerance<T>());
 }
 
@@ -134,7 +134,7 @@ TYPED_TEST(Registration, ACorrespondenceListPairsAnyOrder) {
   Vector<T> t;
   SquareMatrix<T> r;
   p.computeLSRegistration(t, r, q, pairs);
-  expectMatrixNear(r, m, tolerance<T>());
+  expectMatricesNear(r, m, tolerance<T>());
   expectNear(elements(t), elements(shift), 10 * tolerance<T>());
 
   // Every vertex paired with one target vertex: t carries the centre there.
@@ -243,7 +243,7 @@ TYPED_TEST(Registration, StacksPairThroughTheirLocators) {
   p.computeLSRegistration(t, r, q, pairs);
   SquareMatrix<T> identity(3);
   identity.setIdentity();
-  expectMatrixNear(r, identity, tolerance<T>());
+  expectMatricesNear(r, identity, tolerance<T>());
   expectNear(elements(t), std::vector<T>{0, 0, 0}, 10 * tolerance<T>());
   const std::vector<Vector<unsigned int>> bad = {
       vec<unsigned int>({1, 3}), vec<unsigned int>({1, 1}), vec<unsigned int>({1, 0}),

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr unsigned kSeed = 20240918;
+constexpr unsigned kTriangleSeed = 20240918;
 
 template <class T>
 class FloatingTriangle : public ::testing::Test {};
@@ -158,8 +158,8 @@ TYPED_TEST(FloatingTriangle, NearestPointOfKnownFaces) {
 // distance, and no point of a fine grid on the face is nearer.
 TYPED_TEST(FloatingTriangle, NearestPointAgainstAGridOfTheFace) {
   using T = TypeParam;
-  SCOPED_TRACE(testing::Message() << "seed " << kSeed);
-  std::mt19937 engine(kSeed);
+  SCOPED_TRACE(testing::Message() << "seed " << kTriangleSeed);
+  std::mt19937 engine(kTriangleSeed);
   const int steps = 40;
   for (int trial = 0; trial < 60; ++trial) {
     Triangle<T> t(3);

@@ -19,7 +19,7 @@ template <class T>
 class MeshQuery : public ::testing::Test {};
 TYPED_TEST_SUITE(MeshQuery, FloatingElementTypes);
 
-constexpr unsigned kSeed = 20261214;
+constexpr unsigned kQuerySeed = 20261214;
 
 // The closed surface of three 4 x 4 squares at z = 0, 1, 2 resampled to a
 // 3 x 8 grid: the capped mask of a quad mesh.
@@ -37,8 +37,8 @@ TYPED_TEST(MeshQuery, InsideAgreesWithTheWindingNumber) {
   ASSERT_EQ(closedSurfaceDefect(triangleList(*mask)), "");
   const TriMeshQuery<T> query(*mask);
   const SurfaceOracle oracle(*mask);
-  SCOPED_TRACE("seed " + std::to_string(kSeed));
-  std::mt19937 engine(kSeed);
+  SCOPED_TRACE("seed " + std::to_string(kQuerySeed));
+  std::mt19937 engine(kQuerySeed);
   std::uniform_real_distribution<double> coordinate(-0.5, 4.5);
   std::uniform_real_distribution<double> height(-0.5, 2.5);
   std::uniform_real_distribution<double> beyond(0.1, 0.9);
@@ -80,8 +80,8 @@ TYPED_TEST(MeshQuery, ClosestPointAsTheMeshGivesIt) {
   const std::unique_ptr<TriMesh<T>> surface =
       sphereStack<T>(5, 12, 24).resample(12, 24)->toTriMesh(true);
   const TriMeshQuery<T> query(*surface);
-  SCOPED_TRACE("seed " + std::to_string(kSeed));
-  std::mt19937 engine(kSeed + 1);
+  SCOPED_TRACE("seed " + std::to_string(kQuerySeed));
+  std::mt19937 engine(kQuerySeed + 1);
   std::uniform_real_distribution<double> coordinate(-7, 7);
   for (int k = 0; k < 100; ++k) {
     const Vector<T> p{static_cast<T>(coordinate(engine)), static_cast<T>(coordinate(engine)),

@@ -12,7 +12,7 @@
 
 namespace {
 
-const double kPi = 3.141592653589793;
+const double kDoublePi = 3.141592653589793;
 
 TEST(Maths, IsPowerOfTwo) {
   const struct {
@@ -80,8 +80,8 @@ TEST(Maths, PdfPoisson) {
 }
 
 TEST(Maths, AngleConversion) {
-  EXPECT_EQ(Maths::toRadians(180.0f), static_cast<float>(kPi));
-  EXPECT_EQ(Maths::toDegrees(static_cast<float>(kPi)), 180.0f);
+  EXPECT_EQ(Maths::toRadians(180.0f), static_cast<float>(kDoublePi));
+  EXPECT_EQ(Maths::toDegrees(static_cast<float>(kDoublePi)), 180.0f);
   EXPECT_EQ(Maths::toDegrees(1.0f), 57.29578f);
   EXPECT_EQ(Maths::toRadians(0.0f), 0.0f);
 }
@@ -175,7 +175,7 @@ Vector<T> apply(const Matrix<T>& m, const Vector<T>& v) {
 
 TYPED_TEST(MathsFloating, RotationsTurnAxesCounterClockwise) {
   using T = TypeParam;
-  const T quarter = T(kPi / 2);
+  const T quarter = T(kDoublePi / 2);
   const struct {
     Matrix<T> m;
     Vector<T> from;
@@ -196,7 +196,7 @@ TYPED_TEST(MathsFloating, RotationAngleInvertsRotationMatrix) {
   using T = TypeParam;
   const T tolerance = 4 * std::numeric_limits<T>::epsilon();
   for (int i = -99; i <= 99; ++i) {
-    const T angle = T(kPi) * T(i) / T(100);
+    const T angle = T(kDoublePi) * T(i) / T(100);
     EXPECT_NEAR(Maths::rotationAngle(Maths::rotationMatrix(angle)), angle, tolerance) << i;
   }
 }
@@ -223,7 +223,7 @@ Matrix<float> compose(float ax, float ay, float az) {
 }
 
 TEST(Maths, DecomposeKnownRotations) {
-  const float pi = static_cast<float>(kPi);
+  const float pi = static_cast<float>(kDoublePi);
   const struct {
     const char* name;
     Matrix<float> m;
@@ -243,7 +243,7 @@ TEST(Maths, DecomposeKnownRotations) {
 
 TEST(Maths, DecomposeYRotationGivesItsAngle) {
   for (int i = -19; i <= 19; ++i) {
-    const float b = static_cast<float>(kPi * i / 20);
+    const float b = static_cast<float>(kDoublePi * i / 20);
     const Angles a = decompose(Maths::yRotationMatrix3D(b));
     EXPECT_EQ(a.x, 0.0f) << i;
     EXPECT_NEAR(a.y, b, 1e-6) << i;
@@ -253,7 +253,7 @@ TEST(Maths, DecomposeYRotationGivesItsAngle) {
 
 TEST(Maths, DecomposeGimbalLock) {
   // ay = pi/2 zeroes m(1,2) and m(2,2): only ax + az is determined.
-  Matrix<float> m = compose(0.4f, static_cast<float>(kPi / 2), 0.9f);
+  Matrix<float> m = compose(0.4f, static_cast<float>(kDoublePi / 2), 0.9f);
   m(1, 2) = 0;
   m(2, 2) = 0;
   const Angles a = decompose(m);
@@ -266,13 +266,13 @@ TEST(Maths, DecomposeRecomposesOverAGridOfAngles) {
   // Angles from -pi to pi in steps of pi/8 on every axis, quarter turns
   // (gimbal lock at ay = ±pi/2) included: the three angles found need not be
   // those given, but they must rebuild the same matrix.
-  const float step = static_cast<float>(kPi / 8);
+  const float step = static_cast<float>(kDoublePi / 8);
   for (int i = -8; i <= 8; ++i) {
     for (int j = -8; j <= 8; ++j) {
       for (int k = -8; k <= 8; ++k) {
         const Matrix<float> m = compose(i * step, j * step, k * step);
         const Angles a = decompose(m);
-        EXPECT_LE(std::fabs(a.x), static_cast<float>(kPi));
+        EXPECT_LE(std::fabs(a.x), static_cast<float>(kDoublePi));
         const Matrix<float> back = compose(a.x, a.y, a.z);
         for (int r = 0; r < 3; ++r) {
           for (int c = 0; c < 3; ++c) {
@@ -288,7 +288,7 @@ TEST(Maths, DecomposeRecomposesOverAGridOfAngles) {
 TEST(Maths, DecomposeGivesBackAnglesInsideTheQuarterTurns) {
   // ax in (-pi/4, pi/2) and ay in (-pi/2, pi/2) are the angles it returns;
   // ax in (-pi/2, -pi/4) comes back as ax + pi, with ay and az to match.
-  const float step = static_cast<float>(kPi / 12);
+  const float step = static_cast<float>(kDoublePi / 12);
   for (int i = -2; i <= 5; ++i) {
     for (int j = -5; j <= 5; ++j) {
       for (int k = -11; k <= 11; ++k) {

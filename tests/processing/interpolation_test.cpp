@@ -19,7 +19,7 @@ namespace {
 // Element (i, j) = 10 i + j, (i, j, k) = 100 k + 10 i + j: linear, so the
 // interpolated value inside is the same formula at the real position.
 template <class T>
-PixelMatrix<T> numbered(int rows, int columns) {
+PixelMatrix<T> numberedMatrix(int rows, int columns) {
   PixelMatrix<T> m(rows, columns);
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < columns; ++j) m(i, j) = static_cast<T>(10 * i + j);
@@ -41,7 +41,7 @@ TYPED_TEST_SUITE(InterpolationTyped, FloatingElementTypes);
 
 TYPED_TEST(InterpolationTyped, LinearValuesInsideTheGrid) {
   using T = TypeParam;
-  const PixelMatrix<T> m = numbered<T>(4, 5);
+  const PixelMatrix<T> m = numberedMatrix<T>(4, 5);
   const VoxelMatrix<T> v = numberedVolume<T>(4, 5, 3);
   const LinearInterpolation<T> linear;
   const Interpolation<T>& any = linear;
@@ -62,7 +62,7 @@ TYPED_TEST(InterpolationTyped, LinearValuesInsideTheGrid) {
 
 TYPED_TEST(InterpolationTyped, OutsideTheInteriorTheNearestValue) {
   using T = TypeParam;
-  const PixelMatrix<T> m = numbered<T>(4, 4);
+  const PixelMatrix<T> m = numberedMatrix<T>(4, 4);
   const LinearInterpolation<T> linear;
   const NearestInterpolation<T> nearest;
   struct Case {
@@ -87,7 +87,7 @@ TYPED_TEST(InterpolationTyped, OutsideTheInteriorTheNearestValue) {
   }
   EXPECT_EQ(nearest.eval(1.5f, 2.49f, m), m(2, 2)) << "halves go up";
 
-  const PixelMatrix<T> row = numbered<T>(1, 6);
+  const PixelMatrix<T> row = numberedMatrix<T>(1, 6);
   EXPECT_EQ(linear.eval(0, 2.5f, row), row(0, 3)) << "one row: no interior";
   const VoxelMatrix<T> v = numberedVolume<T>(3, 3, 3);
   EXPECT_EQ(linear.eval(0.5f, 0.5f, 2, v), v(1, 1, 2)) << "the last plane";
@@ -98,7 +98,7 @@ TEST(Interpolation, RefusesEmptyRastersShortPositionsAndNaN) {
   const LinearInterpolation<double> linear;
   const NearestInterpolation<double> nearest;
   const PixelMatrix<double> empty;
-  const PixelMatrix<double> m = numbered<double>(3, 3);
+  const PixelMatrix<double> m = numberedMatrix<double>(3, 3);
   const VoxelMatrix<double> noPlanes(3, 3, 0);
   const VoxelMatrix<double> v = numberedVolume<double>(2, 2, 2);
   const float nan = std::numeric_limits<float>::quiet_NaN();

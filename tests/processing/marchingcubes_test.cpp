@@ -173,7 +173,7 @@ struct Crossings {
 };
 
 template <class T>
-VoxelMatrix<T> randomVolume(std::mt19937& random, int s1, int s2, int s3, double scale) {
+VoxelMatrix<T> randomField(std::mt19937& random, int s1, int s2, int s3, double scale) {
   std::uniform_real_distribution<double> value(-1.0, 1.0);
   VoxelMatrix<T> v(s1, s2, s3);
   for (int k = 0; k < s3; ++k)
@@ -199,7 +199,7 @@ TYPED_TEST(MarchingCubesMesh, MatchesThePlainPassesBitForBit) {
     const int s1 = 1 + static_cast<int>(random() % 7);
     const int s2 = 1 + static_cast<int>(random() % 7);
     const int s3 = 1 + static_cast<int>(random() % 7);
-    const VoxelMatrix<T> v = randomVolume<T>(random, s1, s2, s3, std::is_integral_v<T> ? 3.0 : 1.0);
+    const VoxelMatrix<T> v = randomField<T>(random, s1, s2, s3, std::is_integral_v<T> ? 3.0 : 1.0);
     for (const bool closed : {true, false}) {
       SCOPED_TRACE(std::to_string(s1) + " x " + std::to_string(s2) + " x " + std::to_string(s3) +
                    (closed ? " closed" : " open"));
@@ -224,7 +224,7 @@ TEST(MarchingCubes, ClosedMeshesOfRandomFieldsAreClosed) {
     const int s3 = 2 + static_cast<int>(random() % 9);
     // Raw values, the same scaled to 1e-4, and levels -2, -1, 1, 2 (exact
     // ties).
-    VoxelMatrix<float> v = randomVolume<float>(random, s1, s2, s3, round % 3 == 1 ? 1e-4 : 1.0);
+    VoxelMatrix<float> v = randomField<float>(random, s1, s2, s3, round % 3 == 1 ? 1e-4 : 1.0);
     if (round % 3 == 2) {
       for (int k = 0; k < s3; ++k)
         for (int i = 0; i < s1; ++i)
@@ -488,7 +488,7 @@ TEST(MarchingCubes, ScalingTheDataChangesNothing) {
   const float scale = std::ldexp(1.0f, -14);
   MarchingCubes<float> mc;
   for (int round = 0; round < 12; ++round) {
-    const VoxelMatrix<float> v = randomVolume<float>(random, 7, 6, 8, 1.0);
+    const VoxelMatrix<float> v = randomField<float>(random, 7, 6, 8, 1.0);
     VoxelMatrix<float> scaled = v;
     scaled *= scale;
     const TriMesh<float> mesh = mc.buildMesh(v, 0.125f, true);

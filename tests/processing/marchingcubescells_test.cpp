@@ -30,12 +30,12 @@ std::vector<std::array<float, 3>> coordinates(const Vertices<float>& list) {
 
 // The crossings of a volume, one list per axis.
 template <class T>
-struct Crossings {
+struct CellCrossings {
   Vertices<float> lists[3] = {Vertices<float>(3, 0, 0, 0), Vertices<float>(3, 0, 0, 0),
                               Vertices<float>(3, 0, 0, 0)};
   Vector<int> indices[3];
 
-  Crossings(MarchingCubes<T>& mc, const VoxelMatrix<T>& v, T iso, bool closed) {
+  CellCrossings(MarchingCubes<T>& mc, const VoxelMatrix<T>& v, T iso, bool closed) {
     mc.setVolume(v, closed);
     const std::array<int, 3> counts =
         MarchingCubes<T>::edgeCounts(v.getSize1(), v.getSize2(), v.getSize3(), closed);
@@ -148,7 +148,7 @@ TYPED_TEST(MarchingCubesTyped, VerticesInsideTheVolumeAndOnItsBorder) {
   v(2, 1, 1) = T(10);
   v(0, 0, 0) = T(10);
   const T iso = T(2);
-  const Crossings<T> closed(mc, v, iso, true);
+  const CellCrossings<T> closed(mc, v, iso, true);
   std::vector<std::array<float, 3>> x = coordinates(closed.lists[0]);
   // Along the rows: from the virtual row -1 into (0, 0, 0) lands exactly on
   // row 0; (0, 0, 0) toward row 1 at 10 / 10 of the way... at 0.8 (0.8 is
@@ -169,7 +169,7 @@ TYPED_TEST(MarchingCubesTyped, VerticesInsideTheVolumeAndOnItsBorder) {
   EXPECT_EQ(closed.indices[0][mc.forIdx(-1, 0, 0, 0)], 0);
   EXPECT_EQ(closed.indices[0][mc.forIdx(2, 1, 1, 0)], 3);
 
-  const Crossings<T> open(mc, v, iso, false);
+  const CellCrossings<T> open(mc, v, iso, false);
   EXPECT_EQ(open.lists[0].getNumVertices(), 2) << "no vertex on an edge leaving the volume";
   EXPECT_EQ(open.lists[1].getNumVertices(), 2);
   EXPECT_EQ(open.lists[2].getNumVertices(), 2);
@@ -188,7 +188,7 @@ TYPED_TEST(MarchingCubesTyped, InterpolationAlongAnEdge) {
       VoxelMatrix<T> v = filled<T>(1, 6, 1, T(-5));
       v(0, 3, 0) = c.start;
       v(0, 4, 0) = c.end;
-      const Crossings<T> open(mc, v, T(2.5), false);
+      const CellCrossings<T> open(mc, v, T(2.5), false);
       ASSERT_GE(open.lists[1].getNumVertices(), 1);
       EXPECT_EQ(open.lists[1][open.indices[1][mc.forIdx(0, 3, 0, 1)]][1], c.along)
           << c.start << " -> " << c.end;
@@ -197,7 +197,7 @@ TYPED_TEST(MarchingCubesTyped, InterpolationAlongAnEdge) {
     MarchingCubes<int> mc;
     VoxelMatrix<int> v = filled<int>(1, 2, 1, 0);
     v(0, 1, 0) = 7;
-    const Crossings<int> toEnd(mc, v, 7, false);
+    const CellCrossings<int> toEnd(mc, v, 7, false);
     EXPECT_EQ(toEnd.lists[1][0][1], 1.0f) << "the end's value equals the iso value";
   }
 }
@@ -243,7 +243,7 @@ TEST(MarchingCubes, InsideVertexIsTheMeanOfTheEdgeVertices) {
   // corners 1, 3 and 4 give crossings on edges 0, 3 and 8.
   VoxelMatrix<double> v = filled<double>(2, 2, 2, 0.0);
   v(0, 0, 0) = 4;
-  Crossings<double> c(mc, v, 1.0, false);
+  CellCrossings<double> c(mc, v, 1.0, false);
   Vertices<float> merged(3, 0, 0, 0);
   merged.append(c.lists[0]);
   merged.append(c.lists[1]);

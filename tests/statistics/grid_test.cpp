@@ -10,10 +10,6 @@
 
 namespace {
 
-BoundingBox<double> box(Vector<double> lower, Vector<double> upper) {
-  return BoundingBox<double>(lower, upper);
-}
-
 TEST(Grid, ValidOnceItHasCountsForEveryAxis) {
   Grid<double> grid;
   EXPECT_FALSE(grid.isValid());

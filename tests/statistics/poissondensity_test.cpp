@@ -13,14 +13,11 @@
 #include "meshbuilders.h"
 #include "statistics/histogramdensityestimator.h"
 #include "statistics/poissondensityestimator.h"
+#include "statisticstesting.h"
 #include "support/expecterror.h"
 #include "support/randompoints.h"
 
 namespace {
-
-BoundingBox<double> box(Vector<double> lower, Vector<double> upper) {
-  return BoundingBox<double>(lower, upper);
-}
 
 TEST(PoissonDensityEstimator, KnownValues) {
   PoissonDensityEstimator<double> estimator;

@@ -1,6 +1,6 @@
 // Helpers of the shape statistics tests: point lists from coordinate rows,
-// rigid motions, coordinate tables of shapes, a progress log and a fixed
-// worker thread count.
+// bounding boxes, rigid motions, coordinate tables of shapes, a progress log
+// and a fixed worker thread count.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/progressmonitor.h"
+#include "geometry/boundingbox.h"
 #include "geometry/constvertexiterator.h"
 #include "geometry/vertices.h"
 #include "numex/numexsquarematrix.h"
@@ -19,6 +20,10 @@
 #include "statistics/workerthreads.h"
 
 using Rows = std::vector<std::vector<double>>;
+
+inline BoundingBox<double> box(Vector<double> lower, Vector<double> upper) {
+  return BoundingBox<double>(lower, upper);
+}
 
 // A point list on a server of its own, one vertex per row.
 template <class T>
