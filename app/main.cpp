@@ -21,7 +21,7 @@ void report(const std::string& details) {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  QCoreApplication::setOrganizationName("KORA");
+  QCoreApplication::setOrganizationName(appOrganizationName);
   QCoreApplication::setApplicationName(appName);
   VDXSettings::settings.load();
   VDXPreferences::load();

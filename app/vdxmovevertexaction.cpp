@@ -13,12 +13,7 @@ void VDXMoveVertexAction::setIndex(unsigned int i) {
   oldPoint_ = getItem().getVertices()[static_cast<int>(i)];
 }
 
-bool VDXMoveVertexAction::isNull() const {
-  if (oldPoint_.getSize() != newPoint_.getSize()) return false;
-  for (int k = 0; k < oldPoint_.getSize(); ++k)
-    if (oldPoint_[k] != newPoint_[k]) return false;
-  return true;
-}
+bool VDXMoveVertexAction::isNull() const { return oldPoint_ == newPoint_; }
 
 void VDXMoveVertexAction::apply() {
   VDXAction::apply();

@@ -6,14 +6,12 @@
 
 #include "app/vdxconfig.h"
 
-int VDXPreferences::__maxNumBackups = 5;
-bool VDXPreferences::__autoDecimation = false;
-bool VDXPreferences::__panoramaLabelEnabled = true;
-int VDXPreferences::__clickTolerance = 10;
-QColor VDXPreferences::__imageCanvasBackgroundColor(Qt::darkGray);
-VDXPreferences VDXPreferences::__preferences;
-
 namespace {
+
+const int defaultMaxNumBackups = 5;
+const bool defaultAutoDecimation = false;
+const bool defaultPanoramaLabelEnabled = true;
+const int defaultClickTolerance = 10;
 
 const QString maxNumBackupsKey = QStringLiteral("preferences/maxNumBackups");
 const QString autoDecimationKey = QStringLiteral("preferences/autoDecimation");
@@ -23,15 +21,22 @@ const QString backgroundColorKey = QStringLiteral("preferences/imageCanvasBackgr
 
 }  // namespace
 
+int VDXPreferences::__maxNumBackups = defaultMaxNumBackups;
+bool VDXPreferences::__autoDecimation = defaultAutoDecimation;
+bool VDXPreferences::__panoramaLabelEnabled = defaultPanoramaLabelEnabled;
+int VDXPreferences::__clickTolerance = defaultClickTolerance;
+QColor VDXPreferences::__imageCanvasBackgroundColor(Qt::darkGray);
+VDXPreferences VDXPreferences::__preferences;
+
 VDXPreferences::VDXPreferences() {
-  __maxNumBackups = 5;
-  __autoDecimation = false;
-  __panoramaLabelEnabled = true;
-  __clickTolerance = 10;
+  __maxNumBackups = defaultMaxNumBackups;
+  __autoDecimation = defaultAutoDecimation;
+  __panoramaLabelEnabled = defaultPanoramaLabelEnabled;
+  __clickTolerance = defaultClickTolerance;
 }
 
 void VDXPreferences::load() {
-  QSettings store(QStringLiteral("KORA"), appName);
+  QSettings store(appOrganizationName, appName);
   __maxNumBackups = std::clamp(store.value(maxNumBackupsKey, __maxNumBackups).toInt(), 0, 10);
   __autoDecimation = store.value(autoDecimationKey, __autoDecimation).toBool();
   __panoramaLabelEnabled = store.value(panoramaLabelsKey, __panoramaLabelEnabled).toBool();
@@ -42,7 +47,7 @@ void VDXPreferences::load() {
 }
 
 void VDXPreferences::save() {
-  QSettings store(QStringLiteral("KORA"), appName);
+  QSettings store(appOrganizationName, appName);
   store.setValue(maxNumBackupsKey, __maxNumBackups);
   store.setValue(autoDecimationKey, __autoDecimation);
   store.setValue(panoramaLabelsKey, __panoramaLabelEnabled);

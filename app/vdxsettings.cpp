@@ -19,7 +19,7 @@ const QSize defaultDialogSize(400, 300);
 VDXSettings::VDXSettings() : inputDirectory_(QDir::current()), outputDirectory_(QDir::current()) {}
 
 void VDXSettings::load() {
-  QSettings store(QStringLiteral("KORA"), appName);
+  QSettings store(appOrganizationName, appName);
   const QString home = QDir::homePath();
   inputDirectory_ = QDir(store.value(QStringLiteral("inputDirectory"), home).toString());
   outputDirectory_ = QDir(store.value(QStringLiteral("outputDirectory"), home).toString());
@@ -34,7 +34,7 @@ void VDXSettings::load() {
 }
 
 void VDXSettings::save() {
-  QSettings store(QStringLiteral("KORA"), appName);
+  QSettings store(appOrganizationName, appName);
   store.setValue(QStringLiteral("inputDirectory"), inputDirectory_.absolutePath());
   store.setValue(QStringLiteral("outputDirectory"), outputDirectory_.absolutePath());
   store.setValue(QStringLiteral("recentFiles"), __recentFilesList);

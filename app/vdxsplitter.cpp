@@ -15,11 +15,11 @@ void VDXSplitter::addWidget(QWidget* widget, int size) {
 }
 
 void VDXSplitter::splitterMove() {
-  QSettings(QStringLiteral("KORA"), appName).setValue(key, saveState());
+  QSettings(appOrganizationName, appName).setValue(key, saveState());
 }
 
 void VDXSplitter::restore() {
-  const QSettings store(QStringLiteral("KORA"), appName);
+  const QSettings store(appOrganizationName, appName);
   if (store.contains(key) && restoreState(store.value(key).toByteArray())) return;
   setSizes(initialSizes);
 }

@@ -11,10 +11,9 @@ VDXStack::VDXStack()
       reconstruction_(static_cast<const Stack&>(*this)),
       history_(std::make_unique<VDXActionHistory>()) {}
 
-VDXStack::~VDXStack() {
-  history_->clear();
-  history_.reset();
-}
+// The history goes first (it is the last member), while the stack its
+// steps refer to is still whole.
+VDXStack::~VDXStack() = default;
 
 void VDXStack::setFilename(const std::string& name) {
   if (name == filename_) return;
