@@ -185,9 +185,7 @@ std::array<int, 3> MarchingCubes<T>::edgeCounts(int s1, int s2, int s3, bool clo
 }
 
 template <class T>
-template <class Sample>
-unsigned char MarchingCubes<T>::fillCubeWith(T isoValue, std::vector<T>& cube,
-                                             Sample sample) const {
+unsigned char MarchingCubes<T>::fillCube(T isoValue, std::vector<T>& cube) const {
   const int s1 = volume_->getSize1();
   const int s2 = volume_->getSize2();
   const int s3 = volume_->getSize3();
@@ -200,15 +198,10 @@ unsigned char MarchingCubes<T>::fillCubeWith(T isoValue, std::vector<T>& cube,
       cube[p] = T(-1);
       continue;
     }
-    cube[p] = (Value<T>{sample(a, b, c)} - Value<T>{isoValue}).v;
+    cube[p] = (Value<T>{(*volume_)(a, b, c)} - Value<T>{isoValue}).v;
     if (cube[p] >= T(0)) caseIndex |= 1u << p;
   }
   return static_cast<unsigned char>(caseIndex);
-}
-
-template <class T>
-unsigned char MarchingCubes<T>::fillCube(T isoValue, std::vector<T>& cube) const {
-  return fillCubeWith(isoValue, cube, [this](int a, int b, int c) { return (*volume_)(a, b, c); });
 }
 
 template <class T>

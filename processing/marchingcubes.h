@@ -161,10 +161,6 @@ class MarchingCubes {
   // The extraction of buildMesh without the mesh.
   Surface extract(const VoxelMatrix<T>& volume, T isoValue, bool closedSurface);
 
-  // The corner values and case index of the current cell, the samples read
-  // through sample(i, j, k).
-  template <class Sample>
-  unsigned char fillCubeWith(T isoValue, std::vector<T>& cube, Sample sample) const;
   // The corner values of the lattice points of layer i (first index i),
   // column by column, planes contiguous, from the first lattice column and
   // plane (-1 in closed mode): the sample minus the iso value, or -1 outside

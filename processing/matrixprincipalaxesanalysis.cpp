@@ -44,18 +44,19 @@ void MatrixPrincipalAxesAnalysis<T>::apply(const PixelMatrix<T>& m) {
     const T d = static_cast<T>(i) - c0;
     i00 += d * d * rowSums[i];
   }
-  // s_j sums (i - c0) m(i, j) / total over the rows, i ascending; the rows
-  // are walked in storage order with one running sum per column.
+  // s_j sums (i - c0) m(i, j) over the rows, i ascending; the rows are
+  // walked in storage order with one running sum per column, and the
+  // division by the total waits for the column sums, out of the pixel loop.
   std::vector<T> s(static_cast<std::size_t>(columns), T(0));
   for (int i = 0; i < rows; ++i) {
     const T d = static_cast<T>(i) - c0;
     const T* row = m[i].data();
-    for (int j = 0; j < columns; ++j) s[j] += d * row[j] / total;
+    for (int j = 0; j < columns; ++j) s[j] += d * row[j];
   }
   for (int j = 0; j < columns; ++j) {
     const T d = static_cast<T>(j) - c1;
     i11 += d * d * columnSums[j];
-    i01 += d * s[j];
+    i01 += d * (s[j] / total);
   }
 
   centre_.setSize(2);

@@ -255,8 +255,9 @@ TYPED_TEST(GradientTyped, TheTwoFineFormsAgree) {
     for (int i = 0; i < size.first; ++i)
       for (int j = 0; j < size.second; ++j) {
         ASSERT_EQ(std::memcmp(&thinned(i, j), &expected(i, j), sizeof(T)), 0) << i << ", " << j;
-        if (i == 0 || j == 0 || i == size.first - 1 || j == size.second - 1)
+        if (i == 0 || j == 0 || i == size.first - 1 || j == size.second - 1) {
           EXPECT_EQ(thinned(i, j), norm(i, j));
+        }
       }
   }
 }

@@ -69,8 +69,11 @@ TYPED_TEST(MarchingCubesTyped, CaseIndexesAndBorderCorners) {
   mc.setVolume(v, true);
   mc.setPosition(-1, -1, -1);
   EXPECT_EQ(mc.fillCube(T(4), cube), 64) << "only corner 6 is sample (0, 0, 0)";
-  for (int p = 0; p < 8; ++p)
-    if (p != 6) EXPECT_EQ(cube[p], T(-1)) << p;
+  for (int p = 0; p < 8; ++p) {
+    if (p != 6) {
+      EXPECT_EQ(cube[p], T(-1)) << p;
+    }
+  }
   EXPECT_EQ(mc.fillCube(T(5), cube), 0);
   EXPECT_EQ(cube[6], T(-1)) << "4 - 5";
 }
