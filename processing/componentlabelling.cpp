@@ -9,6 +9,7 @@
 #include "foundation/elementtypes.h"
 #include "foundation/rangeerror.h"
 #include "processing/filtersupport.h"
+#include "processing/rowsweep.h"
 
 namespace {
 
@@ -309,9 +310,7 @@ void ComponentLabelling<T>::apply(VoxelMatrix<T>& v) {
     this->notifyFinished("");
     return;
   }
-  std::vector<PixelMatrix<T>*> list(static_cast<std::size_t>(planes));
-  for (int k = 0; k < planes; ++k) list[static_cast<std::size_t>(k)] = &v[k];
-  const bool completed = labelPlanes(list, height, width, kApply3D, [&](int p) {
+  const bool completed = labelPlanes(detail::planeList(v), height, width, kApply3D, [&](int p) {
     this->notifyProgressed(static_cast<unsigned int>(p + 1), static_cast<unsigned int>(planes));
     return !this->isCanceled();
   });

@@ -42,20 +42,6 @@ void maskedAcrossRows(const std::vector<Vector<T>*>& rows,
   }
 }
 
-template <class T>
-std::vector<const Vector<T>*> maskRowsOf(const PixelMatrix<T>& mask) {
-  std::vector<const Vector<T>*> rows(static_cast<std::size_t>(mask.getSize1()));
-  for (int i = 0; i < mask.getSize1(); ++i) rows[static_cast<std::size_t>(i)] = &mask[i];
-  return rows;
-}
-
-template <class T>
-std::vector<const Vector<T>*> maskRowsAcrossPlanes(const VoxelMatrix<T>& mask, int i) {
-  std::vector<const Vector<T>*> rows(mask.heldPlanes());
-  for (std::size_t k = 0; k < rows.size(); ++k) rows[k] = &mask[static_cast<int>(k)][i];
-  return rows;
-}
-
 }  // namespace
 
 template <class T, ExtremumKind kind>
@@ -88,7 +74,7 @@ void ExtremumFilter<T, kind>::maskedPlane(PixelMatrix<T>& m, const PixelMatrix<T
     detail::maskedExtremum<T, Order>(m[r].data(), mask[r].data(), work.data(), columns, h);
     m[r].swap(work);
   }
-  maskedAcrossRows<T, Order>(detail::rowsOf(m), maskRowsOf(mask), columns, h);
+  maskedAcrossRows<T, Order>(detail::rowsOf(m), detail::rowsOf(mask), columns, h);
 }
 
 template <class T, ExtremumKind kind>
@@ -153,8 +139,8 @@ void ExtremumFilter<T, kind>::apply(VoxelMatrix<T>& v, const VoxelMatrix<T>& mas
   volumePasses(
       v, [&](int k) { maskedPlane(v[k], mask[k], h); },
       [&](int i) {
-        maskedAcrossRows<T, Order>(detail::rowsAcrossPlanes(v, i), maskRowsAcrossPlanes(mask, i),
-                                   v.getSize2(), h);
+        maskedAcrossRows<T, Order>(detail::rowsAcrossPlanes(v, i),
+                                   detail::rowsAcrossPlanes(mask, i), v.getSize2(), h);
       });
 }
 

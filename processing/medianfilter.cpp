@@ -366,13 +366,11 @@ void MedianFilter<T>::standardApply(VoxelMatrix<T>& v) {
   unsigned int step = 0;
   if (!kByteType<T>) setup3DCase();
   ByteHistogram<T> histogram(windowSize);
-  std::vector<PixelMatrix<T>*> planeList(static_cast<std::size_t>(planes));
-  for (int k = 0; k < planes; ++k) planeList[static_cast<std::size_t>(k)] = &v[k];
   this->notifyStarted("");
   // Each output plane is made from input planes p - h .. p + h, and
   // replaces plane p once no later output reads it.
   detail::sweepInPlace(
-      planeList, [&] { return PixelMatrix<T>(rows, columns); }, h,
+      detail::planeList(v), [&] { return PixelMatrix<T>(rows, columns); }, h,
       [&](int p, PixelMatrix<T>& out) {
         out = v[p];
         if (p < h || p >= planes - h) return;

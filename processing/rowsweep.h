@@ -63,21 +63,31 @@ void sweepRows(const std::vector<Vector<T>*>& rows, int length, int reach, Compu
       [&compute](int t, Vector<T>& out) { compute(t, out.data()); });
 }
 
-// The rows of a matrix, in order: its columns as lines.
-template <class T>
-std::vector<Vector<T>*> rowsOf(PixelMatrix<T>& m) {
-  std::vector<Vector<T>*> rows(static_cast<std::size_t>(m.getSize1()));
+// The rows of a matrix, in order: its columns as lines. A const matrix
+// gives const rows.
+template <class Matrix>
+auto rowsOf(Matrix& m) {
+  std::vector<decltype(&m[0])> rows(static_cast<std::size_t>(m.getSize1()));
   for (int i = 0; i < m.getSize1(); ++i) rows[static_cast<std::size_t>(i)] = &m[i];
   return rows;
 }
 
 // Row i of every plane held, in plane order: the voxel lines (i, j, *)
-// across the planes as lines, j being the element of the row.
-template <class T>
-std::vector<Vector<T>*> rowsAcrossPlanes(VoxelMatrix<T>& v, int i) {
-  std::vector<Vector<T>*> rows(v.heldPlanes());
+// across the planes as lines, j being the element of the row. A const
+// volume gives const rows.
+template <class Volume>
+auto rowsAcrossPlanes(Volume& v, int i) {
+  std::vector<decltype(&v[0][i])> rows(v.heldPlanes());
   for (std::size_t k = 0; k < rows.size(); ++k) rows[k] = &v[static_cast<int>(k)][i];
   return rows;
+}
+
+// The planes of a volume that hold voxels, in order.
+template <class T>
+std::vector<PixelMatrix<T>*> planeList(VoxelMatrix<T>& v) {
+  std::vector<PixelMatrix<T>*> planes(v.heldPlanes());
+  for (std::size_t k = 0; k < planes.size(); ++k) planes[k] = &v[static_cast<int>(k)];
+  return planes;
 }
 
 }  // namespace detail
