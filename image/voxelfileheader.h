@@ -22,13 +22,14 @@ struct VoxelFileHeader {
   int sizes[3] = {0, 0, 0};
   int unitScale = 0;                        // format 1 only
   float voxelSize[3] = {1.0f, 1.0f, 1.0f};  // format 1 only
-  std::int64_t dataOffset = 0;
+  std::int64_t dataOffset = 0;              // stream position of the first voxel
   std::uint64_t voxelCount = 0;
   std::int64_t fileLength = 0;
 };
 
-// Reads the header of the file open in `in` (at offset 0, or at offset 12
-// with `marksRead` when the three zero marks of format 1 were read). Throws
+// Reads the header of the file open in `in`, from the stream's position (the
+// file's start, or just after the three zero marks of format 1 with
+// `marksRead`). Throws
 // FileFormatError "Truncated voxel-matrix header" for a file shorter than
 // its header and "Invalid voxel-matrix sizes" for a negative size, from
 // `where` naming `file`.
