@@ -90,9 +90,9 @@ VoxelFileHeader readVoxelFileHeader(std::istream& in, bool marksRead, const std:
   return header;
 }
 
-int checkVoxelData(const VoxelFileHeader& header, int ownId, int ownWidth,
-                   const std::string& typeWhere, const std::string& where,
-                   const std::string& file) {
+void checkVoxelData(const VoxelFileHeader& header, int ownId, int ownWidth,
+                    const std::string& typeWhere, const std::string& where,
+                    const std::string& file) {
   if (header.format1 && header.typeId != ownId) throwError<TypeError>(typeWhere, kTypeMismatch);
   const std::uint64_t available = static_cast<std::uint64_t>(header.fileLength - header.dataOffset);
   const auto fits = [&](int width, bool exactly) {
@@ -110,7 +110,6 @@ int checkVoxelData(const VoxelFileHeader& header, int ownId, int ownWidth,
   if (!fits(width, false))
     throwFileError<FileFormatError>(where, "Truncated voxel-matrix file", file);
   if (width != ownWidth) throwError<TypeError>(typeWhere, kTypeMismatch);
-  return width;
 }
 
 }  // namespace detail

@@ -36,8 +36,8 @@ struct VoxelFileHeader {
 VoxelFileHeader readVoxelFileHeader(std::istream& in, bool marksRead, const std::string& where,
                                     const std::string& file);
 
-// The width of one voxel in the file for an instantiation of type id `ownId`
-// whose voxels take `ownWidth` bytes. Format 1 takes the width from the type
+// Checks that the voxels of the file suit an instantiation of type id
+// `ownId` whose voxels take `ownWidth` bytes. Format 1 takes the width from the type
 // id; id 0 (the four 8- and 16-bit types) is 1 or 2 bytes, whichever makes
 // the length exact, else ownWidth. Throws, in this order, TypeError "Type
 // mismatch between template instantiation and file contents" from
@@ -45,7 +45,8 @@ VoxelFileHeader readVoxelFileHeader(std::istream& in, bool marksRead, const std:
 // voxel-matrix file" from `where` when the voxels do not fit the file, and
 // the TypeError for an id-0 file of another width. Trailing bytes are
 // allowed.
-int checkVoxelData(const VoxelFileHeader& header, int ownId, int ownWidth,
-                   const std::string& typeWhere, const std::string& where, const std::string& file);
+void checkVoxelData(const VoxelFileHeader& header, int ownId, int ownWidth,
+                    const std::string& typeWhere, const std::string& where,
+                    const std::string& file);
 
 }  // namespace detail
