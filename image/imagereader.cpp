@@ -293,8 +293,10 @@ void ImageReader::readFileRelayed(Image& image, const std::string& filename) {
 void ImageReader::readFile(Image& image, const std::string& filename) {
   const ImageFormat format = recognise(filename);
   if (format == FormatIMG) {
+    // A truncated file is refused before the image gives up what it held.
+    const ImageHeader header = imgHeader(filename);
     image.init(kImgSide, kImgSide, 8);
-    image.setHeader(imgHeader(filename));
+    image.setHeader(header);
     detail::setExactColormap(image, nullptr);
     std::ifstream in(filename, std::ios::binary);
     in.seekg(kImgHeaderBytes);

@@ -70,11 +70,11 @@ VoxelFileHeader readVoxelFileHeader(std::istream& in, bool marksRead, const std:
     for (int a = 0; a < 3; ++a) header.sizes[a] = wordAt(bytes, 5 + a);
     header.unitScale = wordAt(bytes, 8);
     for (int a = 0; a < 3; ++a) header.voxelSize[a] = floatAt(bytes, 9 + a);
-    header.dataOffset = 48;
   } else {
     for (int a = 0; a < 3; ++a) header.sizes[a] = wordAt(bytes, a);
-    header.dataOffset = 12;
   }
+  // The voxels follow the header wherever the header stood in the stream.
+  header.dataOffset = static_cast<std::int64_t>(in.tellg());
   std::uint64_t count = 1;
   for (const int size : header.sizes) {
     if (size < 0) throwFileError<FileFormatError>(where, "Invalid voxel-matrix sizes", file);
@@ -90,9 +90,9 @@ VoxelFileHeader readVoxelFileHeader(std::istream& in, bool marksRead, const std:
   return header;
 }
 
-int checkVoxelData(const VoxelFileHeader& header, int ownId, int ownWidth,
-                   const std::string& typeWhere, const std::string& where,
-                   const std::string& file) {
+void checkVoxelData(const VoxelFileHeader& header, int ownId, int ownWidth,
+                    const std::string& typeWhere, const std::string& where,
+                    const std::string& file) {
   if (header.format1 && header.typeId != ownId) throwError<TypeError>(typeWhere, kTypeMismatch);
   const std::uint64_t available = static_cast<std::uint64_t>(header.fileLength - header.dataOffset);
   const auto fits = [&](int width, bool exactly) {
@@ -110,7 +110,6 @@ int checkVoxelData(const VoxelFileHeader& header, int ownId, int ownWidth,
   if (!fits(width, false))
     throwFileError<FileFormatError>(where, "Truncated voxel-matrix file", file);
   if (width != ownWidth) throwError<TypeError>(typeWhere, kTypeMismatch);
-  return width;
 }
 
 }  // namespace detail

@@ -22,21 +22,22 @@ struct VoxelFileHeader {
   int sizes[3] = {0, 0, 0};
   int unitScale = 0;                        // format 1 only
   float voxelSize[3] = {1.0f, 1.0f, 1.0f};  // format 1 only
-  std::int64_t dataOffset = 0;
+  std::int64_t dataOffset = 0;              // stream position of the first voxel
   std::uint64_t voxelCount = 0;
   std::int64_t fileLength = 0;
 };
 
-// Reads the header of the file open in `in` (at offset 0, or at offset 12
-// with `marksRead` when the three zero marks of format 1 were read). Throws
+// Reads the header of the file open in `in`, from the stream's position (the
+// file's start, or just after the three zero marks of format 1 with
+// `marksRead`). Throws
 // FileFormatError "Truncated voxel-matrix header" for a file shorter than
 // its header and "Invalid voxel-matrix sizes" for a negative size, from
 // `where` naming `file`.
 VoxelFileHeader readVoxelFileHeader(std::istream& in, bool marksRead, const std::string& where,
                                     const std::string& file);
 
-// The width of one voxel in the file for an instantiation of type id `ownId`
-// whose voxels take `ownWidth` bytes. Format 1 takes the width from the type
+// Checks that the voxels of the file suit an instantiation of type id
+// `ownId` whose voxels take `ownWidth` bytes. Format 1 takes the width from the type
 // id; id 0 (the four 8- and 16-bit types) is 1 or 2 bytes, whichever makes
 // the length exact, else ownWidth. Throws, in this order, TypeError "Type
 // mismatch between template instantiation and file contents" from
@@ -44,7 +45,8 @@ VoxelFileHeader readVoxelFileHeader(std::istream& in, bool marksRead, const std:
 // voxel-matrix file" from `where` when the voxels do not fit the file, and
 // the TypeError for an id-0 file of another width. Trailing bytes are
 // allowed.
-int checkVoxelData(const VoxelFileHeader& header, int ownId, int ownWidth,
-                   const std::string& typeWhere, const std::string& where, const std::string& file);
+void checkVoxelData(const VoxelFileHeader& header, int ownId, int ownWidth,
+                    const std::string& typeWhere, const std::string& where,
+                    const std::string& file);
 
 }  // namespace detail

@@ -125,6 +125,17 @@ void openForRows(std::ifstream& in, std::vector<char>& buffer, const std::string
   in.open(filename, std::ios::binary);
 }
 
+// The calibration a format-1 header holds.
+VoxelCalibration fileCalibration(const detail::VoxelFileHeader& header) {
+  LengthUnit unit;
+  unit.setScale(header.unitScale);
+  VoxelCalibration calibration;
+  calibration.setLengthUnit(unit);
+  calibration.setVoxelSize(
+      Vector<float>{header.voxelSize[0], header.voxelSize[1], header.voxelSize[2]});
+  return calibration;
+}
+
 }  // namespace
 
 // --- Storage ---
@@ -677,15 +688,7 @@ void VoxelMatrix<T>::loadFrom(std::istream& in, bool marksRead, const std::strin
       detail::readVoxelFileHeader(in, marksRead, where, filename);
   detail::checkVoxelData(header, kTypeId<T>, kFileWidth<T>, kStreamLoadWhere, where, filename);
   VoxelMatrix<T> fresh(header.sizes[0], header.sizes[1], header.sizes[2]);
-  if (header.format1) {
-    LengthUnit unit;
-    unit.setScale(header.unitScale);
-    fresh.calibration_.setLengthUnit(unit);
-    fresh.calibration_.setVoxelSize(
-        Vector<float>{header.voxelSize[0], header.voxelSize[1], header.voxelSize[2]});
-  } else {
-    fresh.calibration_ = calibration_;
-  }
+  fresh.calibration_ = header.format1 ? fileCalibration(header) : calibration_;
   if (header.voxelCount > 0) {
     in.seekg(header.dataOffset);
     RowCodec<T> codec(fresh.size2_);
@@ -711,11 +714,7 @@ void VoxelMatrix<T>::loadHeader(const std::string& filename) {
   if (!header.format1) return;
   if (header.typeId != kTypeId<T>)
     throwError<TypeError>(where, "Type mismatch between template instantiation and file contents");
-  LengthUnit unit;
-  unit.setScale(header.unitScale);
-  calibration_.setLengthUnit(unit);
-  calibration_.setVoxelSize(
-      Vector<float>{header.voxelSize[0], header.voxelSize[1], header.voxelSize[2]});
+  calibration_ = fileCalibration(header);
 }
 
 namespace detail {

@@ -101,6 +101,14 @@ TEST(ImageReader, ImgFilesAndTheirTruncation) {
   ImageHeader header;
   expectFileError<FileFormatError>([&] { ImageReader().read(header, dir / "short.img"); }, "",
                                    "Truncated IMG file", dir / "short.img");
+
+  // The refusal comes before the image read into gives up what it held.
+  Image held(3, 2, 24);
+  held.getPixels()[1][8] = 77;
+  EXPECT_THROW(ImageReader().read(held, dir / "short.img"), Exception);
+  EXPECT_EQ(held.getWidth(), 3);
+  EXPECT_EQ(held.getDepth(), 24);
+  EXPECT_EQ(held.getPixels()[1][8], 77);
 }
 
 // (photometric, bits, samples, pixels in) -> depth and pixels out, or the

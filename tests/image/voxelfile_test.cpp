@@ -77,6 +77,25 @@ TEST(VoxelFile, Format1LayoutByteByByte) {
   EXPECT_EQ(fileBytes(dir / "ld.vm").size(), 48u + 60u);
 }
 
+// The stream load starts after the three zero marks, wherever the volume
+// stands in the stream: here at its start and behind other bytes.
+TEST(VoxelFile, StreamLoadReadsFromWhereTheMarksEnd) {
+  VoxelMatrix<int> saved = numbered<int>(2, 3, 2, -50);
+  saved.setVoxelCalibration(micrometres());
+  for (const std::string& prefix : {std::string(), std::string("prefix bytes\n", 13)}) {
+    SCOPED_TRACE(prefix.size());
+    std::ostringstream out;
+    out << prefix;
+    saved.saveUnderFormat1(out);
+    std::istringstream in(out.str());
+    in.seekg(static_cast<std::streamoff>(prefix.size()) + 12);
+    VoxelMatrix<int> loaded;
+    loaded.load(in);
+    EXPECT_EQ(loaded, saved);
+    EXPECT_EQ(loaded.getVoxelCalibration().getLengthUnit().getScale(), -6);
+  }
+}
+
 TEST(VoxelFile, EmptyAndPlanesWithoutRows) {
   const TempDir dir;
   VoxelMatrix<float> empty;
