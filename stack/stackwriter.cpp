@@ -247,13 +247,12 @@ void StackWriter::writeSlices(const Stack& stack, const std::string& baseDir, st
         // from the one in force, so that tiles of several folders are
         // found again.
         const auto& mosaic = dynamic_cast<const ImageSourceFileMosaic&>(source);
-        std::vector<int> filled;
-        for (int t = 0; t < mosaic.getRows() * mosaic.getCols(); ++t)
-          if (!mosaic.getFilename(t / mosaic.getCols(), t % mosaic.getCols()).empty())
-            filled.push_back(t);
         const auto tile = [&](int t) {
           return mosaic.getFilename(t / mosaic.getCols(), t % mosaic.getCols());
         };
+        std::vector<int> filled;
+        for (int t = 0; t < mosaic.getRows() * mosaic.getCols(); ++t)
+          if (!tile(t).empty()) filled.push_back(t);
         if (!filled.empty()) imagesPathRule(FileInfo::dirName(tile(filled.front())));
         Statement(Keyword::Slice)
             .text(slice.getName(), "section name")

@@ -57,6 +57,16 @@ TEST(WMConverter, NegativeCoordinates) {
   EXPECT_EQ(offset.xToModel(7), -6);
 }
 
+// The world quotient is rounded to single precision before the half is
+// added: 4707 x 4096 / 20945 = 920.49997612... is 920.5 as a float, so the
+// result is 921 where double precision would give 920 (found by search
+// over window widths, checked with Python's struct float rounding).
+TEST(WMConverter, WorldQuotientInSinglePrecision) {
+  const WMConverter c = converter(0, 0, 4097, 4097, 0, 0, 20946, 20946);
+  EXPECT_EQ(c.xToWorld(4707), 921);
+  EXPECT_EQ(c.yToWorld(4707), 921);
+}
+
 TEST(WMConverter, Registrations) {
   const WMConverter c = converter(0, 0, 101, 51, 0, 0, 201, 101);
   Registration r;
