@@ -69,6 +69,12 @@ bool pathExists(const std::string& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
+// Without `overwrite` a file already there, or one that appears while the
+// new one is written, is kept.
+AtomicFileWriter::Existing keepExisting(bool overwrite) {
+  return overwrite ? AtomicFileWriter::Existing::Replace : AtomicFileWriter::Existing::Keep;
+}
+
 }  // namespace
 
 // --- Construction ---
@@ -725,10 +731,9 @@ void Shape<T>::save(const std::string& fileName, bool overwrite) const {
   const std::string tag = tagOf(getShapeType());
   const std::string completed =
       !tag.empty() && FileInfo::suffixName(fileName) != tag ? fileName + "." + tag : fileName;
-  if (!overwrite && pathExists(completed))
-    throwFileError<FileWriteError>(where, "File already exists", completed);
-  detail::writeShapeFile(completed, where, "Cannot write file", "Cannot open file for writing",
-                         [this](std::ostream& os) { write(os); });
+  detail::writeShapeFile(
+      completed, where, "Cannot write file", "Cannot open file for writing",
+      [this](std::ostream& os) { write(os); }, keepExisting(overwrite));
 }
 
 template <class T>
@@ -744,24 +749,27 @@ void Shape<T>::saveDeformations(const Shape<T>& target, const std::string& fileN
   if (hasShortVertex() || target.hasShortVertex())
     throwFileError<FileWriteError>(where, "Vertex has fewer coordinates than the shape's dimension",
                                    fileName);
-  detail::writeShapeFile(fileName, where, cannotWrite, cannotWrite, [&](std::ostream& os) {
-    ShapeTextWriter<T> out(os);
-    ConstVertexIterator<T> moved(target);
-    for (ConstVertexIterator<T> it(*this); it.current() != nullptr; it++, moved++) {
-      const Vector<T>& a = *it.current();
-      const Vector<T>& b = *moved.current();
-      for (int k = 0; k < d; ++k) {
-        out.number(a[k]);
-        out.text("\t");
-      }
-      for (int k = 0; k < d; ++k) {
-        out.number(Arithmetic<T>::sub(b[k], a[k]));
-        out.text("\t");
-      }
-      out.text("\n");
-    }
-    out.finish();
-  });
+  detail::writeShapeFile(
+      fileName, where, cannotWrite, cannotWrite,
+      [&](std::ostream& os) {
+        ShapeTextWriter<T> out(os);
+        ConstVertexIterator<T> moved(target);
+        for (ConstVertexIterator<T> it(*this); it.current() != nullptr; it++, moved++) {
+          const Vector<T>& a = *it.current();
+          const Vector<T>& b = *moved.current();
+          for (int k = 0; k < d; ++k) {
+            out.number(a[k]);
+            out.text("\t");
+          }
+          for (int k = 0; k < d; ++k) {
+            out.number(Arithmetic<T>::sub(b[k], a[k]));
+            out.text("\t");
+          }
+          out.text("\n");
+        }
+        out.finish();
+      },
+      keepExisting(overwrite));
 }
 
 #define VELDRA_INSTANTIATE(T) template class Shape<T>;

@@ -52,11 +52,14 @@ void writeShapeBody(std::ostream& os, const std::string& failureWhere, Body body
 // any failure the old file is intact. The stream throws while the body
 // runs. Errors are FileWriteError naming `file`: `openWhat` when the
 // temporary file cannot be created, `writeWhat` when writing or publishing
-// fails; a FileError of the body without a file name gets `file`.
+// fails; a FileError of the body without a file name gets `file`. With
+// Existing::Keep a file at `file`, before or after the body runs, stays and
+// the write fails with FileWriteError "File already exists".
 template <class Body>
 void writeShapeFile(const std::string& file, const std::string& where, const std::string& writeWhat,
-                    const std::string& openWhat, Body body) {
-  AtomicFileWriter writer(file, where, writeWhat, openWhat);
+                    const std::string& openWhat, Body body,
+                    AtomicFileWriter::Existing existing = AtomicFileWriter::Existing::Replace) {
+  AtomicFileWriter writer(file, where, writeWhat, openWhat, existing);
   try {
     const StreamExceptionMask mask(writer.stream(), kStreamFailures);
     body(writer.stream());

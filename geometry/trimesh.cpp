@@ -291,10 +291,14 @@ T TriMesh<T>::volume() const {
   requireSpace3(where);
   requireValidTriangles(where);
   const Vector<T> c = this->cog();
-  // int determinants are formed in 64 bits.
+  // int determinants are formed and summed in 64 bits.
   using Wide = std::conditional_t<std::is_integral_v<T>, std::int64_t, T>;
-  Vector<T> determinants(static_cast<unsigned int>(triangles_.size()));
-  std::vector<Wide> wide(triangles_.size());
+  if constexpr (std::is_integral_v<T>) {
+    // An empty mesh is refused as an empty sum is.
+    if (triangles_.empty()) Vector<T>().sum();
+  }
+  Vector<T> determinants(std::is_integral_v<T> ? 0u : static_cast<unsigned int>(triangles_.size()));
+  Wide exact = 0;
   for (std::size_t t = 0; t < triangles_.size(); ++t) {
     Wide r[3][3];
     for (int k = 0; k < 3; ++k) {
@@ -304,18 +308,17 @@ T TriMesh<T>::volume() const {
     const Wide(&a)[3] = r[0];
     const Wide(&b)[3] = r[1];
     const Wide(&e)[3] = r[2];
-    wide[t] = a[0] * b[1] * e[2] - b[0] * a[1] * e[2] + e[0] * a[1] * b[2] - e[0] * a[2] * b[1] +
-              a[2] * b[0] * e[1] - a[0] * b[2] * e[1];
-    determinants[static_cast<int>(t)] = static_cast<T>(wide[t]);
+    const Wide determinant = a[0] * b[1] * e[2] - b[0] * a[1] * e[2] + e[0] * a[1] * b[2] -
+                             e[0] * a[2] * b[1] + a[2] * b[0] * e[1] - a[0] * b[2] * e[1];
+    if constexpr (std::is_integral_v<T>)
+      exact += determinant;
+    else
+      determinants[static_cast<int>(t)] = determinant;
   }
-  if constexpr (std::is_integral_v<T>) {
-    if (wide.empty()) determinants.sum();
-    std::int64_t sum = 0;
-    for (const std::int64_t d : wide) sum += d;
-    return static_cast<T>(sum / 6);
-  } else {
+  if constexpr (std::is_integral_v<T>)
+    return static_cast<T>(exact / 6);
+  else
     return determinants.sum() / T(6);
-  }
 }
 
 template <class T>

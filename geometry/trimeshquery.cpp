@@ -165,13 +165,12 @@ void TriMeshQuery<T>::collect(int root, const Vector<T>& a, const Vector<T>& b,
 template <class T>
 bool TriMeshQuery<T>::contains(const Vector<T>& p) const {
   if (!box_.contains(p) || mesh_->getNumTriangles() == 0) return false;
-  std::vector<unsigned int> found;
   const auto candidates = [&](const Vector<T>&, const Vector<T>&, const Vector<T>& end,
                               auto visit) {
-    found.clear();
-    collect(0, p, end, found);
-    std::sort(found.begin(), found.end());
-    for (const unsigned int t : found)
+    found_.clear();
+    collect(0, p, end, found_);
+    std::sort(found_.begin(), found_.end());
+    for (const unsigned int t : found_)
       if (!visit(t)) return;
   };
   return detail::insideBySegments(*mesh_, p, box_, candidates);

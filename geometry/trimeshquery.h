@@ -67,4 +67,7 @@ class TriMeshQuery {
   T slack_;
   std::vector<Node> nodes_;
   std::vector<unsigned int> order_;
+  // The candidates of one probing segment, kept between queries so that a
+  // map's worth of inside tests allocates once.
+  mutable std::vector<unsigned int> found_;
 };

@@ -309,10 +309,8 @@ void Vertices<T>::append(const Vertices<T>& other) {
   const int k = static_cast<int>(added.size());
   indexes_.reserve(indexes_.size() + added.size());
   // A list without a server starts one in the other's space.
-  if (this->getServer() == nullptr) {
-    const VertexClient<T> holder(other.getSpace(), 0, 0, 0);
-    this->setServer(const_cast<VertexServer<T>&>(*holder.getServer()));
-  }
+  if (this->getServer() == nullptr)
+    this->setServer(*std::make_unique<VertexServer<T>>(other.getSpace(), 0, 0, 0).release());
   VertexServer<T>& server = *this->getServer();
   const int s = server.getSize();
   server.setSize(s + k);

@@ -15,9 +15,9 @@
 #include "geometry/trimesh.h"
 #include "geometry/trimeshquery.h"
 #include "numex/roundhalfup.h"
+#include "processing/linearinterpolation.h"
 #include "statistics/parallelfor.h"
 #include "statistics/workerthreads.h"
-#include "processing/linearinterpolation.h"
 
 namespace {
 
@@ -105,11 +105,11 @@ void DensityEstimator<T>::setMaskShapes(const std::vector<Shape<T>*>& shapes) {
 
 template <class T>
 void DensityEstimator<T>::applyMasks(VoxelMatrix<T>& map, const BoundingBox<T>& box) {
+  const char* const where =
+      "void DensityEstimator<T>::applyMasks(VoxelMatrix<T>&, const BoundingBox<T>&)";
   for (const MaskSurface<T>* mask : masks_)
-    if (mask->getTriMesh() == nullptr)
-      throwError<UsageError>(
-          "void DensityEstimator<T>::applyMasks(VoxelMatrix<T>&, const BoundingBox<T>&)",
-          "A mask has no surface");
+    if (mask->getTriMesh() == nullptr) throwError<UsageError>(where, "A mask has no surface");
+  requireSpatialBox(box, where);
   const int n1 = map.getSize1();
   const int threads = std::max(1, std::min(WorkerThreads::count(), n1));
   // A query attaches views to its mesh's vertex storage, which threads must
@@ -165,16 +165,18 @@ template <class T>
 void DensityEstimator<T>::initGridPositions(Vector<T>& x, Vector<T>& y, Vector<T>& z,
                                             const VoxelMatrix<T>& map,
                                             const BoundingBox<T>& box) const {
-  Vector<T>* const axes[3] = {&x, &y, &z};
-  for (int a = 0; a < 3; ++a) {
-    const int n = map.getSize(a + 1);
-    const T width = box.width(a);
-    const T lower = box.getVertex1()[a];
-    Vector<T>& axis = *axes[a];
-    axis.setSize(n);
-    for (int i = 0; i < n; ++i)
-      axis[i] = (static_cast<T>(i) + T(0.5)) * width / static_cast<T>(n) + lower;
-  }
+  requireSpatialBox(
+      box,
+      "void DensityEstimator<T>::initGridPositions(Vector<T>&, Vector<T>&, Vector<T>&, const "
+      "VoxelMatrix<T>&, const BoundingBox<T>&) const");
+  Grid<T> grid;
+  grid.setBoundingBox(box);
+  grid.setSize(Vector<int>{map.getSize1(), map.getSize2(), map.getSize3()});
+  std::vector<Vector<T>> centres;
+  grid.centers(centres);
+  x = std::move(centres[0]);
+  y = std::move(centres[1]);
+  z = std::move(centres[2]);
 }
 
 template <class T>
@@ -216,9 +218,8 @@ Vector<T> DensityEstimator<T>::percentiles(const VoxelMatrix<T>& map, const Grid
                                 : static_cast<float>(((*vertices[v])[a] - centres[a][0]) / r[a]);
           // A vertex without a position gives no sample, like a NaN voxel.
           const bool placed = !std::isnan(q[0]) && !std::isnan(q[1]) && !std::isnan(q[2]);
-          samples[static_cast<std::size_t>(v)] =
-              placed ? interpolation.eval(q[0], q[1], q[2], map)
-                     : std::numeric_limits<T>::quiet_NaN();
+          samples[static_cast<std::size_t>(v)] = placed ? interpolation.eval(q[0], q[1], q[2], map)
+                                                        : std::numeric_limits<T>::quiet_NaN();
         }
       });
   samples.erase(std::remove_if(samples.begin(), samples.end(), [](T s) { return std::isnan(s); }),

@@ -68,12 +68,13 @@ class DensityEstimator : public ProgressSubject {
   // excludes the centres outside its mesh, an outside mask those inside.
   // Progress: started ("Applying masks onto density map"), (i, size1) after
   // row i, finished (""), with or without masks. UsageError "A mask has no
-  // surface" for a mask without mesh, and the mesh's refusals, before any
-  // voxel changes. The rows are shared out among the WorkerThreads, each
-  // testing copies of the meshes of its own.
+  // surface" for a mask without mesh, SizeError "The box must have three
+  // dimensions", and the mesh's refusals, before any voxel changes. The rows are shared out among
+  // the WorkerThreads, each testing copies of the meshes of its own.
   virtual void applyMasks(VoxelMatrix<T>& map, const BoundingBox<T>& box);
   // The cell centres of the map's voxels along each axis, x[i] = (i + 0.5)
-  // w_0 / size1 + l_0 and so on, l the box's lower corner and w its widths.
+  // w_0 / size1 + l_0 and so on, l the box's lower corner and w its widths
+  // (Grid<T>::centers). SizeError "The box must have three dimensions".
   void initGridPositions(Vector<T>& x, Vector<T>& y, Vector<T>& z, const VoxelMatrix<T>& map,
                          const BoundingBox<T>& box) const;
 

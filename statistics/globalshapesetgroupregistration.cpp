@@ -34,9 +34,12 @@ void GlobalShapeSetGroupRegistration<T>::applyQuadMeshCase(ShapeSetGroup<T>& gro
   const int n = group.getNumShapeSets();
   const int expectedSweeps = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)))) + 3;
   this->notifyStarted("");
-  for (int i = 2; i < n; ++i) {
-    ShapeSet<T> references = group[i]->referenceShapeSet();
-    references.matchSurfaces(group[1]->referenceShapeSet());
+  if (n > 2) {
+    const ShapeSet<T> second = group[1]->referenceShapeSet();
+    for (int i = 2; i < n; ++i) {
+      ShapeSet<T> references = group[i]->referenceShapeSet();
+      references.matchSurfaces(second);
+    }
   }
 
   // Working copies: the reference subsets, sharing the sets' shapes.

@@ -83,6 +83,34 @@ TEST(ShapeFileNames, OverwriteIsRefusedUnlessAllowed) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+// A point list whose writing plants a file of its own at `target` first:
+// another program saving there while this one writes.
+class RacedList : public Vertices<int> {
+ public:
+  RacedList(const Vertices<int>& list, std::string target)
+      : Vertices<int>(list), target_(std::move(target)) {}
+  void write(std::ostream& os) const override {
+    writeText(target_, "theirs");
+    Vertices<int>::write(os);
+  }
+
+ private:
+  std::string target_;
+};
+
+TEST(ShapeFileNames, AFileAppearingDuringTheWriteIsKeptUnlessOverwriting) {
+  TempDir dir;
+  const RacedList list(makeList<int>({{1, 2}}), dir / "raced.vx");
+  expectFileError<FileWriteError>([&] { list.save(dir / "raced", false); },
+                                  "void Shape::save(const string&,const bool) const",
+                                  "File already exists", dir / "raced.vx");
+  EXPECT_EQ(readText(dir / "raced.vx"), "theirs");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+  list.save(dir / "raced", true);
+  EXPECT_EQ(readText(dir / "raced.vx"), "# 6\n# 2\n# 1\n1 2\n");
+}
+
 TEST(ShapeFileBodies, ExactText) {
   EXPECT_EQ(bodyOf(Vertices<int>(2, 0, 0, 0)), "# 6\n# 2\n# 0\n");
   EXPECT_EQ(bodyOf(VertexStack<int>(2, 0, 0, 0, 0)), "# 7\n# 2\n# 0\n");

@@ -64,12 +64,15 @@ TYPED_TEST(MeshQuery, InsideAgreesWithTheWindingNumber) {
     const double depth = std::min({x, 4 - x, y, 4 - y, z, 2 - z});
     if (std::abs(depth) < 1e-4) continue;
     const bool expected = depth > 0;
-    if (k % 8 == 0) ASSERT_EQ(oracle.winding(p) > 0.5, expected) << k;
+    if (k % 8 == 0) {
+      ASSERT_EQ(oracle.winding(p) > 0.5, expected) << k;
+    }
     inside += expected ? 1 : 0;
     ASSERT_EQ(query.contains(p), expected) << k << ": " << p[0] << " " << p[1] << " " << p[2];
     // The mesh's own walk over every triangle, on a share of the points.
-    if (k % 16 == 0)
+    if (k % 16 == 0) {
       ASSERT_EQ(mask->contains(p), expected) << k << ": " << p[0] << " " << p[1] << " " << p[2];
+    }
   }
   EXPECT_GT(inside, points / 10);
   EXPECT_GT(throughVertex, points / 5);

@@ -132,6 +132,16 @@ TYPED_TEST(PointList, AppendingAListSharesOrCopies) {
 
   c.append(c);
   EXPECT_EQ(entries(c), (std::vector<int>{0, 1, 2, 0, 1, 2}));
+
+  // A list without a server copies into one of its own.
+  Vertices<TypeParam> empty;
+  ASSERT_EQ(empty.getServer(), nullptr);
+  empty.append(other);
+  ASSERT_NE(empty.getServer(), nullptr);
+  EXPECT_NE(empty.getServer(), other.getServer());
+  EXPECT_EQ(empty.getServer()->getRefs(), 1);
+  EXPECT_EQ(empty.getSpace(), 2);
+  EXPECT_EQ(walk(empty), (Points<TypeParam>{{6, 6}, {0, 7}}));
 }
 
 TYPED_TEST(PointList, AssignTakesOnlyPointLists) {

@@ -128,6 +128,14 @@ TEST(DensityEstimator, MaskRefusalsAndMasksOfTheCaller) {
   expectErrorWhat<UsageError>([&] { estimator.applyMasks(map, cube(0, 1)); },
                               "A mask has no surface");
   EXPECT_EQ(map.cat().sum(), 8.0);
+  // A flat box has no third axis to place voxel centres on.
+  estimator.removeMaskSurface(empty);
+  const BoundingBox<double> flat(Vector<double>{0, 0}, Vector<double>{1, 1});
+  expectError<SizeError>([&] { estimator.applyMasks(map, flat); },
+                         "void DensityEstimator<T>::applyMasks(VoxelMatrix<T>&, const "
+                         "BoundingBox<T>&)",
+                         "The box must have three dimensions");
+  EXPECT_EQ(map.cat().sum(), 8.0);
 }
 
 // Two masks: a voxel is zeroed as soon as one of them excludes it.
