@@ -207,37 +207,45 @@ TEST(ImageReader, AcceptedLayoutsAndRefusedOnes) {
        {},
        "Cannot read TIFF with photometric interpretation 3"},
       {"1 bit",
-       {8, 1, 1, 1, PHOTOMETRIC_MINISBLACK},
+       tiffSpec(8, 1, 1, 1, PHOTOMETRIC_MINISBLACK),
        0,
        {},
        "Cannot read TIFF with 1 bits per sample"},
       {"2 samples",
-       {1, 1, 8, 2, PHOTOMETRIC_MINISBLACK},
+       tiffSpec(1, 1, 8, 2, PHOTOMETRIC_MINISBLACK),
        0,
        {},
        "Cannot read TIFF with 2 samples per pixel"},
       {"signed",
-       {1, 1, 16, 1, PHOTOMETRIC_MINISBLACK, 1, SAMPLEFORMAT_INT},
+       [] {
+         TiffSpec s = tiffSpec(1, 1, 16, 1, PHOTOMETRIC_MINISBLACK);
+         s.sampleFormat = SAMPLEFORMAT_INT;
+         return s;
+       }(),
        0,
        {},
        "Cannot read TIFF with sample format 2"},
       {"cmyk",
-       {1, 1, 8, 4, PHOTOMETRIC_SEPARATED},
+       tiffSpec(1, 1, 8, 4, PHOTOMETRIC_SEPARATED),
        0,
        {},
        "Cannot read TIFF with photometric interpretation 5"},
       {"ycbcr",
-       {1, 1, 8, 3, PHOTOMETRIC_YCBCR},
+       tiffSpec(1, 1, 8, 3, PHOTOMETRIC_YCBCR),
        0,
        {},
        "Cannot read TIFF with photometric interpretation 6"},
       {"rgb with one sample",
-       {1, 1, 8, 1, PHOTOMETRIC_RGB},
+       tiffSpec(1, 1, 8, 1, PHOTOMETRIC_RGB),
        0,
        {},
        "Cannot read TIFF with photometric interpretation 2"},
       {"tiled",
-       {32, 32, 8, 1, PHOTOMETRIC_MINISBLACK, 1, 1, 1, false, {}, {}, 16},
+       [] {
+         TiffSpec s = tiffSpec(32, 32, 8, 1, PHOTOMETRIC_MINISBLACK);
+         s.tileSide = 16;
+         return s;
+       }(),
        0,
        {},
        "Cannot read tiled TIFF"},
@@ -332,7 +340,7 @@ TEST(ImageReader, EachReadLeavesTheColormapOfItsFile) {
   TiffSpec b512 = paletteSpec(512, 512, 9);
   b512.pixels = a512.pixels;
   writeTiffFixture(dir / "b.tif", b512);
-  writeTiffFixture(dir / "grey.tif", {512, 512, 8, 1, PHOTOMETRIC_MINISBLACK});
+  writeTiffFixture(dir / "grey.tif", tiffSpec(512, 512, 8, 1, PHOTOMETRIC_MINISBLACK));
   writeBytes(dir / "a.img", imgFile(512 * 512));
   Image a;
   Image b;
@@ -362,7 +370,7 @@ TEST(ImageReader, EachReadLeavesTheColormapOfItsFile) {
 
 TEST(ImageReader, SixteenBitColourReadsItsHeaderOnly) {
   const TempDir dir;
-  writeTiffFixture(dir / "rgb16.tif", {1, 1, 16, 3, PHOTOMETRIC_RGB});
+  writeTiffFixture(dir / "rgb16.tif", tiffSpec(1, 1, 16, 3, PHOTOMETRIC_RGB));
   ImageHeader header;
   ImageReader().read(header, dir / "rgb16.tif");
   EXPECT_EQ(header.getDepth(), 48);
@@ -484,7 +492,7 @@ TEST(ImageReader, CalibrationFromResolutions) {
 // refused before anything of that size is allocated.
 TEST(ImageReader, HugeDeclaredSizesAreRefusedBeforeAllocating) {
   const TempDir dir;
-  writeTiffFixture(dir / "small.tif", {1, 1, 8, 1, PHOTOMETRIC_MINISBLACK});
+  writeTiffFixture(dir / "small.tif", tiffSpec(1, 1, 8, 1, PHOTOMETRIC_MINISBLACK));
   runTool("tiffset -s 256 65536 " + quoted(dir / "small.tif"));
   runTool("tiffset -s 257 65536 " + quoted(dir / "small.tif"));
   EXPECT_LT(std::filesystem::file_size(dir / "small.tif"), 1000u);
@@ -499,8 +507,8 @@ TEST(ImageReader, HugeDeclaredSizesAreRefusedBeforeAllocating) {
 
 TEST(ImageReader, EveryReadSendsOneStartAndOneEnd) {
   const TempDir dir;
-  writeTiffFixture(dir / "rows.tif", {3, 100, 8, 1, PHOTOMETRIC_MINISBLACK});
-  writeTiffFixture(dir / "onebit.tif", {8, 1, 1, 1, PHOTOMETRIC_MINISBLACK});
+  writeTiffFixture(dir / "rows.tif", tiffSpec(3, 100, 8, 1, PHOTOMETRIC_MINISBLACK));
+  writeTiffFixture(dir / "onebit.tif", tiffSpec(8, 1, 1, 1, PHOTOMETRIC_MINISBLACK));
   writeBytes(dir / "a.img", imgFile(512 * 512));
 
   RecordingMonitor monitor;

@@ -84,6 +84,18 @@ inline void writeTiffFixture(const std::string& path, const TiffSpec& spec) {
   TIFFClose(tif);
 }
 
+// A fixture of the given shape, every other field at its default.
+inline TiffSpec tiffSpec(std::uint32_t width, std::uint32_t height, std::uint16_t bits,
+                         std::uint16_t samples, std::uint16_t photometric) {
+  TiffSpec spec;
+  spec.width = width;
+  spec.height = height;
+  spec.bits = bits;
+  spec.samples = samples;
+  spec.photometric = photometric;
+  return spec;
+}
+
 // An 8-bit palette fixture of width x height zero pixels whose cell i is
 // ((i + shift) mod 256, 255 - i, 7 i mod 256), scaled to 16 bits as v x 257
 // (the scaling of libtiff's tools), so that cells are unique to the shift.
