@@ -10,6 +10,7 @@
 #include "foundation/progresssubject.h"
 
 class Slice;
+class Stack;
 class StackSlice;
 class VDXPanoramaItem;
 class VDXStack;

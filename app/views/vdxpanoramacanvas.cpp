@@ -28,7 +28,7 @@ void VDXPanoramaCanvas::setSlice(StackSlice& s) {
   if (stack == nullptr)
     throwError<ProgramError>("void VDXPanoramaCanvas::setSlice(StackSlice&)",
                              "The section belongs to no open stack");
-  sliceWidget_->setImageServer(stack->getPanoramaImageServer());
+  sliceWidget_->setImageServer(*stack->getPanoramaImageServer());
   sliceWidget_->setSlice(s);
 }
 
