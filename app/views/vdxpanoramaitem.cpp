@@ -16,7 +16,7 @@ namespace {
 QString number(double value) { return QString::number(value, 'g', 6); }
 
 // "#3 - s3", "512 x 400 pixels", "256 x 200 <unit>", "Depth = 12.5 <unit>".
-QString toolTip(const StackSlice& s, int index, float depth) {
+QString sectionToolTip(const StackSlice& s, int index, float depth) {
   const int width = s.getImageSource().getSize2();
   const int height = s.getImageSource().getSize1();
   const PixelCalibration& calibration = s.getPixelCalibration();
@@ -51,7 +51,7 @@ VDXPanoramaItem::VDXPanoramaItem(QWidget* parent)
 void VDXPanoramaItem::setSlice(StackSlice& s, int index, float depth) {
   canvas_->setSlice(s);
   label_->setSlice(s, depth);
-  setToolTip(toolTip(s, index, depth));
+  setToolTip(sectionToolTip(s, index, depth));
 }
 
 StackSlice& VDXPanoramaItem::getSlice() { return canvas_->getSlice(); }

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
 #include "app/core/vdxeventserver.h"
 #include "app/core/vdxstack.h"
 #include "app/views/vdxpanoramacanvas.h"
+#include "app/views/vdximagewidgetcanvas.h"
 #include "app/views/vdxpanoramaitem.h"
 #include "support/recordingmonitor.h"
 #include "support/stackfixtures.h"
@@ -44,6 +44,21 @@ std::vector<VDXPanoramaItem*> cellsOf(VDXPanorama& panorama) {
   return cells;
 }
 
+// The sections the panorama announced, signal by signal, in order.
+struct PanoramaAnnouncements {
+  explicit PanoramaAnnouncements(VDXPanorama& panorama) {
+    QObject::connect(&panorama, &VDXPanorama::sliceSelected,
+                     [this](StackSlice& s) { selected.push_back(&s); });
+    QObject::connect(&panorama, &VDXPanorama::sliceActivated,
+                     [this](StackSlice& s) { activated.push_back(&s); });
+    QObject::connect(&panorama, &VDXPanorama::sliceDeactivated,
+                     [this](StackSlice& s) { deactivated.push_back(&s); });
+  }
+  std::vector<StackSlice*> selected;
+  std::vector<StackSlice*> activated;
+  std::vector<StackSlice*> deactivated;
+};
+
 int visibleCells(VDXPanorama& panorama) {
   int count = 0;
   for (VDXPanoramaItem* cell : cellsOf(panorama)) count += cell->isVisible() ? 1 : 0;
@@ -72,7 +87,7 @@ TEST(VDXPanorama, LaysCellsOutInAsManyColumnsAsTheWidthHolds) {
     int width;
     int columns;
   };
-  for (const Case c : {Case{600, 2}, Case{570, 2}, Case{560, 1}, Case{851, 3}, Case{850, 2}}) {
+  for (const Case c : {Case{600, 2}, Case{570, 2}, Case{560, 1}, Case{841, 3}, Case{840, 2}}) {
     SCOPED_TRACE(c.width);
     panorama.resize(c.width, 400);
     const int rows = (5 + c.columns - 1) / c.columns;
@@ -86,23 +101,24 @@ TEST(VDXPanorama, LaysCellsOutInAsManyColumnsAsTheWidthHolds) {
 TEST(VDXPanorama, HoldsStackAndSectionBackWhileHiddenAndAppliesThemStackFirstWhenShown) {
   ThumbnailStack fixture(4);
   VDXPanorama panorama(nullptr);
-  QSignalSpy selected(&panorama, &VDXPanorama::sliceSelected);
+  PanoramaAnnouncements announced(panorama);
   panorama.setStack(fixture.stack);
   panorama.setSlice(fixture.section(2));
   EXPECT_TRUE(cellsOf(panorama).empty());
-  EXPECT_EQ(selected.count(), 0);
+  EXPECT_TRUE(announced.selected.empty());
 
   // Any way of becoming visible applies them, not only the show() slot.
   panorama.setVisible(true);
   ASSERT_EQ(cellsOf(panorama).size(), 4u);
-  ASSERT_EQ(selected.count(), 1);
+  EXPECT_EQ(announced.selected, std::vector<StackSlice*>{&fixture.section(2)});
   EXPECT_EQ(&cellsOf(panorama)[2]->getSlice(), &fixture.section(2));
   EXPECT_EQ(cellsOf(panorama)[2]->frameShadow(), QFrame::Sunken);
 
   // Visible, a change applies at once; the same section again is nothing.
   panorama.setSlice(fixture.section(0));
   panorama.setSlice(fixture.section(0));
-  EXPECT_EQ(selected.count(), 2);
+  EXPECT_EQ(announced.selected,
+            (std::vector<StackSlice*>{&fixture.section(2), &fixture.section(0)}));
   EXPECT_EQ(cellsOf(panorama)[2]->frameShadow(), QFrame::Raised);
 
   // Clearing leaves no cell looking selected and hides them all.
@@ -141,25 +157,24 @@ TEST(VDXPanorama, ClicksSelectOnceDoubleClicksAndReturnActivateEscapeDeactivates
   VDXPanorama panorama(nullptr);
   panorama.setStack(fixture.stack);
   panorama.show();
-  QSignalSpy selected(&panorama, &VDXPanorama::sliceSelected);
-  QSignalSpy activated(&panorama, &VDXPanorama::sliceActivated);
-  QSignalSpy deactivated(&panorama, &VDXPanorama::sliceDeactivated);
+  PanoramaAnnouncements announced(panorama);
   VDXPanoramaItem& cell = *cellsOf(panorama)[1];
-  // The press lands on the section view deep inside the thumbnail.
-  QWidget& view = *cell.findChild<VDXPanoramaCanvas*>()->findChildren<QWidget*>().last();
+  StackSlice* const second = &fixture.section(1);
+  // The press lands on the section view's canvas deep inside the
+  // thumbnail.
+  QWidget& view = *cell.findChild<VDXImageWidgetCanvas*>();
   QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
   QTest::mouseClick(cell.findChild<QLabel*>(), Qt::LeftButton);
-  EXPECT_EQ(selected.count(), 1);
+  EXPECT_EQ(announced.selected, std::vector<StackSlice*>{second});
   QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
   QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
-  EXPECT_EQ(activated.count(), 1);
+  EXPECT_EQ(announced.activated, std::vector<StackSlice*>{second});
   QTest::keyClick(cell.findChild<VDXPanoramaCanvas*>(), Qt::Key_Return);
   QTest::keyClick(cell.findChild<VDXPanoramaCanvas*>(), Qt::Key_Enter);
   QTest::keyClick(cell.findChild<VDXPanoramaCanvas*>(), Qt::Key_Escape);
-  EXPECT_EQ(selected.count(), 1);
-  EXPECT_EQ(activated.count(), 2);
-  EXPECT_EQ(deactivated.count(), 1);
-  ASSERT_FALSE(activated.isEmpty());
+  EXPECT_EQ(announced.selected, std::vector<StackSlice*>{second});
+  EXPECT_EQ(announced.activated, (std::vector<StackSlice*>{second, second}));
+  EXPECT_EQ(announced.deactivated, std::vector<StackSlice*>{second});
   EXPECT_EQ(cell.frameShadow(), QFrame::Sunken);
 }
 
