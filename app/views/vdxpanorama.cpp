@@ -2,6 +2,7 @@
 #include "app/views/vdxpanorama.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "app/core/vdxguiguard.h"
@@ -31,6 +32,10 @@ VDXPanorama::VDXPanorama(QWidget* parent)
       stackChangePending_(false),
       sliceChangePending_(false) {
   setWidget(mainWidget_);
+  VDXGuiGuard::connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
+                       &VDXPanorama::updateItemsInView, VDXGuiGuard::Report::Deferred);
+  VDXGuiGuard::connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+                       &VDXPanorama::updateItemsInView, VDXGuiGuard::Report::Deferred);
   hide();
 }
 
@@ -243,6 +248,13 @@ void VDXPanorama::placeItems() {
       y += h + spacing_;
     }
   }
+  updateItemsInView();
+}
+
+void VDXPanorama::updateItemsInView() {
+  const QRect view(-mainWidget_->pos(), viewport()->size());
+  for (VDXPanoramaItem* item : items_)
+    if (item->isVisible()) item->setInView(item->geometry().intersects(view));
 }
 
 void VDXPanorama::assignItems() {

@@ -34,6 +34,9 @@ class VDXStack;
 // new cells is reported to the monitors ("Building panorama items...",
 // one step per new cell, an empty finish).
 //
+// Only the cells in view draw their thumbnails (VDXPanoramaCanvas): a cell
+// scrolled into view draws then, with the image it holds by then.
+//
 // While the panorama is hidden, a new stack or section is only noted, and
 // applied, stack first, whenever it is shown, in any way. Until then the
 // section events are ignored, since the cells may not match the new stack.
@@ -75,6 +78,8 @@ class VDXPanorama : public QScrollArea, public VDXEventClient, public ProgressSu
   void increaseThumbnailSize();
   void decreaseThumbnailSize();
   void setThumbnailSize(int edge);
+  // Tells every shown cell whether it lies in the viewport.
+  void updateItemsInView();
 
  private:
   void stackSliceSpacingEvent(VDXStackSliceSpacingEvent& e) override;

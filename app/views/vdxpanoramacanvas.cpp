@@ -1,17 +1,28 @@
 // A panorama thumbnail.
 #include "app/views/vdxpanoramacanvas.h"
 
+#include <QSurfaceFormat>
 #include <QVBoxLayout>
 
 #include "app/core/vdxstack.h"
+#include "app/views/vdxslicewidgetcanvas.h"
 #include "app/views/vdxslicewidget.h"
+#include "app/views/vdxslicewidgetmediator.h"
 #include "foundation/programerror.h"
 
 VDXPanoramaCanvas::VDXPanoramaCanvas(QWidget* parent)
     : QFrame(parent), sliceWidget_(new VDXSliceWidget(this)) {
   sliceWidget_->initialize();
+  // A thumbnail draws without multisampling: on a software renderer each
+  // multisampled framebuffer costs its view several times the memory and
+  // start-up time, and a panorama holds one view per section.
+  VDXSliceWidgetCanvas& canvas = sliceWidget_->getMediator().getCanvas();
+  QSurfaceFormat format = canvas.format();
+  format.setSamples(0);
+  canvas.setFormat(format);
   sliceWidget_->setActionsEnabled(false);
   sliceWidget_->setScrollBarVisible(false);
+  sliceWidget_->hide();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -56,4 +67,9 @@ void VDXPanoramaCanvas::setThumbnailSize(const QSize& size) {
 void VDXPanoramaCanvas::clear() {
   sliceWidget_->clear();
   sliceWidget_->removeImageServer();
+}
+
+void VDXPanoramaCanvas::setInView(bool inView) {
+  setUpdatesEnabled(inView);
+  if (inView) sliceWidget_->show();
 }

@@ -14,6 +14,11 @@ class VDXSliceWidget;
 // steal its shortcuts nor scroll. It loads its images from the panorama
 // image server of the section's stack, which keeps them reduced to 256 x
 // 256 pixels for the stack's life.
+//
+// Each view holds a GL context and framebuffer of its own (megabytes on a
+// software renderer), and every repaint of one composes the whole window
+// again. So the view is shown only once the thumbnail first comes into
+// view, and repaints only while it is in view; its image loads either way.
 class VDXPanoramaCanvas : public QFrame {
   Q_OBJECT
 
@@ -32,6 +37,8 @@ class VDXPanoramaCanvas : public QFrame {
   // Shows nothing and lets go of the image server, so the stack that owns
   // it may close.
   void clear();
+  // Whether the thumbnail lies in the panorama's viewport.
+  void setInView(bool inView);
 
  private:
   VDXSliceWidget* sliceWidget_;

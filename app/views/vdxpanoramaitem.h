@@ -31,6 +31,9 @@ class VDXPanoramaItem : public QFrame {
   // Forgets the section and the image server.
   void clear();
   void setSelected(bool selected);
+  // Whether the cell lies in the panorama's viewport: only then is its
+  // thumbnail drawn.
+  void setInView(bool inView);
 
   // Thumbnail, label and the key presses on them go to the cell's own
   // handlers and stop there.

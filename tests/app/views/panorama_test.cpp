@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "app/views/vdxpanoramacanvas.h"
 #include "app/views/vdximagewidgetcanvas.h"
 #include "app/views/vdxpanoramaitem.h"
+#include "app/views/vdxslicewidget.h"
 #include "support/recordingmonitor.h"
 #include "support/stackfixtures.h"
 #include "support/tempdir.h"
@@ -152,9 +154,35 @@ TEST(VDXPanorama, KeepsSurplusCellsHiddenForTheNextLargerStack) {
   EXPECT_EQ(visibleCells(panorama), 20);
 }
 
+// Each thumbnail's GL view costs a context of its own: the views are made
+// as their cells come into view, and cells out of view do not repaint.
+TEST(VDXPanorama, DrawsOnlyTheThumbnailsInView) {
+  ThumbnailStack fixture(12);
+  VDXPanorama panorama(nullptr);
+  panorama.resize(600, 400);
+  panorama.setStack(fixture.stack);
+  panorama.show();
+  const std::vector<VDXPanoramaItem*> cells = cellsOf(panorama);
+  auto viewShown = [&](int i) { return cells[i]->findChild<VDXSliceWidget*>()->isVisible(); };
+  EXPECT_TRUE(viewShown(0));
+  EXPECT_TRUE(viewShown(1));
+  EXPECT_FALSE(viewShown(11));
+  EXPECT_FALSE(cells[11]->findChild<VDXPanoramaCanvas*>()->updatesEnabled());
+
+  panorama.verticalScrollBar()->setValue(panorama.verticalScrollBar()->maximum());
+  EXPECT_TRUE(viewShown(11));
+  EXPECT_TRUE(cells[11]->findChild<VDXPanoramaCanvas*>()->updatesEnabled());
+  // Out of view again, the view stays made but holds its repaints back.
+  EXPECT_TRUE(viewShown(0));
+  EXPECT_FALSE(cells[0]->findChild<VDXPanoramaCanvas*>()->updatesEnabled());
+  // Every section is shown all the same: its image loads in any case.
+  EXPECT_EQ(&cells[11]->getSlice(), &fixture.section(11));
+}
+
 TEST(VDXPanorama, ClicksSelectOnceDoubleClicksAndReturnActivateEscapeDeactivates) {
   ThumbnailStack fixture(3);
   VDXPanorama panorama(nullptr);
+  panorama.resize(900, 400);
   panorama.setStack(fixture.stack);
   panorama.show();
   PanoramaAnnouncements announced(panorama);
