@@ -5,6 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QRect>
+#include <QSignalSpy>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -17,6 +20,7 @@
 #include "app/views/vdximagewidgetcanvas.h"
 #include "app/views/vdximagewidgetmediator.h"
 #include "image/image.h"
+#include "support/screenshot.h"
 
 // A width x height image of the depth (8, 16, 24 or 32) whose pixel (x, y)
 // holds the bytes (or 16-bit sample) of value(x, y, byte).
@@ -65,4 +69,23 @@ inline QAction* findAction(const QObject& owner, const QString& text) {
   for (QAction* const action : owner.findChildren<QAction*>())
     if (action->text() == text) return action;
   return nullptr;
+}
+
+// Waits (through the event loop, never sleeping) until the proxy holds an
+// image; false when none arrives.
+inline bool waitForImage(VDXImageProxy& proxy) {
+  QSignalSpy changed(&proxy, &VDXImageProxy::imageChanged);
+  for (int tries = 0; tries < 10 && !proxy.hasImage(); ++tries) changed.wait();
+  return proxy.hasImage();
+}
+
+// The bounding box of the pixels of a colour (within tolerance) inside the
+// area.
+inline QRect colorBounds(const QImage& image, QColor color, QRect area, int tolerance = 0) {
+  QRect bounds;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (nearColor(image.pixelColor(x, y), color, tolerance)) bounds |= QRect(x, y, 1, 1);
+    }
+  return bounds;
 }
