@@ -3,8 +3,7 @@
 
 #include <QPainter>
 
-VDXOverviewWidgetCanvas::VDXOverviewWidgetCanvas(QWidget* parent)
-    : VDXSliceWidgetCanvas(parent) {}
+VDXOverviewWidgetCanvas::VDXOverviewWidgetCanvas(QWidget* parent) : VDXSliceWidgetCanvas(parent) {}
 
 void VDXOverviewWidgetCanvas::paintItems(const StackSlice& slice, QPainter& painter) {
   VDXSliceWidgetCanvas::paintItems(slice, painter);

@@ -59,8 +59,7 @@ inline void handImages(VDXImageProxy& proxy, const std::vector<Image*>& images) 
 inline void showWithCanvasSize(QWidget& view, VDXImageWidgetCanvas& canvas, QSize size) {
   view.resize(size + QSize(16, 16));
   view.show();
-  for (int tries = 0; tries < 100 && canvas.size() != size; ++tries)
-    QApplication::processEvents();
+  for (int tries = 0; tries < 100 && canvas.size() != size; ++tries) QApplication::processEvents();
 }
 
 // The action of the owner (a widget's or a mediator's children) with the

@@ -73,8 +73,8 @@ TEST_F(ToolView, SpaceDragMovesTheViewByThePointersDisplacement) {
   ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::OpenHandCursor);
 
-  EXPECT_TRUE(sendMouse(canvas(), QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton,
-                        Qt::LeftButton));
+  EXPECT_TRUE(
+      sendMouse(canvas(), QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton));
   // 10 screen pixels right and 3 up at zoom 4: the origin moves as many
   // image pixels, the same way.
   EXPECT_TRUE(sendMouse(canvas(), QEvent::MouseMove, {110, 97}, Qt::NoButton, Qt::LeftButton));
@@ -90,8 +90,8 @@ TEST_F(ToolView, SpaceDragMovesTheViewByThePointersDisplacement) {
   EXPECT_TRUE(sendMouse(canvas(), QEvent::MouseMove, {0, 0}, Qt::NoButton,
                         Qt::LeftButton | Qt::RightButton));
   EXPECT_EQ(canvas().getViewOrigin(), QPoint(350, 27));
-  EXPECT_TRUE(sendMouse(canvas(), QEvent::MouseButtonRelease, {0, 0}, Qt::LeftButton,
-                        Qt::NoButton));
+  EXPECT_TRUE(
+      sendMouse(canvas(), QEvent::MouseButtonRelease, {0, 0}, Qt::LeftButton, Qt::NoButton));
 
   // Another key released during the pan is consumed; space ends it.
   QKeyEvent otherRelease(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
@@ -131,13 +131,13 @@ TEST_F(ToolView, ADisabledCanvasReceivesNoneOfTheToolsEvents) {
 TEST_F(ToolView, ActivationIsChecked) {
   auto& pan = tool<VDXImageWidgetMediatorPanDelegate>();
   pan.activate();
-  expectErrors({{"twice", [&] { pan.activate(); }, typeid(ProgramError),
-                 "void VDXImageWidgetMediatorDelegate::activate()",
-                 "Activating already active delegate"}});
+  expectErrors(
+      {{"twice", [&] { pan.activate(); }, typeid(ProgramError),
+        "void VDXImageWidgetMediatorDelegate::activate()", "Activating already active delegate"}});
   pan.deactivate();
-  expectErrors({{"inactive", [&] { pan.deactivate(); }, typeid(ProgramError),
-                 "void VDXImageWidgetMediatorDelegate::deactivate()",
-                 "Deactivating inactive delegate"}});
+  expectErrors(
+      {{"inactive", [&] { pan.deactivate(); }, typeid(ProgramError),
+        "void VDXImageWidgetMediatorDelegate::deactivate()", "Deactivating inactive delegate"}});
 }
 
 // Closing a view while space is held must neither end the program (a tool
@@ -163,7 +163,8 @@ TEST_F(ToolView, PixelTextFollowsThePointer) {
   for (int i = 0; i < 256; ++i) map.getRed()[i] = map.getGreen()[i] = map.getBlue()[i] = 0;
   map.getRed()[3] = 255;
   map.getBlue()[3] = 7;
-  const auto grey = makeImage(20, 10, 8, [](int x, int y, int) { return x == 0 && y == 0 ? 17 : 1; });
+  const auto grey =
+      makeImage(20, 10, 8, [](int x, int y, int) { return x == 0 && y == 0 ? 17 : 1; });
   const auto deep = makeImage(20, 10, 16, [](int x, int, int) { return x == 1 ? 40000 : 0; });
   const auto colour = makeImage(20, 10, 24, [](int x, int y, int b) {
     return x == 10 && y == 4 ? (b == 0 ? 255 : b == 1 ? 128 : 0) : 9;
@@ -189,8 +190,7 @@ TEST_F(ToolView, PixelTextFollowsThePointer) {
     proxy.clear();
     handImages(proxy, {const_cast<Image*>(c.image)});
     // The canvas tracks the pointer: moves arrive with no button held.
-    sendMouse(canvas(), QEvent::MouseMove, c.pixel * 10 + QPoint(5, 5), Qt::NoButton,
-              Qt::NoButton);
+    sendMouse(canvas(), QEvent::MouseMove, c.pixel * 10 + QPoint(5, 5), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(statusBar.getPixelInfo(), c.text);
   }
   // Below the image.

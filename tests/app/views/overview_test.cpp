@@ -100,7 +100,9 @@ TEST_F(Overview, TheFrameFollowsTheEditorAndDraggingItMovesTheEditor) {
   EXPECT_EQ(overviewCanvas().getLocalView(), before);
   const QImage framed = grabWidget(overviewCanvas());
   EXPECT_GT(countColor(framed, yellow), 20);
-  EXPECT_GT(countColor(framed, QColor(0, 0, 0), 0, QRect(overviewPoint(before.left(), before.top()), QSize(1, 100))), 10);
+  EXPECT_GT(countColor(framed, QColor(0, 0, 0), 0,
+                       QRect(overviewPoint(before.left(), before.top()), QSize(1, 100))),
+            10);
 
   QSignalSpy dragged(&overview, &VDXOverviewWidget::localViewOriginChanged);
   const QPoint start = overviewPoint(before.center().x(), before.center().y());

@@ -123,8 +123,8 @@ TEST_F(SliceView, ModeCommandsFollowTheImageCommandsAndOnlyAClickChecksOne) {
   QStringList shown;
   for (QAction* const action : toolBar.actions()) shown << action->text();
   ASSERT_EQ(shown.size(), 10);
-  EXPECT_EQ(shown.mid(7), QStringList({"Display images only", "Display items only",
-                                       "Display images and items"}));
+  EXPECT_EQ(shown.mid(7),
+            QStringList({"Display images only", "Display items only", "Display images and items"}));
   QAction* const both = findAction(mediator(), "Display images and items");
   EXPECT_TRUE(both->isChecked());
   EXPECT_TRUE(both->actionGroup()->isExclusive());
@@ -146,8 +146,10 @@ TEST_F(SliceView, SymbolsOfOneSizeCoverTheAreaOfOneCircle) {
   // ceil(3 sqrt(pi / 2)) = 4, circle radius 3, triangle circumradius
   // trunc(3 * 1.555) = 4 (width 2 trunc(4 sqrt(3) / 2) = 6, height 4 + 2),
   // dot one pixel.
-  const Case cases[] = {{VertexSymbol::Cube, {6, 6}},        {VertexSymbol::Diamond, {8, 8}},
-                        {VertexSymbol::Sphere, {6, 6}},      {VertexSymbol::Tetrahedron, {6, 6}},
+  const Case cases[] = {{VertexSymbol::Cube, {6, 6}},
+                        {VertexSymbol::Diamond, {8, 8}},
+                        {VertexSymbol::Sphere, {6, 6}},
+                        {VertexSymbol::Tetrahedron, {6, 6}},
                         {VertexSymbol::Dot, {1, 1}}};
   Model& points = newModel(MPrimitive::Polypoint, red, 0.5f);
   points.getItemProperties().setVertexSymbolFilling(false);
@@ -188,7 +190,9 @@ TEST_F(SliceView, SelectionMarksAndTheWhollySelectedLine) {
   const QPoint third(static_cast<int>(60.5 * 2), static_cast<int>(60.5 * 2));
   EXPECT_EQ(drawn.pixelColor(first + QPoint(2, 0)), QColor(255, 255, 0));
   EXPECT_EQ(drawn.pixelColor(third + QPoint(2, 2)), QColor(255, 255, 255));
-  EXPECT_EQ(countColor(drawn, QColor(255, 255, 255), 0, QRect(at(60, 20) - QPoint(4, 4), QSize(9, 9))), 0);
+  EXPECT_EQ(
+      countColor(drawn, QColor(255, 255, 255), 0, QRect(at(60, 20) - QPoint(4, 4), QSize(9, 9))),
+      0);
 }
 
 // What one item sets on the painter must not reach the next: a filled,
