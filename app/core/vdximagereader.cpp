@@ -51,13 +51,13 @@ void VDXImageReader::cancel() {
   reader_.cancel();
 }
 
-void VDXImageReader::subjectFinished(const std::string& message) {
+void VDXImageReader::notifyFinished(const std::string& message) {
   endSent_ = true;
-  VDXProgressProxy::subjectFinished(message);
+  VDXProgressProxy::notifyFinished(message);
 }
 
-void VDXImageReader::subjectCanceled(const std::string& message) {
+void VDXImageReader::notifyCanceled(const std::string& message) {
   if (!isCanceled()) return;
   endSent_ = true;
-  VDXProgressProxy::subjectCanceled(message);
+  VDXProgressProxy::notifyCanceled(message);
 }

@@ -64,11 +64,12 @@ class VDXImageReader : public VDXProgressProxy {
   void imageReduced(Image& image);
 
  protected:
-  // The core reader's end notices. Its cancellation is passed on only when
-  // this reader was cancelled: a failing read also ends cancelled, before
-  // its error leaves, and the run then ends with a finish instead.
-  void subjectFinished(const std::string& message) override;
-  void subjectCanceled(const std::string& message) override;
+  // The run's end notices, its own or the core reader's relayed. A
+  // cancellation goes out only when this reader was cancelled: a failing
+  // core read also ends cancelled, before its error leaves, and the run
+  // then ends with a finish instead.
+  void notifyFinished(const std::string& message = std::string()) override;
+  void notifyCanceled(const std::string& message = std::string()) override;
 
  private:
   ImageReader reader_;
