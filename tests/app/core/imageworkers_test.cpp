@@ -55,9 +55,9 @@ TEST(VDXImageReader, ReadErrorEndsWithOneFinishAndItsText) {
   EXPECT_EQ(reader.thread(), QThread::currentThread());
 }
 
-TEST(VDXImageReader, ReadsAndReportsOnItsThread) {
+TEST(VDXImageReader, ReadsAndReportsOnItsThreadOncePerPercent) {
   const TempDir dir;
-  const ImageSourceFile source = imageSource(dir.path() + "/a.tif", 16, 8, {7, 8, 9});
+  const ImageSourceFile source = imageSource(dir.path() + "/a.tif", 16, 300, {7, 8, 9});
   Image image;
   VDXImageReader reader;
   reader.setImage(image);
@@ -69,10 +69,12 @@ TEST(VDXImageReader, ReadsAndReportsOnItsThread) {
 
   EXPECT_FALSE(reader.hasError());
   EXPECT_EQ(finished.count(), 1);
-  EXPECT_EQ(progressed.count(), 8);
+  // Rows 1 to 300 span the whole percents 0 to 100.
+  ASSERT_EQ(progressed.count(), 101);
+  EXPECT_EQ(progressed.last(), (QList<QVariant>{300u, 300u}));
   EXPECT_EQ(image.getWidth(), 16);
   EXPECT_EQ(image.getDepth(), 24);
-  EXPECT_EQ(image.getPixels()[7][47], 9);
+  EXPECT_EQ(image.getPixels()[299][47], 9);
   EXPECT_EQ(reader.thread(), QThread::currentThread());
 }
 
