@@ -109,9 +109,10 @@ void VDXImageServerData::cancel() {
       resizer_->cancel();
       break;
     case Stage::Idle:
+    case Stage::Finished:
       relayCanceled();
       break;
-    case Stage::Ended:
+    case Stage::Canceled:
       break;
   }
 }
@@ -168,7 +169,7 @@ void VDXImageServerData::notifyProxysUpdateImage() { notifyProxysUpdateImage(ima
 
 void VDXImageServerData::notifyProxysUpdateImage(Image* image) {
   Q_ASSERT(isGuiThread());
-  if (isCanceled() || stage_ == Stage::Ended) return;
+  if (isCanceled()) return;
   if (image == image_.get()) imageComplete_ = true;
   for (const QPointer<VDXImageProxy>& proxy : guardedCopy(proxys_))
     if (proxy != nullptr && proxys_.contains(proxy.data())) proxy->setImage(*image);
@@ -187,12 +188,14 @@ void VDXImageServerData::fail(const QString& text) {
 }
 
 void VDXImageServerData::relayFinished() {
-  stage_ = Stage::Ended;
+  stage_ = Stage::Finished;
   VDXProgressProxy::subjectFinished();
 }
 
 void VDXImageServerData::relayCanceled() {
-  stage_ = Stage::Ended;
+  stage_ = Stage::Canceled;
+  // Whatever still arrives from a worker is not handed out.
+  ProgressSubject::cancel();
   VDXProgressProxy::subjectCanceled();
 }
 

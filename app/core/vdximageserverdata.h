@@ -84,8 +84,9 @@ class VDXImageServerData : public VDXProgressProxy {
   void notifyProxysUpdateImage(Image* image);
 
  private:
-  // Which worker runs; a notice that does not fit the stage is stale.
-  enum class Stage { Idle, Reading, Resizing, Ended };
+  // Which worker runs, or how the load ended; a worker's notice that does
+  // not fit the stage is stale.
+  enum class Stage { Idle, Reading, Resizing, Finished, Canceled };
 
   void runReader();
   void runResizer();
