@@ -21,6 +21,7 @@
 #include "app/views/vdximagewidgetmediator.h"
 #include "image/image.h"
 #include "support/screenshot.h"
+#include "support/signalwait.h"
 
 // A width x height image of the depth (8, 16, 24 or 32) whose pixel (x, y)
 // holds the bytes (or 16-bit sample) of value(x, y, byte).
@@ -74,8 +75,7 @@ inline QAction* findAction(const QObject& owner, const QString& text) {
 // image; false when none arrives.
 inline bool waitForImage(VDXImageProxy& proxy) {
   QSignalSpy changed(&proxy, &VDXImageProxy::imageChanged);
-  for (int tries = 0; tries < 10 && !proxy.hasImage(); ++tries) changed.wait();
-  return proxy.hasImage();
+  return waitUntil(changed, [&proxy] { return proxy.hasImage(); });
 }
 
 // The bounding box of the pixels of a colour (within tolerance) inside the
