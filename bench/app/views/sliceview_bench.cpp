@@ -176,6 +176,9 @@ BENCHMARK_CAPTURE(SliceCanvasRepaint, bestFit, true, CanvasMode::Allground)
 BENCHMARK_CAPTURE(SliceCanvasRepaint, zoom1ImageOnly, false, CanvasMode::Background)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_CAPTURE(SliceCanvasRepaint, bestFitImageOnly, true, CanvasMode::Background)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(SliceCanvasRepaint, zoom1ItemsOnly, false, CanvasMode::Foreground)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
