@@ -2,12 +2,14 @@
 #include "app/core/vdximagereader.h"
 
 #include <QCoreApplication>
+#include <cstdint>
 
 #include "app/core/vdxguiguard.h"
 #include "image/colormapexpansion.h"
 #include "image/image.h"
 
-VDXImageReader::VDXImageReader() : source_(nullptr), image_(nullptr), endSent_(false) {
+VDXImageReader::VDXImageReader()
+    : source_(nullptr), image_(nullptr), endSent_(false), percentSent_(-1) {
   reader_.addMonitor(static_cast<ProgressMonitor&>(*this));
 }
 
@@ -29,6 +31,7 @@ void VDXImageReader::removeImageColormap(Image& image) {
 void VDXImageReader::run() {
   if (image_ != nullptr && source_ != nullptr) {
     endSent_ = false;
+    percentSent_ = -1;
     error_.clear();
     try {
       read(*image_, *source_);
@@ -51,13 +54,20 @@ void VDXImageReader::cancel() {
   reader_.cancel();
 }
 
-void VDXImageReader::subjectFinished(const std::string& message) {
+void VDXImageReader::notifyFinished(const std::string& message) {
   endSent_ = true;
-  VDXProgressProxy::subjectFinished(message);
+  VDXProgressProxy::notifyFinished(message);
 }
 
-void VDXImageReader::subjectCanceled(const std::string& message) {
+void VDXImageReader::notifyCanceled(const std::string& message) {
   if (!isCanceled()) return;
   endSent_ = true;
-  VDXProgressProxy::subjectCanceled(message);
+  VDXProgressProxy::notifyCanceled(message);
+}
+
+void VDXImageReader::notifyProgressed(unsigned int step, unsigned int total) {
+  const int percent = total == 0 ? 100 : static_cast<int>(std::uint64_t{step} * 100 / total);
+  if (percent == percentSent_ && step != total) return;
+  percentSent_ = percent;
+  VDXProgressProxy::notifyProgressed(step, total);
 }

@@ -25,6 +25,11 @@ class ImageSource;
 // failure and its server goes on. A cancelled read leaves the image as read
 // so far and is not converted.
 //
+// Progress goes out once per whole percent (and at the last step), not per
+// row: each notice crosses two threads' event queues, and a row-by-row
+// stream of an 8192-row section costs the reader thread more than the
+// hand-over of the image.
+//
 // The object lives on the reader thread while run() runs and moves itself
 // back to the GUI thread before returning, so the served image can destroy
 // it once the thread has been joined. cancel() may be called from the GUI
@@ -64,11 +69,13 @@ class VDXImageReader : public VDXProgressProxy {
   void imageReduced(Image& image);
 
  protected:
-  // The core reader's end notices. Its cancellation is passed on only when
-  // this reader was cancelled: a failing read also ends cancelled, before
-  // its error leaves, and the run then ends with a finish instead.
-  void subjectFinished(const std::string& message) override;
-  void subjectCanceled(const std::string& message) override;
+  // The run's end notices, its own or the core reader's relayed. A
+  // cancellation goes out only when this reader was cancelled: a failing
+  // core read also ends cancelled, before its error leaves, and the run
+  // then ends with a finish instead.
+  void notifyFinished(const std::string& message = std::string()) override;
+  void notifyCanceled(const std::string& message = std::string()) override;
+  void notifyProgressed(unsigned int step, unsigned int total) override;
 
  private:
   ImageReader reader_;
@@ -77,4 +84,6 @@ class VDXImageReader : public VDXProgressProxy {
   QString error_;
   // Whether the run has sent its one end notice.
   bool endSent_;
+  // The percentage of the last progress notice sent; -1 before the first.
+  int percentSent_;
 };

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include "app/core/vdxguiguard.h"
 #include "app/core/vdxguithread.h"
 #include "app/core/vdximageproxy.h"
 #include "app/core/vdximagereader.h"
@@ -14,7 +15,9 @@
 namespace {
 
 // Handlers of imageChanged() may attach, detach or destroy proxies while a
-// hand-over walks the list, so the walk goes over guarded copies.
+// hand-over walks the list, so the walk goes over guarded copies; and each
+// hand-over runs through the error guard, so that a failing view neither
+// stops the others nor leaves the load half done.
 QList<QPointer<VDXImageProxy>> guardedCopy(const QList<VDXImageProxy*>& proxys) {
   QList<QPointer<VDXImageProxy>> copy;
   copy.reserve(proxys.size());
@@ -109,9 +112,10 @@ void VDXImageServerData::cancel() {
       resizer_->cancel();
       break;
     case Stage::Idle:
+    case Stage::Finished:
       relayCanceled();
       break;
-    case Stage::Ended:
+    case Stage::Canceled:
       break;
   }
 }
@@ -143,7 +147,7 @@ void VDXImageServerData::readerEnded() {
     relayCanceled();
     return;
   }
-  if (server_.getBaseSize().isEmpty()) notifyProxysUpdateImage();
+  if (server_.getBaseSize().isNull()) notifyProxysUpdateImage();
   // A handler of the hand-over may have cancelled this load.
   if (stage_ == Stage::Idle && !cancelRequested_) runResizer();
 }
@@ -168,10 +172,11 @@ void VDXImageServerData::notifyProxysUpdateImage() { notifyProxysUpdateImage(ima
 
 void VDXImageServerData::notifyProxysUpdateImage(Image* image) {
   Q_ASSERT(isGuiThread());
-  if (isCanceled() || stage_ == Stage::Ended) return;
+  if (isCanceled()) return;
   if (image == image_.get()) imageComplete_ = true;
   for (const QPointer<VDXImageProxy>& proxy : guardedCopy(proxys_))
-    if (proxy != nullptr && proxys_.contains(proxy.data())) proxy->setImage(*image);
+    if (proxy != nullptr && proxys_.contains(proxy.data()))
+      VDXGuiGuard::runDeferred([&] { proxy->setImage(*image); });
 }
 
 void VDXImageServerData::fail(const QString& text) {
@@ -183,16 +188,18 @@ void VDXImageServerData::fail(const QString& text) {
   for (const QPointer<VDXImageProxy>& proxy : proxys)
     if (proxy != nullptr) detachProxy(*proxy);
   for (const QPointer<VDXImageProxy>& proxy : proxys)
-    if (proxy != nullptr) proxy->setLoadError(text);
+    if (proxy != nullptr) VDXGuiGuard::runDeferred([&] { proxy->setLoadError(text); });
 }
 
 void VDXImageServerData::relayFinished() {
-  stage_ = Stage::Ended;
+  stage_ = Stage::Finished;
   VDXProgressProxy::subjectFinished();
 }
 
 void VDXImageServerData::relayCanceled() {
-  stage_ = Stage::Ended;
+  stage_ = Stage::Canceled;
+  // Whatever still arrives from a worker is not handed out.
+  ProgressSubject::cancel();
   VDXProgressProxy::subjectCanceled();
 }
 

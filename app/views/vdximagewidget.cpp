@@ -50,7 +50,9 @@ std::unique_ptr<VDXImageWidgetMediator> VDXImageWidget::newMediator() {
   return std::make_unique<VDXImageWidgetMediator>(*this);
 }
 
-VDXImageWidgetStatusBar* VDXImageWidget::newStatusBar() { return new VDXImageWidgetStatusBar(this); }
+VDXImageWidgetStatusBar* VDXImageWidget::newStatusBar() {
+  return new VDXImageWidgetStatusBar(this);
+}
 
 void VDXImageWidget::initialize() {
   VDXImageWidgetCanvas* const canvas = newCanvas();
@@ -94,7 +96,9 @@ VDXImageWidgetMediator& VDXImageWidget::getMediator() const {
 
 void VDXImageWidget::setActionsEnabled(bool on) { getMediator().setActionsEnabled(on); }
 
-void VDXImageWidget::setImageServer(VDXImageServer& server) { getMediator().setImageServer(server); }
+void VDXImageWidget::setImageServer(VDXImageServer& server) {
+  getMediator().setImageServer(server);
+}
 
 VDXImageServer& VDXImageWidget::getImageServer() const { return getMediator().getImageServer(); }
 

@@ -243,8 +243,7 @@ void VDXImageWidgetCanvas::adaptViewToSize() {
 
 QPoint VDXImageWidgetCanvas::convertToImagePosition(const QPoint& widgetPoint) const {
   const float x = static_cast<float>(widgetPoint.x()) / (zoom_ * static_cast<float>(betaWidth()));
-  const float y =
-      static_cast<float>(widgetPoint.y()) / (zoom_ * static_cast<float>(betaHeight()));
+  const float y = static_cast<float>(widgetPoint.y()) / (zoom_ * static_cast<float>(betaHeight()));
   return QPoint(static_cast<int>(x) + originX_, static_cast<int>(y) + originY_);
 }
 
@@ -306,9 +305,8 @@ void VDXImageWidgetCanvas::paintImageGL() {
 void VDXImageWidgetCanvas::paintImageGL(const VDXImageProxy& proxy) {
   const QSize image = proxy.getOriginalImageSize();
   if (image.isEmpty()) return;
-  const Image& copy = proxy.getImage(
-      QSize(qRound(static_cast<float>(image.width()) * zoom_),
-            qRound(static_cast<float>(image.height()) * zoom_)));
+  const Image& copy = proxy.getImage(QSize(qRound(static_cast<float>(image.width()) * zoom_),
+                                           qRound(static_cast<float>(image.height()) * zoom_)));
   const float scaleX = static_cast<float>(copy.getWidth()) / static_cast<float>(image.width());
   const float scaleY = static_cast<float>(copy.getHeight()) / static_cast<float>(image.height());
 
@@ -316,12 +314,12 @@ void VDXImageWidgetCanvas::paintImageGL(const VDXImageProxy& proxy) {
   // the declared size is drawn scaled into the declared frame, and the
   // block never reaches past the copy's own pixels.
   const QSize view = computeMaxViewSize();
-  const int skipX = std::clamp(static_cast<int>(static_cast<float>(originX_) * scaleX), 0,
-                               copy.getWidth());
-  const int skipY = std::clamp(static_cast<int>(static_cast<float>(originY_) * scaleY), 0,
-                               copy.getHeight());
-  const int blockW =
-      std::min(static_cast<int>(static_cast<float>(view.width()) * scaleX), copy.getWidth() - skipX);
+  const int skipX =
+      std::clamp(static_cast<int>(static_cast<float>(originX_) * scaleX), 0, copy.getWidth());
+  const int skipY =
+      std::clamp(static_cast<int>(static_cast<float>(originY_) * scaleY), 0, copy.getHeight());
+  const int blockW = std::min(static_cast<int>(static_cast<float>(view.width()) * scaleX),
+                              copy.getWidth() - skipX);
   const int blockH = std::min(static_cast<int>(static_cast<float>(view.height()) * scaleY),
                               copy.getHeight() - skipY);
   if (blockW <= 0 || blockH <= 0) return;

@@ -68,44 +68,42 @@ VDXImageWidgetMediator::VDXImageWidgetMediator(VDXImageWidget& widget)
     return [this, condition] { return actionsEnabled_ && hasImageSize() && condition(); };
   };
   const auto always = [this] { return actionsEnabled_; };
-  zoomInAction_ = commands_.add({"Zoom in", "zoomin", QKeySequence(Qt::Key_Plus),
-                                 [this] { increaseZoomFactor(); },
-                                 imageRule([this] { return canvas_->getZoomFactor() < largestZoom; })});
-  zoomOutAction_ =
-      commands_.add({"Zoom out", "zoomout", QKeySequence(Qt::Key_Minus),
-                     [this] { decreaseZoomFactor(); },
-                     imageRule([this] { return canvas_->getZoomFactor() > smallestZoom; })});
+  zoomInAction_ = commands_.add(
+      {"Zoom in", "zoomin", QKeySequence(Qt::Key_Plus), [this] { increaseZoomFactor(); },
+       imageRule([this] { return canvas_->getZoomFactor() < largestZoom; })});
+  zoomOutAction_ = commands_.add(
+      {"Zoom out", "zoomout", QKeySequence(Qt::Key_Minus), [this] { decreaseZoomFactor(); },
+       imageRule([this] { return canvas_->getZoomFactor() > smallestZoom; })});
   bestFitAction_ = commands_.add({"Best fit", "zoomfit", QKeySequence(Qt::Key_Equal),
                                   [this] { bestFitZoomFactor(); },
                                   imageRule([this] { return !canvas_->isBestFitMode(); })});
-  stepUpAction_ = commands_.add(
-      {"[stepUp]", "", QKeySequence(Qt::Key_Up), [this] { stepScrollUp(); }, always});
+  stepUpAction_ =
+      commands_.add({"[stepUp]", "", QKeySequence(Qt::Key_Up), [this] { stepScrollUp(); }, always});
   stepDownAction_ = commands_.add(
       {"[stepDown]", "", QKeySequence(Qt::Key_Down), [this] { stepScrollDown(); }, always});
   stepRightAction_ = commands_.add(
       {"[stepRight]", "", QKeySequence(Qt::Key_Right), [this] { stepScrollRight(); }, always});
   stepLeftAction_ = commands_.add(
       {"[stepLeft]", "", QKeySequence(Qt::Key_Left), [this] { stepScrollLeft(); }, always});
-  scrollUpAction_ =
-      commands_.add({"Scroll up", "panUp", QKeySequence(Qt::CTRL | Qt::Key_Up),
-                     [this] { pageScrollUp(); },
-                     imageRule([this] { return canvas_->getViewOrigin().y() > 0; })});
-  scrollDownAction_ = commands_.add(
-      {"Scroll down", "panDown", QKeySequence(Qt::CTRL | Qt::Key_Down),
-       [this] { pageScrollDown(); }, imageRule([this] {
-         return canvas_->getViewOrigin().y() < canvas_->computeMaxViewOrigin().y();
-       })});
-  scrollRightAction_ = commands_.add(
-      {"Scroll right", "panRight", QKeySequence(Qt::CTRL | Qt::Key_Right),
-       [this] { pageScrollRight(); }, imageRule([this] {
-         return canvas_->getViewOrigin().x() < canvas_->computeMaxViewOrigin().x();
-       })});
+  scrollUpAction_ = commands_.add({"Scroll up", "panUp", QKeySequence(Qt::CTRL | Qt::Key_Up),
+                                   [this] { pageScrollUp(); },
+                                   imageRule([this] { return canvas_->getViewOrigin().y() > 0; })});
+  scrollDownAction_ =
+      commands_.add({"Scroll down", "panDown", QKeySequence(Qt::CTRL | Qt::Key_Down),
+                     [this] { pageScrollDown(); }, imageRule([this] {
+                       return canvas_->getViewOrigin().y() < canvas_->computeMaxViewOrigin().y();
+                     })});
+  scrollRightAction_ =
+      commands_.add({"Scroll right", "panRight", QKeySequence(Qt::CTRL | Qt::Key_Right),
+                     [this] { pageScrollRight(); }, imageRule([this] {
+                       return canvas_->getViewOrigin().x() < canvas_->computeMaxViewOrigin().x();
+                     })});
   scrollLeftAction_ =
       commands_.add({"Scroll left", "panLeft", QKeySequence(Qt::CTRL | Qt::Key_Left),
                      [this] { pageScrollLeft(); },
                      imageRule([this] { return canvas_->getViewOrigin().x() > 0; })});
-  centerAction_ = commands_.add(
-      {"[Center]", "", QKeySequence(Qt::Key_C), [this] { centerView(); }, always});
+  centerAction_ =
+      commands_.add({"[Center]", "", QKeySequence(Qt::Key_C), [this] { centerView(); }, always});
 }
 
 VDXImageWidgetMediator::~VDXImageWidgetMediator() {
@@ -166,9 +164,7 @@ const VDXImageProxy& VDXImageWidgetMediator::getImageProxy() const {
   return canvas_->getImageProxy();
 }
 
-bool VDXImageWidgetMediator::hasImageSize() const {
-  return getImageProxy().hasOriginalImageSize();
-}
+bool VDXImageWidgetMediator::hasImageSize() const { return getImageProxy().hasOriginalImageSize(); }
 
 VDXImageServer& VDXImageWidgetMediator::getImageServer() {
   if (imageServer_ == nullptr)
@@ -233,7 +229,9 @@ void VDXImageWidgetMediator::preferencesEvent(VDXPreferencesEvent&) {
   VDXGuiGuard::runDeferred([this] { canvas_->update(); });
 }
 
-void VDXImageWidgetMediator::notifyViewChange() { widget_.notifyViewChange(canvas_->currentView()); }
+void VDXImageWidgetMediator::notifyViewChange() {
+  widget_.notifyViewChange(canvas_->currentView());
+}
 
 void VDXImageWidgetMediator::updateActions() { commands_.updateEnabled(); }
 
@@ -289,7 +287,9 @@ void VDXImageWidgetMediator::stepScrollRight() { scroll(1, 0); }
 
 void VDXImageWidgetMediator::stepScrollLeft() { scroll(-1, 0); }
 
-void VDXImageWidgetMediator::pageScrollUp() { scroll(0, -canvas_->computeMaxViewSize().height() / 3); }
+void VDXImageWidgetMediator::pageScrollUp() {
+  scroll(0, -canvas_->computeMaxViewSize().height() / 3);
+}
 
 void VDXImageWidgetMediator::pageScrollDown() {
   scroll(0, canvas_->computeMaxViewSize().height() / 3);
@@ -370,6 +370,6 @@ void VDXImageWidgetMediator::updateImageInfo() {
 
 void VDXImageWidgetMediator::updateZoomInfo() {
   if (statusBar_ == nullptr) return;
-  statusBar_->setZoomInfo(hasImageSize() ? QString::asprintf("%3.0f%%", 100.0 * canvas_->getZoomFactor())
-                                         : QString());
+  statusBar_->setZoomInfo(
+      hasImageSize() ? QString::asprintf("%3.0f%%", 100.0 * canvas_->getZoomFactor()) : QString());
 }

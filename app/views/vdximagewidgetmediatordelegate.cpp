@@ -50,9 +50,7 @@ void VDXImageWidgetMediatorDelegate::deactivate() {
   active_ = false;
 }
 
-bool VDXImageWidgetMediatorDelegate::process(QEvent* event) {
-  return eventFilter(canvas_, event);
-}
+bool VDXImageWidgetMediatorDelegate::process(QEvent* event) { return eventFilter(canvas_, event); }
 
 bool VDXImageWidgetMediatorDelegate::eventFilter(QObject*, QEvent* event) {
   bool consumed = true;
@@ -131,9 +129,7 @@ void VDXImageWidgetMediatorDelegate::tabletReleaseEvent(QTabletEvent* event) {
   applyBlockingRule(event);
 }
 void VDXImageWidgetMediatorDelegate::keyPressEvent(QKeyEvent* event) { applyBlockingRule(event); }
-void VDXImageWidgetMediatorDelegate::keyReleaseEvent(QKeyEvent* event) {
-  applyBlockingRule(event);
-}
+void VDXImageWidgetMediatorDelegate::keyReleaseEvent(QKeyEvent* event) { applyBlockingRule(event); }
 void VDXImageWidgetMediatorDelegate::contextMenuEvent(QContextMenuEvent* event) {
   applyBlockingRule(event);
 }

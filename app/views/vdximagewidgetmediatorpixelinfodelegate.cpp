@@ -27,9 +27,9 @@ QString pixelValueText(const Image& image, int x, int y) {
       if (map == nullptr) return QStringLiteral(", G=%1").arg(value);
       // Indices beyond the colour map stand for black.
       const bool mapped = value < map->getSize();
-      return QStringLiteral(", Idx=%1").arg(value) +
-             rgbText(mapped ? map->getRed()[value] : 0, mapped ? map->getGreen()[value] : 0,
-                     mapped ? map->getBlue()[value] : 0);
+      return QStringLiteral(", Idx=%1").arg(value) + rgbText(mapped ? map->getRed()[value] : 0,
+                                                             mapped ? map->getGreen()[value] : 0,
+                                                             mapped ? map->getBlue()[value] : 0);
     }
     case 16:
       return QStringLiteral(", G=%1").arg(reinterpret_cast<const unsigned short*>(row)[x]);
@@ -63,8 +63,8 @@ void VDXImageWidgetMediatorPixelInfoDelegate::updatePixelInfo(const QPoint& widg
     const QPoint p = mediator.getCanvas().convertToImagePosition(widgetPoint);
     const Image& image = proxy.getImage();
     if (p.x() >= 0 && p.x() < image.getWidth() && p.y() >= 0 && p.y() < image.getHeight())
-      text = QStringLiteral("X=%1, Y=%2").arg(p.x()).arg(p.y()) +
-             pixelValueText(image, p.x(), p.y());
+      text =
+          QStringLiteral("X=%1, Y=%2").arg(p.x()).arg(p.y()) + pixelValueText(image, p.x(), p.y());
   }
   mediator.getStatusBar().setPixelInfo(text);
 }

@@ -13,7 +13,9 @@ std::unique_ptr<VDXImageWidgetMediator> VDXSliceWidget::newMediator() {
   return std::make_unique<VDXSliceWidgetMediator>(*this);
 }
 
-VDXImageWidgetStatusBar* VDXSliceWidget::newStatusBar() { return new VDXSliceWidgetStatusBar(this); }
+VDXImageWidgetStatusBar* VDXSliceWidget::newStatusBar() {
+  return new VDXSliceWidgetStatusBar(this);
+}
 
 VDXSliceWidgetMediator& VDXSliceWidget::getMediator() const {
   return dynamic_cast<VDXSliceWidgetMediator&>(VDXImageWidget::getMediator());

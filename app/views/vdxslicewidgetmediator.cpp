@@ -17,7 +17,8 @@
 VDXSliceWidgetMediator::VDXSliceWidgetMediator(VDXSliceWidget& widget)
     : VDXImageWidgetMediator(widget), modes_(new QActionGroup(this)) {
   modes_->setExclusive(true);
-  const auto addMode = [this](const QString& text, const QString& icon, void (VDXSliceWidgetMediator::*slot)()) {
+  const auto addMode = [this](const QString& text, const QString& icon,
+                              void (VDXSliceWidgetMediator::*slot)()) {
     auto* const action = new QAction(VDXIcon::get(icon), text, modes_);
     action->setCheckable(true);
     VDXGuiGuard::connect(action, &QAction::triggered, this, slot);
@@ -50,7 +51,8 @@ const VDXSliceWidgetStatusBar& VDXSliceWidgetMediator::getStatusBar() const {
 
 void VDXSliceWidgetMediator::initialize() {
   VDXImageWidgetMediator::initialize();
-  if (hasToolBar()) getToolBar().addActions({backgroundAction_, foregroundAction_, allgroundAction_});
+  if (hasToolBar())
+    getToolBar().addActions({backgroundAction_, foregroundAction_, allgroundAction_});
 }
 
 void VDXSliceWidgetMediator::setSlice(StackSlice& slice) {

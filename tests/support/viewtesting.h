@@ -5,6 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QRect>
+#include <QSignalSpy>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -17,6 +20,8 @@
 #include "app/views/vdximagewidgetcanvas.h"
 #include "app/views/vdximagewidgetmediator.h"
 #include "image/image.h"
+#include "support/screenshot.h"
+#include "support/signalwait.h"
 
 // A width x height image of the depth (8, 16, 24 or 32) whose pixel (x, y)
 // holds the bytes (or 16-bit sample) of value(x, y, byte).
@@ -55,8 +60,7 @@ inline void handImages(VDXImageProxy& proxy, const std::vector<Image*>& images) 
 inline void showWithCanvasSize(QWidget& view, VDXImageWidgetCanvas& canvas, QSize size) {
   view.resize(size + QSize(16, 16));
   view.show();
-  for (int tries = 0; tries < 100 && canvas.size() != size; ++tries)
-    QApplication::processEvents();
+  for (int tries = 0; tries < 100 && canvas.size() != size; ++tries) QApplication::processEvents();
 }
 
 // The action of the owner (a widget's or a mediator's children) with the
@@ -65,4 +69,22 @@ inline QAction* findAction(const QObject& owner, const QString& text) {
   for (QAction* const action : owner.findChildren<QAction*>())
     if (action->text() == text) return action;
   return nullptr;
+}
+
+// Waits (through the event loop, never sleeping) until the proxy holds an
+// image; false when none arrives.
+inline bool waitForImage(VDXImageProxy& proxy) {
+  QSignalSpy changed(&proxy, &VDXImageProxy::imageChanged);
+  return waitUntil(changed, [&proxy] { return proxy.hasImage(); });
+}
+
+// The bounding box of the pixels of a colour (within tolerance) inside the
+// area.
+inline QRect colorBounds(const QImage& image, QColor color, QRect area, int tolerance = 0) {
+  QRect bounds;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (nearColor(image.pixelColor(x, y), color, tolerance)) bounds |= QRect(x, y, 1, 1);
+    }
+  return bounds;
 }

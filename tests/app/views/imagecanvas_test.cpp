@@ -242,7 +242,8 @@ TEST_F(DrawnCanvas, TheCopyDrawnSuitsTheZoom) {
 // Scrolled to the far corner at zoom 2, the last image pixel is drawn at
 // the canvas's far corner: the block starts at the origin.
 TEST_F(DrawnCanvas, TheVisibleBlockStartsAtTheOrigin) {
-  const auto image = makeImage(100, 100, 8, [](int x, int y, int) { return x == 99 && y == 99 ? 255 : 0; });
+  const auto image =
+      makeImage(100, 100, 8, [](int x, int y, int) { return x == 99 && y == 99 ? 255 : 0; });
   handImages(canvas().getImageProxy(), {image.get()});
   showWithCanvasSize(view, canvas(), QSize(100, 100));
   canvas().setBestFitMode(false, true);
