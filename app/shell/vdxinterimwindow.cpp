@@ -12,10 +12,12 @@
 #include "app/core/vdxstack.h"
 #include "app/core/vdxstackserver.h"
 #include "app/views/vdxoverviewwidget.h"
+#include "app/views/vdximagewidgetcanvas.h"
 #include "app/views/vdximagewidgetmediator.h"
 #include "app/views/vdxpanorama.h"
 #include "app/views/vdxslicelistwidget.h"
 #include "app/views/vdxslicewidget.h"
+#include "app/views/vdxslicewidgetmediator.h"
 #include "app/views/vdxslicewidgetstatusbar.h"
 #include "app/widgets/blackwhitedoubleslider.h"
 #include "app/widgets/vdxicon.h"
@@ -62,8 +64,9 @@ VDXInterimWindow::VDXInterimWindow(VDXImageServer& sectionServer)
   connect(overview_.get(), &VDXOverviewWidget::hidden, overviewAction_, &QAction::toggle);
   VDXGuiGuard::connect(sliceView_, &VDXImageWidget::viewChanged, overview_.get(),
                        &VDXOverviewWidget::setLocalView);
+  VDXImageWidgetMediator& sliceMediator = sliceView_->getMediator();
   VDXGuiGuard::connect(overview_.get(), &VDXOverviewWidget::localViewOriginChanged,
-                       &sliceView_->getMediator(), &VDXImageWidgetMediator::setViewOrigin);
+                       &sliceMediator, &VDXImageWidgetMediator::setViewOrigin);
 
   VDXGuiGuard::connect(sliceList_, &VDXSliceListWidget::selectionChanged, this,
                        &VDXInterimWindow::sliceSelectionChange);
