@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QWidget>
@@ -311,22 +312,31 @@ TEST_F(StackIOTest, AFailedSaveOnClosingOffersRetryDiscardAndCancel) {
   EXPECT_EQ(stacks.server().getNumStacks(), 0);
 }
 
-// Every header is read before the step opens: one unreadable file of three
-// inserts nothing and leaves the history as it was.
-TEST_F(StackIOTest, InsertingFilesOneOfWhichIsUnreadableChangesNothing) {
+// Every header is read before the step opens: one unreadable file of three,
+// or one whose name the stack file cannot keep, inserts nothing and leaves
+// the history as it was.
+TEST_F(StackIOTest, InsertingFilesOneOfWhichIsUnusableChangesNothing) {
   VDXStack& stack = newStack("s", false);
   const std::string a = image("a.tif");
-  putText(dir / "b.tif", "not an image");
   const std::string c = image("c.tif");
-  prompter.dialogs.push_back(acceptFiles({a, dir / "b.tif", c}));
-  EXPECT_FALSE(io.insertSlice(stack, 0));
-  ASSERT_EQ(prompter.askedOf("message").size(), 1u);
-  EXPECT_EQ(prompter.askedOf("message")[0].title, "Error");
-  EXPECT_TRUE(prompter.askedOf("message")[0].text.endsWith(QString::fromStdString(dir / "b.tif")));
-  EXPECT_EQ(stack.getNumSlices(), 0);
-  EXPECT_FALSE(stack.history()->isUndoable());
-  EXPECT_FALSE(stack.history()->isStepOpen());
-  EXPECT_FALSE(stack.isModified());
+  putText(dir / "b.tif", "not an image");
+  for (const auto& [bad, text] :
+       {std::pair<std::string, std::string>{dir / "b.tif",
+                                            "Unrecognized image file format: " + dir / "b.tif"},
+        {image("two  blanks.tif"),
+         "A stack file cannot hold this file name: " + dir / "two  blanks.tif"}}) {
+    SCOPED_TRACE(bad);
+    prompter.asked.clear();
+    prompter.dialogs.push_back(acceptFiles({a, bad, c}));
+    EXPECT_FALSE(io.insertSlice(stack, 0));
+    ASSERT_EQ(prompter.askedOf("message").size(), 1u);
+    EXPECT_EQ(prompter.askedOf("message")[0].title, "Error");
+    EXPECT_EQ(prompter.askedOf("message")[0].text, QString::fromStdString(text));
+    EXPECT_EQ(stack.getNumSlices(), 0);
+    EXPECT_FALSE(stack.history()->isUndoable());
+    EXPECT_FALSE(stack.history()->isStepOpen());
+    EXPECT_FALSE(stack.isModified());
+  }
 
   prompter.dialogs.push_back(acceptFiles({a, c}));
   EXPECT_TRUE(io.insertSlice(stack, 0));
@@ -371,6 +381,7 @@ std::function<int(QDialog&)> fillNewStack(ScriptedPrompter& prompter, const QStr
     dialog.findChild<QLineEdit*>("sliceSpacing")->setText(spacing);
     auto* units = dialog.findChild<QComboBox*>();
     units->setCurrentIndex(units->findData(unitScale));
+    dialog.findChild<QCheckBox*>()->click();
     for (const QString& file : files) {
       prompter.dialogs.push_front(acceptFiles(QStringList{file}));
       dialog.findChild<VDXStackImageListEditor*>()->addImages();
@@ -395,6 +406,7 @@ TEST_F(StackIOTest, NewStackBuildsSectionsFromTheDialogsSortedList) {
   EXPECT_EQ(stack->getDefaultRelativePosition(), 2.5f);
   EXPECT_EQ(stack->getImagesPath(), dir.path() + "/");
   EXPECT_EQ(stack->getLengthUnit().getScale(), -3);
+  EXPECT_TRUE(stack->getAbsoluteImagesPathPolicy());
   EXPECT_EQ(stack->getSlice(2)->getPixelCalibration().getLengthUnit().getScale(), -3);
   EXPECT_TRUE(stack->isModified());
   EXPECT_EQ(stacks.server().find(*stack), 0);
