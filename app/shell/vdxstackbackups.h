@@ -10,18 +10,25 @@
 // `maximum`; a backup numbered above the maximum (left by a larger one) is
 // never touched.
 //
-// The rotation waits for the save: the constructor copies the file aside
-// (beside it, under a temporary name) and only commit() rotates and makes
-// that copy backup 1, so a save that fails leaves the file and every
-// backup as they were, and the copy goes with the object. Backups are
-// copies: the file itself stays in place for the writer. Failures to copy,
+// The rotation waits for the save: the constructor sets the file's present
+// contents aside (beside it, in a temporary folder) and only commit()
+// rotates and makes them backup 1, so a save that fails leaves the file and
+// every backup as they were, and what was set aside goes with the object.
+// The file itself stays in place for the writer. Failures to set aside,
 // move or remove are ignored (the writer's atomic replacement protects the
-// file); with no copy, commit does nothing.
+// file); with nothing set aside, commit does nothing.
 class VDXStackBackups {
  public:
-  // Copies the file aside when `maximum` is above 0 and the file (or the
-  // file a link names) is a regular file; nothing otherwise.
-  VDXStackBackups(std::string file, int maximum);
+  // How the contents are set aside. Replaced: the caller replaces the file
+  // whole, by renaming a new file over it (as StackWriter does), so a hard
+  // link to the file keeps the present contents at no cost; a copy is made
+  // where no link can be (another file system). Copied: always a copy, for
+  // a file that may later be written in place.
+  enum class Aside { Replaced, Copied };
+
+  // Sets the contents aside when `maximum` is above 0 and the file (or the
+  // file a symbolic link names) is a regular file; nothing otherwise.
+  VDXStackBackups(std::string file, int maximum, Aside aside);
   // Removes the copy unless commit() took it.
   ~VDXStackBackups();
   VDXStackBackups(const VDXStackBackups&) = delete;
@@ -37,5 +44,6 @@ class VDXStackBackups {
  private:
   std::string file_;
   int maximum_;
-  std::string copy_;
+  // The folder holding the contents set aside; empty when none are.
+  std::string folder_;
 };

@@ -274,7 +274,8 @@ bool VDXStackIO::saveStackAs(VDXStack& stack) {
 }
 
 bool VDXStackIO::writeStack(VDXStack& stack, const std::string& file) {
-  VDXStackBackups backups(file, VDXPreferences::getMaxNumBackups());
+  VDXStackBackups backups(file, VDXPreferences::getMaxNumBackups(),
+                          VDXStackBackups::Aside::Replaced);
   QString failure;
   {
     const WaitCursor wait;
@@ -300,7 +301,8 @@ bool VDXStackIO::writeStack(VDXStack& stack, const std::string& file) {
 }
 
 void VDXStackIO::makeBackups(const std::string& file) const {
-  VDXStackBackups(file, VDXPreferences::getMaxNumBackups()).commit();
+  VDXStackBackups(file, VDXPreferences::getMaxNumBackups(), VDXStackBackups::Aside::Copied)
+      .commit();
 }
 
 bool VDXStackIO::closeStack(VDXStack& stack) {

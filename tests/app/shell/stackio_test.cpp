@@ -131,6 +131,24 @@ TEST_F(StackIOTest, SavingRotatesTheBackupsUpToThePreferredMaximum) {
   EXPECT_TRUE(prompter.asked.empty());
 }
 
+// Saving through a symbolic link backs up the contents of the file it
+// names; backups made on their own are copies that later writes leave
+// alone.
+TEST_F(StackIOTest, BackupsKeepTheOldContentsThroughALinkAndOnTheirOwn) {
+  std::filesystem::create_directory(dir / "real");
+  putText(dir / "real/target.sdf", "old");
+  std::filesystem::create_symlink(dir / "real/target.sdf", dir / "s.sdf");
+  ASSERT_TRUE(io.writeStack(newStack("s", true), dir / "s.sdf"));
+  EXPECT_EQ(textOf(dir / "s.sdf~1"), "old");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "s.sdf"));
+  EXPECT_EQ(textOf(dir / "real/target.sdf").rfind("FileFormatVersion", 0), 0u);
+
+  putText(dir / "t.sdf", "first");
+  io.makeBackups(dir / "t.sdf");
+  std::ofstream(dir / "t.sdf", std::ios::binary | std::ios::app) << " and more";
+  EXPECT_EQ(textOf(dir / "t.sdf~1"), "first");
+}
+
 TEST_F(StackIOTest, AFirstSaveMakesNoBackup) {
   ASSERT_TRUE(io.writeStack(newStack("s", true), dir / "s.sdf"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
