@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -152,20 +153,8 @@ VDXStack* VDXStackIO::newStack() {
 }
 
 VDXStack* VDXStackIO::newStackFromFile() {
-  QFileDialog dialog(parent_, QString(), QString(), QString());
-  detail::configureFileDialog(dialog, QStringLiteral("Open image stack"), QStringLiteral("*.vm"),
-                              detail::FileChoice::ExistingFiles,
-                              VDXSettings::settings.getInputDirectory(),
-                              VDXSettings::getOpenStackDialogSize());
-  if (VDXPrompter::current().exec(dialog) != QDialog::Accepted) return nullptr;
-  VDXStack* stack = nullptr;
-  for (const QString& file : dialog.selectedFiles()) {
-    stack = nullptr;
-    VDXGuiGuard::run(parent_, [&] { stack = newStackFromFile(local(file)); });
-  }
-  VDXSettings::settings.setInputDirectory(dialog.directory());
-  VDXSettings::setOpenStackDialogSize(dialog.size());
-  return stack;
+  return forChosenStackFiles(QStringLiteral("Open image stack"), QStringLiteral("*.vm"),
+                             [this](const std::string& file) { return newStackFromFile(file); });
 }
 
 VDXStack* VDXStackIO::newStackFromFile(const std::string& file) {
@@ -205,16 +194,22 @@ VDXStack* VDXStackIO::newStackFromVoxelMatrixFile(const std::string& file) {
 }
 
 VDXStack* VDXStackIO::openStack() {
+  return forChosenStackFiles(QStringLiteral("Open stack"), QStringLiteral("*.sdf"),
+                             [this](const std::string& file) { return openStack(file); });
+}
+
+VDXStack* VDXStackIO::forChosenStackFiles(
+    const QString& title, const QString& filter,
+    const std::function<VDXStack*(const std::string&)>& open) {
   QFileDialog dialog(parent_, QString(), QString(), QString());
-  detail::configureFileDialog(dialog, QStringLiteral("Open stack"), QStringLiteral("*.sdf"),
-                              detail::FileChoice::ExistingFiles,
+  detail::configureFileDialog(dialog, title, filter, detail::FileChoice::ExistingFiles,
                               VDXSettings::settings.getInputDirectory(),
                               VDXSettings::getOpenStackDialogSize());
   if (VDXPrompter::current().exec(dialog) != QDialog::Accepted) return nullptr;
   VDXStack* stack = nullptr;
   for (const QString& file : dialog.selectedFiles()) {
     stack = nullptr;
-    VDXGuiGuard::run(parent_, [&] { stack = openStack(local(file)); });
+    VDXGuiGuard::run(parent_, [&] { stack = open(local(file)); });
   }
   VDXSettings::settings.setInputDirectory(dialog.directory());
   VDXSettings::setOpenStackDialogSize(dialog.size());

@@ -2,10 +2,12 @@
 // user's file choices become stacks and stacks become files.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "foundation/progressproxy.h"
 
+class QString;
 class QWidget;
 class VDXStack;
 
@@ -115,6 +117,12 @@ class VDXStackIO : public ProgressProxy {
   bool insertSlice(VDXStack& stack);
 
  private:
+  // The open-stack dialog (title, name filter, several files, from the
+  // input directory, at the stored size): `open` for each file chosen, in
+  // turn, a failing one named in the Error box; then the directory and the
+  // size are remembered. The stack of the last file, or null.
+  VDXStack* forChosenStackFiles(const QString& title, const QString& filter,
+                                const std::function<VDXStack*(const std::string&)>& open);
   // Save's answer in "Closing stack...": true when the stack may close
   // (written, or discarded after a failed write).
   bool saveBeforeClosing(VDXStack& stack);

@@ -75,6 +75,10 @@ void VDXStackPropertiesDialog::applyNameChange() {
 
 void VDXStackPropertiesDialog::applyLengthUnitChange() {
   stack->setLengthUnit(editor().getLengthUnit());
+  announceModified();
+}
+
+void VDXStackPropertiesDialog::announceModified() {
   stack->setModified(true);
   VDXStackModifyEvent event(*stack);
   VDXEventServer::notifyEvent(event);
@@ -119,7 +123,5 @@ void VDXStackPropertiesDialog::applyPixelCalibrationChange() {
 
 void VDXStackPropertiesDialog::applyAbsoluteImagesPathPolicyChange() {
   stack->setAbsoluteImagesPathPolicy(editor().getAbsoluteImagesPathPolicy());
-  stack->setModified(true);
-  VDXStackModifyEvent event(*stack);
-  VDXEventServer::notifyEvent(event);
+  announceModified();
 }

@@ -45,6 +45,8 @@ class VDXStackPropertiesDialog : public VDXPropertiesDialog {
   void applySliceSpacingChange();
   void applyPixelCalibrationChange();
   void applyAbsoluteImagesPathPolicyChange();
+  // Marks the stack modified and posts a VDXStackModifyEvent of its own.
+  void announceModified();
 
   VDXStack* stack;
 };
