@@ -81,7 +81,7 @@ std::unique_ptr<VDXStack> threeSectionStack() {
   return stack;
 }
 
-void typeOver(QDialog& dialog, const char* field, const QString& text) {
+void typeInto(QDialog& dialog, const char* field, const QString& text) {
   auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(field));
   ASSERT_NE(edit, nullptr);
   edit->selectAll();
@@ -188,8 +188,8 @@ TEST(VDXNewStackDialog, DoneNeedsValidFieldsAndAnImage) {
     SCOPED_TRACE(c.name.toStdString() + "/" + c.spacing.toStdString());
     prompter.asked.clear();
     VDXNewStackDialog dialog;
-    typeOver(dialog, "name", c.name);
-    typeOver(dialog, "sliceSpacing", c.spacing);
+    typeInto(dialog, "name", c.name);
+    typeInto(dialog, "sliceSpacing", c.spacing);
     if (c.withImage) {
       prompter.dialogs.push_back(acceptFiles({dir / "a.tif"}));
       dialog.findChild<VDXStackImageListEditor*>()->addImages();
@@ -258,12 +258,12 @@ TEST(VDXStackPropertiesDialog, AppliesOnlyWhatWasEditedInOneBatch) {
   EXPECT_FALSE(apply->isEnabled());
   EXPECT_FALSE(reset->isEnabled());
 
-  typeOver(dialog, "name", "renamed");
+  typeInto(dialog, "name", "renamed");
   EXPECT_TRUE(apply->isEnabled());
-  typeOver(dialog, "sliceSpacing", "x");
+  typeInto(dialog, "sliceSpacing", "x");
   EXPECT_FALSE(apply->isEnabled());
   EXPECT_FALSE(reset->isEnabled());
-  typeOver(dialog, "sliceSpacing", "2");
+  typeInto(dialog, "sliceSpacing", "2");
   EXPECT_TRUE(reset->isEnabled());
   reset->click();
   EXPECT_EQ(stack->getName(), "s");
@@ -272,7 +272,7 @@ TEST(VDXStackPropertiesDialog, AppliesOnlyWhatWasEditedInOneBatch) {
   EXPECT_FALSE(reset->isEnabled());
   EXPECT_TRUE(log.events.empty());
 
-  typeOver(dialog, "name", "renamed");
+  typeInto(dialog, "name", "renamed");
   apply->click();
   EXPECT_EQ(stack->getName(), "renamed");
   EXPECT_EQ(stack->getDefaultRelativePosition(), 0.1234567f);
@@ -297,7 +297,7 @@ TEST(VDXStackPropertiesDialog, AsksAboutSectionsOffTheDefaultSpacing) {
     log.events.clear();
     VDXStackPropertiesDialog dialog(nullptr);
     dialog.setStack(*stack);
-    typeOver(dialog, "sliceSpacing", "2");
+    typeInto(dialog, "sliceSpacing", "2");
     button(dialog, "Apply")->click();
     ASSERT_EQ(prompter.asked.size(), questions);
     EXPECT_EQ(prompter.asked[0].title, "Changing slice spacing");
@@ -324,7 +324,7 @@ TEST(VDXStackPropertiesDialog, ChangesTheCalibrationOfTheSectionsTheUserAccepts)
   log.events.clear();
   VDXStackPropertiesDialog dialog(nullptr);
   dialog.setStack(*stack);
-  typeOver(dialog, "pixelWidth", "0.5");
+  typeInto(dialog, "pixelWidth", "0.5");
   button(dialog, "Apply")->click();
   ASSERT_EQ(prompter.asked.size(), 1u);
   EXPECT_EQ(prompter.asked[0].title, "Changing image calibration");
@@ -357,12 +357,12 @@ TEST(VDXSlicePropertiesDialog, KeepsSectionNamesApartAndAppliesItsOwnValues) {
   QPushButton* apply = button(dialog, "Apply");
   EXPECT_EQ(dialog.findChild<QLineEdit*>("sliceSpacing")->text(), "1");
 
-  typeOver(dialog, "name", "a");
+  typeInto(dialog, "name", "a");
   EXPECT_FALSE(apply->isEnabled());
-  typeOver(dialog, "name", "c2");
+  typeInto(dialog, "name", "c2");
   EXPECT_TRUE(apply->isEnabled());
-  typeOver(dialog, "sliceSpacing", "3");
-  typeOver(dialog, "pixelWidth", "0.25");
+  typeInto(dialog, "sliceSpacing", "3");
+  typeInto(dialog, "pixelWidth", "0.25");
   apply->click();
   EXPECT_EQ(slice.getName(), "c2");
   EXPECT_EQ(slice.getRelativePosition(), 3.0f);
