@@ -105,7 +105,7 @@ class DemoStack {
   // description file. The description names its images relative to it, so
   // the folder can be moved. The errors of the image, volume and stack
   // writers pass on; FileWriteError "Cannot create folder" naming the
-  // folder when it cannot be made. About 10 MB.
+  // folder when it cannot be made. About 17 MB.
   std::string write(const std::string& folder) const;
 
  private:
