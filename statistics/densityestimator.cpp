@@ -16,8 +16,8 @@
 #include "geometry/trimeshquery.h"
 #include "numex/roundhalfup.h"
 #include "processing/linearinterpolation.h"
-#include "statistics/parallelfor.h"
-#include "statistics/workerthreads.h"
+#include "processing/parallelfor.h"
+#include "processing/workerthreads.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "geometry/constvertexiterator.h"
 #include "geometry/shape.h"
 #include "statistics/memorybudget.h"
-#include "statistics/parallelfor.h"
-#include "statistics/workerthreads.h"
+#include "processing/parallelfor.h"
+#include "processing/workerthreads.h"
 
 namespace {
 

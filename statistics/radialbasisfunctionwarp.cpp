@@ -13,8 +13,8 @@
 #include "geometry/shape.h"
 #include "numex/numexsquarematrix.h"
 #include "statistics/memorybudget.h"
-#include "statistics/parallelfor.h"
-#include "statistics/workerthreads.h"
+#include "processing/parallelfor.h"
+#include "processing/workerthreads.h"
 
 namespace {
 
