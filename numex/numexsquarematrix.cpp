@@ -17,6 +17,7 @@
 #include "numex/lukernels.h"
 #include "numex/refusemember.h"
 #include "numex/scratcharray.h"
+#include "numex/widevectors.h"
 
 using detail::JacobiEigenSolver;
 using detail::jacobiRotation;
@@ -65,6 +66,42 @@ void requireTridiagonalSizes(const Vector<T>* x, const Vector<T>& diagonal, cons
 template <class T, class M>
 void pointRows(M& m, int first, T** rows) {
   for (int i = 0; i < m.getSize1(); ++i) rows[i] = m[i].data() + first;
+}
+
+// The LU kernels in their AVX2 form for float and double (the same
+// operations in the same order on wider registers), else the baseline one.
+template <class T>
+constexpr bool hasWideForm = VELDRA_HAS_AVX2_FORM && !std::is_same_v<T, long double>;
+
+template <class T, class Exchange>
+VELDRA_AVX2_FORM int wideFactorise(T** rows, int n, T* scale, int* pivots, T tolerance,
+                                   Exchange exchange) {
+  return detail::luFactorise<T, 32>(rows, n, scale, pivots, tolerance, exchange);
+}
+
+template <class T, class Exchange>
+int factorise(T** rows, int n, T* scale, int* pivots, T tolerance, Exchange exchange) {
+  if constexpr (hasWideForm<T>) {
+    if (WideVectors::enabled()) return wideFactorise(rows, n, scale, pivots, tolerance, exchange);
+  }
+  return detail::luFactorise(rows, n, scale, pivots, tolerance, exchange);
+}
+
+template <class T>
+VELDRA_AVX2_FORM void wideSubstitute(const T* const* lu, const int* pivots, int n, T* const* x,
+                                     int width) {
+  detail::luSubstitute<T, 32>(lu, pivots, n, x, width);
+}
+
+template <class T>
+void substitute(const T* const* lu, const int* pivots, int n, T* const* x, int width) {
+  if constexpr (hasWideForm<T>) {
+    if (WideVectors::enabled()) {
+      wideSubstitute(lu, pivots, n, x, width);
+      return;
+    }
+  }
+  detail::luSubstitute(lu, pivots, n, x, width);
 }
 
 template <class T>
@@ -430,8 +467,8 @@ int SquareMatrix<T>::luDecomp(Vector<int>& pivots, T tolerance) {
     // the rounding is the same.
     ScratchArray<T*, 4> rows(n);
     pointRows(a, 0, rows.data());
-    const int sign = detail::luFactorise(rows.data(), n, scale.data(), pivots.data(), tolerance,
-                                         [&a](int i, int j) { a[i].swap(a[j]); });
+    const int sign = factorise(rows.data(), n, scale.data(), pivots.data(), tolerance,
+                               [&a](int i, int j) { a[i].swap(a[j]); });
     if (sign == 0) throwSingular();
     return sign;
   }
@@ -494,8 +531,7 @@ SquareMatrix<T> SquareMatrix<T>::inverse() const {
   ScratchArray<T*, 4> panel(n);
   for (int first = 0; first < n; first += kInversePanel) {
     pointRows(result, first, panel.data());
-    detail::luSubstitute(rows.data(), pivots.data(), n, panel.data(),
-                         std::min(kInversePanel, n - first));
+    substitute(rows.data(), pivots.data(), n, panel.data(), std::min(kInversePanel, n - first));
   }
   return result;
 }

@@ -50,8 +50,10 @@ Operation<T> opaque(Operation<T> op) {
 
 void ScalarMultiplyUChar(benchmark::State& state) {
   Vector<unsigned char> v = randomVector<unsigned char>(1);
+  unsigned char s = 3;
+  benchmark::DoNotOptimize(s);
   for (auto _ : state) {
-    v *= static_cast<unsigned char>(3);
+    v *= s;
     benchmark::DoNotOptimize(v.data());
   }
   state.SetItemsProcessed(state.iterations() * kLength);
@@ -71,9 +73,11 @@ BENCHMARK(ScalarMultiplyUCharLanded);
 
 void ScalarMultiplyUCharPlainLoop(benchmark::State& state) {
   Vector<unsigned char> v = randomVector<unsigned char>(1);
+  unsigned char s = 3;
+  benchmark::DoNotOptimize(s);
   for (auto _ : state) {
     unsigned char* const p = v.data();
-    for (int i = 0; i < kLength; ++i) p[i] = static_cast<unsigned char>(p[i] * 3u);
+    for (int i = 0; i < kLength; ++i) p[i] = static_cast<unsigned char>(p[i] * s);
     benchmark::DoNotOptimize(v.data());
   }
   state.SetItemsProcessed(state.iterations() * kLength);

@@ -479,8 +479,7 @@ TEST(ImageReader, ReadingWithoutAMappingGivesTheMappedPixels) {
   std::vector<unsigned char> cut = fileBytes(dir / "strips.tif");
   writeBytes(dir / "grey.tif", std::vector<unsigned char>(cut.begin(), cut.begin() + 20000));
 
-  for (const char* name :
-       {"wide.tif", "rgb.tif", "strips.tif", "lzw.tif", "zip.tif", "grey.tif"}) {
+  for (const char* name : {"wide.tif", "rgb.tif", "strips.tif", "lzw.tif", "zip.tif", "grey.tif"}) {
     SCOPED_TRACE(name);
     const std::string path = dir / name;
     const std::optional<std::vector<int>> expected = mappedScanlines(path);

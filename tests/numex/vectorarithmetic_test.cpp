@@ -159,7 +159,6 @@ TEST(VectorArithmetic, IntegerDivisionNeverTraps) {
   expectZeroDivisorRefused<unsigned int>(5);
 }
 
-
 // The element loops against the plain operation element by element, over
 // values that reach every wrap-around, NaN, infinity and signed zero, on
 // lengths that leave a tail after whole vector registers, and on operands
@@ -251,9 +250,9 @@ TYPED_TEST(VectorArithmetic, ElementLoopsGiveThePlainOperationsBits) {
       std::copy(expected.begin(), expected.end(), storage.get());
       const int first = shift > 0 ? 0 : 1;
       for (int i = 0; i < n; ++i)
-        expected[static_cast<std::size_t>(first + i)] = A::add(
-            expected[static_cast<std::size_t>(first + i)],
-            expected[static_cast<std::size_t>(first + i + shift)]);
+        expected[static_cast<std::size_t>(first + i)] =
+            A::add(expected[static_cast<std::size_t>(first + i)],
+                   expected[static_cast<std::size_t>(first + i + shift)]);
       BorrowedVector<T> target(storage.get() + first, n);
       const BorrowedVector<T> operand(storage.get() + first + shift, n);
       target += operand;

@@ -137,9 +137,9 @@ TEST_F(StackReaderTest, MosaicTilesFilledInPlaceAsOnCopies) {
   imageSource(dir / "c.tif", 3, 4);
   imageSource(dir / "wide.tif", 6, 4, {0, 0});
   const std::vector<std::vector<std::string>> statements = {
-      {"1", "1", "a.tif"}, {"1", "2", "c.tif"}, {"1", "1", "c.tif"},    {"2", "1", "b.tif"},
-      {"2", "2", "a.tif"}, {"2", "3", "wide.tif"}, {"2", "3", "missing.tif"}, {"2", "3", "c.tif"},
-      {"1", "3", "c.tif"}};
+      {"1", "1", "a.tif"},       {"1", "2", "c.tif"}, {"1", "1", "c.tif"},
+      {"2", "1", "b.tif"},       {"2", "2", "a.tif"}, {"2", "3", "wide.tif"},
+      {"2", "3", "missing.tif"}, {"2", "3", "c.tif"}, {"1", "3", "c.tif"}};
   std::string text = "SLICE s 2 3;\n";
   ImageSourceFileMosaic copied(2, 3);
   for (const auto& statement : statements) {

@@ -152,4 +152,3 @@ class CancelAtStep : public ProgressLog {
   ProgressSubject& subject_;
   unsigned int step_;
 };
-
