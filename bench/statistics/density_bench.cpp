@@ -182,22 +182,15 @@ void masksLanded(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n * n * n);
 }
 
-BENCHMARK(masks)
-    ->Args({64, 1})
-    ->Args({64, 8})
-    ->Args({128, 1})
-    ->Args({128, 8})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
-BENCHMARK(masksLanded)
-    ->Args({64, 1})
-    ->Args({64, 8})
-    ->Args({128, 1})
-    ->Args({128, 8})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
+// Maps of 64^3 and 128^3 on one thread and on eight, timed by the clock.
+void maskCases(benchmark::internal::Benchmark* b) {
+  b->ArgsProduct({{64, 128}, {1, 8}})
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(1);
+}
+BENCHMARK(masks)->Apply(maskCases);
+BENCHMARK(masksLanded)->Apply(maskCases);
 
 // 2 million vertices sampled in a 128^3 map, 10 percentages.
 struct PercentileCase {
