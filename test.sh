@@ -28,4 +28,6 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 scripts/fuzz.sh 5
 
 cd "$build"
-xvfb-run -a ctest --output-on-failure --parallel "$jobs" --timeout 600
+# A screen large and deep enough for the windows: 24-bit colour, so grey
+# levels drawn by the views read back exactly.
+xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure --parallel "$jobs" --timeout 600
