@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "numex/numexsquarematrix.h"
+#include "numex/widevectors.h"
 #include "support/plainlu.h"
 #include "support/randommatrix.h"
 
@@ -86,6 +87,14 @@ void MatrixLuSolve500(benchmark::State& state) {
   }
 }
 BENCHMARK(MatrixLuSolve500)->Unit(benchmark::kMillisecond);
+
+// The same on the baseline instruction set, the tiles' landed form.
+void MatrixLuSolve500Baseline(benchmark::State& state) {
+  WideVectors::setAllowed(false);
+  MatrixLuSolve500(state);
+  WideVectors::setAllowed(true);
+}
+BENCHMARK(MatrixLuSolve500Baseline)->Unit(benchmark::kMillisecond);
 
 void MatrixLuSolve500Plain(benchmark::State& state) {
   std::mt19937 engine(500);

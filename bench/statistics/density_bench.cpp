@@ -184,10 +184,7 @@ void masksLanded(benchmark::State& state) {
 
 // Maps of 64^3 and 128^3 on one thread and on eight, timed by the clock.
 void maskCases(benchmark::internal::Benchmark* b) {
-  b->ArgsProduct({{64, 128}, {1, 8}})
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(1);
+  b->ArgsProduct({{64, 128}, {1, 8}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 }
 BENCHMARK(masks)->Apply(maskCases);
 BENCHMARK(masksLanded)->Apply(maskCases);
