@@ -74,10 +74,7 @@ TIFFOpenOptions* TiffHandle::options(std::string* message) {
 
 TiffHandle::TiffHandle(const std::string& path) {
   const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> opened(options(&message_));
-  // Read-based ("m": no memory mapping): each strip is read once into the
-  // library's buffer, while faulting a fresh mapping in page by page costs
-  // more than the read itself.
-  tif_ = TIFFOpenExt(path.c_str(), "rm", opened.get());
+  tif_ = TIFFOpenExt(path.c_str(), "r", opened.get());
 }
 
 TiffHandle::TiffHandle(int fd, const std::string& name) {

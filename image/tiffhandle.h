@@ -17,8 +17,7 @@ namespace detail {
 // Neither copied nor moved: libtiff holds the address of the message.
 class TiffHandle {
  public:
-  // Opens `path` for reading, without memory mapping; get() is null when
-  // the library refused it.
+  // Opens `path` for reading; get() is null when the library refused it.
   explicit TiffHandle(const std::string& path);
   // Opens a new TIFF for writing over the open descriptor `fd`, which the
   // handle uses but never closes; `name` appears in messages only.

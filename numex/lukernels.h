@@ -68,14 +68,6 @@ struct LuTile {
   static constexpr int panel = vectors ? 48 : 32;
 };
 
-// The rows of b that one pass of tiles streams, `depth` rows of a block of
-// columns, stay in the first-level cache: 32 KiB of them at most.
-template <class T>
-int columnBlock(int depth, int width) {
-  const int fit = (32 << 10) / (std::max(1, depth) * static_cast<int>(sizeof(T)));
-  return std::max(width, fit / width * width);
-}
-
 // For r < R and the Q lane groups V of columns from `column` on:
 //   c[r][j] -= a[r][aColumn + k] * b[k][j]   for k = 0 .. depth - 1,
 // each product rounded and subtracted on its own, k ascending: the running
@@ -105,9 +97,7 @@ void subtractTile(T* const* c, int column, const T* const* a, int aColumn, const
 }
 
 // subtractTile over rows 0 .. rowCount - 1 of c and a, columns first ..
-// last - 1: tiles of the full shape, then narrower ones at the edges, in
-// blocks of columns whose rows of b stay in cache while every row passes.
-// Each element still receives its products in the order of k.
+// last - 1: tiles of the full shape, then narrower ones at the edges.
 template <class T, int Bytes = 16>
 void subtractProducts(T* const* c, int rowCount, int first, int last, const T* const* a,
                       int aColumn, const T* const* b, int depth) {
@@ -115,22 +105,16 @@ void subtractProducts(T* const* c, int rowCount, int first, int last, const T* c
   constexpr int R = LuTile<T>::rows;
   constexpr int Q = LuTile<T>::columns;
   constexpr int width = Q * static_cast<int>(sizeof(V) / sizeof(T));
-  const int block = columnBlock<T>(depth, width);
-  for (int blockFirst = first; blockFirst < last; blockFirst += block) {
-    const int blockLast = std::min(last, blockFirst + block);
-    int r = 0;
-    for (; r + R <= rowCount; r += R) {
-      int j = blockFirst;
-      for (; j + width <= blockLast; j += width)
-        subtractTile<R, Q, V>(c + r, j, a + r, aColumn, b, depth);
-      for (; j < blockLast; ++j) subtractTile<R, 1, T>(c + r, j, a + r, aColumn, b, depth);
-    }
-    for (; r < rowCount; ++r) {
-      int j = blockFirst;
-      for (; j + width <= blockLast; j += width)
-        subtractTile<1, Q, V>(c + r, j, a + r, aColumn, b, depth);
-      for (; j < blockLast; ++j) subtractTile<1, 1, T>(c + r, j, a + r, aColumn, b, depth);
-    }
+  int r = 0;
+  for (; r + R <= rowCount; r += R) {
+    int j = first;
+    for (; j + width <= last; j += width) subtractTile<R, Q, V>(c + r, j, a + r, aColumn, b, depth);
+    for (; j < last; ++j) subtractTile<R, 1, T>(c + r, j, a + r, aColumn, b, depth);
+  }
+  for (; r < rowCount; ++r) {
+    int j = first;
+    for (; j + width <= last; j += width) subtractTile<1, Q, V>(c + r, j, a + r, aColumn, b, depth);
+    for (; j < last; ++j) subtractTile<1, 1, T>(c + r, j, a + r, aColumn, b, depth);
   }
 }
 

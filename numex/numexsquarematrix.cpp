@@ -68,8 +68,10 @@ void pointRows(M& m, int first, T** rows) {
   for (int i = 0; i < m.getSize1(); ++i) rows[i] = m[i].data() + first;
 }
 
-// The LU kernels in their AVX2 form for float and double (the same
+// The elimination in its AVX2 form for float and double (the same
 // operations in the same order on wider registers), else the baseline one.
+// The substitutions of the inverse stay on the baseline form, which
+// measured faster there: their panels' rows do not keep 32-byte alignment.
 template <class T>
 constexpr bool hasWideForm = VELDRA_HAS_AVX2_FORM && !std::is_same_v<T, long double>;
 
@@ -85,23 +87,6 @@ int factorise(T** rows, int n, T* scale, int* pivots, T tolerance, Exchange exch
     if (WideVectors::enabled()) return wideFactorise(rows, n, scale, pivots, tolerance, exchange);
   }
   return detail::luFactorise(rows, n, scale, pivots, tolerance, exchange);
-}
-
-template <class T>
-VELDRA_AVX2_FORM void wideSubstitute(const T* const* lu, const int* pivots, int n, T* const* x,
-                                     int width) {
-  detail::luSubstitute<T, 32>(lu, pivots, n, x, width);
-}
-
-template <class T>
-void substitute(const T* const* lu, const int* pivots, int n, T* const* x, int width) {
-  if constexpr (hasWideForm<T>) {
-    if (WideVectors::enabled()) {
-      wideSubstitute(lu, pivots, n, x, width);
-      return;
-    }
-  }
-  detail::luSubstitute(lu, pivots, n, x, width);
 }
 
 template <class T>
@@ -531,7 +516,8 @@ SquareMatrix<T> SquareMatrix<T>::inverse() const {
   ScratchArray<T*, 4> panel(n);
   for (int first = 0; first < n; first += kInversePanel) {
     pointRows(result, first, panel.data());
-    substitute(rows.data(), pivots.data(), n, panel.data(), std::min(kInversePanel, n - first));
+    detail::luSubstitute(rows.data(), pivots.data(), n, panel.data(),
+                         std::min(kInversePanel, n - first));
   }
   return result;
 }

@@ -1,6 +1,6 @@
 // Reading section images and volumes against the floors of the same bytes:
-// bare libtiff loops (scanlines on a mapping, as the reader read before,
-// scanlines and strips read) and a plain fread.
+// bare libtiff loops (scanlines on a mapping, as the reader reads them;
+// scanlines and strips read without one) and a plain fread.
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
 #include <unistd.h>
@@ -77,8 +77,8 @@ const std::vector<std::string>& sections() {
 }
 
 // The floors: libtiff's own scanline loop into one buffer, on a memory
-// mapping of the file ("r", as the reader opened files before) or reading
-// it ("rm"), and its strip loop decoding each strip straight into place.
+// mapping of the file ("r", as the reader opens files) or reading it
+// ("rm"), and its strip loop decoding each strip straight into place.
 void libtiffLoop(const std::string& path, std::vector<unsigned char>& buffer,
                  const char* mode = "r") {
   TIFF* tif = TIFFOpen(path.c_str(), mode);

@@ -126,6 +126,13 @@ void MatrixInverse1000(benchmark::State& state) {
 }
 BENCHMARK(MatrixInverse1000)->Unit(benchmark::kMillisecond);
 
+void MatrixInverse1000Baseline(benchmark::State& state) {
+  WideVectors::setAllowed(false);
+  MatrixInverse1000(state);
+  WideVectors::setAllowed(true);
+}
+BENCHMARK(MatrixInverse1000Baseline)->Unit(benchmark::kMillisecond);
+
 void MatrixInverse1000Plain(benchmark::State& state) {
   const SquareMatrix<double> a = diagonallyDominant(1000);
   Vector<int> pivots;

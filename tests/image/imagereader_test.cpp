@@ -438,10 +438,9 @@ TEST(ImageReader, FilesFromTheTiffTools) {
   }
 }
 
-// The pixels of libtiff's scanline loop over a memory mapping of the file,
-// as the reader read them before it read files without a mapping; nothing
-// when a row cannot be read.
-std::optional<std::vector<int>> mappedScanlines(const std::string& path) {
+// The pixels of libtiff's plain scanline loop over the file; nothing when a
+// row cannot be read.
+std::optional<std::vector<int>> plainScanlines(const std::string& path) {
   TIFF* tif = TIFFOpen(path.c_str(), "r");
   if (tif == nullptr) return std::nullopt;
   std::uint32_t height = 0;
@@ -458,7 +457,7 @@ std::optional<std::vector<int>> mappedScanlines(const std::string& path) {
   return pixels;
 }
 
-TEST(ImageReader, ReadingWithoutAMappingGivesTheMappedPixels) {
+TEST(ImageReader, PixelsAreThoseOfThePlainLibtiffLoop) {
   const TempDir dir;
   const std::vector<unsigned char> grey = ramp(301 * 97, 7);
   const std::vector<unsigned char> colour = ramp(301 * 97 * 3, 11);
@@ -482,7 +481,7 @@ TEST(ImageReader, ReadingWithoutAMappingGivesTheMappedPixels) {
   for (const char* name : {"wide.tif", "rgb.tif", "strips.tif", "lzw.tif", "zip.tif", "grey.tif"}) {
     SCOPED_TRACE(name);
     const std::string path = dir / name;
-    const std::optional<std::vector<int>> expected = mappedScanlines(path);
+    const std::optional<std::vector<int>> expected = plainScanlines(path);
     Image image;
     if (expected) {
       ImageReader().read(image, path);

@@ -1,8 +1,8 @@
 // The tiled LU decomposition, solve, determinant and inverse against a
 // plain transcription of the unblocked elimination and substitution they
 // replaced: bit for bit on seeded random, graded, pivoting, near-singular
-// and singular matrices of sizes on and off the tile, panel and cache-block
-// edges, on the baseline instruction set and on AVX2.
+// and singular matrices of sizes on and off the tile and panel edges, on
+// the baseline instruction set and on AVX2.
 #include <gtest/gtest.h>
 
 #include <algorithm>
