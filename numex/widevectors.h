@@ -1,7 +1,7 @@
 // WideVectors: whether the kernels that have an AVX2 form run it.
 #pragma once
 
-// The LU kernels and the unit solves of the spline fits exist twice: for
+// The LU elimination and the unit solves of the spline fits exist twice: for
 // baseline x86-64 (16-byte SSE registers) and for AVX2 (32-byte registers),
 // the one to run chosen at run time. Both keep every element's operations
 // and their order, and neither fuses a multiply with an add, so they give
