@@ -8,6 +8,7 @@
 
 #include "app/core/vdxconfig.h"
 #include "app/core/vdxexception.h"
+#include "app/core/vdximageserver.h"
 #include "app/core/vdxmetatypes.h"
 #include "app/core/vdxpreferences.h"
 #include "app/core/vdxsettings.h"
@@ -23,7 +24,8 @@ void report(const std::string& details) {
 
 }  // namespace
 
-VDXProgram::VDXProgram(QApplication& application) : application_(application) {
+VDXProgram::VDXProgram(QApplication& application)
+    : application_(application), sectionImageServer_(std::make_unique<VDXImageServer>()) {
   QCoreApplication::setOrganizationName(appOrganizationName);
   QCoreApplication::setApplicationName(appName);
   VDXSettings::settings.load();
@@ -36,6 +38,7 @@ VDXProgram::VDXProgram(QApplication& application) : application_(application) {
 
 VDXProgram::~VDXProgram() {
   window_.reset();
+  sectionImageServer_.reset();
   VDXSettings::settings.save();
   VDXPreferences::save();
 }

@@ -8,6 +8,7 @@
 
 class QApplication;
 class QWidget;
+class VDXImageServer;
 
 // main makes the application object and hands it to a VDXProgram; a test
 // makes one on the test's own application object and drives the window
@@ -19,11 +20,14 @@ class VDXProgram {
   // loads the settings and then the preferences, ends the event loop when
   // the last window closes, makes the classic "C" locale the process-wide
   // locale of stream input and output (Qt has set the user's for C) and
-  // registers the meta-types of the program's signals.
+  // registers the meta-types of the program's signals; makes the shared
+  // image server of the section editors.
   explicit VDXProgram(QApplication& application);
   VDXProgram(const VDXProgram&) = delete;
   VDXProgram& operator=(const VDXProgram&) = delete;
-  // Saves the settings and then the preferences.
+  // Closes the window, destroys the shared image server (joining its
+  // threads while the application object still exists), then saves the
+  // settings and the preferences.
   ~VDXProgram();
 
   // Shows the first window and opens each named stack file in order; the
@@ -36,7 +40,13 @@ class VDXProgram {
   // status is then 1; otherwise it is the event loop's.
   int run(const QStringList& stackFiles);
 
+  // The image server that the section editors and the overview share, so
+  // that they read each section once: no base size (images are halved for
+  // small zooms), automatic deletion on (an image no view shows is freed).
+  VDXImageServer& sectionImageServer() { return *sectionImageServer_; }
+
  private:
   QApplication& application_;
+  std::unique_ptr<VDXImageServer> sectionImageServer_;
   std::unique_ptr<QWidget> window_;
 };
