@@ -2,7 +2,7 @@
 #include "app/shell/vdxinterimwindow.h"
 
 #include <QAction>
-#include <QFileInfo>
+#include <QFile>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QToolBar>
@@ -11,6 +11,7 @@
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxstack.h"
 #include "app/core/vdxstackserver.h"
+#include "app/shell/vdxstackio.h"
 #include "app/views/vdxoverviewwidget.h"
 #include "app/views/vdximagewidgetcanvas.h"
 #include "app/views/vdximagewidgetmediator.h"
@@ -22,7 +23,6 @@
 #include "app/widgets/blackwhitedoubleslider.h"
 #include "app/widgets/vdxicon.h"
 #include "app/widgets/vdxwindowgeometry.h"
-#include "stack/stackreader.h"
 
 VDXInterimWindow::VDXInterimWindow(VDXImageServer& sectionServer)
     : sectionServer_(sectionServer),
@@ -88,21 +88,8 @@ VDXInterimWindow::~VDXInterimWindow() {
 }
 
 void VDXInterimWindow::openStack(const QString& fileName) {
-  const QString path = QFileInfo(fileName).absoluteFilePath();
-  auto stack = std::make_unique<VDXStack>();
-  StackReader reader;
-  if (!reader.read(*stack, QFile::encodeName(path).toStdString())) {
-    VDXGuiGuard::showError(this, QStringLiteral("Error: cannot read ") + path);
-    return;
-  }
-  if (reader.getNumFatalErrors() > 0) {
-    QString text = QStringLiteral("Error: cannot read ") + path;
-    for (const std::string& line : reader.getLog()) text += "\n" + QString::fromStdString(line);
-    VDXGuiGuard::showError(this, text);
-    return;
-  }
-  stack->setFilename(QFile::encodeName(path).toStdString());
-  showStack(VDXStackServer::stackServer.addStack(std::move(stack)));
+  VDXStackIO io(this);
+  if (VDXStack* stack = io.openStack(QFile::encodeName(fileName).toStdString())) showStack(*stack);
 }
 
 void VDXInterimWindow::showStack(VDXStack& stack) {

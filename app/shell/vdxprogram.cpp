@@ -2,6 +2,7 @@
 #include "app/shell/vdxprogram.h"
 
 #include <QApplication>
+#include <QSurfaceFormat>
 #include <iostream>
 #include <locale>
 
@@ -51,6 +52,14 @@ QWidget& VDXProgram::openWindow(const QStringList& stackFiles) {
   shown.show();
   for (const QString& file : stackFiles) shown.openStack(file);
   return shown;
+}
+
+void VDXProgram::useProgramSurfaceFormat() {
+  QSurfaceFormat format;
+  format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  format.setDepthBufferSize(24);
+  format.setSamples(4);
+  QSurfaceFormat::setDefaultFormat(format);
 }
 
 int VDXProgram::run(const QStringList& stackFiles) {
