@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QToolBar>
+#include <algorithm>
 
 #include "app/core/vdxconfig.h"
 #include "app/core/vdxguiguard.h"
@@ -52,8 +53,10 @@ VDXInterimWindow::VDXInterimWindow(VDXImageServer& sectionServer)
   sliceView_->setImageServer(sectionServer_);
   toolBar->addWidget(greyLevels_);
   setStatusBar(statusBar);
-  splitter->setStretchFactor(1, 1);
-  splitter->setStretchFactor(2, 2);
+  // The list as wide as its names, one column of thumbnails, the rest for
+  // the section view.
+  splitter->setSizes({160, 310, std::max(width() - 470, 300)});
+  splitter->setStretchFactor(2, 1);
   setCentralWidget(splitter);
 
   overview_->initialize();
