@@ -15,7 +15,7 @@ set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
-layers=(foundation numex foundation_random numeric geometry image stack processing statistics app)
+layers=(foundation numex foundation_random numeric geometry image stack processing statistics demo app)
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
 

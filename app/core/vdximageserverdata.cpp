@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include "app/core/vdxguiguard.h"
 #include "app/core/vdxguithread.h"
 #include "app/core/vdximageproxy.h"
 #include "app/core/vdximagereader.h"
@@ -14,7 +15,9 @@
 namespace {
 
 // Handlers of imageChanged() may attach, detach or destroy proxies while a
-// hand-over walks the list, so the walk goes over guarded copies.
+// hand-over walks the list, so the walk goes over guarded copies; and each
+// hand-over runs through the error guard, so that a failing view neither
+// stops the others nor leaves the load half done.
 QList<QPointer<VDXImageProxy>> guardedCopy(const QList<VDXImageProxy*>& proxys) {
   QList<QPointer<VDXImageProxy>> copy;
   copy.reserve(proxys.size());
@@ -144,7 +147,7 @@ void VDXImageServerData::readerEnded() {
     relayCanceled();
     return;
   }
-  if (server_.getBaseSize().isEmpty()) notifyProxysUpdateImage();
+  if (server_.getBaseSize().isNull()) notifyProxysUpdateImage();
   // A handler of the hand-over may have cancelled this load.
   if (stage_ == Stage::Idle && !cancelRequested_) runResizer();
 }
@@ -172,7 +175,8 @@ void VDXImageServerData::notifyProxysUpdateImage(Image* image) {
   if (isCanceled()) return;
   if (image == image_.get()) imageComplete_ = true;
   for (const QPointer<VDXImageProxy>& proxy : guardedCopy(proxys_))
-    if (proxy != nullptr && proxys_.contains(proxy.data())) proxy->setImage(*image);
+    if (proxy != nullptr && proxys_.contains(proxy.data()))
+      VDXGuiGuard::runDeferred([&] { proxy->setImage(*image); });
 }
 
 void VDXImageServerData::fail(const QString& text) {
@@ -184,7 +188,7 @@ void VDXImageServerData::fail(const QString& text) {
   for (const QPointer<VDXImageProxy>& proxy : proxys)
     if (proxy != nullptr) detachProxy(*proxy);
   for (const QPointer<VDXImageProxy>& proxy : proxys)
-    if (proxy != nullptr) proxy->setLoadError(text);
+    if (proxy != nullptr) VDXGuiGuard::runDeferred([&] { proxy->setLoadError(text); });
 }
 
 void VDXImageServerData::relayFinished() {

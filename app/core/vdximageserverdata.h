@@ -24,10 +24,14 @@ class VDXImageServer;
 // the resizer makes the reduced copies on the resizer thread, each handed
 // to every proxy as it arrives (without base size), or reduces the
 // full-size image itself, which then goes to every proxy (with base size).
-// The workers' notices arrive as queued signals; each worker thread is
-// joined before the next step, so no image is handed out while a worker
-// still writes it. Finish and cancellation reach the server, a progress
-// monitor of this object, and the proxies' progress relays.
+// The workers (made by the server's factories) report through queued
+// signals, and each worker thread is joined before the next step; no image
+// is handed out while a worker still writes it: the full-size image after
+// the reader thread has been joined, or, with a base size, once the
+// resizer has reported its reduction. A resizer error keeps what it made.
+// Finish and cancellation reach the server, a progress monitor of this
+// object, and the proxies' progress relays; a load ends with exactly one of
+// them, also when the cancel came after a worker's last check.
 //
 // A proxy attaching to a complete served image gets the full-size image at
 // once, but no copy made before it attached.

@@ -24,6 +24,8 @@
 #include "app/core/vdxstack.h"
 #include "foundation/fileerror.h"
 #include "foundation/filereaderror.h"
+#include "foundation/valueerror.h"
+#include "support/scriptedprompter.h"
 #include "support/signalwait.h"
 #include "support/stackfixtures.h"
 #include "support/tempdir.h"
@@ -291,6 +293,27 @@ TEST_F(ImageServerTest, ImageChangedHandlerMayShowAnotherSection) {
     view.clear();
     keeper.clear();
   }
+}
+
+TEST_F(ImageServerTest, FailingViewNeitherStopsTheOthersNorTheLoad) {
+  ScriptedPrompter prompter;
+  const ImageSourceFile a = source("a.tif", 64, 64);
+  VDXImageProxy failing;
+  VDXImageProxy other;
+  bool thrown = false;
+  QObject::connect(&failing, &VDXImageProxy::imageChanged, [&thrown] {
+    if (thrown) return;
+    thrown = true;
+    throwError<ValueError>("paint", "Bad level");
+  });
+  QSignalSpy ended(&other, &VDXProgressProxy::finished);
+  show(failing, server, a);
+  show(other, server, a);
+  ASSERT_TRUE(waitForSignals(ended, 1));
+  EXPECT_EQ(widths(other), (std::vector<int>{64, 32}));
+  EXPECT_EQ(server.getDone().size(), 1);
+  ASSERT_EQ(prompter.askedOf("message").size(), 1u);
+  EXPECT_EQ(prompter.asked[0].text, QStringLiteral("Bad level"));
 }
 
 TEST_F(ImageServerTest, SourceAtAFreedAddressIsANewImage) {

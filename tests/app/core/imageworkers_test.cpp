@@ -192,6 +192,7 @@ TEST(VDXImageResizer, FailureStillHandsTheImageOverAndFinishes) {
   EXPECT_EQ(finished.count(), 1);
   EXPECT_EQ(canceled.count(), 0);
   EXPECT_FALSE(resizer.errorText().isEmpty());
+  EXPECT_EQ(resizer.thread(), QThread::currentThread());
 }
 
 TEST(VDXImageServer, RegistersImagePointersForQueuedSignals) {

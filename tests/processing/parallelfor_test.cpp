@@ -1,6 +1,6 @@
 // The parallel loop: every item once, reports in order on the calling
 // thread, and the first failure passed on after every thread has stopped.
-#include "statistics/parallelfor.h"
+#include "processing/parallelfor.h"
 
 #include <gtest/gtest.h>
 
@@ -65,3 +65,32 @@ TEST(ParallelFor, AFailingReportStopsTheLoop) {
 }
 
 }  // namespace
+
+// A report that answers false stops the loop: nothing after it is reported
+// and no error passes out; on one thread nothing after it runs either.
+TEST(ParallelFor, AReportAnsweringFalseStopsTheLoopQuietly) {
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    std::vector<int> reported;
+    std::atomic<int> visited{0};
+    detail::parallelFor(
+        1000, 1, threads, [&](int, int, int) { ++visited; },
+        [&](int i) {
+          reported.push_back(i);
+          return i < 5;
+        });
+    EXPECT_EQ(reported, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    if (threads == 1) EXPECT_EQ(visited.load(), 6);
+  }
+}
+
+// A failing chunk before the stop still passes its error out.
+TEST(ParallelFor, AnEarlierFailureOutranksTheStop) {
+  EXPECT_THROW(detail::parallelFor(
+                   100, 1, 4,
+                   [](int first, int, int) {
+                     if (first == 1) throw std::runtime_error("chunk");
+                   },
+                   [](int i) { return i < 50; }),
+               std::runtime_error);
+}

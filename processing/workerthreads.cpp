@@ -1,5 +1,5 @@
 // The process-wide worker thread count.
-#include "statistics/workerthreads.h"
+#include "processing/workerthreads.h"
 
 #include <atomic>
 #include <thread>

@@ -1,10 +1,11 @@
-// The parallel loop of the shape statistics: a range of independent items
-// cut into chunks that WorkerThreads::count() threads take in order.
-// Internal to statistics/.
+// The parallel loop of the long computations (filters over volumes, shape
+// statistics): a range of independent items cut into chunks that
+// WorkerThreads::count() threads take in order.
 #pragma once
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 
 namespace detail {
 
@@ -26,23 +27,36 @@ void runChunks(int chunks, int threads, const std::function<void(int, int)>& tas
 // body(first, last, worker) over items [0, n) in chunks of `grain` items;
 // after(i) on the calling thread for every item i in increasing order, once
 // items 0 .. i are done. Results are independent of the thread count as
-// long as each item is computed on its own.
+// long as each item is computed on its own. An `after` that returns bool
+// stops the loop by returning false (a cancel): no later after() runs, the
+// threads take no new chunk, and the loop returns once they have stopped;
+// an earlier failing chunk's error still passes out.
 template <class Body, class After>
 void parallelFor(int n, int grain, int threads, const Body& body, const After& after) {
   if (n <= 0) return;
   grain = std::max(1, grain);
   const int chunks = (n - 1) / grain + 1;
-  runChunks(
-      chunks, threads,
-      [&](int chunk, int worker) {
-        const int first = chunk * grain;
-        body(first, std::min(n, first + grain), worker);
-      },
-      [&](int chunk) {
-        const int first = chunk * grain;
-        const int last = std::min(n, first + grain);
-        for (int i = first; i < last; ++i) after(i);
-      });
+  struct Stopped {};
+  try {
+    runChunks(
+        chunks, threads,
+        [&](int chunk, int worker) {
+          const int first = chunk * grain;
+          body(first, std::min(n, first + grain), worker);
+        },
+        [&](int chunk) {
+          const int first = chunk * grain;
+          const int last = std::min(n, first + grain);
+          for (int i = first; i < last; ++i) {
+            if constexpr (std::is_same_v<decltype(after(i)), bool>) {
+              if (!after(i)) throw Stopped{};
+            } else {
+              after(i);
+            }
+          }
+        });
+  } catch (const Stopped&) {
+  }
 }
 
 template <class Body>

@@ -1,5 +1,5 @@
 // The chunk runner behind the parallel loops.
-#include "statistics/parallelfor.h"
+#include "processing/parallelfor.h"
 
 #include <atomic>
 #include <condition_variable>

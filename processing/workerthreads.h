@@ -1,5 +1,6 @@
-// WorkerThreads: the number of threads the parallel loops of the shape
-// statistics (density maps, spline fits, warps) run on.
+// WorkerThreads: the number of threads the parallel loops run on (the
+// isotropy filter; the density maps, spline fits and warps of the shape
+// statistics).
 #pragma once
 
 // One process-wide count. Every parallel loop splits its work into items
