@@ -25,7 +25,7 @@
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
 #include "foundation/progresssubject.h"
 #include "support/coutcapture.h"
-#include "support/qstringprinting.h"
+#include "support/qtprinting.h"
 #include "support/recordingmonitor.h"
 #include "support/scriptedprompter.h"
 #include "support/stackfixtures.h"
