@@ -79,10 +79,11 @@ struct Scene {
   }
 };
 
-// Built after the application object and destroyed before it (main).
-std::unique_ptr<Scene> theScene;
-
-Scene& scene() { return *theScene; }
+// Plain data, no Qt object: it may outlive the application object.
+const Scene& scene() {
+  static const Scene made;
+  return made;
+}
 
 // The section canvas with its paint pass reachable: one repaint is the
 // pass into the widget's framebuffer, finished; the composition into the
@@ -111,6 +112,7 @@ struct View {
   MeasuredSliceWidget widget{nullptr};
 
   View() {
+    registerVeldraMetaTypes();
     widget.initialize();
     std::vector<Image*> images;
     for (const auto& image : scene().images) images.push_back(image.get());
@@ -126,15 +128,16 @@ struct View {
   }
 };
 
-std::unique_ptr<View> theView;
-
-View& view() { return *theView; }
-
 // A bare GL surface of the canvas's size whose paintGL is the floor under
 // test, measured as the canvas is.
 class FloorSurface : public QOpenGLWidget {
  public:
   std::function<void()> paint;
+  FloorSurface() {
+    resize(canvasSize);
+    show();
+    if (!QTest::qWaitForWindowExposed(this)) std::abort();
+  }
   void paintOnce() {
     makeCurrent();
     paintGL();
@@ -150,12 +153,9 @@ class FloorSurface : public QOpenGLWidget {
   }
 };
 
-std::unique_ptr<FloorSurface> theFloorSurface;
-
-FloorSurface& floorSurface() { return *theFloorSurface; }
-
 void SliceCanvasRepaint(benchmark::State& state, bool bestFit, CanvasMode mode) {
-  MeasuredCanvas& canvas = view().canvas();
+  View view;
+  MeasuredCanvas& canvas = view.canvas();
   canvas.setMode(mode);
   if (bestFit) {
     canvas.setBestFitMode(true, true);
@@ -176,6 +176,9 @@ BENCHMARK_CAPTURE(SliceCanvasRepaint, bestFit, true, CanvasMode::Allground)
 BENCHMARK_CAPTURE(SliceCanvasRepaint, zoom1ImageOnly, false, CanvasMode::Background)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_CAPTURE(SliceCanvasRepaint, bestFitImageOnly, true, CanvasMode::Background)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(SliceCanvasRepaint, zoom1ItemsOnly, false, CanvasMode::Foreground)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -187,7 +190,7 @@ BENCHMARK_CAPTURE(SliceCanvasRepaint, bestFitItemsOnly, true, CanvasMode::Foregr
 // 4096-sample row, drawn at the canvas's top-left corner.
 void DrawPixelsFloor(benchmark::State& state, bool window) {
   const Image& image = *scene().images.front();
-  FloorSurface& surface = floorSurface();
+  FloorSurface surface;
   surface.paint = [&image, window] {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -218,7 +221,6 @@ void DrawPixelsFloor(benchmark::State& state, bool window) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   };
   for (auto _ : state) surface.paintOnce();
-  surface.paint = nullptr;
 }
 BENCHMARK_CAPTURE(DrawPixelsFloor, plain, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(DrawPixelsFloor, greyLevelWindow, true)
@@ -231,7 +233,7 @@ BENCHMARK_CAPTURE(DrawPixelsFloor, greyLevelWindow, true)
 void QPainterOverlayFloor(benchmark::State& state, bool bestFit) {
   const float zoom = bestFit ? 1080.0f / imageSide : 1.0f;
   const QPoint origin = bestFit ? QPoint(0, 0) : zoomOneOrigin;
-  FloorSurface& surface = floorSurface();
+  FloorSurface surface;
   surface.paint = [&surface, zoom, origin] {
     QPainter painter(&surface);
     painter.scale(zoom, zoom);
@@ -249,7 +251,6 @@ void QPainterOverlayFloor(benchmark::State& state, bool bestFit) {
   };
   state.counters["zoom"] = zoom;
   for (auto _ : state) surface.paintOnce();
-  surface.paint = nullptr;
 }
 BENCHMARK_CAPTURE(QPainterOverlayFloor, zoom1, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(QPainterOverlayFloor, bestFit, true)
@@ -257,23 +258,3 @@ BENCHMARK_CAPTURE(QPainterOverlayFloor, bestFit, true)
     ->UseRealTime();
 
 }  // namespace
-
-// The application object must outlive every widget and go before Qt's own
-// globals, so the program makes it here rather than in a static.
-int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  registerVeldraMetaTypes();
-  theScene = std::make_unique<Scene>();
-  theView = std::make_unique<View>();
-  theFloorSurface = std::make_unique<FloorSurface>();
-  theFloorSurface->resize(canvasSize);
-  theFloorSurface->show();
-  if (!QTest::qWaitForWindowExposed(theFloorSurface.get())) return 1;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  theFloorSurface.reset();
-  theView.reset();
-  theScene.reset();
-  return 0;
-}

@@ -73,36 +73,42 @@ TEST_F(ToolView, SpaceDragMovesTheViewByThePointersDisplacement) {
   ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::OpenHandCursor);
 
-  EXPECT_TRUE(
-      sendMouse(canvas(), QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton));
+  QTest::mousePress(&canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
   // 10 screen pixels right and 3 up at zoom 4: the origin moves as many
   // image pixels, the same way.
-  EXPECT_TRUE(sendMouse(canvas(), QEvent::MouseMove, {110, 97}, Qt::NoButton, Qt::LeftButton));
+  QTest::mouseMove(&canvas(), QPoint(110, 97));
   EXPECT_EQ(canvas().getViewOrigin(), QPoint(30, 27));
   EXPECT_EQ(view.getMediator().getHorizontalScrollBar().value(), 30);
   EXPECT_EQ(view.getMediator().getVerticalScrollBar().value(), 27);
   ASSERT_FALSE(announced.isEmpty());
   EXPECT_EQ(announced.last().at(0).toRect(), QRect(30, 27, 50, 50));
-  // Far beyond the edge: clamped to the largest origin.
-  sendMouse(canvas(), QEvent::MouseMove, {2000, 97}, Qt::NoButton, Qt::LeftButton);
+  QTest::mouseRelease(&canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(110, 97));
+  // Dragged on to the right: clamped at the largest origin.
+  for (int drag = 0; drag < 2; ++drag) {
+    QTest::mousePress(&canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(0, 97));
+    QTest::mouseMove(&canvas(), QPoint(199, 97));
+    QTest::mouseRelease(&canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(199, 97));
+  }
   EXPECT_EQ(canvas().getViewOrigin(), QPoint(350, 27));
+
   // Two buttons held: no pan, but consumed.
-  EXPECT_TRUE(sendMouse(canvas(), QEvent::MouseMove, {0, 0}, Qt::NoButton,
-                        Qt::LeftButton | Qt::RightButton));
+  auto& pan = tool<VDXImageWidgetMediatorPanDelegate>();
+  QMouseEvent twoButtons(QEvent::MouseMove, QPointF(0, 0), QPointF(0, 0), Qt::NoButton,
+                         Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+  EXPECT_TRUE(pan.process(&twoButtons));
   EXPECT_EQ(canvas().getViewOrigin(), QPoint(350, 27));
-  EXPECT_TRUE(
-      sendMouse(canvas(), QEvent::MouseButtonRelease, {0, 0}, Qt::LeftButton, Qt::NoButton));
 
   // Another key released during the pan is consumed; space ends it.
   QKeyEvent otherRelease(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
-  QCoreApplication::sendEvent(&canvas(), &otherRelease);
-  EXPECT_TRUE(otherRelease.isAccepted());
-  EXPECT_TRUE(tool<VDXImageWidgetMediatorPanDelegate>().isActive());
+  EXPECT_TRUE(pan.process(&otherRelease));
+  EXPECT_TRUE(pan.isActive());
   QTest::keyRelease(&canvas(), Qt::Key_Space);
-  EXPECT_FALSE(tool<VDXImageWidgetMediatorPanDelegate>().isActive());
+  EXPECT_FALSE(pan.isActive());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   // Without space, a drag does not pan.
-  sendMouse(canvas(), QEvent::MouseMove, {0, 0}, Qt::NoButton, Qt::LeftButton);
+  QTest::mousePress(&canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+  QTest::mouseMove(&canvas(), QPoint(50, 50));
+  QTest::mouseRelease(&canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
   EXPECT_EQ(canvas().getViewOrigin(), QPoint(350, 27));
 }
 

@@ -1,0 +1,37 @@
+// The main function of a benchmark program that builds widgets: the
+// application object first (on the X server ./bench.sh starts), with a
+// settings store in a scratch folder, never the user's; then the
+// benchmarks.
+//
+// Include this header in exactly one source of the benchmark program: its
+// main takes the place of Google Benchmark's own.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QSettings>
+#include <QSurfaceFormat>
+
+#include "support/scratchfolder.h"
+
+int main(int argc, char** argv) {
+  // The surface every view of the program draws on (app/main.cpp).
+  QSurfaceFormat format;
+  format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  format.setDepthBufferSize(24);
+  format.setSamples(4);
+  QSurfaceFormat::setDefaultFormat(format);
+
+  const ScratchFolder settings;
+  for (const auto storeFormat : {QSettings::NativeFormat, QSettings::IniFormat})
+    for (const auto scope : {QSettings::UserScope, QSettings::SystemScope})
+      QSettings::setPath(storeFormat, scope, QString::fromStdString(settings.path()));
+  QApplication application(argc, argv);
+
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
