@@ -22,6 +22,7 @@
 #include "stack/modelitem.h"
 #include "stack/pose.h"
 #include "stack/stack.h"
+#include "stack/stackfilename.h"
 #include "stack/standardimage.h"
 #include "stack/standardsample.h"
 #include "stack/statementsyntax.h"
@@ -139,8 +140,7 @@ StackReader::StackReader() = default;
 StackReader::~StackReader() = default;
 
 bool StackReader::read(Stack& stack, const std::string& fileName) {
-  std::string name = fileName;
-  if (FileInfo::suffixName(name) != "sdf") name += ".sdf";
+  const std::string name = completeStackFileName(fileName);
   clearLog();
   std::uint64_t size = 0;
   if (!isRegularFile(name, &size)) return false;
