@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QSurfaceFormat>
 #include <iostream>
 #include <locale>
 
@@ -52,6 +53,14 @@ QWidget& VDXProgram::openWindow(const QStringList& /*stackFiles*/) {
   window->show();
   window_ = std::move(window);
   return *window_;
+}
+
+void VDXProgram::useProgramSurfaceFormat() {
+  QSurfaceFormat format;
+  format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  format.setDepthBufferSize(24);
+  format.setSamples(4);
+  QSurfaceFormat::setDefaultFormat(format);
 }
 
 int VDXProgram::run(const QStringList& stackFiles) {

@@ -34,6 +34,13 @@ class VDXProgram {
   // window is the program's.
   QWidget& openWindow(const QStringList& stackFiles);
 
+  // Makes the OpenGL surface of the program's views the default: a
+  // compatibility context (the views draw with the fixed-function
+  // pipeline, never a core profile), a 24-bit depth buffer and 4 samples.
+  // Call before the application object exists, so that every GL widget
+  // shares it.
+  static void useProgramSurfaceFormat();
+
   // openWindow, then the event loop. An exception that escapes either is
   // printed on standard output as "*** Exception ***" followed by its text
   // ("No details available" for an exception of another kind), and the

@@ -11,17 +11,13 @@
 
 #include <QApplication>
 #include <QSettings>
-#include <QSurfaceFormat>
 
+#include "app/shell/vdxprogram.h"
 #include "support/scratchfolder.h"
 
 int main(int argc, char** argv) {
-  // The surface every view of the program draws on (app/main.cpp).
-  QSurfaceFormat format;
-  format.setProfile(QSurfaceFormat::CompatibilityProfile);
-  format.setDepthBufferSize(24);
-  format.setSamples(4);
-  QSurfaceFormat::setDefaultFormat(format);
+  // The surface every view of the program draws on.
+  VDXProgram::useProgramSurfaceFormat();
 
   const ScratchFolder settings;
   for (const auto storeFormat : {QSettings::NativeFormat, QSettings::IniFormat})
