@@ -52,6 +52,17 @@ bool ShapeTextReader::skipBlanks() {
 
 bool ShapeTextReader::atEnd() { return !skipBlanks(); }
 
+bool ShapeTextReader::hasRoomFor(long long tokens) {
+  if (tokens <= 0 || buffer_ == nullptr) return true;
+  const auto here = buffer_->pubseekoff(0, std::ios::cur, std::ios::in);
+  if (here == std::streampos(-1)) return true;
+  const auto end = buffer_->pubseekoff(0, std::ios::end, std::ios::in);
+  buffer_->pubseekpos(here, std::ios::in);
+  if (end == std::streampos(-1)) return true;
+  const long long remaining = static_cast<long long>(end - here);
+  return remaining >= 2 * tokens - 1;
+}
+
 ShapeTextReader::Opening ShapeTextReader::opening(std::initializer_list<ShapeType> kinds) {
   const int code = header();
   const auto hasCode = [code](ShapeType kind) { return static_cast<int>(kind) == code; };

@@ -158,10 +158,13 @@ class TriMesh : public Vertices<T> {
   void write(std::ostream& os) const override;
   // Reads such a body (marks unchecked, any white space between numbers)
   // into a new mesh, swapped in only when everything was read: normals read
-  // are normalised, absent ones computed; the stars are built. Any failure
-  // throws FileFormatError "Invalid triangle mesh body: <item>" and leaves
-  // the mesh unchanged; the type code must be 8, the space 1 .. 16, every
-  // vertex number below n, the normals flag 0 or 1. Returns 8.
+  // are normalised, absent ones computed (none for int, which has no
+  // normals); the stars are built. Any failure throws FileFormatError
+  // "Invalid triangle mesh body: <item>" and leaves the mesh unchanged; the
+  // type code must be 8, the space 1 .. 16, every vertex number below n,
+  // the normals flag 0 or 1 (0 for int), the space 3 when normals are to be
+  // computed for triangles, and each count no larger than the rest of a
+  // seekable input can hold. Returns 8.
   int read(std::istream& is) override;
   // Writes the triangles as ASCII STL: "solid <name>", per triangle
   // "  facet normal nx ny nz", "    outer loop", three "      vertex x y z",
