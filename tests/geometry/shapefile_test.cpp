@@ -175,8 +175,9 @@ TYPED_TEST(ShapeFile, ExtremeValuesComeBack) {
   using Limits = std::numeric_limits<T>;
   std::vector<T> values = {Limits::lowest(), Limits::max(), Limits::min(), T(0)};
   if constexpr (std::is_floating_point_v<T>) {
-    const std::vector<T> floating = {-T(0),           Limits::denorm_min(), -Limits::denorm_min(),
-                                     Limits::min() / 3, -Limits::min(),     Limits::epsilon()};
+    const std::vector<T> floating = {
+        -T(0),          Limits::denorm_min(), -Limits::denorm_min(), Limits::min() / 3,
+        -Limits::min(), Limits::epsilon()};
     values.insert(values.end(), floating.begin(), floating.end());
   }
   Vertices<T> list(1, static_cast<int>(values.size()), 0, 0);
