@@ -1,6 +1,7 @@
 // Reading section images and volumes against the floors of the same bytes:
 // a bare libtiff scanline loop and a plain fread.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <tiffio.h>
 #include <unistd.h>
 
@@ -211,9 +212,10 @@ void LoadVolume256(benchmark::State& state) {
 }
 BENCHMARK(LoadVolume256)->Unit(benchmark::kMillisecond);
 
-// The floors: 64 MiB written with fwrite and fsync'd (as the save syncs
-// before it renames), and read back with fread into a new buffer (as a
-// load fills a new volume that it swaps in).
+// The floors: 64 MiB written with fwrite and fsync'd, the folder fsync'd
+// too (as the save syncs the file before it renames and the folder after),
+// and read back with fread into a new buffer (as a load fills a new volume
+// that it swaps in).
 void SaveVolume256FwriteFloor(benchmark::State& state) {
   const std::string path = files() / "cube-floor.bin";
   const std::vector<unsigned char> bytes(48 + 256u * 256 * 256 * 4, 1);
@@ -223,6 +225,9 @@ void SaveVolume256FwriteFloor(benchmark::State& state) {
     std::fflush(file);
     ::fsync(::fileno(file));
     std::fclose(file);
+    const int folder = ::open(files().path().c_str(), O_RDONLY | O_DIRECTORY);
+    ::fsync(folder);
+    ::close(folder);
   }
 }
 BENCHMARK(SaveVolume256FwriteFloor)->Unit(benchmark::kMillisecond);
@@ -239,6 +244,35 @@ void LoadVolume256FreadFloor(benchmark::State& state) {
   }
 }
 BENCHMARK(LoadVolume256FreadFloor)->Unit(benchmark::kMillisecond);
+
+// Many small volumes (16 KiB of voxels each), where what a load sets up
+// around the read, such as its stream buffer, counts; the floor reads the
+// same bytes with fread into a new buffer.
+const std::string& smallVolume() {
+  static const std::string path = [] {
+    const std::string made = files() / "small.vm";
+    volume<float>(16, 16, 16).save(made, true);
+    return made;
+  }();
+  return path;
+}
+
+void LoadSmallVolume(benchmark::State& state) {
+  VoxelMatrix<float> v;
+  for (auto _ : state) v.load(smallVolume());
+}
+BENCHMARK(LoadSmallVolume)->Unit(benchmark::kMicrosecond);
+
+void LoadSmallVolumeFreadFloor(benchmark::State& state) {
+  const std::size_t size = std::filesystem::file_size(smallVolume());
+  for (auto _ : state) {
+    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]);
+    std::FILE* file = std::fopen(smallVolume().c_str(), "rb");
+    benchmark::DoNotOptimize(std::fread(buffer.get(), 1, size, file));
+    std::fclose(file);
+  }
+}
+BENCHMARK(LoadSmallVolumeFreadFloor)->Unit(benchmark::kMicrosecond);
 
 // --- 16 bits to 8 ---
 
