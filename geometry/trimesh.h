@@ -131,12 +131,14 @@ class TriMesh : public Vertices<T> {
   T area() const;
   // The radius of the sphere of volume |volume()| (truncated for int).
   T equivalentRadius() const;
-  // Whether p lies inside the closed surface or on it (within the face
-  // tolerance of Triangle<T>::contains): the parity of the crossings of a
-  // segment from p to a point outside the mesh's box, in up to 64
-  // directions. A direction is abandoned when its segment lies in a face's
-  // plane or meets a plane within eps S of the face's edges, inside the
-  // face or out (eps the tolerance of Vector<T>::epsilon(), S = max(1,
+  // Whether p lies inside the closed surface or on it: the parity of the
+  // crossings of a segment from p to a point outside the mesh's box, in up
+  // to 64 directions. p is on the surface when it lies within eps (the
+  // tolerance of Vector<T>::epsilon(), in the mesh's units) of a face that
+  // the segment's box meets, by the distance to the face's nearest point,
+  // so that a sliver face accepts no point far off its plane. A direction
+  // is abandoned when its segment lies in a face's plane or meets a plane
+  // within eps S of the face's edges, inside the face or out (S = max(1,
   // largest |coordinate| of the box)), where rounding could count a
   // crossing twice or miss it; when all are, the generalised winding number
   // decides (|w| >= 0.5, so either orientation). False outside the box.
