@@ -18,6 +18,10 @@ cmake --build "$build" --parallel "$(nproc)"
 status=0
 while IFS= read -r bench; do
   echo "=== ${bench#"$build"/}"
-  "$bench" "$@" || status=1
+  case $bench in
+    # The windows' benchmarks draw through OpenGL on an X server of their own.
+    "$build"/bench/app/*) QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 2560x1600x24" "$bench" "$@" || status=1 ;;
+    *) "$bench" "$@" || status=1 ;;
+  esac
 done < <(find "$build/bench" -type f -name '*_bench' -perm -u+x | sort)
 exit $status

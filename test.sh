@@ -48,8 +48,11 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 stage "fuzz build and runs"
 scripts/fuzz.sh 5
 
+# A screen large and deep enough for the windows: 24-bit colour, so grey
+# levels drawn by the views read back exactly.
+screen=(-s "-screen 0 1920x1200x24")
 stage "sanitizer tests"
-(cd "$asan" && xvfb-run -a ctest --output-on-failure --parallel "$jobs" --timeout 600)
+(cd "$asan" && xvfb-run -a "${screen[@]}" ctest --output-on-failure --parallel "$jobs" --timeout 600)
 stage "release tests"
 cd "$release"
-xvfb-run -a ctest --output-on-failure --parallel "$jobs" --timeout 600
+xvfb-run -a "${screen[@]}" ctest --output-on-failure --parallel "$jobs" --timeout 600

@@ -14,47 +14,47 @@
 
 namespace detail {
 
-// The widest register of baseline x86-64 that holds T: 16-byte SSE
-// vectors of 4 floats or 2 doubles; long double (x87) goes one at a time.
-// Lane-wise products and differences round exactly as scalar ones do.
-template <class T>
+// A register of `Bytes` bytes holding T: 16 for the SSE vectors of
+// baseline x86-64 (4 floats or 2 doubles), 32 for AVX2; long double (x87)
+// goes one at a time. Lane-wise products and differences round exactly as
+// scalar ones do.
+template <class T, int Bytes = 16>
 struct Lanes {
   using type = T;
 };
-template <>
-struct Lanes<float> {
-  typedef float type __attribute__((vector_size(16)));
+template <int Bytes>
+struct Lanes<float, Bytes> {
+  typedef float type __attribute__((vector_size(Bytes)));
 };
-template <>
-struct Lanes<double> {
-  typedef double type __attribute__((vector_size(16)));
+template <int Bytes>
+struct Lanes<double, Bytes> {
+  typedef double type __attribute__((vector_size(Bytes)));
 };
 
+// Vectors pass through references, never by value: a 32-byte vector
+// passed by value would change the calling convention between the
+// baseline and the AVX2 code.
 template <class V, class T>
-V loadLanes(const T* p) {
-  V v;
+void loadLanes(V& v, const T* p) {
   std::memcpy(&v, p, sizeof v);
-  return v;
 }
 
 template <class V, class T>
-void storeLanes(T* p, V v) {
+void storeLanes(T* p, const V& v) {
   std::memcpy(p, &v, sizeof v);
 }
 
 // Every lane x, its sign included.
 template <class V, class T>
-V splatLanes(T x) {
+void splatLanes(V& v, T x) {
   if constexpr (std::is_same_v<V, T>) {
-    return x;
+    v = x;
   } else {
-    V v;
     for (std::size_t i = 0; i < sizeof(V) / sizeof(T); ++i) v[i] = x;
-    return v;
   }
 }
 
-// Tile shapes in lanes, sized to the 16 SSE registers (8 for x87):
+// Tile shapes in lanes, sized to the 16 SSE or AVX registers (8 for x87):
 // `rows` x `columns` accumulators for several rows at once, `rowColumns`
 // for one row alone (the back substitution, whose rows wait on each other),
 // and the panel of columns one elimination pass factorises before it
@@ -80,14 +80,15 @@ void subtractTile(T* const* c, int column, const T* const* a, int aColumn, const
   const T* factors[R];
   for (int r = 0; r < R; ++r) {
     factors[r] = a[r] + aColumn;
-    for (int q = 0; q < Q; ++q) tile[r][q] = loadLanes<V>(c[r] + column + q * W);
+    for (int q = 0; q < Q; ++q) loadLanes(tile[r][q], c[r] + column + q * W);
   }
   for (int k = 0; k < depth; ++k) {
     const T* const source = b[k] + column;
     V lanes[Q];
-    for (int q = 0; q < Q; ++q) lanes[q] = loadLanes<V>(source + q * W);
+    for (int q = 0; q < Q; ++q) loadLanes(lanes[q], source + q * W);
     for (int r = 0; r < R; ++r) {
-      const V factor = splatLanes<V>(factors[r][k]);
+      V factor;
+      splatLanes(factor, factors[r][k]);
       for (int q = 0; q < Q; ++q) tile[r][q] -= factor * lanes[q];
     }
   }
@@ -97,10 +98,10 @@ void subtractTile(T* const* c, int column, const T* const* a, int aColumn, const
 
 // subtractTile over rows 0 .. rowCount - 1 of c and a, columns first ..
 // last - 1: tiles of the full shape, then narrower ones at the edges.
-template <class T>
+template <class T, int Bytes = 16>
 void subtractProducts(T* const* c, int rowCount, int first, int last, const T* const* a,
                       int aColumn, const T* const* b, int depth) {
-  using V = typename Lanes<T>::type;
+  using V = typename Lanes<T, Bytes>::type;
   constexpr int R = LuTile<T>::rows;
   constexpr int Q = LuTile<T>::columns;
   constexpr int width = Q * static_cast<int>(sizeof(V) / sizeof(T));
@@ -119,10 +120,10 @@ void subtractProducts(T* const* c, int rowCount, int first, int last, const T* c
 
 // The one-row form: row[j] -= factors[k] * b[k][j], columns first .. last -
 // 1, in wide tiles.
-template <class T>
+template <class T, int Bytes = 16>
 void subtractRowProducts(T* row, int first, int last, const T* factors, const T* const* b,
                          int depth) {
-  using V = typename Lanes<T>::type;
+  using V = typename Lanes<T, Bytes>::type;
   constexpr int Q = LuTile<T>::rowColumns;
   constexpr int width = Q * static_cast<int>(sizeof(V) / sizeof(T));
   int j = first;
@@ -142,7 +143,8 @@ void subtractRowProducts(T* row, int first, int last, const T* factors, const T*
 // the multipliers a(i, j) /= a(j, j) at step j, as the unblocked form does:
 // a panel of columns is eliminated row by row first, then the rows of U to
 // its right, then the trailing matrix in register tiles.
-template <class T, class Exchange>
+// Bytes: the register width of the tiles (16, or 32 in an AVX2 form).
+template <class T, int Bytes = 16, class Exchange>
 int luFactorise(T** rows, int n, T* scale, int* pivots, T tolerance, Exchange exchange) {
   int sign = 1;
   for (int first = 0; first < n; first += LuTile<T>::panel) {
@@ -177,8 +179,9 @@ int luFactorise(T** rows, int n, T* scale, int* pivots, T tolerance, Exchange ex
     }
     // The panel's rows of U right of it, each after the rows above it.
     for (int r = first + 1; r < end; ++r)
-      subtractRowProducts(rows[r], end, n, rows[r] + first, rows + first, r - first);
-    subtractProducts(rows + end, n - end, end, n, rows + end, first, rows + first, end - first);
+      subtractRowProducts<T, Bytes>(rows[r], end, n, rows[r] + first, rows + first, r - first);
+    subtractProducts<T, Bytes>(rows + end, n - end, end, n, rows + end, first, rows + first,
+                               end - first);
   }
   return sign;
 }
@@ -190,7 +193,7 @@ int luFactorise(T** rows, int n, T* scale, int* pivots, T tolerance, Exchange ex
 // back substitution subtracts a(i, j) times row j for j ascending and
 // divides by a(i, i). Every element is one running subtraction, the same
 // for one column as for many. O(n^2 width).
-template <class T>
+template <class T, int Bytes = 16>
 void luSubstitute(const T* const* lu, const int* pivots, int n, T* const* x, int width) {
   // An exchange touches only rows not yet substituted, so all of them may
   // come first.
@@ -199,12 +202,12 @@ void luSubstitute(const T* const* lu, const int* pivots, int n, T* const* x, int
   constexpr int R = LuTile<T>::rows;
   for (int block = 0; block < n; block += R) {
     const int count = std::min(R, n - block);
-    subtractProducts(x + block, count, 0, width, lu + block, 0, x, block);
+    subtractProducts<T, Bytes>(x + block, count, 0, width, lu + block, 0, x, block);
     for (int r = 1; r < count; ++r)
-      subtractRowProducts(x[block + r], 0, width, lu[block + r] + block, x + block, r);
+      subtractRowProducts<T, Bytes>(x[block + r], 0, width, lu[block + r] + block, x + block, r);
   }
   for (int i = n - 1; i >= 0; --i) {
-    subtractRowProducts(x[i], 0, width, lu[i] + i + 1, x + i + 1, n - 1 - i);
+    subtractRowProducts<T, Bytes>(x[i], 0, width, lu[i] + i + 1, x + i + 1, n - 1 - i);
     const T pivot = lu[i][i];
     for (int c = 0; c < width; ++c) x[i][c] /= pivot;
   }

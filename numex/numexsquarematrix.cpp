@@ -17,6 +17,7 @@
 #include "numex/lukernels.h"
 #include "numex/refusemember.h"
 #include "numex/scratcharray.h"
+#include "numex/widevectors.h"
 
 using detail::JacobiEigenSolver;
 using detail::jacobiRotation;
@@ -65,6 +66,27 @@ void requireTridiagonalSizes(const Vector<T>* x, const Vector<T>& diagonal, cons
 template <class T, class M>
 void pointRows(M& m, int first, T** rows) {
   for (int i = 0; i < m.getSize1(); ++i) rows[i] = m[i].data() + first;
+}
+
+// The elimination in its AVX2 form for float and double (the same
+// operations in the same order on wider registers), else the baseline one.
+// The substitutions of the inverse stay on the baseline form, which
+// measured faster there: their panels' rows do not keep 32-byte alignment.
+template <class T>
+constexpr bool hasWideForm = VELDRA_HAS_AVX2_FORM && !std::is_same_v<T, long double>;
+
+template <class T, class Exchange>
+VELDRA_AVX2_FORM int wideFactorise(T** rows, int n, T* scale, int* pivots, T tolerance,
+                                   Exchange exchange) {
+  return detail::luFactorise<T, 32>(rows, n, scale, pivots, tolerance, exchange);
+}
+
+template <class T, class Exchange>
+int factorise(T** rows, int n, T* scale, int* pivots, T tolerance, Exchange exchange) {
+  if constexpr (hasWideForm<T>) {
+    if (WideVectors::enabled()) return wideFactorise(rows, n, scale, pivots, tolerance, exchange);
+  }
+  return detail::luFactorise(rows, n, scale, pivots, tolerance, exchange);
 }
 
 template <class T>
@@ -430,8 +452,8 @@ int SquareMatrix<T>::luDecomp(Vector<int>& pivots, T tolerance) {
     // the rounding is the same.
     ScratchArray<T*, 4> rows(n);
     pointRows(a, 0, rows.data());
-    const int sign = detail::luFactorise(rows.data(), n, scale.data(), pivots.data(), tolerance,
-                                         [&a](int i, int j) { a[i].swap(a[j]); });
+    const int sign = factorise(rows.data(), n, scale.data(), pivots.data(), tolerance,
+                               [&a](int i, int j) { a[i].swap(a[j]); });
     if (sign == 0) throwSingular();
     return sign;
   }

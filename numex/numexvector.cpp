@@ -37,6 +37,17 @@ namespace {
 template <class T>
 using Arithmetic = ElementArithmetic<T>;
 
+// The element operations as function objects, so that the loops taking
+// them inline the operation instead of calling through a pointer.
+template <class T>
+constexpr auto kAdd = [](T a, T b) { return Arithmetic<T>::add(a, b); };
+template <class T>
+constexpr auto kSub = [](T a, T b) { return Arithmetic<T>::sub(a, b); };
+template <class T>
+constexpr auto kMul = [](T a, T b) { return Arithmetic<T>::mul(a, b); };
+template <class T>
+constexpr auto kDiv = [](T a, T b) { return Arithmetic<T>::div(a, b); };
+
 template <class T>
 constexpr bool isBool = std::is_same_v<T, bool>;
 template <class T>
@@ -502,12 +513,12 @@ Vector<T> running(const Vector<T>& x, Op op) {
 
 template <class T>
 Vector<T> Vector<T>::csum() const {
-  return running(*this, Arithmetic<T>::add);
+  return running(*this, kAdd<T>);
 }
 
 template <class T>
 Vector<T> Vector<T>::cprod() const {
-  return running(*this, Arithmetic<T>::mul);
+  return running(*this, kMul<T>);
 }
 
 template <class T>
@@ -1024,10 +1035,16 @@ void requireNonZeroElements(const Vector<T>& divisors, const char* where) {
   }
 }
 
-// result(i) = op(x(i), y(i)); result may be x itself.
+// result(i) = op(x(i), y(i)); result may be x itself. The size and the
+// element pointers are read once: a store through a char-sized element
+// could otherwise change them, which would keep the loop from vectorising.
 template <class T, class Op>
 void combine(const Vector<T>& x, const Vector<T>& y, Vector<T>& result, Op op) {
-  for (int i = 0; i < x.getSize(); ++i) result[i] = op(x[i], y[i]);
+  const int n = x.getSize();
+  const T* const a = x.data();
+  const T* const b = y.data();
+  T* const r = result.data();
+  for (int i = 0; i < n; ++i) r[i] = op(a[i], b[i]);
 }
 
 template <class T, class Op>
@@ -1039,7 +1056,9 @@ Vector<T> combined(const Vector<T>& x, const Vector<T>& y, Op op) {
 
 template <class T, class Op>
 void combineScalar(Vector<T>& x, T s, Op op) {
-  for (int i = 0; i < x.getSize(); ++i) x[i] = op(x[i], s);
+  const int n = x.getSize();
+  T* const a = x.data();
+  for (int i = 0; i < n; ++i) a[i] = op(a[i], s);
 }
 
 }  // namespace
@@ -1047,20 +1066,22 @@ void combineScalar(Vector<T>& x, T s, Op op) {
 template <class T>
 Vector<T> Vector<T>::operator-() const {
   Vector<T> result(static_cast<unsigned int>(size_));
-  for (int i = 0; i < size_; ++i) result[i] = Arithmetic<T>::neg(data_[i]);
+  const T* const a = data_;
+  T* const r = result.data();
+  for (int i = 0; i < size_; ++i) r[i] = Arithmetic<T>::neg(a[i]);
   return result;
 }
 
 template <class T>
 Vector<T> Vector<T>::operator+(const Vector<T>& w) const {
   requireSameSize(*this, w, "Vector Vector<T>::operator+(const Vector&) const", kIncompatible);
-  return combined(*this, w, Arithmetic<T>::add);
+  return combined(*this, w, kAdd<T>);
 }
 
 template <class T>
 Vector<T> Vector<T>::operator-(const Vector<T>& w) const {
   requireSameSize(*this, w, "Vector<T> Vector<T>::operator-(const Vector&) const", kIncompatible);
-  return combined(*this, w, Arithmetic<T>::sub);
+  return combined(*this, w, kSub<T>);
 }
 
 template <class T>
@@ -1068,25 +1089,25 @@ Vector<T> Vector<T>::operator/(const Vector<T>& w) const {
   const char* const where = "Vector<T> Vector<T>::operator/(const Vector&) const";
   requireSameSize(*this, w, where, kIncompatible);
   requireNonZeroElements(w, where);
-  return combined(*this, w, Arithmetic<T>::div);
+  return combined(*this, w, kDiv<T>);
 }
 
 template <class T>
 Vector<T> Vector<T>::pointwiseProduct(const Vector<T>& w) const {
   requireSameSize(*this, w, "Vector pointwiseProduct(const Vector&) const", kDifferentSizes);
-  return combined(*this, w, Arithmetic<T>::mul);
+  return combined(*this, w, kMul<T>);
 }
 
 template <class T>
 void Vector<T>::operator+=(const Vector<T>& w) {
   requireSameSize(*this, w, "void Vector<T>::operator+=(const Vector&)", kIncompatible);
-  combine(*this, w, *this, Arithmetic<T>::add);
+  combine(*this, w, *this, kAdd<T>);
 }
 
 template <class T>
 void Vector<T>::operator-=(const Vector<T>& w) {
   requireSameSize(*this, w, "void Vector<T>::operator-=(const Vector&)", kIncompatible);
-  combine(*this, w, *this, Arithmetic<T>::sub);
+  combine(*this, w, *this, kSub<T>);
 }
 
 template <class T>
@@ -1094,7 +1115,7 @@ void Vector<T>::operator/=(const Vector<T>& w) {
   const char* const where = "void Vector<T>::operator/=(const Vector&)";
   requireSameSize(*this, w, where, kIncompatible);
   requireNonZeroElements(w, where);
-  combine(*this, w, *this, Arithmetic<T>::div);
+  combine(*this, w, *this, kDiv<T>);
 }
 
 template <class T>
@@ -1128,23 +1149,23 @@ Vector<T> Vector<T>::operator/(T s) const {
 
 template <class T>
 void Vector<T>::operator+=(T s) {
-  combineScalar(*this, s, Arithmetic<T>::add);
+  combineScalar(*this, s, kAdd<T>);
 }
 
 template <class T>
 void Vector<T>::operator-=(T s) {
-  combineScalar(*this, s, Arithmetic<T>::sub);
+  combineScalar(*this, s, kSub<T>);
 }
 
 template <class T>
 void Vector<T>::operator*=(T s) {
-  combineScalar(*this, s, Arithmetic<T>::mul);
+  combineScalar(*this, s, kMul<T>);
 }
 
 template <class T>
 void Vector<T>::operator/=(T s) {
   Arithmetic<T>::requireDivisor(s, "void Vector<T>::operator/=(const T)");
-  combineScalar(*this, s, Arithmetic<T>::div);
+  combineScalar(*this, s, kDiv<T>);
 }
 
 // --- Products, norms, distances, angles and Householder vectors ---

@@ -7,8 +7,14 @@
 #include "foundation/elementtypes.h"
 #include "numex/numexvector.h"
 #include "processing/filtersupport.h"
+#include "processing/parallelfor.h"
+#include "processing/workerthreads.h"
 
 namespace {
+
+// Lines one worker computes at a time: enough to outweigh the hand-over,
+// few enough that progress reaches the monitors often.
+const int kLineGrain = 8;
 
 // The weighted covariance of a neighbourhood and its three invariants.
 template <class T>
@@ -184,15 +190,21 @@ void IsotropyFilter<T>::fastApply(VoxelMatrix<T>& v) {
   const int columns = std::max(0, v.getSize2());
   const int planes = detail::planesOf(v);
   const int width = 2 * h + 1;
-  std::vector<Slab<T>> slabs(static_cast<std::size_t>(width));
   this->notifyStarted("");
   VoxelMatrix<T> result(v.getSize1(), v.getSize2(), v.getSize3());
   result.setZeros();
   const unsigned int lines = static_cast<unsigned int>(columns) * static_cast<unsigned int>(planes);
-  unsigned int done = 0;
   const Slab<T> none{T(0), T(0), T(0), T(0), T(0), T(0)};
-  for (int k = 0; k < planes; ++k) {
-    for (int j = 0; j < columns; ++j) {
+  // Every line (a column j of plane k) starts its running sums afresh, so
+  // lines are computed on their own, in blocks on the worker threads.
+  const int threads = WorkerThreads::count();
+  std::vector<std::vector<Slab<T>>> scratch(static_cast<std::size_t>(std::max(1, threads)));
+  const auto computeLines = [&](int first, int last, int worker) {
+    std::vector<Slab<T>>& slabs = scratch[static_cast<std::size_t>(worker)];
+    slabs.resize(static_cast<std::size_t>(width));
+    for (int line = first; line < last; ++line) {
+      const int k = line / columns;
+      const int j = line % columns;
       // Row i's window rows i - h .. i + h sit at positions 0 .. 2h.
       Slab<T> totals = none;
       for (int pos = 0; pos < width; ++pos) {
@@ -227,10 +239,15 @@ void IsotropyFilter<T>::fastApply(VoxelMatrix<T>& v) {
         result(i, j, k) = isotropyIndex(totals.a, sr, totals.b, totals.c, srr, totals.d, totals.e,
                                         src, srp, totals.f);
       }
-      this->notifyProgressed(++done, lines);
-      if (this->isCanceled()) return;
     }
-  }
+  };
+  bool canceled = false;
+  detail::parallelFor(static_cast<int>(lines), kLineGrain, threads, computeLines, [&](int line) {
+    this->notifyProgressed(static_cast<unsigned int>(line) + 1u, lines);
+    canceled = this->isCanceled();
+    return !canceled;
+  });
+  if (canceled) return;
   result.setVoxelCalibration(v.getVoxelCalibration());
   v.swap(result);
   this->notifyFinished("");

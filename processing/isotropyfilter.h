@@ -28,15 +28,18 @@ enum IsotropyAnalysis : int {
 // window's columns and planes, planes outer, columns inner); the six plain
 // sums run (the leaving slab subtracted, the entering one added), the four
 // weighted by the row offset are formed afresh from the slabs at each row.
-// O(N (2h + 1)^2). The result is computed aside and swapped in at the end;
-// the volume keeps its voxel calibration. h < 1 leaves the volume untouched
-// and notifies nothing.
+// O(N (2h + 1)^2). Every line starts its sums afresh, so lines are computed
+// in blocks on WorkerThreads::count() threads with results that never
+// depend on the count. The result is computed aside and swapped in at the
+// end; the volume keeps its voxel calibration. h < 1 leaves the volume
+// untouched and notifies nothing.
 //
-// Progress: started, then after each line (a plane and a column) the line
-// count of size2 size3, then the flag is polled; a cancel stops the run at
-// once, the volume as it was, with no further notice (neither finished nor
-// canceled: the caller tests isCanceled() after apply, and the flag stays
-// set until reset()). When every line is done: finished.
+// Progress, on the calling thread in line order: started, then after each
+// line (a plane and a column) the line count of size2 size3, then the flag
+// is polled; a cancel stops the run (the threads take no new block), the
+// volume as it was, with no further notice (neither finished nor canceled:
+// the caller tests isCanceled() after apply, and the flag stays set until
+// reset()). When every line is done: finished.
 //
 // The threshold t is Vector<T>::epsilon() (2h + 1)^3, formed in long double,
 // set by the unsigned setHalfSize; the inherited virtual setHalfSize(int)

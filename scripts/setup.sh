@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev
+  qt6-base-dev qt6-svg-dev libqt6opengl6-dev libglu1-mesa-dev
   libtiff-dev libfftw3-dev
   libtiff-tools strace
   clang libclang-rt-dev

@@ -35,6 +35,13 @@ const ImageSource& Slice::getImageSource() const {
   return *imageSource_;
 }
 
+ImageSource& Slice::editableImageSource() {
+  if (!imageSource_)
+    throwError<ProgramError>("ImageSource& Slice::editableImageSource()",
+                             "This slice has no image source");
+  return *imageSource_;
+}
+
 unsigned int Slice::width() const {
   const float columns = static_cast<float>(getImageSource().getSize2());
   const float r = pixelCalibration_.getAspectRatio();

@@ -36,6 +36,9 @@ class Slice {
   void setImageSource(const ImageSource& src);
   // ProgramError "This slice has no image source" when there is none.
   const ImageSource& getImageSource() const;
+  // The source itself, to change in place (a mosaic filled tile by tile
+  // without a copy per tile); the same ProgramError without a source.
+  ImageSource& editableImageSource();
   bool hasImageSource() const { return imageSource_ != nullptr; }
   // A copy of the whole calibration, length unit included.
   void setPixelCalibration(const PixelCalibration& c) { pixelCalibration_ = c; }

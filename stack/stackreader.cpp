@@ -409,15 +409,15 @@ void StackReader::inputImage(const Tokens& tokens, StackIOContext& context) {
   requireArguments(tokens, 3);
   StackSlice& slice = current(context.getSlice());
   if (!slice.hasImageSource() || slice.getImageSource().getType() != 1) throw ContextError();
-  const auto& mosaic = dynamic_cast<const ImageSourceFileMosaic&>(slice.getImageSource());
+  // Filled in place: a copy per statement would make a mosaic of n tiles
+  // cost n^2. A refused tile leaves the mosaic as it was.
+  auto& mosaic = dynamic_cast<ImageSourceFileMosaic&>(slice.editableImageSource());
   const int row = integerArgument(tokens[1], 1, mosaic.getRows());
   const int col = integerArgument(tokens[2], 1, mosaic.getCols());
   const std::string file = imageFile(textArgument(tokens[3]), context, false);
   try {
     requireRegularFile(file);
-    ImageSourceFileMosaic filled = mosaic;
-    filled.setFilename(row - 1, col - 1, file);
-    slice.setImageSource(filled);
+    mosaic.setFilename(row - 1, col - 1, file);
   } catch (Exception& e) {
     countFatalError();
     relayError(e, "void StackReader::inputImage(const Tokens&, StackIOContext&)");

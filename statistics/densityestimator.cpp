@@ -16,8 +16,8 @@
 #include "geometry/trimeshquery.h"
 #include "numex/roundhalfup.h"
 #include "processing/linearinterpolation.h"
-#include "statistics/parallelfor.h"
-#include "statistics/workerthreads.h"
+#include "processing/parallelfor.h"
+#include "processing/workerthreads.h"
 
 namespace {
 
@@ -28,6 +28,44 @@ template <class P>
 void removeAll(std::vector<P*>& list, const P* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
+
+// A mesh's coordinates and triangles as plain numbers, read on the thread
+// that owns the mesh, from which another thread builds a mesh of its own
+// (its own vertex storage) with the same vertices and triangles in order.
+template <class T>
+class PlainMesh {
+ public:
+  explicit PlainMesh(const TriMesh<T>& mesh)
+      : vertices_(mesh.getNumVertices()), space_(mesh.getSpace()) {
+    coordinates_.reserve(static_cast<std::size_t>(vertices_) * space_);
+    for (int i = 0; i < vertices_; ++i) {
+      const Vector<T>& v = mesh[i];
+      coordinates_.insert(coordinates_.end(), v.data(), v.data() + space_);
+    }
+    const unsigned int m = mesh.getNumTriangles();
+    triangles_.reserve(static_cast<std::size_t>(m) * 3);
+    for (unsigned int t = 0; t < m; ++t) {
+      const Vector<unsigned int>& c = mesh.getTriangleIndexes(t);
+      triangles_.insert(triangles_.end(), {c[0], c[1], c[2]});
+    }
+  }
+
+  std::unique_ptr<TriMesh<T>> build() const {
+    auto mesh = std::make_unique<TriMesh<T>>(space_, vertices_, vertices_, 0);
+    for (int i = 0; i < vertices_; ++i)
+      std::copy_n(coordinates_.data() + static_cast<std::size_t>(i) * space_, space_,
+                  (*mesh)[i].data());
+    for (std::size_t t = 0; t < triangles_.size(); t += 3)
+      mesh->addTriangle(triangles_[t], triangles_[t + 1], triangles_[t + 2]);
+    return mesh;
+  }
+
+ private:
+  int vertices_;
+  int space_;
+  std::vector<T> coordinates_;
+  std::vector<unsigned int> triangles_;
+};
 
 template <class P>
 void appendOnce(std::vector<P*>& list, P* item) {
@@ -113,22 +151,30 @@ void DensityEstimator<T>::applyMasks(VoxelMatrix<T>& map, const BoundingBox<T>& 
   const int n1 = map.getSize1();
   const int threads = std::max(1, std::min(WorkerThreads::count(), n1));
   // A query attaches views to its mesh's vertex storage, which threads must
-  // not share: every thread but the first tests private copies, made here on
-  // the thread that owns the meshes.
-  std::vector<std::unique_ptr<TriMesh<T>>> copies;
+  // not share. The first worker tests the masks' own meshes, through
+  // queries built here so that a refused mesh stops the run before any
+  // voxel changes; every other worker builds meshes and queries of its own,
+  // on its own thread, from plain copies of the coordinates and triangles
+  // read here, on the thread that owns the meshes.
   std::vector<std::vector<std::unique_ptr<TriMeshQuery<T>>>> queries(
       static_cast<std::size_t>(threads));
-  for (int worker = 0; worker < threads; ++worker) {
-    for (const MaskSurface<T>* mask : masks_) {
-      const TriMesh<T>* mesh = mask->getTriMesh();
-      if (worker > 0) {
-        copies.push_back(std::make_unique<TriMesh<T>>(*mesh));
-        copies.back()->detach();
-        mesh = copies.back().get();
-      }
-      queries[static_cast<std::size_t>(worker)].push_back(std::make_unique<TriMeshQuery<T>>(*mesh));
-    }
+  std::vector<std::vector<std::unique_ptr<TriMesh<T>>>> meshes(static_cast<std::size_t>(threads));
+  std::vector<PlainMesh<T>> plain;
+  for (const MaskSurface<T>* mask : masks_) {
+    queries[0].push_back(std::make_unique<TriMeshQuery<T>>(*mask->getTriMesh()));
+    if (threads > 1) plain.emplace_back(*mask->getTriMesh());
   }
+  const auto testsOf = [&](int worker) -> const std::vector<std::unique_ptr<TriMeshQuery<T>>>& {
+    auto& own = queries[static_cast<std::size_t>(worker)];
+    if (own.empty() && !masks_.empty()) {
+      auto& built = meshes[static_cast<std::size_t>(worker)];
+      for (const PlainMesh<T>& mesh : plain) {
+        built.push_back(mesh.build());
+        own.push_back(std::make_unique<TriMeshQuery<T>>(*built.back()));
+      }
+    }
+    return own;
+  };
   this->notifyStarted("Applying masks onto density map");
   Vector<T> x;
   Vector<T> y;
@@ -137,7 +183,7 @@ void DensityEstimator<T>::applyMasks(VoxelMatrix<T>& map, const BoundingBox<T>& 
   detail::parallelFor(
       n1, 1, threads,
       [&](int first, int last, int worker) {
-        const auto& tests = queries[static_cast<std::size_t>(worker)];
+        const auto& tests = testsOf(worker);
         Vector<T> p(3u);
         for (int i = first; i < last; ++i) {
           p[0] = x[i];

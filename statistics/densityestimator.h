@@ -70,7 +70,8 @@ class DensityEstimator : public ProgressSubject {
   // row i, finished (""), with or without masks. UsageError "A mask has no
   // surface" for a mask without mesh, SizeError "The box must have three
   // dimensions", and the mesh's refusals, before any voxel changes. The rows are shared out among
-  // the WorkerThreads, each testing copies of the meshes of its own.
+  // the WorkerThreads: the first tests the masks' meshes, every other one
+  // copies of its own, which it builds itself.
   virtual void applyMasks(VoxelMatrix<T>& map, const BoundingBox<T>& box);
   // The cell centres of the map's voxels along each axis, x[i] = (i + 0.5)
   // w_0 / size1 + l_0 and so on, l the box's lower corner and w its widths

@@ -10,8 +10,8 @@
 #include "foundation/valueerror.h"
 #include "geometry/constvertexiterator.h"
 #include "geometry/shape.h"
-#include "statistics/parallelfor.h"
-#include "statistics/workerthreads.h"
+#include "processing/parallelfor.h"
+#include "processing/workerthreads.h"
 
 namespace {
 

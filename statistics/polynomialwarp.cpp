@@ -7,9 +7,9 @@
 #include "foundation/sizeerror.h"
 #include "geometry/constvertexiterator.h"
 #include "geometry/shape.h"
+#include "processing/parallelfor.h"
+#include "processing/workerthreads.h"
 #include "statistics/memorybudget.h"
-#include "statistics/parallelfor.h"
-#include "statistics/workerthreads.h"
 
 namespace {
 

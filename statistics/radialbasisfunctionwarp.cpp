@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "foundation/elementtypes.h"
 #include "foundation/matherror.h"
@@ -12,9 +13,10 @@
 #include "geometry/constvertexiterator.h"
 #include "geometry/shape.h"
 #include "numex/numexsquarematrix.h"
+#include "numex/widevectors.h"
+#include "processing/parallelfor.h"
+#include "processing/workerthreads.h"
 #include "statistics/memorybudget.h"
-#include "statistics/parallelfor.h"
-#include "statistics/workerthreads.h"
 
 namespace {
 
@@ -23,9 +25,10 @@ namespace {
 const long double kInverseTolerance = 2.384185791015625e-06L;
 
 // Unit vectors solved side by side: a row of the panel stays in registers
-// while the rows above it stream past (16 bytes x 8 registers).
-template <class T>
-constexpr int kPanelWidth = sizeof(T) == 4 ? 32 : 16;
+// while the rows above it stream past (8 registers of 16 bytes, or of 32 in
+// the AVX2 form; long double, in x87 registers, as double).
+template <class T, int Bytes>
+constexpr int kPanelWidth = sizeof(T) == 4 ? 2 * Bytes : Bytes;
 
 // Rows of the system whose kernels one thread fills at a time, and
 // landmarks whose kernels one evaluation forms at a time.
@@ -70,6 +73,13 @@ void solveUnitPanel(const SquareMatrix<T>& lu, int first, int start, T* x) {
   }
 }
 
+// The AVX2 form of solveUnitPanel, for float and double: the same
+// operations in the same order on wider registers.
+template <class T, int W>
+VELDRA_AVX2_FORM void solveUnitPanelWide(const SquareMatrix<T>& lu, int first, int start, T* x) {
+  solveUnitPanel<T, W>(lu, first, start, x);
+}
+
 // Whether every element is finite: a zero times a finite factor is a zero,
 // so the forward substitution of a unit vector may skip the rows above its
 // one only then.
@@ -96,10 +106,9 @@ std::vector<int> exchangedRows(const Vector<int>& pivots) {
 // sum_j inverse(j, c) D_j over the landmarks j in increasing order, and the
 // affine columns sum inverse(n + m, c) D_c over c in increasing order, as
 // the loops over the plain inverse form them.
-template <class T>
+template <class T, int W, bool Wide>
 Matrix<T> coefficientsOf(const SquareMatrix<T>& lu, const Vector<int>& pivots, int n, int d,
                          const std::vector<T>& displacements) {
-  constexpr int W = kPanelWidth<T>;
   const int size = lu.getSize();
   const std::vector<int> origin = exchangedRows(pivots);
   const bool skipZeros = allFinite(lu);
@@ -115,7 +124,11 @@ Matrix<T> coefficientsOf(const SquareMatrix<T>& lu, const Vector<int>& pivots, i
     x.resize(static_cast<std::size_t>(size) * W);
     for (int panel = firstPanel; panel < lastPanel; ++panel) {
       const int first = panel * W;
-      solveUnitPanel<T, W>(lu, first, skipZeros ? first : 0, x.data());
+      if constexpr (Wide) {
+        solveUnitPanelWide<T, W>(lu, first, skipZeros ? first : 0, x.data());
+      } else {
+        solveUnitPanel<T, W>(lu, first, skipZeros ? first : 0, x.data());
+      }
       for (int k = 0; k < W && first + k < size; ++k) {
         const int c = origin[first + k];
         if (c >= n) continue;
@@ -137,6 +150,18 @@ Matrix<T> coefficientsOf(const SquareMatrix<T>& lu, const Vector<int>& pivots, i
         w(coordinate, n + m) += tail[static_cast<std::size_t>(m) * n + c] *
                                 displacements[static_cast<std::size_t>(c) * d + coordinate];
   return w;
+}
+
+// The coefficients with the unit solves in their AVX2 form where it exists
+// and runs, else in the baseline one; both give the same bits.
+template <class T>
+Matrix<T> coefficientsOf(const SquareMatrix<T>& lu, const Vector<int>& pivots, int n, int d,
+                         const std::vector<T>& displacements) {
+  if constexpr (VELDRA_HAS_AVX2_FORM && !std::is_same_v<T, long double>) {
+    if (WideVectors::enabled())
+      return coefficientsOf<T, kPanelWidth<T, 32>, true>(lu, pivots, n, d, displacements);
+  }
+  return coefficientsOf<T, kPanelWidth<T, 16>, false>(lu, pivots, n, d, displacements);
 }
 
 }  // namespace

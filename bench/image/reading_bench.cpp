@@ -1,5 +1,6 @@
 // Reading section images and volumes against the floors of the same bytes:
-// a bare libtiff scanline loop and a plain fread.
+// bare libtiff loops (scanlines on a mapping, as the reader reads them;
+// scanlines and strips read without one) and a plain fread.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <tiffio.h>
@@ -76,14 +77,31 @@ const std::vector<std::string>& sections() {
   return names;
 }
 
-// The floor: libtiff's own scanline loop into one buffer.
-void libtiffLoop(const std::string& path, std::vector<unsigned char>& buffer) {
-  TIFF* tif = TIFFOpen(path.c_str(), "r");
+// The floors: libtiff's own scanline loop into one buffer, on a memory
+// mapping of the file ("r", as the reader opens files) or reading it
+// ("rm"), and its strip loop decoding each strip straight into place.
+void libtiffLoop(const std::string& path, std::vector<unsigned char>& buffer,
+                 const char* mode = "r") {
+  TIFF* tif = TIFFOpen(path.c_str(), mode);
   std::uint32_t height = 0;
   TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
   const tmsize_t line = TIFFScanlineSize(tif);
   buffer.resize(static_cast<std::size_t>(line) * height);
   for (std::uint32_t r = 0; r < height; ++r) TIFFReadScanline(tif, buffer.data() + r * line, r, 0);
+  TIFFClose(tif);
+}
+
+void libtiffStrips(const std::string& path, std::vector<unsigned char>& buffer) {
+  TIFF* tif = TIFFOpen(path.c_str(), "rm");
+  std::uint32_t height = 0;
+  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+  buffer.resize(static_cast<std::size_t>(TIFFScanlineSize(tif)) * height);
+  const tstrip_t strips = TIFFNumberOfStrips(tif);
+  std::size_t at = 0;
+  for (tstrip_t s = 0; s < strips; ++s) {
+    const tmsize_t n = TIFFReadEncodedStrip(tif, s, buffer.data() + at, -1);
+    if (n > 0) at += static_cast<std::size_t>(n);
+  }
   TIFFClose(tif);
 }
 
@@ -111,6 +129,22 @@ void Stack100Sections2048LibtiffFloor(benchmark::State& state) {
     for (const std::string& name : names) libtiffLoop(name, buffer);
 }
 BENCHMARK(Stack100Sections2048LibtiffFloor)->Unit(benchmark::kMillisecond);
+
+void Stack100Sections2048LibtiffReadFloor(benchmark::State& state) {
+  const auto& names = sections();
+  std::vector<unsigned char> buffer;
+  for (auto _ : state)
+    for (const std::string& name : names) libtiffLoop(name, buffer, "rm");
+}
+BENCHMARK(Stack100Sections2048LibtiffReadFloor)->Unit(benchmark::kMillisecond);
+
+void Stack100Sections2048LibtiffStripFloor(benchmark::State& state) {
+  const auto& names = sections();
+  std::vector<unsigned char> buffer;
+  for (auto _ : state)
+    for (const std::string& name : names) libtiffStrips(name, buffer);
+}
+BENCHMARK(Stack100Sections2048LibtiffStripFloor)->Unit(benchmark::kMillisecond);
 
 void Stack100Sections2048FreadFloor(benchmark::State& state) {
   const auto& names = sections();

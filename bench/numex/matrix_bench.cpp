@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "numex/numexsquarematrix.h"
+#include "numex/widevectors.h"
 #include "support/plainlu.h"
 #include "support/randommatrix.h"
 
@@ -87,6 +88,14 @@ void MatrixLuSolve500(benchmark::State& state) {
 }
 BENCHMARK(MatrixLuSolve500)->Unit(benchmark::kMillisecond);
 
+// The same on the baseline instruction set, the tiles' landed form.
+void MatrixLuSolve500Baseline(benchmark::State& state) {
+  WideVectors::setAllowed(false);
+  MatrixLuSolve500(state);
+  WideVectors::setAllowed(true);
+}
+BENCHMARK(MatrixLuSolve500Baseline)->Unit(benchmark::kMillisecond);
+
 void MatrixLuSolve500Plain(benchmark::State& state) {
   std::mt19937 engine(500);
   const SquareMatrix<double> a(randomMatrix<double>(500, 500, engine));
@@ -116,6 +125,13 @@ void MatrixInverse1000(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(a.inverse());
 }
 BENCHMARK(MatrixInverse1000)->Unit(benchmark::kMillisecond);
+
+void MatrixInverse1000Baseline(benchmark::State& state) {
+  WideVectors::setAllowed(false);
+  MatrixInverse1000(state);
+  WideVectors::setAllowed(true);
+}
+BENCHMARK(MatrixInverse1000Baseline)->Unit(benchmark::kMillisecond);
 
 void MatrixInverse1000Plain(benchmark::State& state) {
   const SquareMatrix<double> a = diagonallyDominant(1000);

@@ -11,6 +11,9 @@
 
 #include "geometry/kdtree.h"
 #include "geometry/quadmesh.h"
+#include "geometry/trimeshquery.h"
+#include "processing/parallelfor.h"
+#include "processing/workerthreads.h"
 #include "statistics/histogramdensityestimator.h"
 #include "statistics/poissondensityestimator.h"
 #include "support/randompoints.h"
@@ -112,6 +115,7 @@ QuadMesh<float> cappedSurface() {
   return mesh;
 }
 
+// state.range(1) worker threads (0: the machine's).
 void masks(benchmark::State& state) {
   QuadMesh<float> surface = cappedSurface();
   HistogramDensityEstimator<float> estimator;
@@ -119,10 +123,71 @@ void masks(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   VoxelMatrix<float> map(n, n, n);
   map.setOnes();
+  WorkerThreads::setCount(static_cast<int>(state.range(1)));
   for (auto _ : state) estimator.applyMasks(map, cube());
+  WorkerThreads::setCount(0);
   state.SetItemsProcessed(state.iterations() * n * n * n);
 }
-BENCHMARK(masks)->Arg(64)->Arg(128)->Unit(benchmark::kSecond)->Iterations(1);
+// The landed form beside it: the calling thread copied the meshes and built
+// every worker's queries one after another before the parallel loop.
+void masksLanded(benchmark::State& state) {
+  QuadMesh<float> surface = cappedSurface();
+  HistogramDensityEstimator<float> estimator;
+  estimator.setMaskShapes({&surface});
+  const std::vector<MaskSurface<float>*>& masks = estimator.getMaskSurfaces();
+  const int n = static_cast<int>(state.range(0));
+  VoxelMatrix<float> map(n, n, n);
+  map.setOnes();
+  WorkerThreads::setCount(static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    const int threads = std::max(1, std::min(WorkerThreads::count(), n));
+    std::vector<std::unique_ptr<TriMesh<float>>> copies;
+    std::vector<std::vector<std::unique_ptr<TriMeshQuery<float>>>> queries(
+        static_cast<std::size_t>(threads));
+    for (int worker = 0; worker < threads; ++worker)
+      for (const MaskSurface<float>* mask : masks) {
+        const TriMesh<float>* mesh = mask->getTriMesh();
+        if (worker > 0) {
+          copies.push_back(std::make_unique<TriMesh<float>>(*mesh));
+          copies.back()->detach();
+          mesh = copies.back().get();
+        }
+        queries[static_cast<std::size_t>(worker)].push_back(
+            std::make_unique<TriMeshQuery<float>>(*mesh));
+      }
+    Vector<float> x;
+    Vector<float> y;
+    Vector<float> z;
+    estimator.initGridPositions(x, y, z, map, cube());
+    detail::parallelFor(n, 1, threads, [&](int first, int last, int worker) {
+      const auto& tests = queries[static_cast<std::size_t>(worker)];
+      Vector<float> p(3u);
+      for (int i = first; i < last; ++i) {
+        p[0] = x[i];
+        for (int j = 0; j < n; ++j) {
+          p[1] = y[j];
+          for (int k = 0; k < n; ++k) {
+            p[2] = z[k];
+            for (std::size_t m = 0; m < tests.size(); ++m)
+              if (tests[m]->contains(p) != masks[m]->isInsideMask()) {
+                map(i, j, k) = 0.0f;
+                break;
+              }
+          }
+        }
+      }
+    });
+  }
+  WorkerThreads::setCount(0);
+  state.SetItemsProcessed(state.iterations() * n * n * n);
+}
+
+// Maps of 64^3 and 128^3 on one thread and on eight, timed by the clock.
+void maskCases(benchmark::internal::Benchmark* b) {
+  b->ArgsProduct({{64, 128}, {1, 8}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+}
+BENCHMARK(masks)->Apply(maskCases);
+BENCHMARK(masksLanded)->Apply(maskCases);
 
 // 2 million vertices sampled in a 128^3 map, 10 percentages.
 struct PercentileCase {

@@ -6,7 +6,9 @@
 #include <random>
 
 #include "geometry/shape.h"
+#include "numex/widevectors.h"
 #include "peakmemory.h"
+#include "processing/workerthreads.h"
 #include "statistics/polynomialwarp.h"
 #include "statistics/thinplatesplinewarp3d.h"
 #include "support/randompoints.h"
@@ -84,16 +86,26 @@ void tpsFitPlainInverse(benchmark::State& state) {
 }
 BENCHMARK(tpsFitPlainInverse)->Arg(4004)->Unit(benchmark::kSecond)->Iterations(1);
 
-// 2,000 landmarks: the fit, then 100,000 evaluations.
+// 2,000 landmarks, the fit on state.range(0) worker threads with the
+// kernels' AVX2 forms (state.range(1) = 1) or the baseline ones (0, the
+// landed instruction set).
 void tpsFit2000(benchmark::State& state) {
   const Landmarks landmarks(2000);
+  WorkerThreads::setCount(static_cast<int>(state.range(0)));
+  WideVectors::setAllowed(state.range(1) != 0);
   for (auto _ : state) {
     ThinPlateSplineWarp3D<float> warp;
     warp.fit(landmarks.source, landmarks.target);
     benchmark::DoNotOptimize(warp);
   }
+  WideVectors::setAllowed(true);
+  WorkerThreads::setCount(0);
 }
-BENCHMARK(tpsFit2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(tpsFit2000)
+    ->ArgsProduct({{1, 8}, {0, 1}})
+    ->ArgNames({"threads", "avx2"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Times the warp on a private copy of the points per iteration, then
 // `then` on the warped copy.

@@ -438,6 +438,60 @@ TEST(ImageReader, FilesFromTheTiffTools) {
   }
 }
 
+// The pixels of libtiff's plain scanline loop over the file; nothing when a
+// row cannot be read.
+std::optional<std::vector<int>> plainScanlines(const std::string& path) {
+  TIFF* tif = TIFFOpen(path.c_str(), "r");
+  if (tif == nullptr) return std::nullopt;
+  std::uint32_t height = 0;
+  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+  std::vector<unsigned char> line(static_cast<std::size_t>(TIFFScanlineSize(tif)));
+  std::vector<int> pixels;
+  bool failed = false;
+  for (std::uint32_t r = 0; r < height && !failed; ++r) {
+    failed = TIFFReadScanline(tif, line.data(), r, 0) == -1;
+    pixels.insert(pixels.end(), line.begin(), line.end());
+  }
+  TIFFClose(tif);
+  if (failed) return std::nullopt;
+  return pixels;
+}
+
+TEST(ImageReader, PixelsAreThoseOfThePlainLibtiffLoop) {
+  const TempDir dir;
+  const std::vector<unsigned char> grey = ramp(301 * 97, 7);
+  const std::vector<unsigned char> colour = ramp(301 * 97 * 3, 11);
+  TiffSpec wide = tiffSpec(301, 97, 16, 1, PHOTOMETRIC_MINISBLACK);
+  wide.pixels = ramp(301 * 97 * 2, 13);
+  wide.bigEndian = true;
+  writeTiffFixture(dir / "wide.tif", wide);
+  TiffSpec plain = tiffSpec(301, 97, 8, 1, PHOTOMETRIC_MINISBLACK);
+  plain.pixels = grey;
+  writeTiffFixture(dir / "grey.tif", plain);
+  TiffSpec rgb = tiffSpec(301, 97, 8, 3, PHOTOMETRIC_RGB);
+  rgb.pixels = colour;
+  writeTiffFixture(dir / "rgb.tif", rgb);
+  runTool("tiffcp -r 7 " + quoted(dir / "grey.tif") + " " + quoted(dir / "strips.tif"));
+  runTool("tiffcp -c lzw -r 5 " + quoted(dir / "rgb.tif") + " " + quoted(dir / "lzw.tif"));
+  runTool("tiffcp -c zip:2 " + quoted(dir / "rgb.tif") + " " + quoted(dir / "zip.tif"));
+  // The strips and the directory after them cut off: refused either way.
+  std::vector<unsigned char> cut = fileBytes(dir / "strips.tif");
+  writeBytes(dir / "grey.tif", std::vector<unsigned char>(cut.begin(), cut.begin() + 20000));
+
+  for (const char* name : {"wide.tif", "rgb.tif", "strips.tif", "lzw.tif", "zip.tif", "grey.tif"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir / name;
+    const std::optional<std::vector<int>> expected = plainScanlines(path);
+    Image image;
+    if (expected) {
+      ImageReader().read(image, path);
+      EXPECT_EQ(bytesOf(image), *expected);
+    } else {
+      EXPECT_THROW(ImageReader().read(image, path), Exception);
+    }
+  }
+}
+
 TEST(ImageReader, CorruptRowsAreReadErrors) {
   const TempDir dir;
   writeTiffFixture(

@@ -1,7 +1,8 @@
 // The tiled LU decomposition, solve, determinant and inverse against a
 // plain transcription of the unblocked elimination and substitution they
 // replaced: bit for bit on seeded random, graded, pivoting, near-singular
-// and singular matrices of sizes on and off the tile and panel edges.
+// and singular matrices of sizes on and off the tile and panel edges, on
+// the baseline instruction set and on AVX2.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "foundation/matherror.h"
 #include "matrixtesting.h"
+#include "support/instructionset.h"
 #include "support/plainlu.h"
 #include "support/typelists.h"
 
@@ -143,7 +145,7 @@ std::vector<MatrixCase<T>> matrixCases() {
 
 // Sizes around the register tiles (2 to 16 columns, 2 or 4 rows), the
 // elimination panels (32 and 48 columns) and the inverse's panels of 64.
-const int kSizes[] = {1, 2, 3, 4, 5, 9, 17, 31, 33, 47, 49, 65, 130};
+const int kSizes[] = {1, 2, 3, 4, 5, 9, 17, 31, 33, 47, 49, 65, 130, 261};
 
 // Decomposes a with luDecomp and with the plain form under the same
 // tolerance and expects the same pivots, sign and elements, or a
@@ -183,36 +185,40 @@ TYPED_TEST(LuTiling, SameBitsAsThePlainElimination) {
   SCOPED_TRACE(testing::Message() << "seed " << kSeed);
   std::mt19937 rng(kSeed);
   const T tolerance = static_cast<T>(kPivotTolerance);
-  for (const MatrixCase<T>& matrixCase : matrixCases<T>()) {
-    for (const int n : kSizes) {
-      SCOPED_TRACE(testing::Message() << matrixCase.name << ", n " << n);
-      const SquareMatrix<T> a = matrixCase.make(n, rng);
-      Vector<int> pivots;
-      int sign = 0;
-      const SquareMatrix<T> lu = expectSameDecomposition(a, tolerance, pivots, sign);
-      if (sign == 0) {
-        EXPECT_EQ(a.det(), T(0));
-        EXPECT_THROW(a.inverse(), MathError);
-        continue;
-      }
-      T det = static_cast<T>(sign);
-      for (int k = 0; k < n; ++k) det = det * lu(k, k);
-      EXPECT_TRUE(sameValue(det, a.det()));
+  for (const bool wide : {false, true}) {
+    const InstructionSet instructions(wide);
+    for (const MatrixCase<T>& matrixCase : matrixCases<T>()) {
+      for (const int n : kSizes) {
+        SCOPED_TRACE(testing::Message()
+                     << InstructionSet::name(wide) << ", " << matrixCase.name << ", n " << n);
+        const SquareMatrix<T> a = matrixCase.make(n, rng);
+        Vector<int> pivots;
+        int sign = 0;
+        const SquareMatrix<T> lu = expectSameDecomposition(a, tolerance, pivots, sign);
+        if (sign == 0) {
+          EXPECT_EQ(a.det(), T(0));
+          EXPECT_THROW(a.inverse(), MathError);
+          continue;
+        }
+        T det = static_cast<T>(sign);
+        for (int k = 0; k < n; ++k) det = det * lu(k, k);
+        EXPECT_TRUE(sameValue(det, a.det()));
 
-      // A NaN and an infinity in b travel through the substitution too.
-      Vector<T> b = randomMatrix<T>(1, n, rng)[0];
-      if (n > 2) {
-        b[n / 2] = std::numeric_limits<T>::quiet_NaN();
-        b[n - 1] = std::numeric_limits<T>::infinity();
-      }
-      Vector<T> expected = b;
-      plainSubstitute(
-          lu, pivots, [&expected](int i) { return &expected[i]; }, 1);
-      Vector<T> x = b;
-      lu.luSolve(x, pivots);
-      EXPECT_TRUE(sameVector(expected, x));
+        // A NaN and an infinity in b travel through the substitution too.
+        Vector<T> b = randomMatrix<T>(1, n, rng)[0];
+        if (n > 2) {
+          b[n / 2] = std::numeric_limits<T>::quiet_NaN();
+          b[n - 1] = std::numeric_limits<T>::infinity();
+        }
+        Vector<T> expected = b;
+        plainSubstitute(
+            lu, pivots, [&expected](int i) { return &expected[i]; }, 1);
+        Vector<T> x = b;
+        lu.luSolve(x, pivots);
+        EXPECT_TRUE(sameVector(expected, x));
 
-      EXPECT_TRUE(sameMatrix<T>(plainInverse(lu, pivots), a.inverse()));
+        EXPECT_TRUE(sameMatrix<T>(plainInverse(lu, pivots), a.inverse()));
+      }
     }
   }
 }
@@ -222,18 +228,22 @@ TYPED_TEST(LuTiling, CallerTolerances) {
   using T = TypeParam;
   SCOPED_TRACE(testing::Message() << "seed " << kSeed);
   std::mt19937 rng(kSeed + 1);
-  int singular = 0;
-  for (const T tolerance : {T(0), T(1e-3), T(0.05), T(0.5)}) {
-    for (const int n : {6, 40, 70}) {
-      SCOPED_TRACE(testing::Message() << "tolerance " << tolerance << ", n " << n);
-      Vector<int> pivots;
-      int sign = 0;
-      expectSameDecomposition(uniform<T>(n, rng), tolerance, pivots, sign);
-      singular += sign == 0 ? 1 : 0;
+  for (const bool wide : {false, true}) {
+    const InstructionSet instructions(wide);
+    int singular = 0;
+    for (const T tolerance : {T(0), T(1e-3), T(0.05), T(0.5)}) {
+      for (const int n : {6, 40, 70}) {
+        SCOPED_TRACE(testing::Message()
+                     << InstructionSet::name(wide) << ", tolerance " << tolerance << ", n " << n);
+        Vector<int> pivots;
+        int sign = 0;
+        expectSameDecomposition(uniform<T>(n, rng), tolerance, pivots, sign);
+        singular += sign == 0 ? 1 : 0;
+      }
     }
+    EXPECT_GT(singular, 0) << "no tolerance was reached";
+    EXPECT_LT(singular, 12) << "every decomposition failed";
   }
-  EXPECT_GT(singular, 0) << "no tolerance was reached";
-  EXPECT_LT(singular, 12) << "every decomposition failed";
 }
 
 }  // namespace

@@ -3,9 +3,14 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "foundation/sizeerror.h"
 #include "foundation/valueerror.h"
+#include "numex/elementarithmetic.h"
 #include "support/typelists.h"
 #include "vectortesting.h"
 
@@ -152,6 +157,109 @@ TEST(VectorArithmetic, IntegerDivisionNeverTraps) {
   expectZeroDivisorRefused<unsigned short>(5);
   expectZeroDivisorRefused<int>(INT_MIN);
   expectZeroDivisorRefused<unsigned int>(5);
+}
+
+// The element loops against the plain operation element by element, over
+// values that reach every wrap-around, NaN, infinity and signed zero, on
+// lengths that leave a tail after whole vector registers, and on operands
+// that overlap the result one element ahead or behind (where the loop must
+// read what an element-by-element walk would read).
+template <class T>
+std::vector<T> awkwardElements(std::mt19937& engine, int n, bool nonZero) {
+  std::uniform_int_distribution<int> pick(0, 9);
+  std::uniform_int_distribution<int> small(-300, 300);
+  std::vector<T> values;
+  while (static_cast<int>(values.size()) < n) {
+    T x;
+    switch (pick(engine)) {
+      case 0:
+        x = std::numeric_limits<T>::max();
+        break;
+      case 1:
+        x = std::numeric_limits<T>::lowest();
+        break;
+      case 2:
+        x = std::numeric_limits<T>::has_quiet_NaN ? std::numeric_limits<T>::quiet_NaN()
+                                                  : static_cast<T>(-1);
+        break;
+      case 3:
+        x = std::numeric_limits<T>::has_infinity ? -std::numeric_limits<T>::infinity() : T(0);
+        break;
+      case 4:
+        x = std::is_floating_point_v<T> ? static_cast<T>(-0.0) : T(1);
+        break;
+      default:
+        x = std::is_floating_point_v<T> ? static_cast<T>(small(engine) / 7.0)
+                                        : static_cast<T>(small(engine));
+    }
+    if (!(nonZero && x == T(0))) values.push_back(x);
+  }
+  return values;
+}
+
+TYPED_TEST(VectorArithmetic, ElementLoopsGiveThePlainOperationsBits) {
+  using T = TypeParam;
+  using A = ElementArithmetic<T>;
+  const unsigned int seed = 3003;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 engine(seed);
+  for (int n : {1, 7, 37, 100}) {
+    SCOPED_TRACE(n);
+    const std::vector<T> x = awkwardElements<T>(engine, n, false);
+    const std::vector<T> y = awkwardElements<T>(engine, n, !std::is_floating_point_v<T>);
+    const T s = awkwardElements<T>(engine, 1, !std::is_floating_point_v<T>)[0];
+    const Vector<T> vx = toVector(x);
+    const Vector<T> vy = toVector(y);
+    const auto plain = [&](T (*op)(T, T)) {
+      std::vector<T> r(x.size());
+      for (std::size_t i = 0; i < x.size(); ++i) r[i] = op(x[i], y[i]);
+      return r;
+    };
+    const auto plainScalar = [&](T (*op)(T, T)) {
+      std::vector<T> r(x.size());
+      for (std::size_t i = 0; i < x.size(); ++i) r[i] = op(x[i], s);
+      return r;
+    };
+    EXPECT_TRUE(sameElements(elements(vx + vy), plain(A::add)));
+    EXPECT_TRUE(sameElements(elements(vx - vy), plain(A::sub)));
+    EXPECT_TRUE(sameElements(elements(vx.pointwiseProduct(vy)), plain(A::mul)));
+    EXPECT_TRUE(sameElements(elements(vx / vy), plain(A::div)));
+    Vector<T> v = vx;
+    v += vy;
+    EXPECT_TRUE(sameElements(elements(v), plain(A::add)));
+    v = vx;
+    v -= vy;
+    EXPECT_TRUE(sameElements(elements(v), plain(A::sub)));
+    v = vx;
+    v /= vy;
+    EXPECT_TRUE(sameElements(elements(v), plain(A::div)));
+    EXPECT_TRUE(sameElements(elements(vx + s), plainScalar(A::add)));
+    EXPECT_TRUE(sameElements(elements(vx - s), plainScalar(A::sub)));
+    EXPECT_TRUE(sameElements(elements(vx * s), plainScalar(A::mul)));
+    EXPECT_TRUE(sameElements(elements(vx / s), plainScalar(A::div)));
+    std::vector<T> negated(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) negated[i] = A::neg(x[i]);
+    EXPECT_TRUE(sameElements(elements(-vx), negated));
+
+    // Overlapping operands: r[i] = r[i] + r[i + shift] walked upwards.
+    for (int shift : {1, -1}) {
+      std::vector<T> expected = x;
+      expected.push_back(y[0]);
+      const std::size_t length = expected.size();
+      const auto storage = std::make_unique<T[]>(length);
+      std::copy(expected.begin(), expected.end(), storage.get());
+      const int first = shift > 0 ? 0 : 1;
+      for (int i = 0; i < n; ++i)
+        expected[static_cast<std::size_t>(first + i)] =
+            A::add(expected[static_cast<std::size_t>(first + i)],
+                   expected[static_cast<std::size_t>(first + i + shift)]);
+      BorrowedVector<T> target(storage.get() + first, n);
+      const BorrowedVector<T> operand(storage.get() + first + shift, n);
+      target += operand;
+      EXPECT_TRUE(sameElements(std::vector<T>(storage.get(), storage.get() + length), expected))
+          << "shift " << shift;
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The isotropy filter: running sums against direct sums, the indices of
-// known covariances, thresholds, calibration, progress and cancellation.
+// The isotropy filter: running sums against direct sums, the threaded form
+// against the one-thread loop it replaced, the indices of known
+// covariances, thresholds, calibration, progress and cancellation.
 #include "processing/isotropyfilter.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "filtertesting.h"
 #include "support/recordingmonitor.h"
+#include "support/threadcount.h"
 
 namespace {
 
@@ -30,6 +32,77 @@ T directIndex(const IsotropyFilter<T>& filter, const VoxelMatrix<T>& v, int i, i
       }
   return filter.isotropyIndex(T(s[0]), T(s[1]), T(s[2]), T(s[3]), T(s[4]), T(s[5]), T(s[6]),
                               T(s[7]), T(s[8]), T(s[9]));
+}
+
+// The running computation as one loop over the lines on the calling thread,
+// the form the threaded filter replaced: slabs of (dc, dp)-weighted sums per
+// window row, the plain sums running, the row-weighted ones formed afresh.
+template <class T>
+VoxelMatrix<T> serialIsotropy(const IsotropyFilter<T>& filter, const VoxelMatrix<T>& v) {
+  const int h = filter.getHalfSize();
+  const int rows = v.getSize1();
+  const int columns = v.getSize2();
+  const int planes = v.getSize3();
+  const int width = 2 * h + 1;
+  struct Slab {
+    T a, b, c, d, e, f;
+  };
+  const Slab none{T(0), T(0), T(0), T(0), T(0), T(0)};
+  const auto slabOf = [&](int r, int j, int k) {
+    Slab s = none;
+    for (int kk = std::max(0, k - h); kk <= std::min(planes - 1, k + h); ++kk)
+      for (int jj = std::max(0, j - h); jj <= std::min(columns - 1, j + h); ++jj) {
+        const int dc = jj - j;
+        const int dp = kk - k;
+        const T x = v(r, jj, kk);
+        s.a += x;
+        s.b += static_cast<T>(dc) * x;
+        s.c += static_cast<T>(dp) * x;
+        s.d += static_cast<T>(dc * dc) * x;
+        s.e += static_cast<T>(dp * dp) * x;
+        s.f += static_cast<T>(dc * dp) * x;
+      }
+    return s;
+  };
+  VoxelMatrix<T> result(rows, columns, planes);
+  result.setZeros();
+  std::vector<Slab> slabs(static_cast<std::size_t>(width));
+  for (int k = 0; k < planes; ++k)
+    for (int j = 0; j < columns; ++j) {
+      Slab t = none;
+      const auto add = [&t](const Slab& s, int sign) {
+        if (sign > 0) {
+          t.a += s.a, t.b += s.b, t.c += s.c, t.d += s.d, t.e += s.e, t.f += s.f;
+        } else {
+          t.a -= s.a, t.b -= s.b, t.c -= s.c, t.d -= s.d, t.e -= s.e, t.f -= s.f;
+        }
+      };
+      for (int pos = 0; pos < width; ++pos) {
+        const int r = pos - h;
+        slabs[static_cast<std::size_t>(pos)] = r >= 0 && r < rows ? slabOf(r, j, k) : none;
+        add(slabs[static_cast<std::size_t>(pos)], 1);
+      }
+      for (int i = 0; i < rows; ++i) {
+        if (i > 0) {
+          add(slabs[0], -1);
+          slabs.erase(slabs.begin());
+          slabs.push_back(i + h < rows ? slabOf(i + h, j, k) : none);
+          add(slabs.back(), 1);
+        }
+        if (v(i, j, k) == T(0)) continue;
+        T sr = T(0), srr = T(0), src = T(0), srp = T(0);
+        for (int pos = 0; pos < width; ++pos) {
+          const Slab& s = slabs[static_cast<std::size_t>(pos)];
+          const T dr = static_cast<T>(pos - h);
+          sr += dr * s.a;
+          srr += dr * dr * s.a;
+          src += dr * s.b;
+          srp += dr * s.c;
+        }
+        result(i, j, k) = filter.isotropyIndex(t.a, sr, t.b, t.c, srr, t.d, t.e, src, srp, t.f);
+      }
+    }
+  return result;
 }
 
 template <class T>
@@ -76,6 +149,38 @@ TYPED_TEST(IsotropyFilterTyped, RunningSumsAgreeWithDirectSums) {
       }
     }
   }
+}
+
+// Lines computed in blocks on 1 or 4 threads give the one-thread loop's bits,
+// for weights with zeros among them and for the awkward values (NaN, signed
+// zeros, infinities, extremes).
+TYPED_TEST(IsotropyFilterTyped, ThreadedLinesGiveTheSerialLoopsBits) {
+  using T = TypeParam;
+  const unsigned int seed = 3030;
+  SCOPED_TRACE(seedText(seed));
+  std::mt19937 engine(seed);
+  std::uniform_int_distribution<int> weight(0, 4);
+  VoxelMatrix<T> weights(19, 23, 7);
+  for (int k = 0; k < 7; ++k)
+    for (int i = 0; i < 19; ++i)
+      for (int j = 0; j < 23; ++j) weights(i, j, k) = static_cast<T>(weight(engine)) / T(3);
+  const VoxelMatrix<T> awkward = randomVolume<T>(11, 13, 6, engine);
+  for (const VoxelMatrix<T>* v : {static_cast<const VoxelMatrix<T>*>(&weights), &awkward})
+    for (unsigned int h : {1u, 3u})
+      for (IsotropyAnalysis analysis : {IsotropyEigenvalueRatio, IsotropyNormalisedDeterminant}) {
+        IsotropyFilter<T> filter;
+        filter.setHalfSize(h);
+        filter.setAnalysis(analysis);
+        const VoxelMatrix<T> expected = serialIsotropy(filter, *v);
+        for (int threads : {1, 4}) {
+          SCOPED_TRACE(std::to_string(threads) + " threads, h " + std::to_string(h) +
+                       ", analysis " + std::to_string(analysis));
+          const ThreadCount count(threads);
+          VoxelMatrix<T> filtered = *v;
+          filter.apply(filtered);
+          EXPECT_TRUE(sameVolumeBits(filtered, expected));
+        }
+      }
 }
 
 TYPED_TEST(IsotropyFilterTyped, UniformWindowsGiveTheirKnownIndices) {
@@ -176,6 +281,8 @@ TEST(IsotropyFilter, TheVolumeKeepsItsCalibration) {
 }
 
 TEST(IsotropyFilter, ProgressByLinesAndCancellationWithoutANotice) {
+  // Four threads: the notices still come on this thread, line by line.
+  const ThreadCount count(4);
   IsotropyFilter<double> filter;
   RecordingMonitor monitor;
   filter.addMonitor(monitor);
@@ -200,6 +307,16 @@ TEST(IsotropyFilter, ProgressByLinesAndCancellationWithoutANotice) {
   EXPECT_EQ(canceling.events, (std::vector<std::string>{"started", "1/6"}))
       << "a later run stops after its first line";
   EXPECT_EQ(w, numbered<double>(4, 3, 2, 1));
+
+  // Many blocks of lines: a cancel in the middle stops the notices there.
+  RecordingMonitor middle(37);
+  IsotropyFilter<double> stopped;
+  stopped.addMonitor(middle);
+  VoxelMatrix<double> x = numbered<double>(5, 20, 6, 1);
+  stopped.apply(x);
+  ASSERT_EQ(middle.events.size(), 38u);
+  EXPECT_EQ(middle.events.back(), "37/120");
+  EXPECT_EQ(x, numbered<double>(5, 20, 6, 1));
 }
 
 }  // namespace

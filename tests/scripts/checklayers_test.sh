@@ -65,4 +65,20 @@ printf '#include "numex/vector.h"\n' >"$tree/foundation/randomgenerator.h"
 expect "random generator above numex, foundation below it" 1 \
   "foundation/exception.cpp:1: includes foundation/randomgenerator.h, a header of foundation_random"
 
+make_tree
+mkdir -p "$tree"/app/{core,views,shell} "$tree/tests/app/core"
+printf '#pragma once\n#include "geometry/shape.h"\n' >"$tree/app/core/stack.h"
+printf '#include "app/core/stack.h"\n' >"$tree/app/views/canvas.cpp"
+printf '#include "app/views/canvas.h"\n#include "app/core/stack.h"\n' >"$tree/app/shell/window.cpp"
+expect "app parts including lower parts" 0
+
+printf '#include "app/shell/window.h"\n' >"$tree/app/views/slice.cpp"
+expect "app part including a higher part" 1 \
+  "app/views/slice.cpp:1: includes app/shell/window.h, a header of app/shell"
+
+make_tree
+mkdir -p "$tree"/app/{core,views} "$tree/tests/app/core"
+printf '#include "app/views/canvas.h"\n' >"$tree/tests/app/core/stack_test.cpp"
+expect "app tests follow the part they mirror" 1 "tests/app/core/stack_test.cpp:1"
+
 exit $((failures > 0))

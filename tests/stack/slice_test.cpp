@@ -46,6 +46,9 @@ TEST(Slice, NewSlice) {
   expectError<ProgramError>([&] { slice.width(); }, where, what);
   Image image;
   expectError<ProgramError>([&] { slice.load(image); }, where, what);
+  Slice empty;
+  expectError<ProgramError>([&] { empty.editableImageSource(); },
+                            "ImageSource& Slice::editableImageSource()", what);
 }
 
 TEST(Slice, KeepsAClone) {
@@ -62,6 +65,10 @@ TEST(Slice, KeepsAClone) {
             dir / "b.tif");
   EXPECT_EQ(slice.width(), 6u);
   EXPECT_EQ(slice.height(), 5u);
+  // Changes in place reach the slice's own clone.
+  EXPECT_EQ(&slice.editableImageSource(), &slice.getImageSource());
+  dynamic_cast<ImageSourceFile&>(slice.editableImageSource()).setFilename(dir / "a.tif");
+  EXPECT_EQ(slice.width(), 4u);
 }
 
 // One dimension shrinks until the displayed pixels are square; sizes stay

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/fileinfo.h"
+#include "image/imagesourcefilemosaic.h"
 #include "image/voxelmatrix.h"
 #include "stackfiletesting.h"
 #include "support/recordingmonitor.h"
@@ -124,6 +126,45 @@ TEST_F(StackReaderTest, ReadsArguments) {
             (std::vector<std::pair<int, int>>{{12, 12}, {12, 3}, {-4, -5}}));
   EXPECT_EQ(r.stack.getPose(0)->getXTranslation(), 10);
   EXPECT_EQ(r.stack.getPose(0)->getYTranslation(), 20);
+}
+
+// The mosaic of a section is filled in place, statement by statement; the
+// form it replaces placed each tile on a copy of the mosaic and kept the
+// copy when the tile was accepted. Both give the same tiles, sizes and log,
+// refused tiles (a second tile at a place, another depth, another row
+// height, a missing file) included.
+TEST_F(StackReaderTest, MosaicTilesFilledInPlaceAsOnCopies) {
+  imageSource(dir / "b.tif", 6, 5);
+  imageSource(dir / "c.tif", 3, 4);
+  imageSource(dir / "wide.tif", 6, 4, {0, 0});
+  const std::vector<std::vector<std::string>> statements = {
+      {"1", "1", "a.tif"},       {"1", "2", "c.tif"}, {"1", "1", "c.tif"},
+      {"2", "1", "b.tif"},       {"2", "2", "a.tif"}, {"2", "3", "wide.tif"},
+      {"2", "3", "missing.tif"}, {"2", "3", "c.tif"}, {"1", "3", "c.tif"}};
+  std::string text = "SLICE s 2 3;\n";
+  ImageSourceFileMosaic copied(2, 3);
+  for (const auto& statement : statements) {
+    text += "IMAGE " + statement[0] + " " + statement[1] + " " + statement[2] + ";\n";
+    try {
+      ImageSourceFileMosaic copy = copied;
+      copy.setFilename(std::stoi(statement[0]) - 1, std::stoi(statement[1]) - 1,
+                       dir / statement[2]);
+      copied = copy;
+    } catch (const Exception&) {
+    }
+  }
+  const ReadBack& r = read(text);
+  EXPECT_EQ(r.log.size(), 5u);
+  ASSERT_EQ(r.stack.getNumSlices(), 1);
+  const auto& mosaic =
+      dynamic_cast<const ImageSourceFileMosaic&>(r.stack.getSlice(0)->getImageSource());
+  EXPECT_EQ(mosaic.rowHeights(), copied.rowHeights());
+  EXPECT_EQ(mosaic.colWidths(), copied.colWidths());
+  for (int row = 0; row < 2; ++row)
+    for (int col = 0; col < 3; ++col)
+      EXPECT_EQ(FileInfo::fileName(mosaic.getFilename(row, col)),
+                FileInfo::fileName(copied.getFilename(row, col)))
+          << row << ", " << col;
 }
 
 TEST_F(StackReaderTest, ReadsAttributesAsReals) {

@@ -164,6 +164,43 @@ TEST(DensityEstimator, EveryMaskMustKeepAVoxel) {
                                                  "finished "}));
 }
 
+// Against the plain form: every voxel centre tested with each mask mesh's
+// own inside test, on the calling thread. Two masks, one inside and one
+// outside, on a map of uneven sides, on one thread and on four (whose
+// workers test meshes they built from copies of the coordinates).
+TEST(DensityEstimator, MasksGiveTheMeshesOwnAnswersOnAnyThreadCount) {
+  std::unique_ptr<TriMesh<double>> low = sphere<double>(12, 20, 4).toTriMesh(true);
+  QuadMesh<double> rings = sphere<double>(10, 16, 2.5);
+  rings.translate(Vector<double>{0.3, -0.2, 1.7});
+  std::unique_ptr<TriMesh<double>> hole = rings.toTriMesh(true);
+  MaskSurface<double> keep;
+  keep.setTriMesh(*low);
+  MaskSurface<double> cut;
+  cut.setTriMesh(*hole);
+  cut.setInsideMask(false);
+  const BoundingBox<double> box(Vector<double>{-5, -4.5, -4}, Vector<double>{5, 4.7, 5});
+  VoxelMatrix<double> expected = numbered(9, 10, 11);
+  Vector<double> x;
+  Vector<double> y;
+  Vector<double> z;
+  HistogramDensityEstimator<double> estimator;
+  estimator.initGridPositions(x, y, z, expected, box);
+  for (int i = 0; i < 9; ++i)
+    for (int j = 0; j < 10; ++j)
+      for (int k = 0; k < 11; ++k) {
+        const Vector<double> p{x[i], y[j], z[k]};
+        if (!low->contains(p) || hole->contains(p)) expected(i, j, k) = 0;
+      }
+  estimator.setMaskSurfaces({&keep, &cut});
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    const ThreadCount count(threads);
+    VoxelMatrix<double> map = numbered(9, 10, 11);
+    estimator.applyMasks(map, box);
+    EXPECT_EQ(map, expected);
+  }
+}
+
 Grid<double> gridOf(const BoundingBox<double>& box, const Vector<int>& size) {
   Grid<double> grid;
   grid.setBoundingBox(box);

@@ -17,7 +17,7 @@
 #include "geometry/vertices.h"
 #include "numex/numexsquarematrix.h"
 #include "statistics/shapetransform.h"
-#include "statistics/workerthreads.h"
+#include "support/threadcount.h"
 
 using Rows = std::vector<std::vector<double>>;
 
@@ -151,13 +151,4 @@ class CancelAtStep : public ProgressLog {
  private:
   ProgressSubject& subject_;
   unsigned int step_;
-};
-
-// Fixes the worker thread count for its lifetime.
-class ThreadCount {
- public:
-  explicit ThreadCount(int n) { WorkerThreads::setCount(n); }
-  ~ThreadCount() { WorkerThreads::setCount(0); }
-  ThreadCount(const ThreadCount&) = delete;
-  ThreadCount& operator=(const ThreadCount&) = delete;
 };

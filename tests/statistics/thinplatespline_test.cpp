@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 
 #include "foundation/matherror.h"
 #include "foundation/sizeerror.h"
@@ -13,6 +14,7 @@
 #include "statistics/thinplatesplinewarp3d.h"
 #include "statisticstesting.h"
 #include "support/expecterror.h"
+#include "support/instructionset.h"
 #include "support/typelists.h"
 
 namespace {
@@ -165,15 +167,17 @@ TYPED_TEST(Splines, TheFitIsThePlainInverseBitForBitOnAnyThreadCount) {
   const Rows queries = uniform(700, 3, 16);
   const ThinPlateSplineWarp3D<T> kernel;
   const Rows expected = reference(kernel, source, target, queries);
-  for (int threads : {1, 4}) {
-    SCOPED_TRACE(threads);
-    ThreadCount count(threads);
-    ThinPlateSplineWarp3D<T> warp;
-    warp.fit(pointList<T>(source), pointList<T>(target));
-    Vertices<T> points = pointList<T>(queries);
-    warp.apply(points);
-    EXPECT_EQ(coordinates(points), expected);
-  }
+  for (int threads : {1, 4})
+    for (const bool wide : {false, true}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, " + InstructionSet::name(wide));
+      ThreadCount count(threads);
+      const InstructionSet instructions(wide);
+      ThinPlateSplineWarp3D<T> warp;
+      warp.fit(pointList<T>(source), pointList<T>(target));
+      Vertices<T> points = pointList<T>(queries);
+      warp.apply(points);
+      EXPECT_EQ(coordinates(points), expected);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+// The error boundary of the GUI.
+#include "app/core/vdxguiguard.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QWidget>
+#include <exception>
+
+#include "app/core/vdxprompter.h"
+#include "foundation/exception.h"
+#include "foundation/fileerror.h"
+
+bool VDXGuiGuard::reportPending_ = false;
+
+QString VDXGuiGuard::describeCurrentException() {
+  try {
+    throw;
+  } catch (const FileError& e) {
+    return QString::fromStdString(e.getWhat() + ": " + e.getFile());
+  } catch (const Exception& e) {
+    return QString::fromStdString(e.getWhat());
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("No details available");
+  }
+}
+
+void VDXGuiGuard::showError(QWidget* parent, const QString& text) {
+  VDXPrompter::current().message(QMessageBox::Warning, parent, QStringLiteral("Error"), text,
+                                 QMessageBox::Ok);
+}
+
+void VDXGuiGuard::showErrorLater(const QString& text) {
+  if (reportPending_ || QCoreApplication::instance() == nullptr) return;
+  reportPending_ = true;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [text] {
+        showError(nullptr, text);
+        reportPending_ = false;
+      },
+      Qt::QueuedConnection);
+}
+
+QWidget* VDXGuiGuard::boxParent(QObject* receiver) {
+  auto* const widget = qobject_cast<QWidget*>(receiver);
+  return widget != nullptr ? widget->window() : nullptr;
+}

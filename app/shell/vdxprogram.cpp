@@ -1,0 +1,68 @@
+// The program's start, run and end.
+#include "app/shell/vdxprogram.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <iostream>
+#include <locale>
+
+#include "app/core/vdxconfig.h"
+#include "app/core/vdxexception.h"
+#include "app/core/vdxmetatypes.h"
+#include "app/core/vdxpreferences.h"
+#include "app/core/vdxsettings.h"
+#include "app/widgets/vdxicon.h"
+#include "foundation/exception.h"
+
+namespace {
+
+// The report of an error that escaped the window and the event loop.
+void report(const std::string& details) {
+  std::cout << "*** Exception ***" << std::endl << details << std::endl;
+}
+
+}  // namespace
+
+VDXProgram::VDXProgram(QApplication& application) : application_(application) {
+  QCoreApplication::setOrganizationName(appOrganizationName);
+  QCoreApplication::setApplicationName(appName);
+  VDXSettings::settings.load();
+  VDXPreferences::load();
+  QObject::connect(&application_, &QApplication::lastWindowClosed, &application_,
+                   &QCoreApplication::quit);
+  std::locale::global(std::locale::classic());
+  registerVeldraMetaTypes();
+}
+
+VDXProgram::~VDXProgram() {
+  window_.reset();
+  VDXSettings::settings.save();
+  VDXPreferences::save();
+}
+
+QWidget& VDXProgram::openWindow(const QStringList& /*stackFiles*/) {
+  // The root window takes this place; until then the program opens an
+  // empty main window.
+  auto window = std::make_unique<QMainWindow>();
+  window->setWindowTitle(appName);
+  window->setWindowIcon(VDXIcon::get(QStringLiteral("veldra")));
+  window->show();
+  window_ = std::move(window);
+  return *window_;
+}
+
+int VDXProgram::run(const QStringList& stackFiles) {
+  try {
+    openWindow(stackFiles);
+    return application_.exec();
+  } catch (const VDXException& e) {
+    std::cout << "*** Exception ***" << std::endl << static_cast<const Exception&>(e);
+  } catch (const Exception& e) {
+    std::cout << "*** Exception ***" << std::endl << e;
+  } catch (const std::exception& e) {
+    report(e.what());
+  } catch (...) {
+    report("No details available");
+  }
+  return 1;
+}

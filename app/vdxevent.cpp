@@ -1,6 +1,0 @@
-// The base of the bus's events.
-#include "app/vdxevent.h"
-
-VDXEvent::VDXEvent() : sender_(nullptr) {}
-
-VDXEvent::~VDXEvent() = default;

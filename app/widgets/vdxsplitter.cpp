@@ -1,0 +1,25 @@
+// The splitter that remembers its state.
+#include "app/widgets/vdxsplitter.h"
+
+#include <QSettings>
+
+#include "app/core/vdxconfig.h"
+
+VDXSplitter::VDXSplitter(QWidget* parent, const QString& key) : QSplitter(parent), key(key) {
+  connect(this, &QSplitter::splitterMoved, this, &VDXSplitter::splitterMove);
+}
+
+void VDXSplitter::addWidget(QWidget* widget, int size) {
+  QSplitter::addWidget(widget);
+  initialSizes.append(size);
+}
+
+void VDXSplitter::splitterMove() {
+  QSettings(appOrganizationName, appName).setValue(key, saveState());
+}
+
+void VDXSplitter::restore() {
+  const QSettings store(appOrganizationName, appName);
+  if (store.contains(key) && restoreState(store.value(key).toByteArray())) return;
+  setSizes(initialSizes);
+}

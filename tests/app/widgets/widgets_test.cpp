@@ -1,0 +1,215 @@
+// The small widgets: the slider and spin box input, the black and white
+// level slider, the colour swatch, the remembering splitter, the menu, the
+// transparency mode choice and the contour dialogs.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+
+#include "app/widgets/blackwhitedoubleslider.h"
+#include "app/widgets/colorselector.h"
+#include "app/widgets/qinputbox.h"
+#include "app/widgets/vdxcurveresamplingdialog.h"
+#include "app/widgets/vdxfourierdialog.h"
+#include "app/widgets/vdximagetransparencymodecombobox.h"
+#include "app/widgets/vdxmenu.h"
+#include "app/widgets/vdxsplitter.h"
+#include "app/widgets/vdxvertexeditiontoolbar.h"
+
+namespace {
+
+TEST(QInputBox, StartsInRangeAndAnnouncesOnlyUserChanges) {
+  for (const auto& [minimum, maximum, start] :
+       {std::tuple{100, 110, 100}, std::tuple{1, 5, 1}, std::tuple{-180, 180, 0}}) {
+    QInputBox box("x", nullptr, minimum, maximum, "");
+    EXPECT_EQ(box.getValue(), start);
+  }
+  QInputBox box("Angle", nullptr, 5, 1000, "deg");
+  QSignalSpy spy(&box, &QInputBox::valueChanged);
+  box.setValue(500);
+  EXPECT_EQ(box.findChild<QSpinBox*>()->value(), 500);
+  box.setValue(2000);
+  EXPECT_EQ(box.findChild<QSlider*>()->value(), 1000);
+  box.setMaximum(700);
+  EXPECT_EQ(spy.count(), 0);
+
+  int seen = -1;
+  QObject::connect(&box, &QInputBox::valueChanged, [&](int) { seen = box.getValue(); });
+  box.findChild<QSpinBox*>()->setValue(45);
+  EXPECT_EQ(seen, 45);
+  EXPECT_EQ(box.findChild<QSlider*>()->value(), 45);
+  box.findChild<QSlider*>()->setValue(46);
+  EXPECT_EQ(box.findChild<QSpinBox*>()->value(), 46);
+  EXPECT_EQ(spy.count(), 2);
+}
+
+// Sends a mouse event with the left button held (or released).
+void mouse(QWidget& w, QEvent::Type type, int x, int y) {
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, QPointF(x, y), w.mapToGlobal(QPointF(x, y)), Qt::LeftButton, held,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(&w, &event);
+}
+
+void drag(QWidget& w, int fromX, int toX) {
+  mouse(w, QEvent::MouseButtonPress, fromX, 5);
+  mouse(w, QEvent::MouseMove, toX, 5);
+  mouse(w, QEvent::MouseButtonRelease, toX, 5);
+}
+
+TEST(BlackWhiteDoubleSlider, DragsPushTheOtherCursorAlong) {
+  BlackWhiteDoubleSlider slider;
+  QSignalSpy spy(&slider, &BlackWhiteDoubleSlider::valuesChanged);
+  drag(slider, 50, 60);  // between the cursors: nothing caught, still emitted
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_EQ(spy[0][0].toFloat(), 0.0f);
+  EXPECT_EQ(spy[0][1].toFloat(), 1.0f);
+  drag(slider, 0, 120);
+  EXPECT_EQ(slider.getBlackValue(), 0.99f);
+  EXPECT_EQ(slider.getWhiteValue(), 1.0f);
+  slider.reset();
+  drag(slider, 100, 50);
+  drag(slider, 0, 70);
+  EXPECT_EQ(slider.getBlackValue(), 0.7f);
+  EXPECT_EQ(slider.getWhiteValue(), 0.71f);
+  slider.reset();
+  drag(slider, 0, 50);
+  drag(slider, 100, -5);
+  EXPECT_EQ(slider.getWhiteValue(), 0.01f);
+  EXPECT_EQ(slider.getBlackValue(), 0.0f);
+  spy.clear();
+  mouse(slider, QEvent::MouseButtonDblClick, 30, 5);
+  EXPECT_EQ(slider.getBlackValue(), 0.0f);
+  EXPECT_EQ(slider.getWhiteValue(), 1.0f);
+  EXPECT_EQ(spy.count(), 1);
+}
+
+// Whatever columns the two cursors are dragged to, in either order, the
+// white level stays above the black one (a section view divides by their
+// difference).
+TEST(BlackWhiteDoubleSlider, WhiteStaysAboveBlackForEveryPairOfColumns) {
+  BlackWhiteDoubleSlider slider;
+  for (int b = 0; b <= 100; ++b) {
+    for (int x = 0; x <= 100; ++x) {
+      for (const bool blackFirst : {true, false}) {
+        slider.reset();
+        if (blackFirst) {
+          drag(slider, 0, b);
+          drag(slider, static_cast<int>(slider.getWhiteValue() * 100 + 0.5f), x);
+        } else {
+          drag(slider, 100, x);
+          drag(slider, static_cast<int>(slider.getBlackValue() * 100 + 0.5f), b);
+        }
+        ASSERT_GT(slider.getWhiteValue(), slider.getBlackValue())
+            << "black at " << b << ", white at " << x << (blackFirst ? ", black first" : "");
+      }
+    }
+  }
+}
+
+TEST(ColorSelector, StartsRedAndSetsSilently) {
+  ColorSelector selector;
+  EXPECT_EQ(selector.value(), QColor(255, 0, 0));
+  QPushButton& button = *selector.findChild<QPushButton*>();
+  EXPECT_EQ(button.styleSheet(), "background-color:rgb(255,0,0)");
+  QSignalSpy spy(&selector, &ColorSelector::valueChanged);
+  selector.setValue(Qt::blue);
+  EXPECT_EQ(button.styleSheet(), "background-color:rgb(0,0,255)");
+  EXPECT_EQ(spy.count(), 0);
+}
+
+// A splitter of two labels with the initial sizes 250 and 750, restored.
+void fillAndRestore(VDXSplitter& splitter) {
+  splitter.resize(1000, 100);
+  splitter.addWidget(new QLabel("a"), 250);
+  splitter.addWidget(new QLabel("b"), 750);
+  splitter.restore();
+  splitter.show();
+}
+
+TEST(VDXSplitter, OpensWithTheInitialSizesThenWithTheMovedOnes) {
+  QSettings(QStringLiteral("KORA"), QStringLiteral("Veldra")).remove("testSplitter");
+  QList<int> moved;
+  {
+    VDXSplitter splitter(nullptr, "testSplitter");
+    fillAndRestore(splitter);
+    EXPECT_EQ(splitter.sizes()[0] * 3, splitter.sizes()[1]);
+    splitter.setSizes({600, 400});
+    moved = splitter.sizes();
+    emit splitter.splitterMoved(600, 1);
+  }
+  VDXSplitter again(nullptr, "testSplitter");
+  fillAndRestore(again);
+  EXPECT_EQ(again.sizes(), moved);
+  QSettings(QStringLiteral("KORA"), QStringLiteral("Veldra")).remove("testSplitter");
+}
+
+TEST(VDXMenu, AnnouncesTheTriggeredEntryByItsText) {
+  VDXMenu menu("Recent", nullptr);
+  QAction* entry = menu.addAction("/data/a.sdf");
+  QSignalSpy spy(&menu, qOverload<const QString&>(&VDXMenu::triggered));
+  entry->trigger();
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_EQ(spy[0][0].toString(), "/data/a.sdf");
+}
+
+TEST(VDXImageTransparencyModeComboBox, ChoosingMinimumAnnouncesMode3) {
+  VDXImageTransparencyModeComboBox box(nullptr);
+  const QStringList texts{"Addition", "Subtraction", "Multiplication", "Minimum", "Maximum"};
+  ASSERT_EQ(box.count(), texts.size());
+  for (int k = 0; k < box.count(); ++k) {
+    EXPECT_EQ(box.itemText(k), texts[k]);
+    EXPECT_EQ(static_cast<int>(box.itemData(k).value<ImageTransparencyMode>()), k);
+  }
+  ImageTransparencyMode chosen = ImageTransparencyMode::Addition;
+  QObject::connect(&box,
+                   qOverload<ImageTransparencyMode>(&VDXImageTransparencyModeComboBox::activated),
+                   [&](ImageTransparencyMode m) { chosen = m; });
+  emit box.QComboBox::activated(3);
+  EXPECT_EQ(static_cast<int>(chosen), 3);
+}
+
+TEST(VDXVertexEditionToolBar, IsAToolWindowThatStaysOnTop) {
+  VDXVertexEditionToolBar bar;
+  EXPECT_EQ(bar.windowTitle(), "Vertex edition tools");
+  EXPECT_EQ(bar.parent(), nullptr);
+  EXPECT_EQ(bar.windowType(), Qt::Tool);
+  EXPECT_TRUE(bar.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST(ContourDialogs, ValuesSetFromCodeEmitNothingAndUserMovesDo) {
+  VDXFourierDialog fourier(nullptr);
+  EXPECT_EQ(fourier.windowTitle(), "Contour smoothing");
+  QStringList labels;
+  for (const QLabel* label : fourier.findChildren<QLabel*>()) labels << label->text();
+  EXPECT_EQ(labels, (QStringList{"Fidelity", "%", "Descriptors", ""}));
+  QSignalSpy fidelity(&fourier, &VDXFourierDialog::fidelityChanged);
+  QSignalSpy descriptors(&fourier, &VDXFourierDialog::numDescriptorsChanged);
+  fourier.setFidelity(100);
+  fourier.setNumDescriptors(20, 20);
+  EXPECT_EQ(fidelity.count() + descriptors.count(), 0);
+  const QList<QInputBox*> boxes = fourier.findChildren<QInputBox*>();
+  ASSERT_EQ(boxes.size(), 2);
+  EXPECT_EQ(boxes[1]->getValue(), 20);
+  boxes[1]->findChild<QSpinBox*>()->setValue(7);
+  ASSERT_EQ(descriptors.count(), 1);
+  EXPECT_EQ(descriptors[0][0].toInt(), 7);
+
+  VDXCurveResamplingDialog resampling(nullptr, "Contour resampling", "Vertices");
+  EXPECT_EQ(resampling.windowTitle(), "Contour resampling");
+  QSignalSpy vertices(&resampling, &VDXCurveResamplingDialog::numVerticesChanged);
+  resampling.setMinimum(3);
+  resampling.setMaximum(50);
+  resampling.setValue(10);
+  EXPECT_EQ(vertices.count(), 0);
+  resampling.findChild<QSlider*>()->setValue(12);
+  ASSERT_EQ(vertices.count(), 1);
+  EXPECT_EQ(vertices[0][0].toInt(), 12);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// Screenshots of widgets for GUI tests: a grab of a window with its OpenGL
+// children, and the counts and places of a colour in it. Tests assert on
+// chosen pixels or on counts, never on a whole golden image (multisampling
+// and line rasterisation follow the Mesa version).
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+#include <cstdlib>
+
+// The widget as shown, in its logical pixels (device pixel ratio 1 on the
+// test X server). On xcb, QWidget::grab renders the OpenGL children's
+// framebuffers into the picture too.
+inline QImage grabWidget(QWidget& widget) {
+  return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// True when each channel of a is within tolerance of b's.
+inline bool nearColor(QColor a, QColor b, int tolerance) {
+  return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+         std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// How many pixels of the rectangle (the whole image by default) satisfy
+// the test.
+template <class Test>
+int countPixels(const QImage& image, Test test, QRect area = QRect()) {
+  if (area.isNull()) area = image.rect();
+  area &= image.rect();
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (test(image.pixelColor(x, y))) ++count;
+  return count;
+}
+
+// How many pixels of the rectangle are within tolerance of the colour.
+inline int countColor(const QImage& image, QColor color, int tolerance = 0,
+                      QRect area = QRect()) {
+  return countPixels(
+      image, [&](QColor c) { return nearColor(c, color, tolerance); }, area);
+}
+
+// The grey level of a pixel (the mean of its three channels).
+inline int greyAt(const QImage& image, int x, int y) {
+  const QColor c = image.pixelColor(x, y);
+  return (c.red() + c.green() + c.blue()) / 3;
+}
