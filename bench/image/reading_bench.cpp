@@ -194,14 +194,14 @@ VoxelMatrix<T> volume(int size1, int size2, int size3) {
   return v;
 }
 
-const std::string& planeFile() {
-  static const std::string path = [] {
-    const std::string made = files() / "planes.vm";
-    volume<float>(512, 512, 256).save(made, true);
-    return made;
-  }();
+// A float volume of the given sizes, saved once per run under `name`.
+std::string volumeFile(const std::string& name, int size1, int size2, int size3) {
+  const std::string path = files() / name;
+  if (!std::filesystem::exists(path)) volume<float>(size1, size2, size3).save(path, true);
   return path;
 }
+
+std::string planeFile() { return volumeFile("planes.vm", 512, 512, 256); }
 
 // Every plane of a 512 x 512 x 256 float file, as the sections of a stack
 // made from it are read.
@@ -266,45 +266,38 @@ void SaveVolume256FwriteFloor(benchmark::State& state) {
 }
 BENCHMARK(SaveVolume256FwriteFloor)->Unit(benchmark::kMillisecond);
 
+// The `size` bytes of a file read with fread into a new buffer.
+void freadIntoNewBuffer(const std::string& path, std::size_t size) {
+  const std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  benchmark::DoNotOptimize(std::fread(buffer.get(), 1, size, file));
+  std::fclose(file);
+}
+
 void LoadVolume256FreadFloor(benchmark::State& state) {
   const std::string path = files() / "cube-load.vm";
   cube().save(path, true);
   const std::size_t size = std::filesystem::file_size(path);
-  for (auto _ : state) {
-    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    benchmark::DoNotOptimize(std::fread(buffer.get(), 1, size, file));
-    std::fclose(file);
-  }
+  for (auto _ : state) freadIntoNewBuffer(path, size);
 }
 BENCHMARK(LoadVolume256FreadFloor)->Unit(benchmark::kMillisecond);
 
 // Many small volumes (16 KiB of voxels each), where what a load sets up
 // around the read, such as its stream buffer, counts; the floor reads the
 // same bytes with fread into a new buffer.
-const std::string& smallVolume() {
-  static const std::string path = [] {
-    const std::string made = files() / "small.vm";
-    volume<float>(16, 16, 16).save(made, true);
-    return made;
-  }();
-  return path;
-}
+std::string smallVolume() { return volumeFile("small.vm", 16, 16, 16); }
 
 void LoadSmallVolume(benchmark::State& state) {
+  const std::string path = smallVolume();
   VoxelMatrix<float> v;
-  for (auto _ : state) v.load(smallVolume());
+  for (auto _ : state) v.load(path);
 }
 BENCHMARK(LoadSmallVolume)->Unit(benchmark::kMicrosecond);
 
 void LoadSmallVolumeFreadFloor(benchmark::State& state) {
-  const std::size_t size = std::filesystem::file_size(smallVolume());
-  for (auto _ : state) {
-    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]);
-    std::FILE* file = std::fopen(smallVolume().c_str(), "rb");
-    benchmark::DoNotOptimize(std::fread(buffer.get(), 1, size, file));
-    std::fclose(file);
-  }
+  const std::string path = smallVolume();
+  const std::size_t size = std::filesystem::file_size(path);
+  for (auto _ : state) freadIntoNewBuffer(path, size);
 }
 BENCHMARK(LoadSmallVolumeFreadFloor)->Unit(benchmark::kMicrosecond);
 

@@ -114,6 +114,14 @@ TYPED_TEST(FloatingMeshFile, BadBodiesChangeNothing) {
       [&] { EXPECT_EQ(body(mesh), before); });
 }
 
+// Loading a mesh file of the given text fails as a bad body naming the file.
+template <class T>
+void expectBadMeshFile(const std::string& path, const std::string& text, const std::string& item) {
+  std::ofstream(path) << text;
+  expectFileError<FileFormatError>([&] { TriMesh<T>{path}; }, "int TriMesh<T>::read(istream&)",
+                                   "Invalid triangle mesh body: " + item, path);
+}
+
 // An int mesh has no normals: what it saves loads back equal, and a file
 // holding normals is refused, naming the file, as any bad body is.
 TEST(MeshFile, IntMeshesLoadWhatTheySave) {
@@ -126,10 +134,8 @@ TEST(MeshFile, IntMeshesLoadWhatTheySave) {
   EXPECT_FALSE(loaded.hasNormals());
   EXPECT_EQ(loaded.star(0).size(), 3u);
 
-  std::ofstream(dir / "normals.tm") << "# 8\n# 3\n# 1\n0 0 0\n# 0\n# 1\n0 0 1\n";
-  expectFileError<FileFormatError>([&] { TriMesh<int>(dir / "normals.tm"); },
-                                   "int TriMesh<T>::read(istream&)",
-                                   "Invalid triangle mesh body: normals flag", dir / "normals.tm");
+  expectBadMeshFile<int>(dir / "normals.tm", "# 8\n# 3\n# 1\n0 0 0\n# 0\n# 1\n0 0 1\n",
+                         "normals flag");
 }
 
 // A mesh of space 2 with a triangle has no normals to compute: the load is
@@ -137,10 +143,8 @@ TEST(MeshFile, IntMeshesLoadWhatTheySave) {
 TYPED_TEST(FloatingMeshFile, PlaneTrianglesAreABadBodyOfTheFile) {
   using T = TypeParam;
   TempDir dir;
-  std::ofstream(dir / "plane.tm") << "# 8\n# 2\n# 3\n0 0\n1 0\n0 1\n# 1\n0 1 2\n# 0\n";
-  expectFileError<FileFormatError>([&] { TriMesh<T>(dir / "plane.tm"); },
-                                   "int TriMesh<T>::read(istream&)",
-                                   "Invalid triangle mesh body: space", dir / "plane.tm");
+  expectBadMeshFile<T>(dir / "plane.tm", "# 8\n# 2\n# 3\n0 0\n1 0\n0 1\n# 1\n0 1 2\n# 0\n",
+                       "space");
 }
 
 TYPED_TEST(FloatingMeshFile, StlLineByLine) {
