@@ -25,6 +25,7 @@
 #include "stack/modelitem.h"
 #include "stack/pose.h"
 #include "stack/stack.h"
+#include "stack/stackfilename.h"
 #include "stack/standardimage.h"
 #include "stack/standardsample.h"
 #include "stack/statementsyntax.h"
@@ -154,8 +155,7 @@ StackReader::StackReader() = default;
 StackReader::~StackReader() = default;
 
 bool StackReader::read(Stack& stack, const std::string& fileName) {
-  std::string name = absoluteName(fileName);
-  if (FileInfo::suffixName(name) != "sdf") name += ".sdf";
+  const std::string name = completeStackFileName(absoluteName(fileName));
   clearLog();
   std::uint64_t size = 0;
   if (!isRegularFile(name, &size)) return false;

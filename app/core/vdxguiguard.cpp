@@ -27,8 +27,10 @@ QString VDXGuiGuard::describeCurrentException() {
 }
 
 void VDXGuiGuard::showError(QWidget* parent, const QString& text) {
+  // The text may hold file and object names: shown as they are, never as
+  // markup.
   VDXPrompter::current().message(QMessageBox::Warning, parent, QStringLiteral("Error"), text,
-                                 QMessageBox::Ok);
+                                 QMessageBox::Ok, QMessageBox::NoButton, Qt::PlainText);
 }
 
 void VDXGuiGuard::showErrorLater(const QString& text) {

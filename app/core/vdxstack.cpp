@@ -9,10 +9,14 @@ VDXStack::VDXStack()
     : registrationWindowOpen(false),
       modified_(false),
       reconstruction_(static_cast<const Stack&>(*this)),
-      history_(std::make_unique<VDXActionHistory>()) {}
+      panoramaImageServer_(std::make_unique<VDXImageServer>()),
+      history_(std::make_unique<VDXActionHistory>()) {
+  panoramaImageServer_->setAutoDelete(false);
+  panoramaImageServer_->setBaseSize(QSize(256, 256));
+}
 
 // The history goes first (it is the last member), while the stack its
-// steps refer to is still whole.
+// steps refer to is still whole; the panorama's server next.
 VDXStack::~VDXStack() = default;
 
 void VDXStack::setFilename(const std::string& name) {

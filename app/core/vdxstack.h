@@ -9,6 +9,7 @@
 
 #include "app/core/vdxactionhistory.h"
 #include "app/core/vdxeventclient.h"
+#include "app/core/vdximageserver.h"
 #include "stack/stack.h"
 #include "stack/stackreconstruction.h"
 
@@ -22,10 +23,11 @@
 // preferences event leave it untouched (a change of selection never
 // modifies a stack).
 //
-// Ownership: VDXStackServer owns the open stacks; a stack owns its history.
-// The history goes first when the stack is destroyed: its actions delete
-// the items, sections and models they hold detached, which still reads the
-// core stack's lists. GUI thread only.
+// Ownership: VDXStackServer owns the open stacks; a stack owns its history
+// and its panorama's image server. The history goes first when the stack
+// is destroyed: its actions delete the items, sections and models they
+// hold detached, which still reads the core stack's lists. The panorama's
+// image server goes next, joining any load still running. GUI thread only.
 class VDXStack : public QObject, public Stack, private VDXEventClient {
   Q_OBJECT
 
@@ -51,8 +53,11 @@ class VDXStack : public QObject, public Stack, private VDXEventClient {
   void updateReconstruction();
   const StackReconstruction<float>& getReconstruction() const { return reconstruction_; }
 
-  // The panorama's image server (getPanoramaImageServer) arrives with the
-  // section views' image server.
+  // The image server of the panorama's thumbnails: each section image is
+  // reduced to fit 256 x 256 pixels and kept for the stack's life
+  // (automatic deletion off).
+  VDXImageServer* getPanoramaImageServer() { return panoramaImageServer_.get(); }
+  const VDXImageServer* getPanoramaImageServer() const { return panoramaImageServer_.get(); }
 
   // The one undo history of the stack.
   VDXActionHistory* history() { return history_.get(); }
@@ -102,5 +107,6 @@ class VDXStack : public QObject, public Stack, private VDXEventClient {
   std::string filename_;
   bool modified_;
   StackReconstruction<float> reconstruction_;
+  std::unique_ptr<VDXImageServer> panoramaImageServer_;
   std::unique_ptr<VDXActionHistory> history_;
 };

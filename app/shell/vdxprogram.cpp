@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QSurfaceFormat>
 #include <iostream>
 #include <locale>
 
 #include "app/core/vdxconfig.h"
 #include "app/core/vdxexception.h"
+#include "app/core/vdximageserver.h"
 #include "app/core/vdxmetatypes.h"
 #include "app/core/vdxpreferences.h"
 #include "app/core/vdxsettings.h"
@@ -23,7 +25,8 @@ void report(const std::string& details) {
 
 }  // namespace
 
-VDXProgram::VDXProgram(QApplication& application) : application_(application) {
+VDXProgram::VDXProgram(QApplication& application)
+    : application_(application), sectionImageServer_(std::make_unique<VDXImageServer>()) {
   QCoreApplication::setOrganizationName(appOrganizationName);
   QCoreApplication::setApplicationName(appName);
   VDXSettings::settings.load();
@@ -36,6 +39,7 @@ VDXProgram::VDXProgram(QApplication& application) : application_(application) {
 
 VDXProgram::~VDXProgram() {
   window_.reset();
+  sectionImageServer_.reset();
   VDXSettings::settings.save();
   VDXPreferences::save();
 }
@@ -49,6 +53,14 @@ QWidget& VDXProgram::openWindow(const QStringList& /*stackFiles*/) {
   window->show();
   window_ = std::move(window);
   return *window_;
+}
+
+void VDXProgram::useProgramSurfaceFormat() {
+  QSurfaceFormat format;
+  format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  format.setDepthBufferSize(24);
+  format.setSamples(4);
+  QSurfaceFormat::setDefaultFormat(format);
 }
 
 int VDXProgram::run(const QStringList& stackFiles) {

@@ -8,6 +8,7 @@
 
 class QApplication;
 class QWidget;
+class VDXImageServer;
 
 // main makes the application object and hands it to a VDXProgram; a test
 // makes one on the test's own application object and drives the window
@@ -19,16 +20,26 @@ class VDXProgram {
   // loads the settings and then the preferences, ends the event loop when
   // the last window closes, makes the classic "C" locale the process-wide
   // locale of stream input and output (Qt has set the user's for C) and
-  // registers the meta-types of the program's signals.
+  // registers the meta-types of the program's signals; makes the shared
+  // image server of the section editors.
   explicit VDXProgram(QApplication& application);
   VDXProgram(const VDXProgram&) = delete;
   VDXProgram& operator=(const VDXProgram&) = delete;
-  // Saves the settings and then the preferences.
+  // Closes the window, destroys the shared image server (joining its
+  // threads while the application object still exists), then saves the
+  // settings and the preferences.
   ~VDXProgram();
 
   // Shows the first window and opens each named stack file in order; the
   // window is the program's.
   QWidget& openWindow(const QStringList& stackFiles);
+
+  // Makes the OpenGL surface of the program's views the default: a
+  // compatibility context (the views draw with the fixed-function
+  // pipeline, never a core profile), a 24-bit depth buffer and 4 samples.
+  // Call before the application object exists, so that every GL widget
+  // shares it.
+  static void useProgramSurfaceFormat();
 
   // openWindow, then the event loop. An exception that escapes either is
   // printed on standard output as "*** Exception ***" followed by its text
@@ -36,7 +47,13 @@ class VDXProgram {
   // status is then 1; otherwise it is the event loop's.
   int run(const QStringList& stackFiles);
 
+  // The image server that the section editors and the overview share, so
+  // that they read each section once: no base size (images are halved for
+  // small zooms), automatic deletion on (an image no view shows is freed).
+  VDXImageServer& sectionImageServer() { return *sectionImageServer_; }
+
  private:
   QApplication& application_;
+  std::unique_ptr<VDXImageServer> sectionImageServer_;
   std::unique_ptr<QWidget> window_;
 };

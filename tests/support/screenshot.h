@@ -6,15 +6,32 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
+#include <QOpenGLWidget>
+#include <QPainter>
 #include <QRect>
 #include <QWidget>
 #include <cstdlib>
 
 // The widget as shown, in its logical pixels (device pixel ratio 1 on the
-// test X server). On xcb, QWidget::grab renders the OpenGL children's
-// framebuffers into the picture too.
+// test X server), its OpenGL children (and itself, when it is one)
+// included. QWidget::grab alone loses what a QPainter draws inside
+// paintGL: the grab redirects that painter to its own picture and then
+// covers it with the framebuffer. So each visible OpenGL widget's
+// framebuffer is grabbed on its own and drawn in its place, clipped to
+// the part of it that shows.
 inline QImage grabWidget(QWidget& widget) {
-  return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QImage shot = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QList<QOpenGLWidget*> surfaces = widget.findChildren<QOpenGLWidget*>();
+  if (auto* const self = qobject_cast<QOpenGLWidget*>(&widget)) surfaces.prepend(self);
+  QPainter painter(&shot);
+  for (QOpenGLWidget* const surface : surfaces) {
+    if (!surface->isVisible()) continue;
+    const QPoint offset = surface->mapTo(&widget, QPoint(0, 0));
+    painter.setClipRegion(surface->visibleRegion().translated(offset));
+    painter.drawImage(offset, surface->grabFramebuffer());
+  }
+  return shot;
 }
 
 // True when each channel of a is within tolerance of b's.

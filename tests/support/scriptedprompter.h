@@ -34,6 +34,7 @@ class ScriptedPrompter : public VDXPrompter {
     QString kind;  // "message", "dialog", "menu", "file", "directory", "color", "input"
     QString title;
     QString text;
+    Qt::TextFormat format = Qt::AutoText;  // of message boxes
   };
 
   std::vector<Question> asked;
@@ -59,8 +60,8 @@ class ScriptedPrompter : public VDXPrompter {
   QMessageBox::StandardButton message(QMessageBox::Icon, QWidget*, const QString& title,
                                       const QString& text, QMessageBox::StandardButtons choices,
                                       QMessageBox::StandardButton defaultButton,
-                                      Qt::TextFormat) override {
-    asked.push_back({"message", title, text});
+                                      Qt::TextFormat format) override {
+    asked.push_back({"message", title, text, format});
     if (!buttons.empty()) return pop(buttons);
     if (defaultButton != QMessageBox::NoButton) return defaultButton;
     for (int bit = QMessageBox::FirstButton; bit <= QMessageBox::LastButton; bit <<= 1)

@@ -31,6 +31,7 @@ TEST(GuiGuardDeferred, ReportsAfterTheHandlerReturnsAndOnlyOnceWhilePending) {
   ASSERT_EQ(prompter.asked.size(), 1u);
   EXPECT_EQ(prompter.asked[0].title, "Error");
   EXPECT_EQ(prompter.asked[0].text, "Bad level");
+  EXPECT_EQ(prompter.asked[0].format, Qt::PlainText);
   // Once the box has been answered, a new error shows again.
   EXPECT_FALSE(VDXGuiGuard::runDeferred([] { throw 7; }));
   deliverPosted();

@@ -1,0 +1,110 @@
+// VDXImageServer: loads section images off the GUI thread, one at a time
+// in first-come order, and shares each loaded image between the views that
+// show the same section.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QSize>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "foundation/progressmonitor.h"
+
+class VDXImageProxy;
+class VDXImageReader;
+class VDXImageResizer;
+class VDXImageServerData;
+
+// The server keeps one served image (VDXImageServerData) per image source
+// content (the source's serial), in one of three lists: pending (waiting to
+// load), running (loading: at most one) and done (loaded). Proxies attach
+// by their key; the first attach of a key creates its served image, later
+// ones share it, whatever its state. A new load starts whenever running is
+// empty: on attach, on finish, on cancellation and on failure.
+//
+// Without a base size the resizer halves each loaded image while both its
+// sides are at least 64 pixels (the section editor, the overview); with a
+// base size (the panorama's 256 x 256) it reduces the loaded image itself
+// to that size, keeping its aspect ratio, when it is more than twice as
+// wide.
+//
+// With automatic deletion on, a served image whose last proxy leaves is
+// cancelled and deleted; off, it lives as long as the server. A served
+// image whose load fails leaves the lists (its proxies keep the error
+// text), so a later attach of the same source reads it again.
+//
+// Every served image is a child object of the server, also while its
+// worker winds down after a cancellation, so destroying the server stops
+// and joins every worker thread. The server must be destroyed before the
+// QApplication. GUI thread only: workers report through queued signals.
+class VDXImageServer : public QObject, public ProgressMonitor {
+  Q_OBJECT
+
+ public:
+  // The seam through which tests replace the workers of every served image
+  // created afterwards; an empty function restores the standard worker.
+  using ReaderFactory = std::function<std::unique_ptr<VDXImageReader>()>;
+  using ResizerFactory = std::function<std::unique_ptr<VDXImageResizer>()>;
+
+  // Empty lists, no base size, automatic deletion on, standard workers.
+  VDXImageServer();
+  // Destroys the pending, the running and the done served images, then
+  // those awaiting their deletion; each stops its worker first.
+  ~VDXImageServer() override;
+
+  // Pixels, (width, height); (0, 0) selects halving.
+  void setBaseSize(const QSize& size) { baseSize_ = size; }
+  const QSize& getBaseSize() const { return baseSize_; }
+  void setAutoDelete(bool on) { autoDelete_ = on; }
+  bool isAutoDelete() const { return autoDelete_; }
+
+  // Gives the proxy the served image of its key (done, running, then
+  // pending), creating a pending one when there is none; starts the next
+  // load when none runs. A proxy without source is ignored.
+  void attachProxy(VDXImageProxy& proxy);
+  // Takes the proxy from the served image that holds it; with automatic
+  // deletion, a served image left without proxy leaves its list and is
+  // cancelled (then deleted on return to the event loop).
+  void detachProxy(VDXImageProxy& proxy);
+
+  // A new served image of this server for the proxy's source, with the
+  // proxy attached; owned by the server (a child object).
+  virtual VDXImageServerData* newData(VDXImageProxy& proxy);
+  // Index of the first served image of the list with this key, or -1.
+  int findData(std::uint64_t key, const QList<VDXImageServerData*>& list) const;
+  // Moves the first pending served image to running and starts it.
+  void runNextPendingData();
+  // Deletes every served image of the list and empties it.
+  void destroyDataList(QList<VDXImageServerData*>& list);
+
+  const QList<VDXImageServerData*>& getPending() const { return pending_; }
+  const QList<VDXImageServerData*>& getRunning() const { return running_; }
+  const QList<VDXImageServerData*>& getDone() const { return done_; }
+
+  void setReaderFactory(ReaderFactory factory) { readerFactory_ = std::move(factory); }
+  void setResizerFactory(ResizerFactory factory) { resizerFactory_ = std::move(factory); }
+  std::unique_ptr<VDXImageReader> createReader() const;
+  std::unique_ptr<VDXImageResizer> createResizer() const;
+
+ private slots:
+  // A served image (the current subject) completed: to done.
+  void subjectFinished(const std::string& message = std::string()) override;
+  // A served image (the current subject) was cancelled or failed: out of
+  // its list, deleted later.
+  void subjectCanceled(const std::string& message = std::string()) override;
+
+ private:
+  VDXImageServerData* notifyingData() const;
+  void startNextWhenIdle();
+
+  QList<VDXImageServerData*> pending_;
+  QList<VDXImageServerData*> running_;
+  QList<VDXImageServerData*> done_;
+  QSize baseSize_;
+  bool autoDelete_;
+  ReaderFactory readerFactory_;
+  ResizerFactory resizerFactory_;
+};

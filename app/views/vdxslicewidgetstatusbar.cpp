@@ -1,0 +1,11 @@
+// The status bar of a section view.
+#include "app/views/vdxslicewidgetstatusbar.h"
+
+#include <QLabel>
+
+VDXSliceWidgetStatusBar::VDXSliceWidgetStatusBar(QWidget* parent)
+    : VDXImageWidgetStatusBar(parent), sliceLabel_(addField()) {}
+
+void VDXSliceWidgetStatusBar::setSliceInfo(const QString& text) { sliceLabel_->setText(text); }
+
+QString VDXSliceWidgetStatusBar::getSliceInfo() const { return sliceLabel_->text(); }

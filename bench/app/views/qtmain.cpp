@@ -1,0 +1,2 @@
+// The application object under the views' benchmarks.
+#include "support/qtbenchmarkmain.h"

@@ -1,0 +1,17 @@
+// Whether a stack description file can hold a text: the test that every
+// entry field for a name, an annotation or a file name applies before it
+// takes the text, so that a stack never holds what its save would refuse.
+#pragma once
+
+#include <string>
+
+// True when `text`, written as a quoted text argument of a statement (with
+// StackIO's escapes), reads back as exactly `text` under the reader's rules:
+// the rule by which StackWriter refuses a text. Texts the format cannot
+// hold are those with a tab, carriage return, vertical tab or form feed,
+// with a leading blank or a run of blanks (the reader collapses white
+// space), and those holding a literal escape word ("__NL__", "__SC__",
+// "__DQ__", "__HS__") or forming one once escaped (as "__SC" before a line
+// feed). ";", double quotes, "#", line feeds, a trailing blank and any
+// other byte are held. O(length).
+bool stackFileHoldsText(const std::string& text);

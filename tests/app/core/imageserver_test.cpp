@@ -1,0 +1,416 @@
+// The image server with its served images and proxies: sharing, order,
+// cancellation, failed loads, re-entrant handlers, sources at reused
+// addresses, thumbnails and destruction while loading. Stand-in readers
+// wait at a gate the test opens, so that a load can be held in progress
+// without sleeping.
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QSemaphore>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/core/vdximageproxy.h"
+#include "app/core/vdximagereader.h"
+#include "app/core/vdximageresizer.h"
+#include "app/core/vdximageserver.h"
+#include "app/core/vdximageserverdata.h"
+#include "app/core/vdxstack.h"
+#include "foundation/fileerror.h"
+#include "foundation/filereaderror.h"
+#include "foundation/valueerror.h"
+#include "support/scriptedprompter.h"
+#include "support/signalwait.h"
+#include "support/stackfixtures.h"
+#include "support/tempdir.h"
+
+namespace {
+
+// What the stand-in workers of one test do: wait at the gate (when gated)
+// and record the files read, in order.
+struct WorkerScript {
+  bool gated = false;
+  QSemaphore gate;
+  std::mutex mutex;
+  std::vector<std::string> reads;
+
+  std::vector<std::string> readFiles() {
+    const std::lock_guard<std::mutex> lock(mutex);
+    return reads;
+  }
+};
+
+// Reads like the core reader reports (start, then finish or cancel), but
+// makes a blank 8-bit image of the source's size, and fails for a file
+// whose name starts with "bad".
+class ScriptedReader : public VDXImageReader {
+ public:
+  explicit ScriptedReader(WorkerScript& script) : script_(script) {}
+
+  void read(Image& image, const ImageSource& source) override {
+    notifyStarted();
+    const std::string name = std::filesystem::path(
+        dynamic_cast<const ImageSourceFile&>(source).getFilename()).filename();
+    {
+      const std::lock_guard<std::mutex> lock(script_.mutex);
+      script_.reads.push_back(name);
+    }
+    if (script_.gated) script_.gate.acquire();
+    if (isCanceled()) {
+      notifyCanceled();
+      return;
+    }
+    if (name.rfind("bad", 0) == 0)
+      throwFileError<FileReadError>("ScriptedReader::read", "Cannot read TIFF row 3", name);
+    image.init(source.getSize2(), source.getSize1(), 8);
+    notifyFinished();
+  }
+
+ private:
+  WorkerScript& script_;
+};
+
+// Halves as usual once the gate lets it through.
+class GatedResizer : public VDXImageResizer {
+ public:
+  explicit GatedResizer(WorkerScript& script) : script_(script) {}
+
+  void computeReducedImages(Image& image) override {
+    script_.gate.acquire();
+    VDXImageResizer::computeReducedImages(image);
+  }
+
+ private:
+  WorkerScript& script_;
+};
+
+class ImageServerTest : public testing::Test {
+ protected:
+  // A gate left closed would keep a worker, and the server's destruction,
+  // waiting for ever.
+  ~ImageServerTest() override { script.gate.release(1000); }
+
+  ImageSourceFile source(const std::string& name, int width, int height) {
+    return imageSource(dir.path() + "/" + name, width, height);
+  }
+
+  void useScriptedReaders(VDXImageServer& target, bool gated) {
+    script.gated = gated;
+    target.setReaderFactory([this] { return std::make_unique<ScriptedReader>(script); });
+  }
+
+  // The server the proxies attach to: a stand-in for the program's shared
+  // one (no base size, automatic deletion).
+  static void show(VDXImageProxy& proxy, VDXImageServer& server, const ImageSource& source) {
+    proxy.setImageServer(server);
+    proxy.setImageSource(source);
+  }
+
+  static std::vector<int> widths(const VDXImageProxy& proxy) {
+    std::vector<int> result;
+    for (const Image* image : proxy.getImages()) result.push_back(image->getWidth());
+    return result;
+  }
+
+  const TempDir dir;
+  WorkerScript script;
+  VDXImageServer server;
+};
+
+TEST_F(ImageServerTest, TwoProxiesShareOneServedImage) {
+  const ImageSourceFile a = source("a.tif", 512, 512);
+  VDXImageProxy first;
+  VDXImageProxy second;
+  QSignalSpy firstEnd(&first, &VDXProgressProxy::finished);
+  QSignalSpy secondEnd(&second, &VDXProgressProxy::finished);
+  show(first, server, a);
+  show(second, server, a);
+  EXPECT_EQ(first.getOriginalImageSize(), QSize(512, 512));
+
+  ASSERT_TRUE(waitForSignals(firstEnd, 1));
+  ASSERT_TRUE(waitForSignals(secondEnd, 1));
+
+  EXPECT_EQ(server.findChildren<VDXImageServerData*>().size(), 1);
+  EXPECT_EQ(server.getDone().size(), 1);
+  EXPECT_EQ(widths(first), (std::vector<int>{512, 256, 128, 64, 32}));
+  EXPECT_EQ(first.getImages(), second.getImages());
+  EXPECT_EQ(first.getImage(QSize(100, 100)).getWidth(), 128);
+  EXPECT_EQ(first.getImage(QSize(600, 600)).getWidth(), 512);
+
+  // A view arriving later draws at once, without a read, from the
+  // full-size image only.
+  VDXImageProxy late;
+  show(late, server, a);
+  EXPECT_EQ(late.getImages(), QList<Image*>{first.getImages().first()});
+  EXPECT_EQ(server.findChildren<VDXImageServerData*>().size(), 1);
+}
+
+TEST_F(ImageServerTest, LoadsOneAtATimeInFirstComeOrder) {
+  useScriptedReaders(server, true);
+  const ImageSourceFile a = source("a.tif", 10, 10);
+  const ImageSourceFile b = source("b.tif", 20, 10);
+  const ImageSourceFile c = source("c.tif", 30, 10);
+  VDXImageProxy pa;
+  VDXImageProxy pb;
+  VDXImageProxy pc;
+  VDXImageProxy pbAgain;
+  std::vector<std::string> arrivals;
+  int mostRunning = 0;
+  using Named = std::pair<VDXImageProxy*, std::string>;
+  for (const Named& named : std::vector<Named>{{&pa, "a"}, {&pb, "b"}, {&pc, "c"}, {&pbAgain, "b"}}) {
+    const std::string name = named.second;
+    QObject::connect(named.first, &VDXImageProxy::imageChanged, [&, name] {
+      arrivals.push_back(name);
+      mostRunning = std::max(mostRunning, static_cast<int>(server.getRunning().size()));
+    });
+  }
+  QSignalSpy lastEnd(&pc, &VDXProgressProxy::finished);
+  show(pa, server, a);
+  show(pb, server, b);
+  show(pc, server, c);
+  show(pbAgain, server, b);
+
+  ASSERT_EQ(server.getRunning().size(), 1);
+  EXPECT_EQ(server.getRunning()[0]->key(), a.serial());
+  ASSERT_EQ(server.getPending().size(), 2);
+  EXPECT_EQ(server.getPending()[0]->key(), b.serial());
+  EXPECT_EQ(server.getPending()[1]->key(), c.serial());
+
+  script.gate.release(3);
+  ASSERT_TRUE(waitForSignals(lastEnd, 1));
+  EXPECT_EQ(script.readFiles(), (std::vector<std::string>{"a.tif", "b.tif", "c.tif"}));
+  EXPECT_EQ(arrivals, (std::vector<std::string>{"a", "b", "b", "c"}));
+  EXPECT_LE(mostRunning, 1);
+  EXPECT_EQ(server.getDone().size(), 3);
+}
+
+TEST_F(ImageServerTest, LastDetachCancelsAndTheNextLoadStarts) {
+  useScriptedReaders(server, true);
+  const ImageSourceFile a = source("a.tif", 10, 10);
+  const ImageSourceFile b = source("b.tif", 20, 10);
+  VDXImageProxy pa;
+  VDXImageProxy paAgain;
+  VDXImageProxy pb;
+  QSignalSpy readStarted(&pa, &VDXProgressProxy::started);
+  QSignalSpy bEnd(&pb, &VDXProgressProxy::finished);
+  show(pa, server, a);
+  show(paAgain, server, a);
+  show(pb, server, b);
+  ASSERT_TRUE(waitForSignals(readStarted, 1));
+  QPointer<VDXImageServerData> loading = server.getRunning().first();
+  QSignalSpy loadingGone(loading.data(), &QObject::destroyed);
+
+  pa.clear();
+  EXPECT_EQ(server.getRunning().size(), 1) << "another view still shows it";
+  paAgain.clear();
+  EXPECT_TRUE(server.getRunning().isEmpty());
+  script.gate.release(2);
+  ASSERT_TRUE(waitForSignals(bEnd, 1));
+  ASSERT_TRUE(waitForSignals(loadingGone, 1));
+
+  EXPECT_EQ(script.readFiles(), (std::vector<std::string>{"a.tif", "b.tif"}));
+  EXPECT_FALSE(paAgain.hasImage());
+  EXPECT_EQ(widths(pb), std::vector<int>{20});
+
+  // A loaded image goes when its last view leaves, once control is back in
+  // the event loop (here, outside any loop, where the deferred deletions
+  // are delivered).
+  QPointer<VDXImageServerData> loaded = server.getDone().first();
+  pb.clear();
+  EXPECT_TRUE(server.getDone().isEmpty());
+  EXPECT_FALSE(loaded.isNull());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(loaded.isNull());
+}
+
+TEST_F(ImageServerTest, FailedLoadGivesItsTextAndTheServerGoesOn) {
+  useScriptedReaders(server, false);
+  const ImageSourceFile bad = source("bad.tif", 10, 10);
+  const ImageSourceFile b = source("b.tif", 20, 10);
+  const ImageSourceFile c = source("c.tif", 30, 10);
+  VDXImageProxy pBad;
+  VDXImageProxy pb;
+  VDXImageProxy pc;
+  QSignalSpy badChanged(&pBad, &VDXImageProxy::imageChanged);
+  QSignalSpy bEnd(&pb, &VDXProgressProxy::finished);
+  QSignalSpy cEnd(&pc, &VDXProgressProxy::finished);
+  show(pBad, server, bad);
+  show(pb, server, b);
+  show(pc, server, c);
+
+  ASSERT_TRUE(waitForSignals(bEnd, 1));
+  ASSERT_TRUE(waitForSignals(cEnd, 1));
+  EXPECT_EQ(badChanged.count(), 1);
+  EXPECT_EQ(pBad.loadError(), QStringLiteral("Cannot read TIFF row 3: bad.tif"));
+  EXPECT_FALSE(pBad.hasImage());
+  EXPECT_TRUE(pb.hasImage());
+  EXPECT_TRUE(pc.hasImage());
+  EXPECT_TRUE(server.getRunning().isEmpty());
+  EXPECT_EQ(server.getDone().size(), 2);
+
+  // The failure is not kept: showing the section again reads it again.
+  pBad.clear();
+  show(pBad, server, bad);
+  EXPECT_FALSE(pBad.hasLoadError());
+  ASSERT_TRUE(waitForSignals(badChanged, 2));
+  EXPECT_EQ(script.readFiles(),
+            (std::vector<std::string>{"bad.tif", "b.tif", "c.tif", "bad.tif"}));
+  EXPECT_TRUE(server.getRunning().isEmpty());
+}
+
+TEST_F(ImageServerTest, ImageChangedHandlerMayShowAnotherSection) {
+  const ImageSourceFile a = source("a.tif", 64, 64);
+  const ImageSourceFile b = source("b.tif", 80, 40);
+  // Once while the image is being loaded, once on attaching to an image
+  // already loaded (handed over inside the attach).
+  for (const bool loadedBefore : {false, true}) {
+    SCOPED_TRACE(loadedBefore ? "attaching to a loaded image" : "during the load");
+    VDXImageProxy keeper;
+    if (loadedBefore) {
+      QSignalSpy kept(&keeper, &VDXProgressProxy::finished);
+      show(keeper, server, a);
+      ASSERT_TRUE(waitForSignals(kept, 1));
+    }
+    VDXImageProxy view;
+    QObject::connect(&view, &VDXImageProxy::imageChanged, [&] {
+      if (view.key() != a.serial()) return;
+      view.clear();
+      show(view, server, b);
+    });
+    QSignalSpy changed(&view, &VDXImageProxy::imageChanged);
+    show(view, server, a);
+    ASSERT_TRUE(waitUntil(changed, [&] { return view.hasImage() && view.getImage().getWidth() == 80; }));
+    QSignalSpy ended(&view, &VDXProgressProxy::finished);
+    ASSERT_TRUE(waitUntil(ended, [&] { return server.getRunning().isEmpty(); }));
+    EXPECT_TRUE(server.getPending().isEmpty());
+    EXPECT_EQ(view.getOriginalImageSize(), QSize(80, 40));
+    view.clear();
+    keeper.clear();
+  }
+}
+
+TEST_F(ImageServerTest, FailingViewNeitherStopsTheOthersNorTheLoad) {
+  ScriptedPrompter prompter;
+  const ImageSourceFile a = source("a.tif", 64, 64);
+  VDXImageProxy failing;
+  VDXImageProxy other;
+  bool thrown = false;
+  QObject::connect(&failing, &VDXImageProxy::imageChanged, [&thrown] {
+    if (thrown) return;
+    thrown = true;
+    throwError<ValueError>("paint", "Bad level");
+  });
+  QSignalSpy ended(&other, &VDXProgressProxy::finished);
+  show(failing, server, a);
+  show(other, server, a);
+  ASSERT_TRUE(waitForSignals(ended, 1));
+  EXPECT_EQ(widths(other), (std::vector<int>{64, 32}));
+  EXPECT_EQ(server.getDone().size(), 1);
+  ASSERT_EQ(prompter.askedOf("message").size(), 1u);
+  EXPECT_EQ(prompter.asked[0].text, QStringLiteral("Bad level"));
+}
+
+TEST_F(ImageServerTest, SourceAtAFreedAddressIsANewImage) {
+  useScriptedReaders(server, false);
+  std::optional<ImageSourceFile> slot;
+  slot.emplace(source("a.tif", 30, 20));
+  VDXImageProxy first;
+  QSignalSpy firstEnd(&first, &VDXProgressProxy::finished);
+  show(first, server, *slot);
+  ASSERT_TRUE(waitForSignals(firstEnd, 1));
+
+  const ImageSource* const address = &*slot;
+  slot.reset();
+  slot.emplace(source("b.tif", 50, 40));
+  ASSERT_EQ(&*slot, address);
+  VDXImageProxy second;
+  QSignalSpy secondEnd(&second, &VDXProgressProxy::finished);
+  show(second, server, *slot);
+  ASSERT_TRUE(waitForSignals(secondEnd, 1));
+
+  EXPECT_EQ(script.readFiles(), (std::vector<std::string>{"a.tif", "b.tif"}));
+  EXPECT_EQ(second.getImage().getWidth(), 50);
+  first.clear();
+}
+
+TEST_F(ImageServerTest, ReadsItsOwnCopyOfTheSource) {
+  useScriptedReaders(server, true);
+  auto section = std::make_unique<ImageSourceFile>(source("a.tif", 30, 20));
+  VDXImageProxy view;
+  QSignalSpy readStarted(&view, &VDXProgressProxy::started);
+  QSignalSpy ended(&view, &VDXProgressProxy::finished);
+  show(view, server, *section);
+  ASSERT_TRUE(waitForSignals(readStarted, 1));
+  // The section goes while its image is read.
+  section.reset();
+  script.gate.release();
+  ASSERT_TRUE(waitForSignals(ended, 1));
+  EXPECT_EQ(view.getImage().getWidth(), 30);
+}
+
+TEST_F(ImageServerTest, ThumbnailsAreHandedOutOnceReduced) {
+  VDXStack stack;
+  VDXImageServer& panorama = *stack.getPanoramaImageServer();
+  const ImageSourceFile large = source("large.tif", 2048, 1024);
+  const ImageSourceFile small = source("small.tif", 400, 400);
+  VDXImageProxy largeView;
+  VDXImageProxy smallView;
+  std::vector<int> largeWidths;
+  std::vector<int> smallWidths;
+  QObject::connect(&largeView, &VDXImageProxy::imageChanged,
+                   [&] { largeWidths.push_back(largeView.getImage().getWidth()); });
+  QObject::connect(&smallView, &VDXImageProxy::imageChanged,
+                   [&] { smallWidths.push_back(smallView.getImage().getWidth()); });
+  QSignalSpy smallEnd(&smallView, &VDXProgressProxy::finished);
+  show(largeView, panorama, large);
+  show(smallView, panorama, small);
+  ASSERT_TRUE(waitForSignals(smallEnd, 1));
+
+  EXPECT_EQ(largeWidths, std::vector<int>{256});
+  EXPECT_EQ(largeView.getImage().getHeight(), 128);
+  EXPECT_EQ(smallWidths, std::vector<int>{400});
+  // Thumbnails stay for the stack's life.
+  largeView.clear();
+  smallView.clear();
+  EXPECT_EQ(panorama.getDone().size(), 2);
+}
+
+TEST_F(ImageServerTest, DestroyedWhileLoadingJoinsItsWorkers) {
+  enum class Situation { CancelledRead, ReadWithView, ResizeWithView };
+  for (const Situation situation :
+       {Situation::CancelledRead, Situation::ReadWithView, Situation::ResizeWithView}) {
+    SCOPED_TRACE(static_cast<int>(situation));
+    const ImageSourceFile a = source("a.tif", 256, 256);
+    auto doomed = std::make_unique<VDXImageServer>();
+    useScriptedReaders(*doomed, true);
+    doomed->setResizerFactory([this] { return std::make_unique<GatedResizer>(script); });
+    VDXImageProxy view;
+    QSignalSpy readStarted(&view, &VDXProgressProxy::started);
+    QSignalSpy changed(&view, &VDXImageProxy::imageChanged);
+    show(view, *doomed, a);
+    ASSERT_TRUE(waitForSignals(readStarted, 1));
+    QPointer<VDXImageServerData> served = doomed->getRunning().first();
+    if (situation == Situation::CancelledRead) view.clear();
+    if (situation == Situation::ResizeWithView) {
+      script.gate.release();
+      ASSERT_TRUE(waitForSignals(changed, 1));
+      EXPECT_EQ(widths(view), std::vector<int>{256});
+    }
+    // The worker still runs: let it go and destroy the server at once.
+    script.gate.release();
+    doomed.reset();
+    EXPECT_TRUE(served.isNull());
+    EXPECT_FALSE(view.hasImage());
+    // Notices the workers sent before they were joined find nobody.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// The main function of a benchmark program that builds widgets: the
+// application object first (on the X server ./bench.sh starts), with a
+// settings store in a scratch folder, never the user's; then the
+// benchmarks.
+//
+// Include this header in exactly one source of the benchmark program: its
+// main takes the place of Google Benchmark's own.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QSettings>
+
+#include "app/shell/vdxprogram.h"
+#include "support/scratchfolder.h"
+
+int main(int argc, char** argv) {
+  // The surface every view of the program draws on.
+  VDXProgram::useProgramSurfaceFormat();
+
+  const ScratchFolder settings;
+  for (const auto storeFormat : {QSettings::NativeFormat, QSettings::IniFormat})
+    for (const auto scope : {QSettings::UserScope, QSettings::SystemScope})
+      QSettings::setPath(storeFormat, scope, QString::fromStdString(settings.path()));
+  QApplication application(argc, argv);
+
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
