@@ -6,12 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "foundation/fileinfo.h"
 #include "foundation/filereaderror.h"
@@ -136,18 +134,6 @@ FileError heldError(const Exception& e, const std::string& file) {
   return error;
 }
 
-// The name made absolute against the working directory. The images path
-// and every image file are resolved from it, so a stack read by a relative
-// name still finds its images, and saves paths that find them, after the
-// working directory has changed.
-std::string absoluteName(std::string name) {
-  if (FileInfo::isAbsolutePath(name)) return name;
-  while (name.compare(0, 2, "./") == 0) name.erase(0, 2);
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(name, error);
-  return error ? name : absolute.string();
-}
-
 }  // namespace
 
 StackReader::StackReader() = default;
@@ -155,7 +141,7 @@ StackReader::StackReader() = default;
 StackReader::~StackReader() = default;
 
 bool StackReader::read(Stack& stack, const std::string& fileName) {
-  const std::string name = completeStackFileName(absoluteName(fileName));
+  const std::string name = absoluteStackFileName(fileName);
   clearLog();
   std::uint64_t size = 0;
   if (!isRegularFile(name, &size)) return false;
