@@ -31,6 +31,7 @@
 #include "app/views/vdxpanorama.h"
 #include "app/views/vdxpanoramaitem.h"
 #include "app/views/vdxslicelistwidget.h"
+#include "app/widgets/vdxicon.h"
 #include "demo/demostack.h"
 #include "foundation/filereaderror.h"
 #include "image/imagesourcefile.h"
@@ -232,6 +233,8 @@ TEST_F(Program, AStackMadeSavedChangedAndReopenedKeepsEverything) {
     buttonOf(d, "OK").click();
   });
   command("Annotate stack...").trigger();
+  EXPECT_EQ(command("Annotate stack...").icon().cacheKey(),
+            VDXIcon::get("textplus").cacheKey());
   command("Select next slice").trigger();
   answer(prompter, [](QDialog& d) {
     d.findChild<QPlainTextEdit*>()->setPlainText("second section");

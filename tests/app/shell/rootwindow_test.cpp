@@ -1,6 +1,7 @@
 // The root window: the quit procedure and the closing of windows, which
 // never lose a modified stack without asking; dropped files; the status
-// bar's progress; the About box; the parts shown and the second window.
+// bar's progress; the overview beside the editor; the About box; the parts
+// shown and the second window.
 #include "app/shell/vdxrootwindow.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +13,22 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolBar>
 #include <QUrl>
 #include <filesystem>
 
+#include "app/core/vdximageproxy.h"
 #include "app/core/vdxsettings.h"
 #include "app/shell/vdxaboutwidget.h"
+#include "app/shell/vdxrootsliceeditwidget.h"
 #include "app/shell/vdxrootstatusbar.h"
+#include "app/views/vdximagewidgetcanvas.h"
+#include "app/views/vdxoverviewwidget.h"
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
 #include "stack/stackwriter.h"
 #include "support/rootwindows.h"
+#include "support/signalwait.h"
 
 namespace {
 
@@ -92,6 +99,40 @@ TEST_F(RootWindow, ClosingTheLockingWindowUnlocksTheOthers) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window.isEnabled());
   EXPECT_TRUE(command("Open stack").isEnabled());
+}
+
+// "Display overview" shows the overview, and closing the overview
+// unchecks it; dragging the overview's frame scrolls the editor, which
+// announces where it went (its view kept inside the image), so the frame
+// follows.
+TEST_F(RootWindow, OverviewAndEditorFollowEachOther) {
+  auto stack = std::make_unique<VDXStack>();
+  const ImageSourceFile source = imageSource(dir / "large.tif", 2000, 1500);
+  appendSlice(*stack, &source).setName("large");
+  window.getMediator().setStack(VDXStackServer::stackServer.addStack(std::move(stack)));
+  VDXOverviewWidget& overview = window.getMediator().getOverview();
+  QAction& display = command("Display overview");
+  display.trigger();
+  EXPECT_TRUE(overview.isVisible());
+  overview.close();
+  EXPECT_FALSE(overview.isVisible());
+  EXPECT_FALSE(display.isChecked());
+
+  VDXRootSliceEditWidget& editor = window.getRootWidget();
+  VDXImageWidgetCanvas& canvas = *editor.findChild<VDXImageWidgetCanvas*>();
+  VDXImageProxy& proxy = canvas.getImageProxy();
+  QSignalSpy arrivals(&proxy, &VDXImageProxy::imageChanged);
+  ASSERT_TRUE(waitUntil(arrivals, [&] { return proxy.hasImage(); }));
+  for (QAction* const action : canvas.actions())
+    if (action->text() == "Zoom in") action->trigger();
+  QSignalSpy views(&editor, &VDXImageWidget::viewChanged);
+  emit overview.localViewOriginChanged(QPoint(50, 40));
+  ASSERT_EQ(views.count(), 1);
+  const QRect moved = views.last()[0].toRect();
+  EXPECT_EQ(moved.topLeft(), QPoint(50, 40));
+  EXPECT_LT(moved.width(), 1950);
+  emit overview.localViewOriginChanged(QPoint(5000, 5000));
+  EXPECT_EQ(views.last()[0].toRect().bottomRight(), QPoint(1999, 1499));
 }
 
 QDropEvent dropOf(QMimeData& data) {
