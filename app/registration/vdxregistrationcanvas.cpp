@@ -336,19 +336,19 @@ void VDXRegistrationCanvas::mouseMoveEvent(QMouseEvent* event) {
 void VDXRegistrationCanvas::emitRegistration() { emit registrationChanged(toWorld(registration_)); }
 
 Registration VDXRegistrationCanvas::toModel(const Registration& r) const {
-  const VDXWMConverter& c = foregroundConverter_;
-  Registration model(r);
-  if (c.getWorldWidth() >= 2 && c.getModelWidth() >= 2) model.setHorShift(c.xToModel(r.getHorShift()));
-  if (c.getWorldHeight() >= 2 && c.getModelHeight() >= 2)
-    model.setVerShift(c.yToModel(r.getVerShift()));
-  return model;
+  return convertShifts(r, &WMConverter::xToModel, &WMConverter::yToModel);
 }
 
 Registration VDXRegistrationCanvas::toWorld(const Registration& r) const {
+  return convertShifts(r, &WMConverter::xToWorld, &WMConverter::yToWorld);
+}
+
+Registration VDXRegistrationCanvas::convertShifts(const Registration& r, Conversion x,
+                                                  Conversion y) const {
   const VDXWMConverter& c = foregroundConverter_;
-  Registration world(r);
-  if (c.getWorldWidth() >= 2 && c.getModelWidth() >= 2) world.setHorShift(c.xToWorld(r.getHorShift()));
+  Registration converted(r);
+  if (c.getWorldWidth() >= 2 && c.getModelWidth() >= 2) converted.setHorShift((c.*x)(r.getHorShift()));
   if (c.getWorldHeight() >= 2 && c.getModelHeight() >= 2)
-    world.setVerShift(c.yToWorld(r.getVerShift()));
-  return world;
+    converted.setVerShift((c.*y)(r.getVerShift()));
+  return converted;
 }

@@ -102,6 +102,8 @@ class VDXRegistrationCanvas : public QFrame, public ProgressSubject {
   // axis where a window is narrower than 2 pixels.
   Registration toModel(const Registration& r) const;
   Registration toWorld(const Registration& r) const;
+  using Conversion = int (WMConverter::*)(int) const;
+  Registration convertShifts(const Registration& r, Conversion x, Conversion y) const;
 
   StackSlice* current_;
   StackSlice* previous_;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "app/core/vdxeventserver.h"
+#include "app/core/vdxguiguard.h"
 #include "app/core/vdxsliceevent.h"
 #include "app/registration/vdxautomaticregistrationpanel.h"
 #include "app/registration/vdxregistrationcanvas.h"
@@ -251,6 +253,16 @@ TEST_F(RegistrationWindow, CalibrationChangeRebuilds) {
   VDXEventServer::notifyEvent(event);
   // The background is now four times as long: the foreground shrinks.
   EXPECT_LT(window->canvas().foregroundConverter().getModelWidth(), before);
+}
+
+// An error while changing section (a section without image) shows the
+// Error box and leaves the normal cursor.
+TEST_F(RegistrationWindow, ErrorWhileChangingSection) {
+  appendSlice(stack).setName("no image");
+  VDXGuiGuard::run(window, [&] { mediator().setLastSlice(); });
+  ASSERT_EQ(prompter.askedOf("message").size(), 1u);
+  EXPECT_EQ(prompter.asked[0].title, "Error");
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 // The window's geometry lives under "registrationWindow/pos" and
