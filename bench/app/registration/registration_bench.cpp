@@ -5,8 +5,8 @@
 //   over a background of 1400 x 1000 into a 1600 x 1000 display, then
 //   drawn, for each of the five modes; floor: the same foreground passed
 //   through the table without a turn, and the display drawn alone. A whole
-//   canvas repaint on the X server is measured too (its display sizes are
-//   those the screen gives);
+//   canvas repaint on the X server is measured too (its display sizes
+//   follow from the screen);
 // - the automatic registration of all 50 sections of 2048 x 2048 8-bit
 //   images through the window; floor: reading the 50 images and running
 //   the registration kernel 49 times directly, and the kernel alone.
@@ -103,8 +103,9 @@ void FloorDrawDisplay(benchmark::State& state) {
 BENCHMARK(FloorDrawDisplay)->Unit(benchmark::kMillisecond);
 
 // The whole canvas on the X server, contents 1600 x 1000, sections of 1300
-// x 1100 and 1400 x 1000 pixels at scale 100 (shown at the size the
-// screen's box gives), turned and shifted as above.
+// x 1100 and 1400 x 1000 pixels at scale 70 (on the 2560 x 1600 screen of
+// ./bench.sh they are shown at about their own size; the label gives the
+// display sizes), turned and shifted as above.
 void CanvasRepaint(benchmark::State& state) {
   const ScratchFolder folder;
   Stack stack;
@@ -118,7 +119,8 @@ void CanvasRepaint(benchmark::State& state) {
   VDXRegistrationCanvas canvas(nullptr);
   canvas.resize(contents + QSize(22, 22));
   canvas.show();
-  canvas.setScale(100);
+  if (!QTest::qWaitForWindowExposed(&canvas)) state.SkipWithError("canvas not shown");
+  canvas.setScale(70);
   canvas.setSlice(*stack.getSlice(1));
   canvas.setTransparencyMode(static_cast<ImageTransparencyMode>(state.range(0)));
   Registration r;
