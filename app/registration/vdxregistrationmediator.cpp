@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/core/vdxguiguard.h"
+#include "app/core/vdxwaitcursor.h"
 #include "app/core/vdxprompter.h"
 #include "app/core/vdxstackevent.h"
 #include "app/registration/vdxautomaticregistrationpanel.h"
@@ -19,16 +20,6 @@
 #include "app/registration/vdxsectionaligner.h"
 #include "foundation/usageerror.h"
 #include "stack/stackslice.h"
-
-namespace {
-
-// The wait cursor for the length of a scope, restored however it ends.
-auto waitCursor() {
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  return qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-}
-
-}  // namespace
 
 // Counts nested busy work; the last one out closes the window when that
 // was asked meanwhile.
@@ -153,7 +144,7 @@ void VDXRegistrationMediator::setSlice(StackSlice& slice) {
 }
 
 void VDXRegistrationMediator::showCurrentSlice() {
-  const auto cursor = waitCursor();
+  const VDXWaitCursor cursor;
   StackSlice& slice = *current_;
   panel_->setSlice(slice);
   canvas_->setSlice(slice);
@@ -220,7 +211,7 @@ void VDXRegistrationMediator::decreaseScale() {
 
 void VDXRegistrationMediator::setScale(unsigned int scale) {
   const BusyScope busy(*this);
-  const auto cursor = waitCursor();
+  const VDXWaitCursor cursor;
   canvas_->setScale(scale);
 }
 
