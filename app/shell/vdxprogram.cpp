@@ -52,6 +52,8 @@ VDXProgram::~VDXProgram() {
   for (const QPointer<VDXRootWindow>& window : windows) delete window.data();
   VDXStackServer& stacks = VDXStackServer::stackServer;
   while (stacks.getNumStacks() > 0) stacks.removeStack(*stacks.getStack(stacks.getNumStacks() - 1));
+  // The windows that closed with their stacks.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   VDXRootSliceEditWidgetMediator::__imageServer = nullptr;
   sectionImageServer_.reset();
   VDXSettings::settings.save();

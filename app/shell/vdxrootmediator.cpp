@@ -18,6 +18,8 @@
 #include "app/core/vdxstack.h"
 #include "app/core/vdxstackserver.h"
 #include "app/core/vdxstepguard.h"
+#include "app/core/vdxwaitcursor.h"
+#include "app/registration/vdxregistrationwindow.h"
 #include "app/shell/vdxrootsliceeditwidget.h"
 #include "app/shell/vdxrootsliceeditwidgetmediator.h"
 #include "app/shell/vdxrootstatusbar.h"
@@ -26,7 +28,6 @@
 #include "app/shell/vdxstackannotationdialog.h"
 #include "app/shell/vdxstackio.h"
 #include "app/shell/vdxstackpropertiesdialog.h"
-#include "app/shell/vdxwaitcursor.h"
 #include "app/views/vdxoverviewwidget.h"
 #include "app/views/vdxpanorama.h"
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
@@ -176,8 +177,6 @@ void VDXRootMediator::createEditActions() {
 // The windows of other parts of the program open from these rows: each row
 // without work stays disabled until its window is wired by giving it its
 // work (the rule is already the one the window needs).
-//   "Register": VDXRegistrationWindow on the current stack, unless its
-//     registrationWindowOpen is set (registration part);
 //   "Reconstruct": VDXRenderingWindow on the current stack after
 //     updateReconstruction() (3-D rendering part);
 //   "Find spots": VDXSpotExtractionProcess on the editor's canvas and the
@@ -188,8 +187,9 @@ void VDXRootMediator::createEditActions() {
 void VDXRootMediator::createProcessActions() {
   const auto hasStack = [this] { return stack_ != nullptr; };
   const auto severalStacks = [this] { return openStackCount() > 1; };
-  registerAction_ = addCommand({"Register", "registration", {}, {},
-                                [this] { return stack_ != nullptr && stack_->getNumSlices() > 1; }});
+  registerAction_ =
+      addCommand({"Register", "registration", {}, [this] { registerCurrentStack(); },
+                  [this] { return stack_ != nullptr && stack_->getNumSlices() > 1; }});
   reconstructAction_ = addCommand({"Reconstruct", "threedimensions", {}, {}, hasStack});
   findSpotsAction_ = addCommand({"Find spots", {}, {}, {}, hasStack});
   normalizeAction_ = addCommand({"Normalize", {}, {}, {}, severalStacks});
@@ -529,6 +529,13 @@ void VDXRootMediator::deleteSlice() {
   stack.history()->push(std::move(deletion), true);
   step.close();
   stack.setModified(true);
+}
+
+void VDXRootMediator::registerCurrentStack() {
+  if (stack_ == nullptr || stack_->getNumSlices() < 2 || stack_->registrationWindowOpen) return;
+  // Shows itself and deletes itself when closed (with its stack at the
+  // latest).
+  (new VDXRegistrationWindow)->setStack(*stack_);
 }
 
 // --- Views ---

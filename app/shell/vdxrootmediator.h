@@ -127,6 +127,10 @@ class VDXRootMediator : public QObject, private VDXEventClient {
   // The current section, as one undo step.
   void deleteSlice();
 
+  // A registration window on the current stack, unless it has fewer than
+  // two sections or shows in one already.
+  void registerCurrentStack();
+
   void showPanorama();
   void showPlainview();
   // A section activated in the panorama: current and shown in the editor.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/core/vdxguiguard.h"
+#include "app/core/vdxwaitcursor.h"
 #include "app/core/vdxpreferences.h"
 #include "app/core/vdxprompter.h"
 #include "app/core/vdxsettings.h"
@@ -28,7 +29,6 @@
 #include "app/shell/vdxnewstackdialog.h"
 #include "app/shell/vdxstackbackups.h"
 #include "app/shell/vdxstackerrordialog.h"
-#include "app/shell/vdxwaitcursor.h"
 #include "foundation/fileformaterror.h"
 #include "foundation/fileinfo.h"
 #include "foundation/filereaderror.h"

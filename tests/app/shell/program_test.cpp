@@ -312,6 +312,9 @@ TEST_F(Program, QuitEndsTheEventLoopAndTheWindows) {
   QMetaObject::invokeMethod(
       &window, [this] { command("Quit").trigger(); }, Qt::QueuedConnection);
   EXPECT_EQ(program().run({}), 0);
+  // The windows' end leaves a quit request posted; delivered later, it
+  // would end every event loop of the tests that follow at once.
+  QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
   EXPECT_TRUE(first.isNull());
   EXPECT_EQ(VDXRootWindow::__numRootWindows, 0);
   EXPECT_EQ(VDXStackServer::stackServer.getNumStacks(), 0);

@@ -1,7 +1,7 @@
 // The root mediator: which commands are enabled in each state of the
 // window (the section lock included), the current section as sections are
-// deleted and brought back, commands that find nothing to act on, and the
-// distance listing of "Quenta action1".
+// deleted and brought back, the registration window, commands that find
+// nothing to act on, and the distance listing of "Quenta action1".
 #include "app/shell/vdxrootmediator.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "app/core/vdxsettings.h"
 #include "app/core/vdxsliceinsertiondeletionaction.h"
 #include "app/core/vdxstepguard.h"
+#include "app/registration/vdxregistrationwindow.h"
 #include "app/shell/vdxrootbrowser.h"
 #include "app/shell/vdxrootsliceeditwidget.h"
 #include "app/shell/vdxrootsliceeditwidgetmediator.h"
@@ -69,9 +70,8 @@ void recordStep(VDXStack& stack) {
   step.close();
 }
 
-// The commands of windows not wired yet (registration, 3-D rendering,
-// models, analysis, fusion, spots) stay disabled in every state, whatever
-// their rule.
+// The commands of windows not wired yet (3-D rendering, models, analysis,
+// fusion, spots) stay disabled in every state, whatever their rule.
 TEST_F(RootCommands, EnablingFollowsTheStatesOfTheWindow) {
   VDXRootMediator& mediator = window.getMediator();
   EXPECT_EQ(enabledSorted(window), plus(alwaysEnabled, {})) << "no stack";
@@ -106,7 +106,7 @@ TEST_F(RootCommands, EnablingFollowsTheStatesOfTheWindow) {
                       "Display overview", "Select first slice", "Select last slice",
                       "Select next slice", "Select previous slice", "Undo", "Insert slice...",
                       "Delete slice", "Stack properties...", "Slice properties...",
-                      "Annotate stack...", "Annotate slice..."});
+                      "Annotate stack...", "Annotate slice...", "Register"});
   EXPECT_EQ(enabledSorted(window), unlocked) << "middle of three, modified, undoable";
 
   // An editing tool of this window holds the section: this window keeps
@@ -172,6 +172,30 @@ TEST_F(RootCommands, TheCurrentSectionMovesOnWhenItIsDeleted) {
   EXPECT_EQ(mediator.getSlice(), nullptr);
   EXPECT_FALSE(command("Delete slice").isEnabled());
   EXPECT_TRUE(prompter.asked.empty());
+}
+
+// "Register" opens one registration window per stack: not a second one
+// while the first shows, none for a stack of one section.
+TEST_F(RootCommands, RegisterOpensOneWindowPerStack) {
+  const auto registrationWindows = [] {
+    int count = 0;
+    for (QWidget* const w : QApplication::topLevelWidgets())
+      count += dynamic_cast<VDXRegistrationWindow*>(w) != nullptr && w->isVisible() ? 1 : 0;
+    return count;
+  };
+  VDXStack& single = openStack("single", 1);
+  window.getMediator().setStack(single);
+  EXPECT_FALSE(command("Register").isEnabled());
+  window.getMediator().registerCurrentStack();
+  EXPECT_EQ(registrationWindows(), 0);
+
+  VDXStack& pair = openStack("pair", 2);
+  window.getMediator().setStack(pair);
+  command("Register").trigger();
+  EXPECT_EQ(registrationWindows(), 1);
+  EXPECT_TRUE(pair.registrationWindowOpen);
+  command("Register").trigger();
+  EXPECT_EQ(registrationWindows(), 1);
 }
 
 // Without the stack or section they need, commands do nothing and ask

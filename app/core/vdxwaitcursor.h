@@ -1,10 +1,11 @@
-// VDXWaitCursor: the wait cursor for the length of a scope.
+// VDXWaitCursor: the application's wait cursor for the length of a scope.
 #pragma once
 
 #include <QGuiApplication>
 
-// Shown over every window of the program while a command works without a
-// progress dialog; put back however the scope ends.
+// Sets the override cursor to Qt's wait shape and restores the previous
+// one however the scope ends (an error on its way to the GUI guard
+// included). Scopes nest, as Qt's override cursors do. GUI thread only.
 class VDXWaitCursor {
  public:
   VDXWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
