@@ -5,7 +5,6 @@
 #include <QActionGroup>
 #include <QFile>
 #include <QMenu>
-#include <QMenuBar>
 #include <QTextEdit>
 #include <QToolBar>
 #include <algorithm>
@@ -66,8 +65,8 @@ VDXRootMediator::VDXRootMediator(VDXRootWindow& window)
       toolBar_(nullptr),
       sliceList_(nullptr),
       stackList_(nullptr),
-      menuBar_(nullptr),
       commands_(*this, &window),
+      initialized_(false),
       locked_(false),
       lockedSlice_(nullptr),
       closingStack_(nullptr) {
@@ -82,9 +81,9 @@ VDXRootMediator::~VDXRootMediator() {
     VDXSliceLockEvent unlock(*lockedSlice_);
     VDXGuiGuard::runDeferred([&] { notifyEvent(unlock); });
   }
-  if (statusBar_ != nullptr) {
-    if (editor_ != nullptr) editor_->getMediator().removeMonitor(*statusBar_);
-    if (panorama_ != nullptr) panorama_->removeMonitor(*statusBar_);
+  if (initialized_) {
+    editor_->getMediator().removeMonitor(*statusBar_);
+    panorama_->removeMonitor(*statusBar_);
   }
   for (const QPointer<QTextEdit>& listing : listings_) delete listing.data();
 }
@@ -238,8 +237,6 @@ bool VDXRootMediator::isLastSlice() const {
 
 // --- Hand-over and set-up ---
 
-void VDXRootMediator::setMenuBar(QMenuBar& menuBar) { menuBar_ = &menuBar; }
-
 void VDXRootMediator::setStackListWidget(VDXStackListWidget& list) {
   stackList_ = &list;
   VDXGuiGuard::connect(&list, &VDXStackListWidget::selectionChanged, this,
@@ -335,6 +332,7 @@ void VDXRootMediator::initialize() {
       {firstSliceAction_, previousSliceAction_, nextSliceAction_, lastSliceAction_});
   editing.addMonitor(*statusBar_);
   panorama_->addMonitor(*statusBar_);
+  initialized_ = true;
 
   overview_->initialize();
   overview_->setImageServer(editor_->getImageServer());

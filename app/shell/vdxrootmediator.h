@@ -17,7 +17,6 @@
 class Model;
 class QAction;
 class QMenu;
-class QMenuBar;
 class QTextEdit;
 class QToolBar;
 class Stack;
@@ -34,8 +33,8 @@ class VDXStackIO;
 class VDXStackListWidget;
 
 // Every root window has one; all of them see the same open stacks
-// (VDXStackServer::stackServer). The window hands over its parts (menu bar,
-// lists, tool bar, editor, status bar, panorama), lets the mediator fill
+// (VDXStackServer::stackServer). The window hands over its parts (lists,
+// tool bar, editor, status bar, panorama), lets the mediator fill
 // the "File", "Edit", "Process" and "Analyze" menus, then calls
 // initialize(). The mediator owns its commands and the overview window.
 //
@@ -76,7 +75,6 @@ class VDXRootMediator : public QObject, private VDXEventClient {
   // listings of "Quenta action1".
   ~VDXRootMediator() override;
 
-  void setMenuBar(QMenuBar& menuBar);
   void setStackListWidget(VDXStackListWidget& list);
   void setSliceListWidget(VDXSliceListWidget& list);
   void setToolBar(QToolBar& toolBar);
@@ -215,7 +213,6 @@ class VDXRootMediator : public QObject, private VDXEventClient {
   QToolBar* toolBar_;
   VDXSliceListWidget* sliceList_;
   VDXStackListWidget* stackList_;
-  QMenuBar* menuBar_;
   std::unique_ptr<VDXMenu> recentStacksMenu_;
   VDXActionTable commands_;
 
@@ -255,6 +252,9 @@ class VDXRootMediator : public QObject, private VDXEventClient {
   QAction* runAnalysisAction_;
   QAction* quentaAction_;
 
+  // Set once initialize() has attached the status bar to the editor and
+  // the panorama.
+  bool initialized_;
   bool locked_;
   // The section locked by this window's editor, while it holds the lock.
   StackSlice* lockedSlice_;

@@ -64,7 +64,6 @@ VDXRootWindow::VDXRootWindow() : QWidget(nullptr, Qt::Window) {
   rootWidget_ = new VDXRootSliceEditWidget(this);
 
   mediator_ = std::make_unique<VDXRootMediator>(*this);
-  mediator_->setMenuBar(*menuBar);
   mediator_->setStackListWidget(browser_->getStackListWidget());
   mediator_->setSliceListWidget(browser_->getSliceListWidget());
   mediator_->setToolBar(*toolBar_);
