@@ -61,6 +61,8 @@ VDXRootWindow::VDXRootWindow() : QWidget(nullptr, Qt::Window) {
   statusBar_ = new VDXRootStatusBar(this);
   browser_ = new VDXRootBrowser(this);
   panorama_ = new VDXPanorama(this);
+  // The editing tools reach the editor here, through setToolMaker, once
+  // they are part of the program; until then its commands do nothing.
   rootWidget_ = new VDXRootSliceEditWidget(this);
 
   mediator_ = std::make_unique<VDXRootMediator>(*this);
