@@ -102,7 +102,8 @@ void VDXModelExchangeDialogMediator::initialize() {
 bool VDXModelExchangeDialogMediator::compatibleStacks(const VDXStack* a, const VDXStack* b) const {
   if (a == nullptr || b == nullptr) return true;
   if (a == b) return false;
-  const QString stacks = QStringLiteral("Stacks ") + quoted(*a) + QStringLiteral(" and ") + quoted(*b);
+  const QString stacks =
+      QStringLiteral("Stacks ") + quoted(*a) + QStringLiteral(" and ") + quoted(*b);
   if (a->getNumSlices() != b->getNumSlices()) {
     warn(dialog_, QStringLiteral("Stack size error:\n\n") + stacks +
                       QStringLiteral(" have different sizes"));
@@ -275,7 +276,8 @@ void VDXModelExchangeDialogMediator::copyItems(const Model& from, const Stack& s
                                                VDXStack& target) {
   for (int k = 0; k < from.getNumItems(); ++k) {
     const ModelItem& original = *from.getItem(k);
-    const int section = original.getSlice() != nullptr ? source.findSlice(*original.getSlice()) : -1;
+    const int section =
+        original.getSlice() != nullptr ? source.findSlice(*original.getSlice()) : -1;
     if (section < 0 || section >= target.getNumSlices()) continue;
     auto item = std::make_unique<ModelItem>();
     item->setModel(to);

@@ -50,8 +50,7 @@ QString VDXTableWidget::selectionText(const QTableWidgetSelectionRange& r) const
   if (r.columnCount() <= 0) return QString();
   QStringList titles;
   for (int column = r.leftColumn(); column <= r.rightColumn(); ++column)
-    titles.append(QLatin1Char('"') + displayText(horizontalHeaderItem(column)) +
-                  QLatin1Char('"'));
+    titles.append(QLatin1Char('"') + displayText(horizontalHeaderItem(column)) + QLatin1Char('"'));
   QString text = titles.join(QLatin1Char('\t'));
   for (int row = r.topRow(); row <= r.bottomRow(); ++row) {
     QStringList cells;
@@ -67,15 +66,14 @@ void VDXTableWidget::copySelection() const {
 }
 
 void VDXTableWidget::save() const {
-  const QString name =
-      VDXPrompter::current().saveFileName(window(), QStringLiteral("Save table"), QString(),
-                                          QString());
+  const QString name = VDXPrompter::current().saveFileName(window(), QStringLiteral("Save table"),
+                                                           QString(), QString());
   if (name.isEmpty()) return;
   const QTableWidgetSelectionRange whole(0, 0, rowCount() - 1, columnCount() - 1);
   const QByteArray bytes = selectionText(whole).toUtf8();
   try {
-    AtomicFileWriter writer(QFile::encodeName(name).toStdString(), "void VDXTableWidget::save() const",
-                            "Cannot write the table");
+    AtomicFileWriter writer(QFile::encodeName(name).toStdString(),
+                            "void VDXTableWidget::save() const", "Cannot write the table");
     writer.stream().write(bytes.constData(), bytes.size());
     writer.commit();
   } catch (const FileWriteError&) {

@@ -4,7 +4,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-VDXWaitCursor::VDXWaitCursor() : shown_(true) { 
+VDXWaitCursor::VDXWaitCursor() : shown_(true) {
   QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 

@@ -96,7 +96,8 @@ class ModelExchange : public ::testing::Test {
     ASSERT_TRUE(clickListRow(*leftStacks, "left"));
     ASSERT_TRUE(clickListRow(*rightStacks, "right"));
     for (int k = 0; k < names.size(); ++k)
-      ASSERT_TRUE(clickListRow(*leftModels, names[k], k == 0 ? Qt::NoModifier : Qt::ControlModifier));
+      ASSERT_TRUE(
+          clickListRow(*leftModels, names[k], k == 0 ? Qt::NoModifier : Qt::ControlModifier));
     ASSERT_TRUE(toRight->isEnabled());
     QTest::mouseClick(toRight, Qt::LeftButton);
   }

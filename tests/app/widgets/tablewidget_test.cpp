@@ -110,8 +110,8 @@ TEST(VDXTableWidget, AFolderThatCannotBeWrittenShowsTheBox) {
   runUnprivileged([&] {
     const TempDir dir;
     ScriptedPrompter prompter;
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     saveTo(table, prompter, dir / "table.txt");
     const auto boxes = prompter.askedOf("message");
     ASSERT_EQ(boxes.size(), 1u);
