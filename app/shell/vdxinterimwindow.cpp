@@ -2,15 +2,17 @@
 #include "app/shell/vdxinterimwindow.h"
 
 #include <QAction>
-#include <QFileInfo>
+#include <QFile>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QToolBar>
+#include <algorithm>
 
 #include "app/core/vdxconfig.h"
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxstack.h"
 #include "app/core/vdxstackserver.h"
+#include "app/shell/vdxstackio.h"
 #include "app/views/vdxoverviewwidget.h"
 #include "app/views/vdximagewidgetcanvas.h"
 #include "app/views/vdximagewidgetmediator.h"
@@ -22,7 +24,6 @@
 #include "app/widgets/blackwhitedoubleslider.h"
 #include "app/widgets/vdxicon.h"
 #include "app/widgets/vdxwindowgeometry.h"
-#include "stack/stackreader.h"
 
 VDXInterimWindow::VDXInterimWindow(VDXImageServer& sectionServer)
     : sectionServer_(sectionServer),
@@ -52,8 +53,10 @@ VDXInterimWindow::VDXInterimWindow(VDXImageServer& sectionServer)
   sliceView_->setImageServer(sectionServer_);
   toolBar->addWidget(greyLevels_);
   setStatusBar(statusBar);
-  splitter->setStretchFactor(1, 1);
-  splitter->setStretchFactor(2, 2);
+  // The list as wide as its names, one column of thumbnails, the rest for
+  // the section view.
+  splitter->setSizes({160, 310, std::max(width() - 470, 300)});
+  splitter->setStretchFactor(2, 1);
   setCentralWidget(splitter);
 
   overview_->initialize();
@@ -64,8 +67,9 @@ VDXInterimWindow::VDXInterimWindow(VDXImageServer& sectionServer)
   connect(overview_.get(), &VDXOverviewWidget::hidden, overviewAction_, &QAction::toggle);
   VDXGuiGuard::connect(sliceView_, &VDXImageWidget::viewChanged, overview_.get(),
                        &VDXOverviewWidget::setLocalView);
+  VDXImageWidgetMediator& sliceMediator = sliceView_->getMediator();
   VDXGuiGuard::connect(overview_.get(), &VDXOverviewWidget::localViewOriginChanged,
-                       &sliceView_->getMediator(), &VDXImageWidgetMediator::setViewOrigin);
+                       &sliceMediator, &VDXImageWidgetMediator::setViewOrigin);
 
   VDXGuiGuard::connect(sliceList_, &VDXSliceListWidget::selectionChanged, this,
                        &VDXInterimWindow::sliceSelectionChange);
@@ -87,21 +91,8 @@ VDXInterimWindow::~VDXInterimWindow() {
 }
 
 void VDXInterimWindow::openStack(const QString& fileName) {
-  const QString path = QFileInfo(fileName).absoluteFilePath();
-  auto stack = std::make_unique<VDXStack>();
-  StackReader reader;
-  if (!reader.read(*stack, QFile::encodeName(path).toStdString())) {
-    VDXGuiGuard::showError(this, QStringLiteral("Error: cannot read ") + path);
-    return;
-  }
-  if (reader.getNumFatalErrors() > 0) {
-    QString text = QStringLiteral("Error: cannot read ") + path;
-    for (const std::string& line : reader.getLog()) text += "\n" + QString::fromStdString(line);
-    VDXGuiGuard::showError(this, text);
-    return;
-  }
-  stack->setFilename(QFile::encodeName(path).toStdString());
-  showStack(VDXStackServer::stackServer.addStack(std::move(stack)));
+  VDXStackIO io(this);
+  if (VDXStack* stack = io.openStack(QFile::encodeName(fileName).toStdString())) showStack(*stack);
 }
 
 void VDXInterimWindow::showStack(VDXStack& stack) {

@@ -32,10 +32,8 @@ class VDXInterimWindow : public QMainWindow {
   explicit VDXInterimWindow(VDXImageServer& sectionServer);
   ~VDXInterimWindow() override;
 
-  // Reads the stack description file (".sdf" added when its suffix is
-  // not "sdf"), adds the stack to the open stacks and shows it. A file
-  // that cannot be read, or whose section images cannot be, shows the
-  // Error box and opens nothing.
+  // Opens the stack description file through the stack front end (which
+  // names a file it cannot read in the Error box) and shows the stack.
   void openStack(const QString& fileName);
 
  private:
