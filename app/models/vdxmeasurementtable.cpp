@@ -22,6 +22,15 @@ bool VDXMeasurementTable::stopRequested() const {
 
 bool VDXMeasurementTable::stackGone() const { return work_ != nullptr && work_->isEnded(); }
 
+void VDXMeasurementTable::refill(bool ready) {
+  clearSheet();
+  if (!ready || stackGone()) return;
+  updateHeaders();
+  if (stopRequested()) return;
+  updateContents();
+  setAlternateBackgroundColor();
+}
+
 void VDXMeasurementTable::clearSheet() {
   clear();
   setRowCount(0);

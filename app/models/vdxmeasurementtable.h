@@ -26,7 +26,15 @@ class VDXMeasurementTable : public VDXTableWidget {
   // computes under it and stops when it is told to.
   void setWork(VDXSheetWork* work) { work_ = work; }
 
+  // The titles and the rows, from the table's stack and what it shows.
+  virtual void updateHeaders() = 0;
+  virtual void updateContents() = 0;
+
  protected:
+  // Empties the table; then, when `ready` (the table has what it shows)
+  // and the stack is still there, makes the titles and, unless the work
+  // was told to stop, the rows, every other one shaded.
+  void refill(bool ready);
   VDXSheetWork* work() const { return work_; }
   // The work was told to stop: the table computes no rows. It keeps (or
   // makes) its titles unless the stack is gone: then it reads nothing of

@@ -29,21 +29,12 @@ VDXModelAnalysisTable::~VDXModelAnalysisTable() = default;
 
 void VDXModelAnalysisTable::setStack(const VDXStack& stack) {
   stack_ = &stack;
-  refill();
+  refill(geometry_ != MPrimitive::Unknown);
 }
 
 void VDXModelAnalysisTable::setModelGeometry(const MPrimitive& geometry) {
   geometry_ = geometry;
-  refill();
-}
-
-void VDXModelAnalysisTable::refill() {
-  clearSheet();
-  if (stack_ == nullptr || geometry_ == MPrimitive::Unknown || stackGone()) return;
-  updateHeaders();
-  if (stopRequested()) return;
-  updateContents();
-  setAlternateBackgroundColor();
+  refill(stack_ != nullptr && geometry_ != MPrimitive::Unknown);
 }
 
 void VDXModelAnalysisTable::updateHeaders() {

@@ -33,12 +33,10 @@ class VDXModelAnalysisTable : public VDXMeasurementTable {
   // Clears the table and, when it has a stack, fills it.
   void setModelGeometry(const MPrimitive& geometry);
 
-  void updateHeaders();
-  void updateContents();
+  void updateHeaders() override;
+  void updateContents() override;
 
  private:
-  void refill();
-
   const VDXStack* stack_;
   MPrimitive geometry_;
 };

@@ -45,12 +45,7 @@ void VDXModelItemAnalysisTable::setStack(const VDXStack& stack) {
 
 void VDXModelItemAnalysisTable::setModel(const Model& model) {
   model_ = &model;
-  clearSheet();
-  if (stack_ == nullptr || stackGone()) return;
-  updateHeaders();
-  if (stopRequested()) return;
-  updateContents();
-  setAlternateBackgroundColor();
+  refill(stack_ != nullptr);
 }
 
 void VDXModelItemAnalysisTable::updateHeaders() {

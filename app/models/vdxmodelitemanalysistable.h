@@ -33,8 +33,8 @@ class VDXModelItemAnalysisTable : public VDXMeasurementTable {
   // Keeps the model (one of the stack's) and fills the table.
   void setModel(const Model& model);
 
-  void updateHeaders();
-  void updateContents();
+  void updateHeaders() override;
+  void updateContents() override;
 
  private:
   // Each fills the rows and says whether it went to the end.

@@ -40,6 +40,12 @@ void whenEventsRun(F f) {
   QMetaObject::invokeMethod(qApp, std::move(f), Qt::QueuedConnection);
 }
 
+// What happens while a sheet computes.
+struct Interruption {
+  const char* what;
+  std::function<void(VDXStack&)> interrupt;
+};
+
 // Destroys the windows that closed.
 void dropClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -72,6 +78,12 @@ class Analysis : public ::testing::Test {
     addItem(l, *stack->getSlice(1), Pixels{{10, 40}, {30, 40}});
     addItem(l, *stack->getSlice(2), Pixels{{10, 40}, {30, 40}});
     stack->updateReconstruction();
+  }
+
+  // A window on the stack, interrupted in its first round of events.
+  QPointer<VDXAnalysisWindow> openInterrupted(const Interruption& c) {
+    whenEventsRun([this, &c] { c.interrupt(*stack); });
+    return VDXAnalysisWindow::open(*stack);
   }
 
   // The text "Save ..." writes for the sheet on display.
@@ -276,10 +288,7 @@ QProgressDialog* sheetProgress() {
 
 TEST_F(Analysis, CancelOrAChangeOfTheStackLeavesTheModelsSheetWithTitlesOnly) {
   const std::vector<std::pair<int, int>> titlesOnly{{8, 0}, {7, 0}, {5, 0}};
-  const struct {
-    const char* what;
-    std::function<void(VDXStack&)> interrupt;
-  } cases[] = {
+  const Interruption cases[] = {
       {"cancel",
        [](VDXStack&) {
          QProgressDialog* progress = sheetProgress();
@@ -292,8 +301,7 @@ TEST_F(Analysis, CancelOrAChangeOfTheStackLeavesTheModelsSheetWithTitlesOnly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    whenEventsRun([&] { c.interrupt(*stack); });
-    QPointer<VDXAnalysisWindow> window = VDXAnalysisWindow::open(*stack);
+    QPointer<VDXAnalysisWindow> window = openInterrupted(c);
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(modelTableShapes(*window), titlesOnly);
@@ -307,10 +315,7 @@ TEST_F(Analysis, CancelOrAChangeOfTheStackLeavesTheModelsSheetWithTitlesOnly) {
 }
 
 TEST_F(Analysis, TheWindowClosesOnceItsSheetsHaveStopped) {
-  const struct {
-    const char* what;
-    std::function<void(VDXStack&)> interrupt;
-  } cases[] = {
+  const Interruption cases[] = {
       {"window closed",
        [](VDXStack&) {
          for (QWidget* widget : QApplication::topLevelWidgets())
@@ -320,8 +325,7 @@ TEST_F(Analysis, TheWindowClosesOnceItsSheetsHaveStopped) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    whenEventsRun([&] { c.interrupt(*stack); });
-    QPointer<VDXAnalysisWindow> window = VDXAnalysisWindow::open(*stack);
+    QPointer<VDXAnalysisWindow> window = openInterrupted(c);
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->isVisible());
     dropClosedWindows();
