@@ -6,7 +6,7 @@
 
 namespace {
 
-QString unitSymbol(const Stack& stack) {
+QString lengthUnitSymbol(const Stack& stack) {
   return QString::fromUtf8(stack.getLengthUnit().symbol().c_str());
 }
 
@@ -38,15 +38,15 @@ void VDXMeasurementTable::clearSheet() {
 }
 
 QString VDXMeasurementTable::lengthText(const Stack& stack) {
-  return QLatin1Char('[') + unitSymbol(stack) + QLatin1Char(']');
+  return QLatin1Char('[') + lengthUnitSymbol(stack) + QLatin1Char(']');
 }
 
 QString VDXMeasurementTable::areaText(const Stack& stack) {
-  return QLatin1Char('[') + unitSymbol(stack) + QStringLiteral("^2]");
+  return QLatin1Char('[') + lengthUnitSymbol(stack) + QStringLiteral("^2]");
 }
 
 QString VDXMeasurementTable::volumeText(const Stack& stack) {
-  return QLatin1Char('[') + unitSymbol(stack) + QStringLiteral("^3]");
+  return QLatin1Char('[') + lengthUnitSymbol(stack) + QStringLiteral("^3]");
 }
 
 QString VDXMeasurementTable::number(double value) { return QString::number(value, 'g', 6); }

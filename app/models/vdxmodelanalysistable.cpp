@@ -9,7 +9,7 @@
 
 namespace {
 
-int columnsOf(MPrimitive geometry) {
+int modelTableColumns(MPrimitive geometry) {
   switch (geometry) {
     case MPrimitive::Polygon:
       return 8;
@@ -47,7 +47,7 @@ void VDXModelAnalysisTable::updateHeaders() {
                            QStringLiteral("Contours"),
                            QStringLiteral("Area\n") + areaText(*stack_),
                            QStringLiteral("Volume\n") + volumeText(*stack_)};
-  setTitles(titles.mid(0, columnsOf(geometry_)));
+  setTitles(titles.mid(0, modelTableColumns(geometry_)));
 }
 
 void VDXModelAnalysisTable::updateContents() {

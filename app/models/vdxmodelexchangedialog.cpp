@@ -15,7 +15,8 @@
 namespace {
 
 // One side's column: the stack list above the model label and list.
-QVBoxLayout* sideColumn(VDXStackListWidget* stacks, QLabel* label, VDXModelListWidget* models) {
+QVBoxLayout* transferSideColumn(VDXStackListWidget* stacks, QLabel* label,
+                                VDXModelListWidget* models) {
   auto* column = new QVBoxLayout;
   column->setSpacing(5);
   column->addWidget(stacks, 1);
@@ -56,9 +57,9 @@ VDXModelExchangeDialog::VDXModelExchangeDialog(QWidget* parent)
   arrows->addWidget(rightToLeft);
   auto* columns = new QHBoxLayout(frame);
   columns->setSpacing(10);
-  columns->addLayout(sideColumn(leftStacks, leftLabel, leftModels));
+  columns->addLayout(transferSideColumn(leftStacks, leftLabel, leftModels));
   columns->addLayout(arrows);
-  columns->addLayout(sideColumn(rightStacks, rightLabel, rightModels));
+  columns->addLayout(transferSideColumn(rightStacks, rightLabel, rightModels));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(close);

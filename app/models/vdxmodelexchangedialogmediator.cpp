@@ -19,16 +19,16 @@
 
 namespace {
 
-QString quoted(const Stack& stack) {
+QString quotedStackName(const Stack& stack) {
   return QLatin1Char('"') + QString::fromStdString(stack.getName()) + QLatin1Char('"');
 }
 
-void warn(QDialog& parent, const QString& text) {
+void warnIncompatibleStacks(QDialog& parent, const QString& text) {
   VDXPrompter::current().message(QMessageBox::Warning, &parent, QString::fromUtf8(appName), text,
                                  QMessageBox::Ok, QMessageBox::NoButton, Qt::PlainText);
 }
 
-bool sameImageSizes(const Stack& a, const Stack& b) {
+bool sameSectionImageSizes(const Stack& a, const Stack& b) {
   for (int i = 0; i < a.getNumSlices(); ++i) {
     const ImageSource& sa = a.getSlice(i)->getImageSource();
     const ImageSource& sb = b.getSlice(i)->getImageSource();
@@ -102,16 +102,16 @@ void VDXModelExchangeDialogMediator::initialize() {
 bool VDXModelExchangeDialogMediator::compatibleStacks(const VDXStack* a, const VDXStack* b) const {
   if (a == nullptr || b == nullptr) return true;
   if (a == b) return false;
-  const QString stacks =
-      QStringLiteral("Stacks ") + quoted(*a) + QStringLiteral(" and ") + quoted(*b);
+  const QString stacks = QStringLiteral("Stacks ") + quotedStackName(*a) + QStringLiteral(" and ") +
+                         quotedStackName(*b);
   if (a->getNumSlices() != b->getNumSlices()) {
-    warn(dialog_, QStringLiteral("Stack size error:\n\n") + stacks +
-                      QStringLiteral(" have different sizes"));
+    warnIncompatibleStacks(dialog_, QStringLiteral("Stack size error:\n\n") + stacks +
+                                        QStringLiteral(" have different sizes"));
     return false;
   }
-  if (!sameImageSizes(*a, *b)) {
-    warn(dialog_, QStringLiteral("Image size error.\n\n") + stacks +
-                      QStringLiteral(" have slices with different image sizes"));
+  if (!sameSectionImageSizes(*a, *b)) {
+    warnIncompatibleStacks(dialog_, QStringLiteral("Image size error.\n\n") + stacks +
+                                        QStringLiteral(" have slices with different image sizes"));
     return false;
   }
   return true;

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kGeometryKey = QStringLiteral("modelFilterDialog/geometry");
+const QString kFilterDialogGeometryKey = QStringLiteral("modelFilterDialog/geometry");
 
 }  // namespace
 
@@ -75,12 +75,13 @@ VDXModelFilterDialog::VDXModelFilterDialog()
             &VDXModelFilterDialogMediator::modelSelectionChange);
 
   const QSettings settings;
-  if (settings.contains(kGeometryKey)) restoreGeometry(settings.value(kGeometryKey).toByteArray());
+  if (settings.contains(kFilterDialogGeometryKey))
+    restoreGeometry(settings.value(kFilterDialogGeometryKey).toByteArray());
   setWindowTitle(QStringLiteral("Filtering models"));
 }
 
 VDXModelFilterDialog::~VDXModelFilterDialog() {
-  QSettings().setValue(kGeometryKey, saveGeometry());
+  QSettings().setValue(kFilterDialogGeometryKey, saveGeometry());
 }
 
 void VDXModelFilterDialog::setStack(VDXStack& stack) { mediator_->setStack(stack); }

@@ -24,10 +24,10 @@
 namespace {
 
 // The filter ids of the dialog's radio buttons.
-constexpr int kNonIntersectingModels = 0;
+constexpr int kRemoveNonIntersectingModels = 0;
 
 // The first model of the stack named `name`, or null.
-Model* modelNamed(VDXStack& stack, const QString& name) {
+Model* filteredModelNamed(VDXStack& stack, const QString& name) {
   const int index = stack.findModel(name.toStdString());
   return index >= 0 ? stack.getModel(index) : nullptr;
 }
@@ -35,7 +35,7 @@ Model* modelNamed(VDXStack& stack, const QString& name) {
 // Whether removing the selected vertices would leave an item that is no
 // longer one of its kind: none left, a contour of fewer than 3 vertices, a
 // line of fewer than 2.
-bool leavesTooFew(const ModelItem& item, int selected) {
+bool leavesTooFewVertices(const ModelItem& item, int selected) {
   const int n = item.getSize();
   if (selected >= n) return true;
   switch (item.getModel()->getProperties().getGeometry()) {
@@ -118,11 +118,11 @@ void VDXModelFilterDialogMediator::runFilter() {
   if (stack_ == nullptr) return;
   const QStringList referenceNames = referenceList_->selectedModels();
   if (referenceNames.size() != 1) return;
-  const Model* const reference = modelNamed(*stack_, referenceNames.first());
+  const Model* const reference = filteredModelNamed(*stack_, referenceNames.first());
   if (reference == nullptr) return;
   std::vector<Model*> models;
   for (const QString& name : modelList_->selectedModels()) {
-    Model* const model = modelNamed(*stack_, name);
+    Model* const model = filteredModelNamed(*stack_, name);
     if (model != nullptr && model != reference) models.push_back(model);
   }
 
@@ -131,7 +131,7 @@ void VDXModelFilterDialogMediator::runFilter() {
     VDXEventBatchGuard batch;
     {
       const VDXWaitCursor wait;
-      if (modes_->checkedId() == kNonIntersectingModels)
+      if (modes_->checkedId() == kRemoveNonIntersectingModels)
         removeNonIntersectingModels(*stack_, *reference, models);
       else
         removeNotIncludedPoints(*stack_, *reference, models);
@@ -176,7 +176,7 @@ void VDXModelFilterDialogMediator::removeOutside(VDXStack& stack, ModelItem& ite
     if (!reference.enclose(vertices[k])) outside.set(true, k, false);
   const int selected = outside.getSize();
   if (selected == 0) return;
-  const bool whole = leavesTooFew(item, selected);
+  const bool whole = leavesTooFewVertices(item, selected);
   if (whole) outside.set(true);
 
   VDXActionHistory& history = *stack.history();

@@ -14,7 +14,7 @@ namespace {
 
 // The model's items in the order of the table: sections in stack order,
 // each section's items in its own order.
-std::vector<const ModelItem*> itemsInStackOrder(const Stack& stack, const Model& model) {
+std::vector<const ModelItem*> modelItemsInStackOrder(const Stack& stack, const Model& model) {
   std::vector<const ModelItem*> items;
   for (int s = 0; s < stack.getNumSlices(); ++s) {
     const StackSlice& slice = *stack.getSlice(s);
@@ -24,7 +24,7 @@ std::vector<const ModelItem*> itemsInStackOrder(const Stack& stack, const Model&
   return items;
 }
 
-QString sliceName(const ModelItem& item) {
+QString itemSliceName(const ModelItem& item) {
   return QString::fromStdString(item.getSlice()->getName());
 }
 
@@ -94,7 +94,7 @@ bool VDXModelItemAnalysisTable::updateContentsPolygon() { return fillConnected(t
 bool VDXModelItemAnalysisTable::updateContentsPolyline() { return fillConnected(false); }
 
 bool VDXModelItemAnalysisTable::fillConnected(bool withArea) {
-  const std::vector<const ModelItem*> items = itemsInStackOrder(*stack_, *model_);
+  const std::vector<const ModelItem*> items = modelItemsInStackOrder(*stack_, *model_);
   setRowCount(model_->getNumItems());
   VDXSheetProgress progress(*this, static_cast<int>(items.size()), work());
   for (int row = 0; row < static_cast<int>(items.size()); ++row) {
@@ -104,7 +104,7 @@ bool VDXModelItemAnalysisTable::fillConnected(bool withArea) {
     geometry.run();
     const Vector<double>& centre = geometry.getIsobarycenter();
     int column = 0;
-    setText(row, column++, sliceName(*items[row]));
+    setText(row, column++, itemSliceName(*items[row]));
     setText(row, column++, QString::number(geometry.getNumVertices()));
     setText(row, column++, number(geometry.getLength()));
     if (withArea) setText(row, column++, number(geometry.getArea()));
@@ -114,7 +114,7 @@ bool VDXModelItemAnalysisTable::fillConnected(bool withArea) {
 }
 
 bool VDXModelItemAnalysisTable::updateContentsPolypoint() {
-  const std::vector<const ModelItem*> items = itemsInStackOrder(*stack_, *model_);
+  const std::vector<const ModelItem*> items = modelItemsInStackOrder(*stack_, *model_);
   int points = 0;
   for (int k = 0; k < model_->getNumItems(); ++k) points += model_->getItem(k)->getSize();
   setRowCount(points);
@@ -125,7 +125,7 @@ bool VDXModelItemAnalysisTable::updateContentsPolypoint() {
     ModelItemGeometry geometry;
     geometry.setModelItem(*items[k]);
     geometry.run();
-    const QString slice = sliceName(*items[k]);
+    const QString slice = itemSliceName(*items[k]);
     const QString z = number(geometry.getIsobarycenter()[2]);
     for (ConstVertexIterator<double> v(*geometry.getVertices()); v.current() != nullptr; v++) {
       setText(row, 0, slice);

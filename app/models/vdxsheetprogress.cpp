@@ -6,14 +6,14 @@
 namespace {
 
 // The progress dialog stays hidden for work shorter than this.
-constexpr int kShowAfterMilliseconds = 500;
+constexpr int kSheetProgressDelayMs = 500;
 
 }  // namespace
 
 VDXSheetProgress::VDXSheetProgress(QWidget& sheet, int total, VDXSheetWork* work)
     : busy_(work), work_(work), total_(static_cast<unsigned int>(total)), dialog_(sheet.window()) {
   dialog_.setWindowModality(Qt::WindowModal);
-  dialog_.setMinimumDuration(kShowAfterMilliseconds);
+  dialog_.setMinimumDuration(kSheetProgressDelayMs);
   addMonitor(dialog_);
 }
 

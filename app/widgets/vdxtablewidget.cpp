@@ -12,17 +12,17 @@
 
 namespace {
 
-const QColor kShade(245, 245, 245);
+const QColor kTableShade(245, 245, 245);
 
-QString oneLine(QString text) {
+QString tableLineText(QString text) {
   for (QChar& c : text)
     if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
       c = QLatin1Char(' ');
   return text;
 }
 
-QString displayText(const QTableWidgetItem* item) {
-  return item != nullptr ? oneLine(item->data(Qt::DisplayRole).toString()) : QString();
+QString tableItemText(const QTableWidgetItem* item) {
+  return item != nullptr ? tableLineText(item->data(Qt::DisplayRole).toString()) : QString();
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ void VDXTableWidget::setAlternateBackgroundColor() {
   setUpdatesEnabled(false);
   for (int row = 0; row < rowCount(); row += 2)
     for (int column = 0; column < columnCount(); ++column)
-      if (QTableWidgetItem* const cell = item(row, column)) cell->setBackground(kShade);
+      if (QTableWidgetItem* const cell = item(row, column)) cell->setBackground(kTableShade);
   setUpdatesEnabled(true);
 }
 
@@ -50,12 +50,13 @@ QString VDXTableWidget::selectionText(const QTableWidgetSelectionRange& r) const
   if (r.columnCount() <= 0) return QString();
   QStringList titles;
   for (int column = r.leftColumn(); column <= r.rightColumn(); ++column)
-    titles.append(QLatin1Char('"') + displayText(horizontalHeaderItem(column)) + QLatin1Char('"'));
+    titles.append(QLatin1Char('"') + tableItemText(horizontalHeaderItem(column)) +
+                  QLatin1Char('"'));
   QString text = titles.join(QLatin1Char('\t'));
   for (int row = r.topRow(); row <= r.bottomRow(); ++row) {
     QStringList cells;
     for (int column = r.leftColumn(); column <= r.rightColumn(); ++column)
-      cells.append(displayText(item(row, column)));
+      cells.append(tableItemText(item(row, column)));
     text += QLatin1Char('\n') + cells.join(QLatin1Char('\t'));
   }
   return text;
