@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "app/core/vdxguiguard.h"
-#include "app/core/vdxwaitcursor.h"
+#include "app/widgets/vdxwaitcursor.h"
 #include "app/core/vdxprompter.h"
 #include "app/core/vdxstackevent.h"
 #include "app/registration/vdxautomaticregistrationpanel.h"

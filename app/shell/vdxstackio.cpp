@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/core/vdxguiguard.h"
-#include "app/core/vdxwaitcursor.h"
+#include "app/widgets/vdxwaitcursor.h"
 #include "app/core/vdxpreferences.h"
 #include "app/core/vdxprompter.h"
 #include "app/core/vdxsettings.h"
