@@ -17,7 +17,9 @@
 #include "app/core/vdxstack.h"
 #include "app/core/vdxstackserver.h"
 #include "app/core/vdxstepguard.h"
-#include "app/core/vdxwaitcursor.h"
+#include "app/models/vdxanalysiswindow.h"
+#include "app/models/vdxmodelexchangedialog.h"
+#include "app/models/vdxmodelfilterdialog.h"
 #include "app/registration/vdxregistrationwindow.h"
 #include "app/shell/vdxrootsliceeditwidget.h"
 #include "app/shell/vdxrootsliceeditwidgetmediator.h"
@@ -36,6 +38,7 @@
 #include "app/widgets/vdxicon.h"
 #include "app/widgets/vdxmenu.h"
 #include "app/widgets/vdxpreferencesdialog.h"
+#include "app/widgets/vdxwaitcursor.h"
 #include "geometry/constvertexiterator.h"
 #include "geometry/curvestack.h"
 #include "geometry/quadmesh.h"
@@ -179,10 +182,7 @@ void VDXRootMediator::createEditActions() {
 //   "Reconstruct": VDXRenderingWindow on the current stack after
 //     updateReconstruction() (3-D rendering part);
 //   "Find spots": VDXSpotExtractionProcess on the editor's canvas and the
-//     current stack; "Normalize": VDXFusionWindow (fusion part);
-//   "Transfer models...": VDXModelExchangeDialog; "Filter models...":
-//     VDXModelFilterDialog on the current stack; "Run": VDXAnalysisWindow
-//     on the current stack (models part).
+//     current stack; "Normalize": VDXFusionWindow (fusion part).
 void VDXRootMediator::createProcessActions() {
   const auto hasStack = [this] { return stack_ != nullptr; };
   const auto severalStacks = [this] { return openStackCount() > 1; };
@@ -192,13 +192,15 @@ void VDXRootMediator::createProcessActions() {
   reconstructAction_ = addCommand({"Reconstruct", "threedimensions", {}, {}, hasStack});
   findSpotsAction_ = addCommand({"Find spots", {}, {}, {}, hasStack});
   normalizeAction_ = addCommand({"Normalize", {}, {}, {}, severalStacks});
-  transferModelsAction_ = addCommand({"Transfer models...", {}, {}, {}, severalStacks});
-  filterModelsAction_ = addCommand({"Filter models...", {}, {}, {}, hasStack});
+  transferModelsAction_ = addCommand(
+      {"Transfer models...", {}, {}, [this] { runStackModelExchangeDialog(); }, severalStacks});
+  filterModelsAction_ =
+      addCommand({"Filter models...", {}, {}, [this] { runModelFilterDialog(); }, hasStack});
 }
 
 void VDXRootMediator::createAnalyzeActions() {
-  runAnalysisAction_ = addCommand(
-      {"Run", {}, QKeySequence(Qt::CTRL | Qt::Key_M), {}, [this] { return stack_ != nullptr; }});
+  runAnalysisAction_ = addCommand({"Run", {}, QKeySequence(Qt::CTRL | Qt::Key_M),
+                                   [this] { runAnalysis(); }, [this] { return stack_ != nullptr; }});
   quentaAction_ = addCommand({"Quenta action1", {}, {}, [this] { runQuentaAction1(); }, {}});
 }
 
@@ -615,6 +617,22 @@ void VDXRootMediator::runSliceAnnotationDialog() {
   VDXStackAnnotationDialog dialog(nullptr);
   dialog.setSlice(*slice);
   VDXPrompter::current().exec(dialog);
+}
+
+void VDXRootMediator::runStackModelExchangeDialog() {
+  VDXModelExchangeDialog dialog(nullptr);
+  VDXPrompter::current().exec(dialog);
+}
+
+void VDXRootMediator::runModelFilterDialog() {
+  if (stack_ == nullptr) return;
+  VDXModelFilterDialog dialog;
+  dialog.setStack(*stack_);
+  VDXPrompter::current().exec(dialog);
+}
+
+void VDXRootMediator::runAnalysis() {
+  if (stack_ != nullptr) VDXAnalysisWindow::open(*stack_);
 }
 
 void VDXRootMediator::runPreferencesDialog() {

@@ -139,6 +139,12 @@ class VDXRootMediator : public QObject, private VDXEventClient {
   void redo();
   void stackHistoryChange();
 
+  // The model transfer dialog over the open stacks.
+  void runStackModelExchangeDialog();
+  // The model filter dialog on the current stack.
+  void runModelFilterDialog();
+  // An analysis window on the current stack.
+  void runAnalysis();
   void runStackPropertiesDialog();
   void runSlicePropertiesDialog();
   void runStackAnnotationDialog();

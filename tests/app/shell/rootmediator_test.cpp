@@ -1,7 +1,7 @@
 // The root mediator: which commands are enabled in each state of the
 // window (the section lock included), the current section as sections are
-// deleted and brought back, the registration window, commands that find
-// nothing to act on, and the distance listing of "Quenta action1".
+// deleted and brought back, the registration, filter, transfer and
+// analysis windows, commands that find nothing to act on, and the distance listing of "Quenta action1".
 #include "app/shell/vdxrootmediator.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "app/core/vdxsettings.h"
 #include "app/core/vdxsliceinsertiondeletionaction.h"
 #include "app/core/vdxstepguard.h"
+#include "app/models/vdxanalysiswindow.h"
 #include "app/registration/vdxregistrationwindow.h"
 #include "app/shell/vdxrootbrowser.h"
 #include "app/shell/vdxrootsliceeditwidget.h"
@@ -70,7 +71,7 @@ void recordStep(VDXStack& stack) {
   step.close();
 }
 
-// The commands of windows not wired yet (3-D rendering, models, analysis,
+// The commands of windows not wired yet (the model dialog, 3-D rendering,
 // fusion, spots) stay disabled in every state, whatever their rule.
 TEST_F(RootCommands, EnablingFollowsTheStatesOfTheWindow) {
   VDXRootMediator& mediator = window.getMediator();
@@ -82,7 +83,8 @@ TEST_F(RootCommands, EnablingFollowsTheStatesOfTheWindow) {
   EXPECT_EQ(enabledSorted(window),
             plus(alwaysEnabled, {"Save stack as...", "Close stack", "Close all", "Display overview",
                                  "Insert slice...", "Delete slice", "Stack properties...",
-                                 "Slice properties...", "Annotate stack...", "Annotate slice..."}))
+                                 "Slice properties...", "Annotate stack...", "Annotate slice...",
+                                 "Filter models...", "Run"}))
       << "one section, not modified";
 
   VDXStack& empty = openStack("empty", 0);
@@ -90,12 +92,14 @@ TEST_F(RootCommands, EnablingFollowsTheStatesOfTheWindow) {
   EXPECT_EQ(enabledSorted(window),
             plus(alwaysEnabled, {"Save stack as...", "Close stack", "Close all",
                                  "Select first slice", "Select last slice", "Insert slice...",
-                                 "Stack properties...", "Annotate stack..."}))
-      << "empty stack";
+                                 "Stack properties...", "Annotate stack...", "Transfer models...",
+                                 "Filter models...", "Run"}))
+      << "empty stack, a second one open";
 
   // A second window sees both stacks open and has none current.
   VDXRootWindow& second = program().openWindow({});
-  EXPECT_EQ(enabledSorted(second), plus(alwaysEnabled, {"Close all"})) << "two stacks";
+  EXPECT_EQ(enabledSorted(second), plus(alwaysEnabled, {"Close all", "Transfer models..."}))
+      << "two stacks";
 
   VDXStack& three = openStack("three", 3);
   mediator.setStack(three, three.getSlice(1));
@@ -106,7 +110,8 @@ TEST_F(RootCommands, EnablingFollowsTheStatesOfTheWindow) {
                       "Display overview", "Select first slice", "Select last slice",
                       "Select next slice", "Select previous slice", "Undo", "Insert slice...",
                       "Delete slice", "Stack properties...", "Slice properties...",
-                      "Annotate stack...", "Annotate slice...", "Register"});
+                      "Annotate stack...", "Annotate slice...", "Register", "Transfer models...",
+                      "Filter models...", "Run"});
   EXPECT_EQ(enabledSorted(window), unlocked) << "middle of three, modified, undoable";
 
   // An editing tool of this window holds the section: this window keeps
@@ -196,6 +201,24 @@ TEST_F(RootCommands, RegisterOpensOneWindowPerStack) {
   EXPECT_TRUE(pair.registrationWindowOpen);
   command("Register").trigger();
   EXPECT_EQ(registrationWindows(), 1);
+}
+
+// The models part's windows open on the current stack: the filter and
+// transfer dialogs modally, the analysis window beside the root window.
+TEST_F(RootCommands, ModelWindowsOpenOnTheCurrentStack) {
+  VDXStack& stack = openStack("m", 2);
+  openStack("other", 1);
+  window.getMediator().setStack(stack);
+  command("Filter models...").trigger();
+  command("Transfer models...").trigger();
+  ASSERT_EQ(prompter.askedOf("dialog").size(), 2u);
+  EXPECT_EQ(prompter.askedOf("dialog")[0].title, "Filtering models");
+  EXPECT_EQ(prompter.askedOf("dialog")[1].title, "Model transfer");
+  command("Run").trigger();
+  int analyses = 0;
+  for (QWidget* const w : QApplication::topLevelWidgets())
+    analyses += qobject_cast<VDXAnalysisWindow*>(w) != nullptr && w->isVisible() ? 1 : 0;
+  EXPECT_EQ(analyses, 1);
 }
 
 // Without the stack or section they need, commands do nothing and ask
