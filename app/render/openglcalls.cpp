@@ -9,8 +9,6 @@
 
 OpenGLCalls::OpenGLCalls() = default;
 
-// The lists of contexts still alive belong to those contexts; there is no
-// context current at the program's end to delete them with.
 OpenGLCalls::~OpenGLCalls() = default;
 
 void OpenGLCalls::begin(GLenum mode) { glBegin(mode); }
@@ -71,36 +69,9 @@ void OpenGLCalls::clearColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat a
 void OpenGLCalls::clear(GLbitfield buffers) { glClear(buffers); }
 
 void OpenGLCalls::sphere(GLfloat radius, GLint slices, GLint stacks) {
-  QOpenGLContext* const context = QOpenGLContext::currentContext();
-  const SphereKey key{context, radius, slices, stacks};
-  auto found = sphereLists_.find(key);
-  if (found == sphereLists_.end()) {
-    if (context != nullptr && watched_.insert(context).second)
-      QObject::connect(
-          context, &QOpenGLContext::aboutToBeDestroyed, context,
-          [this, context] { dropLists(context); }, Qt::DirectConnection);
-    const GLuint list = glGenLists(1);
-    glNewList(list, GL_COMPILE);
-    const std::unique_ptr<GLUquadric, void (*)(GLUquadric*)> quadric(gluNewQuadric(),
-                                                                     gluDeleteQuadric);
-    gluQuadricDrawStyle(quadric.get(), GLU_FILL);
-    gluQuadricNormals(quadric.get(), GLU_SMOOTH);
-    gluSphere(quadric.get(), radius, slices, stacks);
-    glEndList();
-    found = sphereLists_.emplace(key, list).first;
-  }
-  glCallList(found->second);
-}
-
-void OpenGLCalls::dropLists(QOpenGLContext* context) {
-  const bool current = QOpenGLContext::currentContext() == context;
-  for (auto it = sphereLists_.begin(); it != sphereLists_.end();) {
-    if (std::get<0>(it->first) != context) {
-      ++it;
-      continue;
-    }
-    if (current) glDeleteLists(it->second, 1);
-    it = sphereLists_.erase(it);
-  }
-  watched_.erase(context);
+  const std::unique_ptr<GLUquadric, void (*)(GLUquadric*)> quadric(gluNewQuadric(),
+                                                                   gluDeleteQuadric);
+  gluQuadricDrawStyle(quadric.get(), GLU_FILL);
+  gluQuadricNormals(quadric.get(), GLU_SMOOTH);
+  gluSphere(quadric.get(), radius, slices, stacks);
 }

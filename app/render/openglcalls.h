@@ -2,20 +2,11 @@
 // of the current context.
 #pragma once
 
-#include <map>
-#include <set>
-#include <tuple>
-
 #include "app/render/glcalls.h"
 
-class QOpenGLContext;
-
-// Each member makes its OpenGL call. A sphere is compiled once per context
-// and size into a display list of exactly what gluSphere draws, and that
-// list is called from then on: the same vertices and normals, without a
-// quadric and its trigonometry per symbol. A context's lists go with it
-// (they are deleted when it is about to be destroyed while current, and
-// forgotten in any case). GUI thread only.
+// Each member makes its OpenGL call; a sphere is drawn by a GLU quadric of
+// its own. (Display lists of the sphere, called per symbol, were measured
+// slower than this on Mesa's software renderer.) GUI thread only.
 class OpenGLCalls : public GLCalls {
  public:
   OpenGLCalls();
@@ -58,14 +49,4 @@ class OpenGLCalls : public GLCalls {
   void clear(GLbitfield buffers) override;
 
   void sphere(GLfloat radius, GLint slices, GLint stacks) override;
-
- private:
-  using SphereKey = std::tuple<QOpenGLContext*, GLfloat, GLint, GLint>;
-
-  // Deletes (when it is current) and forgets the context's lists.
-  void dropLists(QOpenGLContext* context);
-
-  std::map<SphereKey, GLuint> sphereLists_;
-  // The contexts whose end is watched.
-  std::set<QOpenGLContext*> watched_;
 };

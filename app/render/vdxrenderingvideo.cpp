@@ -81,9 +81,11 @@ void VDXRenderingVideo::saveImage() {
   if (dialog_ != nullptr) dialog_->setFrameRecord(frameIndex_ + 1);
   writer_->writeFrame(frame, static_cast<unsigned int>(frameIndex_));
   ++frameIndex_;
-  const QString failed = writer_->failedFrame();
-  if (failed.isEmpty()) return;
+  if (writer_->failedFrame().isEmpty()) return;
   timer_.stop();
+  // The frames under way settle which is the first that failed.
+  writer_->finish();
+  const QString failed = writer_->failedFrame();
   showMessage(QStringLiteral("Cannot write frame ") + failed + QStringLiteral("; recording stopped."));
   if (dialog_ != nullptr) dialog_->stopClicked();
   stopVideo();

@@ -23,7 +23,7 @@ QString lastLines(const QString& text, int count) {
 }  // namespace
 
 VDXRenderingVideoThread::VDXRenderingVideoThread()
-    : frameRate_(20), writing_(false), closing_(false) {}
+    : frameRate_(20), writing_(0), closing_(false), failedIndex_(-1) {}
 
 VDXRenderingVideoThread::~VDXRenderingVideoThread() { close(); }
 
@@ -38,20 +38,22 @@ void VDXRenderingVideoThread::writeFrame(const QImage& image, unsigned int index
     queue_.emplace_back(image, index);
   }
   changed_.notify_all();
-  if (!isRunning()) start();
+  if (writers_.empty())
+    for (int k = 0; k < kWriters; ++k) writers_.emplace_back([this] { writeFrames(); });
 }
 
 void VDXRenderingVideoThread::finish() {
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return queue_.empty() && !writing_; });
+  changed_.wait(lock, [this] { return queue_.empty() && writing_ == 0; });
 }
 
 QString VDXRenderingVideoThread::failedFrame() const {
   const std::lock_guard<std::mutex> lock(mutex_);
-  return failedFrame_;
+  return failedIndex_ < 0 ? QString()
+                          : frameFile(tmpDir_, static_cast<unsigned int>(failedIndex_));
 }
 
-void VDXRenderingVideoThread::run() {
+void VDXRenderingVideoThread::writeFrames() {
   for (;;) {
     std::pair<QImage, unsigned int> frame;
     {
@@ -60,18 +62,18 @@ void VDXRenderingVideoThread::run() {
       if (queue_.empty()) return;
       frame = std::move(queue_.front());
       queue_.pop_front();
-      writing_ = true;
+      ++writing_;
     }
     changed_.notify_all();
     const QString file = frameFile(tmpDir_, frame.second);
     const bool saved = frame.first.save(file, "PNG");
     {
       const std::lock_guard<std::mutex> lock(mutex_);
-      writing_ = false;
+      --writing_;
       if (saved)
         written_.push_back(file);
-      else if (failedFrame_.isEmpty())
-        failedFrame_ = file;
+      else if (failedIndex_ < 0 || static_cast<long>(frame.second) < failedIndex_)
+        failedIndex_ = frame.second;
     }
     changed_.notify_all();
   }
@@ -83,7 +85,8 @@ void VDXRenderingVideoThread::close() {
     closing_ = true;
   }
   changed_.notify_all();
-  wait();
+  for (std::thread& writer : writers_) writer.join();
+  writers_.clear();
 }
 
 QStringList VDXRenderingVideoThread::encoderArguments(const QString& frameDirectory,

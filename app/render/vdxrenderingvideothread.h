@@ -5,19 +5,22 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
-// Frames: each frame handed over is written on this thread as a PNG file
+// Frames: each frame handed over is written as a PNG file
 // "<dir>/<index>.png", the index zero-padded to four digits at least
-// (0000.png, ..., 9999.png, 10000.png), in the order handed over. Up to
-// kQueueLength frames wait; handing over another waits for room, so the
-// grabbing thread never holds more than that many images. The first frame
-// that cannot be written is remembered (failedFrame); writing goes on.
+// (0000.png, ..., 9999.png, 10000.png), by kWriters threads of the writer's
+// own, taken in the order handed over (a 1280 x 1024 PNG takes longer to
+// write than a frame lasts at 30 frames per second, so one thread would
+// fall behind). Up to kQueueLength frames wait; handing over another waits
+// for room, so the grabbing thread never holds more than that many images.
+// The frame of lowest index that could not be written is remembered
+// (failedFrame); writing goes on.
 //
 // Encoding (makeVideo, on the caller's thread, blocking until ffmpeg
 // ends): the ffmpeg found on the PATH when it runs, started without a
@@ -29,15 +32,16 @@
 //
 // Clean-up removes the frames this writer wrote, then the folder (when it
 // is empty), without a shell.
-class VDXRenderingVideoThread : public QThread {
-  Q_OBJECT
-
+class VDXRenderingVideoThread {
  public:
   static constexpr std::size_t kQueueLength = 8;
+  static constexpr int kWriters = 3;
 
   VDXRenderingVideoThread();
-  // Writes what is queued, then ends the thread.
-  ~VDXRenderingVideoThread() override;
+  // Writes what is queued, then ends the threads.
+  ~VDXRenderingVideoThread();
+  VDXRenderingVideoThread(const VDXRenderingVideoThread&) = delete;
+  VDXRenderingVideoThread& operator=(const VDXRenderingVideoThread&) = delete;
 
   void setTmpDir(const QString& directory) { tmpDir_ = directory; }
   const QString& getTmpDir() const { return tmpDir_; }
@@ -45,12 +49,12 @@ class VDXRenderingVideoThread : public QThread {
   // The frame rate of the encoding, frames per second.
   void setFrameRecord(int framesPerSecond) { frameRate_ = framesPerSecond; }
 
-  // Queues one frame (an implicitly shared copy), starting the thread on
+  // Queues one frame (an implicitly shared copy), starting the threads on
   // the first.
   void writeFrame(const QImage& image, unsigned int index);
   // Returns once every frame queued so far is written.
   void finish();
-  // The file of the first frame that could not be written; empty if none.
+  // The file of the lowest frame that could not be written; empty if none.
   QString failedFrame() const;
 
   // Encodes the frames written into the file name set; an empty text on
@@ -71,11 +75,10 @@ class VDXRenderingVideoThread : public QThread {
   // within 5 seconds.
   static bool encoderAvailable();
 
- protected:
-  void run() override;
-
  private:
-  // Stops the thread once the queue is empty and joins it.
+  // The body of each writing thread.
+  void writeFrames();
+  // Stops the threads once the queue is empty and joins them.
   void close();
   QString failure(const QString& what, const QString& details = QString()) const;
 
@@ -86,8 +89,9 @@ class VDXRenderingVideoThread : public QThread {
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::pair<QImage, unsigned int>> queue_;
-  bool writing_;
+  int writing_;
   bool closing_;
   std::vector<QString> written_;
-  QString failedFrame_;
+  long failedIndex_;
+  std::vector<std::thread> writers_;
 };
