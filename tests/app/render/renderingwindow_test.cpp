@@ -28,6 +28,7 @@
 #include "app/render/viewerposepanel.h"
 #include "app/render/viewerrandommotion.h"
 #include "support/openstacks.h"
+#include "support/recordingclient.h"
 #include "support/renderstacks.h"
 #include "support/scriptedprompter.h"
 #include "support/tempdir.h"
@@ -297,6 +298,51 @@ TEST_F(RenderingWindowTest, AnAnimationDialogSetsTheMotions) {
   EXPECT_EQ(prompter.askedOf("input")[1].text, "Enter animation interval (msec):");
 }
 
+// A painter that fails while following an event stops at the window: the
+// Error box shows once the event has been delivered to every client.
+TEST_F(RenderingWindowTest, AnErrorWhileFollowingAnEventStopsAtTheWindow) {
+  VDXStack& stack = openStack("s", 2);
+  VDXRenderingWindow& window = openWindow(stack);
+  std::vector<std::string> log;
+  const RecordingClient later("later", log);
+  ScriptedPrompter prompter;
+  Model& broken = *stack.getModel(0);
+  broken.getProperties().setRenderingMode(RenderingMode::Unknown);
+  postToBus<VDXModelItemAttributeEvent>(*broken.getItem(0));
+  // The stack marks itself modified on the way (4); the event goes on to
+  // the client after the window (20).
+  EXPECT_EQ(log, (std::vector<std::string>{"later:4", "later:20"}));
+  EXPECT_TRUE(prompter.asked.empty());
+  QApplication::processEvents();
+  ASSERT_GE(prompter.askedOf("message").size(), 1u);
+  EXPECT_EQ(prompter.askedOf("message")[0].title, "Error");
+  EXPECT_EQ(prompter.askedOf("message")[0].text, "Unexpected model rendering mode");
+  // Mended, the model is drawn again; a repaint of the broken one on the
+  // way may have reported once more, never after.
+  broken.getProperties().setRenderingMode(RenderingMode::Surface);
+  postToBus<VDXModelPropertiesEvent>(broken);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  const std::size_t reported = prompter.askedOf("message").size();
+  window.canvas().grabFramebuffer();
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.askedOf("message").size(), reported);
+  EXPECT_EQ(window.mediator().painters().size(), 2u);
+}
+
+// A pose name is kept as the stack file will read it back; one the file
+// cannot hold is refused with the Error box.
+TEST_F(RenderingWindowTest, APoseNameTheStackFileCannotHoldIsRefused) {
+  VDXStack& stack = openStack("s", 1);
+  VDXRenderingWindow& window = openWindow(stack);
+  ScriptedPrompter prompter;
+  prompter.inputs = {QStringLiteral("see __NL__ here")};
+  windowEntry(window, "Record...")->trigger();
+  EXPECT_EQ(stack.getNumPoses(), 0);
+  ASSERT_EQ(prompter.askedOf("message").size(), 1u);
+  EXPECT_EQ(prompter.askedOf("message")[0].title, "Error");
+}
+
 class StlExportTest : public RenderingWindowTest {
  protected:
   // Exports the window's stack into the folder through the menu.
@@ -322,6 +368,18 @@ TEST_F(StlExportTest, WritesEachSurfaceModelAndStopsAtAFileThatExists) {
             folder + "/s-m1.stl:\n\nfile already exists.\n\nExport to STL interrupted.");
   EXPECT_EQ(prompter.askedOf("directory")[0].title, "Select export directory");
   EXPECT_EQ(QSettings().value("exportDirectory").toString(), folder);
+}
+
+// Names become one path component each: the file stays in the folder.
+TEST_F(StlExportTest, ModelNamesCannotLeaveTheFolder) {
+  VDXStack& stack = openStack("s", 0);
+  appendCircleModel(stack, "../../x", 3);
+  VDXRenderingWindow& window = openWindow(stack);
+  const QString folder = QString::fromStdString(folder_.path());
+  ScriptedPrompter prompter;
+  exportTo(window, prompter, folder);
+  EXPECT_TRUE(prompter.askedOf("message").empty());
+  EXPECT_TRUE(QFileInfo::exists(folder + "/s-___.._x.stl"));
 }
 
 TEST_F(StlExportTest, PointModelsAreNotExportedAndSaySo) {

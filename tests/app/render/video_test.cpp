@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
@@ -74,6 +75,10 @@ TEST_F(VideoTest, FramesAreNumberedAndTimedByTheRate) {
   EXPECT_EQ(VDXRenderingVideoThread::frameFile("d", 10000), "d/10000.png");
   ASSERT_NE(video_.dialog(), nullptr);
   EXPECT_EQ(video_.dialog()->windowTitle(), "Create Video Dialog");
+  QStringList groups;
+  for (QGroupBox* const group : video_.dialog()->findChildren<QGroupBox*>())
+    groups.append(group->title());
+  EXPECT_EQ(groups, (QStringList{"Frames per second", "Information"}));
   EXPECT_EQ(video_.frameRate(), 20);
   ScriptedPrompter prompter;
   record(100);
