@@ -5,9 +5,7 @@
 
 template <class T>
 CurvePainterGL<T>::CurvePainterGL() {
-  ShapePainterAttributesGL attributes = this->getAttributes();
-  attributes.setDisplayMode(DisplayModeGL::Curve);
-  this->setAttributes(attributes);
+  this->setDisplayModeAttribute(DisplayModeGL::Curve);
 }
 
 template <class T>

@@ -6,9 +6,7 @@
 
 template <class T>
 CurveStackPainterGL<T>::CurveStackPainterGL() {
-  ShapePainterAttributesGL attributes = this->getAttributes();
-  attributes.setDisplayMode(DisplayModeGL::Curve);
-  this->setAttributes(attributes);
+  this->setDisplayModeAttribute(DisplayModeGL::Curve);
 }
 
 template <class T>

@@ -30,9 +30,7 @@ std::array<T, 3> unitCross(const std::array<T, 3>& u, const std::array<T, 3>& v)
 
 template <class T>
 QuadMeshPainterGL<T>::QuadMeshPainterGL() : height_(0), width_(0) {
-  ShapePainterAttributesGL attributes = this->getAttributes();
-  attributes.setDisplayMode(DisplayModeGL::Surface);
-  this->setAttributes(attributes);
+  this->setDisplayModeAttribute(DisplayModeGL::Surface);
 }
 
 template <class T>

@@ -53,6 +53,13 @@ GLubyte ShapePainterGL<T>::alphaOf(float transparency) {
 }
 
 template <class T>
+void ShapePainterGL<T>::setDisplayModeAttribute(DisplayModeGL mode) {
+  ShapePainterAttributesGL attributes = attributes_;
+  attributes.setDisplayMode(mode);
+  setAttributes(attributes);
+}
+
+template <class T>
 void ShapePainterGL<T>::glVertex(GLCalls& gl, const Vector<T>& point) {
   const int n = point.getSize();
   gl.vertex(n > 0 ? static_cast<GLfloat>(point[0]) : 0.0f,

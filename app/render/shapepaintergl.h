@@ -73,6 +73,9 @@ class ShapePainterGL : public PainterGL<T> {
   static GLubyte alphaOf(float transparency);
 
  protected:
+  // A kind's default display mode, set on a copy of the attributes and
+  // applied through the virtual setAttributes, as its constructor does.
+  void setDisplayModeAttribute(DisplayModeGL mode);
   // One vertex of the shape in single precision; a coordinate beyond the
   // point's size counts as 0.
   static void glVertex(GLCalls& gl, const Vector<T>& point);

@@ -6,9 +6,7 @@
 
 template <class T>
 VertexStackPainterGL<T>::VertexStackPainterGL() {
-  ShapePainterAttributesGL attributes = this->getAttributes();
-  attributes.setDisplayMode(DisplayModeGL::Symbol);
-  this->setAttributes(attributes);
+  this->setDisplayModeAttribute(DisplayModeGL::Symbol);
 }
 
 template <class T>

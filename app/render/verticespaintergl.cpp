@@ -5,9 +5,7 @@
 
 template <class T>
 VerticesPainterGL<T>::VerticesPainterGL() {
-  ShapePainterAttributesGL attributes = this->getAttributes();
-  attributes.setDisplayMode(DisplayModeGL::Symbol);
-  this->setAttributes(attributes);
+  this->setDisplayModeAttribute(DisplayModeGL::Symbol);
 }
 
 template <class T>

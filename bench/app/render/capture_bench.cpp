@@ -47,9 +47,7 @@ void runEventLoopFor(int milliseconds) {
 
 void CaptureAt30Fps(benchmark::State& state) {
   Tube tube;
-  MeasuredCanvas canvas(1280, 1024);
-  canvas.addPainter(tube.painter);
-  canvas.updateBoundingBox();
+  MeasuredCanvas canvas(1280, 1024, {&tube.painter});
   for (auto _ : state) {
     VDXRenderingVideo video;
     video.initialize(canvas);
@@ -74,9 +72,7 @@ BENCHMARK(CaptureAt30Fps)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 
 void GrabAt30FpsFloor(benchmark::State& state) {
   Tube tube;
-  MeasuredCanvas canvas(1280, 1024);
-  canvas.addPainter(tube.painter);
-  canvas.updateBoundingBox();
+  MeasuredCanvas canvas(1280, 1024, {&tube.painter});
   for (auto _ : state) {
     int grabbed = 0;
     QTimer timer;

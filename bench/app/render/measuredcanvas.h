@@ -28,6 +28,15 @@ class MeasuredCanvas : public ViewerCanvasGL {
     setPose(lit);
   }
 
+  // The same with the painters listed and framed, and one frame drawn (so
+  // that the floors find the scene's state).
+  MeasuredCanvas(int width, int height, const std::vector<PainterGL<float>*>& painters)
+      : MeasuredCanvas(width, height) {
+    for (PainterGL<float>* const painter : painters) addPainter(*painter);
+    updateBoundingBox();
+    paintOnce();
+  }
+
   // One frame into the widget's framebuffer, finished; the composition
   // into the window, the same for every canvas, is left out.
   void paintOnce() {

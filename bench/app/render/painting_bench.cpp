@@ -58,9 +58,7 @@ std::unique_ptr<VerticesPainterGL<float>> spherePainter() {
 
 void Spheres(benchmark::State& state) {
   const auto painter = spherePainter();
-  MeasuredCanvas canvas(kWidth, kHeight);
-  canvas.addPainter(*painter);
-  canvas.updateBoundingBox();
+  MeasuredCanvas canvas(kWidth, kHeight, {painter.get()});
   for (auto _ : state) canvas.paintOnce();
   state.counters["spheres"] = kSpheres;
 }
@@ -70,10 +68,7 @@ BENCHMARK(Spheres)->Unit(benchmark::kMillisecond)->UseRealTime();
 // without the painter.
 void SpheresFloor(benchmark::State& state) {
   const auto painter = spherePainter();
-  MeasuredCanvas canvas(kWidth, kHeight);
-  canvas.addPainter(*painter);
-  canvas.updateBoundingBox();
-  canvas.paintOnce();
+  MeasuredCanvas canvas(kWidth, kHeight, {painter.get()});
   const Vertices<float>& points = spherePoints();
   for (auto _ : state)
     canvas.paintFloor([&] {
@@ -117,6 +112,12 @@ struct MeshScene {
   std::vector<std::unique_ptr<QuadMesh<float>>> meshes;
   std::vector<std::unique_ptr<QuadMeshPainterGL<float>>> painters;
 
+  std::vector<PainterGL<float>*> list() const {
+    std::vector<PainterGL<float>*> all;
+    for (const auto& painter : painters) all.push_back(painter.get());
+    return all;
+  }
+
   MeshScene() {
     for (int m = 0; m < 50; ++m) {
       meshes.push_back(cylinder(101, 100, 4.0f, 10.0f * (m % 10), 10.0f * (m / 10), 40.0f));
@@ -133,23 +134,16 @@ struct MeshScene {
 
 void QuadMeshesWithCaps(benchmark::State& state) {
   const MeshScene scene;
-  MeasuredCanvas canvas(kWidth, kHeight);
-  for (const auto& painter : scene.painters) canvas.addPainter(*painter);
-  canvas.updateBoundingBox();
+  MeasuredCanvas canvas(kWidth, kHeight, scene.list());
   for (auto _ : state) canvas.paintOnce();
 }
 BENCHMARK(QuadMeshesWithCaps)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void QuadMeshesWithCapsFloor(benchmark::State& state) {
   const MeshScene scene;
-  MeasuredCanvas canvas(kWidth, kHeight);
+  MeasuredCanvas canvas(kWidth, kHeight, scene.list());
   std::vector<RecordedGeometry> geometry;
-  for (const auto& painter : scene.painters) {
-    canvas.addPainter(*painter);
-    geometry.emplace_back(*painter);
-  }
-  canvas.updateBoundingBox();
-  canvas.paintOnce();
+  for (const auto& painter : scene.painters) geometry.emplace_back(*painter);
   long vertices = 0;
   for (const RecordedGeometry& g : geometry) vertices += g.vertexCount();
   for (auto _ : state)
@@ -175,9 +169,7 @@ struct MillionTriangles {
 
 void MillionTriangleMesh(benchmark::State& state) {
   MillionTriangles scene;
-  MeasuredCanvas canvas(kWidth, kHeight);
-  canvas.addPainter(scene.painter);
-  canvas.updateBoundingBox();
+  MeasuredCanvas canvas(kWidth, kHeight, {&scene.painter});
   for (auto _ : state) canvas.paintOnce();
   state.counters["triangles"] = 1e6;
 }
@@ -188,10 +180,7 @@ BENCHMARK(MillionTriangleMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
 // mesh is drawn).
 void MillionTriangleFloor(benchmark::State& state, bool strips) {
   MillionTriangles scene;
-  MeasuredCanvas canvas(kWidth, kHeight);
-  canvas.addPainter(scene.painter);
-  canvas.updateBoundingBox();
-  canvas.paintOnce();
+  MeasuredCanvas canvas(kWidth, kHeight, {&scene.painter});
   const RecordedGeometry geometry(scene.painter);
   std::vector<std::array<float, 3>> corners, normals;
   if (!strips) {
@@ -259,9 +248,7 @@ BENCHMARK(RebuildAfterAVertexMoves)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 void FrameOfTheLargeModel(benchmark::State& state) {
   LargeModel scene;
-  MeasuredCanvas canvas(kWidth, kHeight);
-  canvas.addPainter(scene.painter);
-  canvas.updateBoundingBox();
+  MeasuredCanvas canvas(kWidth, kHeight, {&scene.painter});
   for (auto _ : state) canvas.paintOnce();
 }
 BENCHMARK(FrameOfTheLargeModel)->Unit(benchmark::kMillisecond)->UseRealTime();
