@@ -280,6 +280,11 @@ TEST_F(SliceView, ErrorsInPaintingAndBusHandlersStopAtTheView) {
   EXPECT_EQ(log, std::vector<std::string>({"after:19"}));
   QCoreApplication::processEvents();
   EXPECT_EQ(prompter.askedOf("message").size(), 2u);
+  // A repaint of the broken model may have reported once more: the view
+  // lets go of the section, and what is still pending shows here, to this
+  // prompter, not in a later test.
+  view.clear();
+  QCoreApplication::processEvents();
 }
 
 }  // namespace

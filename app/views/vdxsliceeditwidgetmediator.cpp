@@ -1,0 +1,326 @@
+// The logic of the slice editor.
+#include "app/views/vdxsliceeditwidgetmediator.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+
+#include "app/core/vdxguiguard.h"
+#include "app/core/vdxprompter.h"
+#include "app/views/vdxsliceeditwidget.h"
+#include "app/views/vdxsliceeditwidgetcanvas.h"
+#include "app/views/vdxsliceeditwidgetmediatordelegate.h"
+#include "app/views/vdxsliceeditwidgetstatusbar.h"
+#include "app/widgets/vdxmenu.h"
+#include "foundation/progresssubject.h"
+#include "stack/model.h"
+#include "stack/modelitem.h"
+#include "stack/stack.h"
+#include "stack/stackslice.h"
+
+namespace {
+
+QString modelName(const Model& model) { return QString::fromStdString(model.getName()); }
+
+// The names of the stack's models that pass the test, sorted.
+template <class Test>
+QStringList stackModelNames(const StackSlice& slice, Test test) {
+  QStringList names;
+  if (const Stack* const stack = slice.getStack())
+    for (int i = 0; i < stack->getNumModels(); ++i)
+      if (test(*stack->getModel(i))) names << modelName(*stack->getModel(i));
+  names.sort();
+  return names;
+}
+
+void refill(QMenu& menu, const QStringList& names) {
+  menu.clear();
+  for (const QString& name : names) menu.addAction(name);
+}
+
+}  // namespace
+
+VDXSliceEditWidgetMediator::VDXSliceEditWidgetMediator(VDXSliceEditWidget& widget)
+    : VDXSliceWidgetMediator(widget), commands_(*this, &widget), locked_(false) {
+  createActions();
+  createMenus();
+}
+
+VDXSliceEditWidgetMediator::~VDXSliceEditWidgetMediator() {
+  endTools();
+  if (tools_.snakeProgress != nullptr) tools_.snakeProgress->removeMonitor(*this);
+}
+
+void VDXSliceEditWidgetMediator::createActions() {
+  const auto unlocked = [this](auto condition) {
+    return [this, condition] { return !locked_ && condition(); };
+  };
+  const auto some = [this] { return !selection_.emptySelection(); };
+  const auto single = [this] { return !selection_.multipleSelection(); };
+  // One item selected wholly, of a geometry that passes the test.
+  const auto wholeOne = [this](bool (*geometryFits)(MPrimitive)) {
+    return [this, geometryFits] {
+      return !selection_.multipleSelection() && !selection_.partialSelection() &&
+             geometryFits(selection_.selectionGeometry());
+    };
+  };
+  const auto wholePolygon = wholeOne([](MPrimitive g) { return g == MPrimitive::Polygon; });
+  const auto wholeContour =
+      wholeOne([](MPrimitive g) { return g == MPrimitive::Polygon || g == MPrimitive::Polyline; });
+  cancelAction_ =
+      commands_.add({"Cancel", "", QKeySequence(Qt::Key_Escape), [this] { cancel(); }, {}});
+  deleteAction_ = commands_.add({"Delete", "", QKeySequence(Qt::Key_Delete),
+                                 [this] { onSection(tools_.removeSelection); }, unlocked(some)});
+  editPointsAction_ =
+      commands_.add({"Edit points", "", QKeySequence(Qt::Key_E), [this] { start(tools_.edition); },
+                     unlocked([some, single] { return some() && single(); })});
+  decimateAction_ =
+      commands_.add({"Decimate", "", QKeySequence(),
+                     [this] { onSection(tools_.decimateSelection); }, unlocked(some)});
+  douglasPeuckerAction_ =
+      commands_.add({"Decimate (Douglas-Peucker)", "", QKeySequence(),
+                     [this] { start(tools_.douglasPeucker); }, unlocked(wholeContour)});
+  changeOriginAction_ = commands_.add({"Change origin", "", QKeySequence(),
+                                       [this] { start(tools_.reorigin); }, unlocked(wholePolygon)});
+  resampleAction_ = commands_.add({"Resample", "", QKeySequence(Qt::Key_R),
+                                   [this] { start(tools_.resampling); }, unlocked(wholePolygon)});
+  fourierAction_ = commands_.add({"Smooth (Fourier)", "", QKeySequence(),
+                                  [this] { start(tools_.fourier); }, unlocked(wholePolygon)});
+  snakeAction_ = commands_.add({"Run Snake", "", QKeySequence(Qt::Key_S),
+                                [this] { start(tools_.snake); }, unlocked(wholePolygon)});
+  selectAllAction_ = commands_.add({"Select all", "", QKeySequence(Qt::CTRL | Qt::Key_A),
+                                    [this] { onSection(tools_.selectAllModelItems); },
+                                    unlocked([] { return true; })});
+  splitAction_ = commands_.add({"Split contour", "", QKeySequence(),
+                                [this] { start(tools_.split); }, unlocked(wholePolygon)});
+  propertiesAction_ = commands_.add(
+      {"Properties...", "", QKeySequence(), [this] { onSection(tools_.editSelectionProperties); },
+       unlocked([this, single] {
+         return single() && selection_.selectionGeometry() != MPrimitive::Polypoint;
+       })});
+  for (QAction* const action : commands_.actions())
+    action->setEnabled(action == cancelAction_ || action == selectAllAction_);
+}
+
+void VDXSliceEditWidgetMediator::createMenus() {
+  drawMenu_ = std::make_unique<QMenu>(QStringLiteral("Draw"));
+  manualMenu_ = std::make_unique<VDXMenu>(QStringLiteral("Manual"), nullptr);
+  automaticMenu_ = std::make_unique<VDXMenu>(QStringLiteral("Automatic"), nullptr);
+  editMenu_ = std::make_unique<QMenu>(QStringLiteral("Edit"));
+  selectMenu_ = std::make_unique<VDXMenu>(QStringLiteral("Select"), nullptr);
+  convertMenu_ = std::make_unique<VDXMenu>(QStringLiteral("Convert"), nullptr);
+  drawMenu_->addMenu(manualMenu_.get());
+  drawMenu_->addMenu(automaticMenu_.get());
+  editMenu_->addActions({propertiesAction_, editPointsAction_, decimateAction_,
+                         douglasPeuckerAction_, resampleAction_, changeOriginAction_, splitAction_,
+                         fourierAction_, snakeAction_});
+  editMenu_->setEnabled(false);
+  convertMenu_->setEnabled(false);
+  const auto chosen = qOverload<const QString&>(&VDXMenu::triggered);
+  VDXGuiGuard::connect(manualMenu_.get(), chosen, this, &VDXSliceEditWidgetMediator::drawByHand);
+  VDXGuiGuard::connect(automaticMenu_.get(), chosen, this,
+                       &VDXSliceEditWidgetMediator::drawByThreshold);
+  VDXGuiGuard::connect(selectMenu_.get(), chosen, this, &VDXSliceEditWidgetMediator::selectModel);
+  VDXGuiGuard::connect(convertMenu_.get(), chosen, this,
+                       &VDXSliceEditWidgetMediator::convertSelection);
+}
+
+VDXSliceEditWidgetCanvas& VDXSliceEditWidgetMediator::getCanvas() {
+  return dynamic_cast<VDXSliceEditWidgetCanvas&>(VDXImageWidgetMediator::getCanvas());
+}
+
+const VDXSliceEditWidgetCanvas& VDXSliceEditWidgetMediator::getCanvas() const {
+  return dynamic_cast<const VDXSliceEditWidgetCanvas&>(VDXImageWidgetMediator::getCanvas());
+}
+
+VDXSliceEditWidgetStatusBar& VDXSliceEditWidgetMediator::getStatusBar() {
+  return dynamic_cast<VDXSliceEditWidgetStatusBar&>(VDXImageWidgetMediator::getStatusBar());
+}
+
+const VDXSliceEditWidgetStatusBar& VDXSliceEditWidgetMediator::getStatusBar() const {
+  return dynamic_cast<const VDXSliceEditWidgetStatusBar&>(VDXImageWidgetMediator::getStatusBar());
+}
+
+void VDXSliceEditWidgetMediator::initialize() {
+  getCanvas().addActions({cancelAction_, deleteAction_, editPointsAction_, changeOriginAction_,
+                          resampleAction_, snakeAction_, fourierAction_, selectAllAction_,
+                          splitAction_});
+  const VDXSliceEditToolMaker& makeTools =
+      dynamic_cast<VDXSliceEditWidget&>(getWidget()).getToolMaker();
+  if (makeTools) tools_ = makeTools(*this);
+  if (tools_.snakeProgress != nullptr)
+    tools_.snakeProgress->addMonitor(static_cast<ProgressMonitor&>(*this));
+  VDXSliceWidgetMediator::initialize();
+}
+
+void VDXSliceEditWidgetMediator::setSlice(StackSlice& slice) {
+  if (tools_.selection != nullptr && !tools_.selection->isActive()) tools_.selection->activate();
+  VDXSliceWidgetMediator::setSlice(slice);
+  selectionChange(currentSelectionInfo());
+}
+
+void VDXSliceEditWidgetMediator::clear() {
+  if (tools_.selection != nullptr && tools_.selection->isActive()) tools_.selection->deactivate();
+  VDXSliceWidgetMediator::clear();
+  selectionChange(StackSliceSelectionInfo());
+}
+
+void VDXSliceEditWidgetMediator::requestLock(bool on) {
+  locked_ = on;
+  if (on)
+    updateEnabled();
+  else
+    selectionChange(currentSelectionInfo());
+  emit lockRequested(on);
+}
+
+void VDXSliceEditWidgetMediator::addContextualMenuAction(QAction* action) {
+  contextualActions_.append(action);
+}
+
+void VDXSliceEditWidgetMediator::selectionChange(const StackSliceSelectionInfo& info) {
+  selection_ = info;
+  updateEnabled();
+}
+
+void VDXSliceEditWidgetMediator::updateEnabled() {
+  drawMenu_->setEnabled(!locked_);
+  editMenu_->setEnabled(!locked_ && !selection_.emptySelection());
+  selectMenu_->setEnabled(!locked_ && selection_.emptySelection());
+  convertMenu_->setEnabled(!locked_ && selection_.homogeneousSelection());
+  commands_.updateEnabled();
+}
+
+StackSliceSelectionInfo VDXSliceEditWidgetMediator::currentSelectionInfo() const {
+  StackSliceSelectionInfo info;
+  if (getCanvas().hasSlice()) info.setSlice(getCanvas().getSlice());
+  return info;
+}
+
+void VDXSliceEditWidgetMediator::sliceItemSelectionEvent(VDXSliceItemSelectionEvent& event) {
+  VDXGuiGuard::runDeferred([&] {
+    const VDXSliceEditWidgetCanvas& canvas = getCanvas();
+    if (canvas.hasSlice() && &event.getSlice() == &canvas.getSlice())
+      selectionChange(event.getSelectionInfo());
+  });
+}
+
+void VDXSliceEditWidgetMediator::onSection(const std::function<void()>& command) {
+  if (command && getCanvas().hasSlice()) command();
+}
+
+void VDXSliceEditWidgetMediator::start(VDXSliceEditWidgetMediatorDelegate* tool) {
+  if (tool != nullptr && !tool->isActive() && getCanvas().hasSlice()) tool->activate();
+}
+
+void VDXSliceEditWidgetMediator::cancel() {
+  onSection(tools_.cancelSelection);
+  for (const std::function<void()>& stop :
+       {tools_.cancelCreation, tools_.cancelEdition, tools_.cancelSnake})
+    if (stop) stop();
+}
+
+void VDXSliceEditWidgetMediator::drawByHand(const QString& model) {
+  onSection(tools_.cancelSelection);
+  onSection([&] {
+    if (tools_.startCreation) tools_.startCreation(model);
+  });
+}
+
+void VDXSliceEditWidgetMediator::drawByThreshold(const QString& model) {
+  onSection(tools_.cancelSelection);
+  onSection([&] {
+    if (tools_.startThresholding) tools_.startThresholding(model);
+  });
+}
+
+void VDXSliceEditWidgetMediator::selectModel(const QString& model) {
+  onSection([&] {
+    if (tools_.selectModelItems) tools_.selectModelItems(model);
+  });
+}
+
+void VDXSliceEditWidgetMediator::convertSelection(const QString& model) {
+  onSection([&] {
+    if (tools_.convertSelection) tools_.convertSelection(model);
+  });
+}
+
+QStringList VDXSliceEditWidgetMediator::buildStackModelList() const {
+  return stackModelNames(getCanvas().getSlice(), [](const Model&) { return true; });
+}
+
+QStringList VDXSliceEditWidgetMediator::buildPolygonModelList() const {
+  return stackModelNames(getCanvas().getSlice(), [](const Model& model) {
+    return model.getProperties().getGeometry() == MPrimitive::Polygon;
+  });
+}
+
+QStringList VDXSliceEditWidgetMediator::buildSliceModelList() const {
+  const StackSlice& slice = getCanvas().getSlice();
+  QStringList names;
+  for (int i = 0; i < slice.getNumItems(); ++i) names << modelName(*slice.getItem(i)->getModel());
+  names.removeDuplicates();
+  names.sort();
+  return names;
+}
+
+void VDXSliceEditWidgetMediator::refillConvertMenu(const QStringList& models,
+                                                   const StackSliceSelectionInfo& info) {
+  refill(*convertMenu_, models);
+  const Stack* const stack = getCanvas().getSlice().getStack();
+  for (QAction* const entry : convertMenu_->actions()) {
+    // A name that does not survive the trip through UTF-8 finds no model.
+    const int index = stack->findModel(entry->text().toStdString());
+    entry->setEnabled(index >= 0 && stack->getModel(index)->getProperties().getGeometry() ==
+                                        info.selectionGeometry());
+  }
+}
+
+bool VDXSliceEditWidgetMediator::contextMenuEvent(QContextMenuEvent* event) {
+  VDXSliceEditWidgetCanvas& canvas = getCanvas();
+  if (!canvas.hasSlice()) return false;
+  const QStringList models = buildStackModelList();
+  const StackSliceSelectionInfo info = currentSelectionInfo();
+  if (drawMenu_->isEnabled()) {
+    refill(*manualMenu_, models);
+    refill(*automaticMenu_, buildPolygonModelList());
+  }
+  if (selectMenu_->isEnabled()) refill(*selectMenu_, buildSliceModelList());
+  if (convertMenu_->isEnabled()) refillConvertMenu(models, info);
+  QMenu popup(&canvas);
+  popup.addMenu(drawMenu_.get());
+  popup.addMenu(editMenu_.get());
+  popup.addMenu(selectMenu_.get());
+  popup.addMenu(convertMenu_.get());
+  popup.addAction(deleteAction_);
+  popup.addActions(contextualActions_);
+  VDXPrompter::current().exec(popup, event->globalPos());
+  return true;
+}
+
+bool VDXSliceEditWidgetMediator::eventFilter(QObject* watched, QEvent* event) {
+  if (!hasCanvas() || watched != &VDXImageWidgetMediator::getCanvas() ||
+      event->type() != QEvent::ContextMenu)
+    return VDXSliceWidgetMediator::eventFilter(watched, event);
+  bool consumed = true;
+  VDXGuiGuard::run(&getWidget(),
+                   [&] { consumed = contextMenuEvent(static_cast<QContextMenuEvent*>(event)); });
+  return consumed;
+}
+
+void VDXSliceEditWidgetMediator::endTools() {
+  // The tools go with the mediator, and none may go while it runs: a
+  // drawing is dropped, the others stop as they would on their own.
+  for (VDXSliceEditWidgetMediatorDelegate* const tool :
+       {tools_.edition, tools_.thresholding, tools_.douglasPeucker, tools_.split, tools_.resampling,
+        tools_.reorigin, tools_.fourier, tools_.snake, tools_.creation, tools_.selection}) {
+    if (tool == nullptr || !tool->isActive()) continue;
+    VDXGuiGuard::runDeferred([&] {
+      if (tool == tools_.creation && tools_.cancelCreation)
+        tools_.cancelCreation();
+      else
+        tool->deactivate();
+    });
+  }
+}

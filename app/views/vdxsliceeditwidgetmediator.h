@@ -1,0 +1,150 @@
+// VDXSliceEditWidgetMediator: the logic of the slice editor: its commands
+// and context menu, their enabled states following the section's
+// selection, the editing tools they start, and the lock requests of
+// running tools.
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <memory>
+
+#include "app/views/vdxsliceedittools.h"
+#include "app/views/vdxslicewidgetmediator.h"
+#include "app/widgets/vdxactiontable.h"
+#include "stack/stacksliceselectioninfo.h"
+
+class QContextMenuEvent;
+class QMenu;
+class VDXMenu;
+class VDXSliceEditWidget;
+class VDXSliceEditWidgetCanvas;
+class VDXSliceEditWidgetStatusBar;
+
+// Commands (the first nine also on the canvas, so their shortcuts work in
+// the window that holds it): "Cancel" (Escape), "Delete" (Delete), "Edit
+// points" (E), "Change origin", "Resample" (R), "Run Snake" (S), "Smooth
+// (Fourier)", "Select all" (Ctrl+A), "Split contour", and "Decimate",
+// "Decimate (Douglas-Peucker)", "Properties...". With a selection summary
+// of the section (single: not multiple; whole: not partial):
+//   "Delete", "Decimate": something selected;
+//   "Edit points": something selected, single;
+//   "Properties...": single, geometry not Polypoint;
+//   "Run Snake", "Smooth (Fourier)", "Change origin", "Resample",
+//   "Split contour": single, geometry Polygon, whole;
+//   "Decimate (Douglas-Peucker)": single, geometry Polygon or Polyline,
+//   whole;
+//   "Cancel", "Select all": always.
+// At first only "Cancel" and "Select all" are on. The summary is taken
+// afresh when a section is shown, follows the bus's selection events for
+// that section, and is empty once the view is cleared.
+//
+// Context menu (through the prompter), only while a section is shown:
+// "Draw" (always enabled) with "Manual" (every model of the stack) and
+// "Automatic" (the Polygon models), "Edit" (the nine entries from
+// "Properties..." to "Run Snake"; enabled with a selection), "Select" (the
+// models with an item on the section; enabled without a selection),
+// "Convert" (every model, each entry enabled when its geometry is the
+// selection's; enabled when the selection has one geometry), "Delete",
+// then the contextual actions of the owner in the order added. Model lists
+// are sorted case-sensitively; two models of one name give two entries
+// except in "Select".
+//
+// Lock: a tool that must keep its section while it runs asks for the lock
+// (requestLock(true)) and gives it back (requestLock(false)); the editor
+// passes the request on (lockRequested) for its window to lock
+// navigation. Meanwhile every command and menu but "Cancel" is disabled,
+// since shortcuts reach the commands before any tool sees the key; giving
+// the lock back enables them again from a fresh summary of the section.
+//
+// Tools: built in initialize() by the widget's tool maker (none: every
+// command stays without effect). Choosing a model in "Manual" or
+// "Automatic" first cancels the selection, then starts the tool. Commands
+// that act on the section do nothing while none is shown; "Cancel" still
+// stops a running drawing, vertex edition or snake run. The selection tool
+// is active while a section is shown. Every active tool is ended before
+// the mediator goes. GUI thread only; every command and handler runs
+// behind the GUI guard.
+class VDXSliceEditWidgetMediator : public VDXSliceWidgetMediator {
+  Q_OBJECT
+
+ public:
+  explicit VDXSliceEditWidgetMediator(VDXSliceEditWidget& widget);
+  ~VDXSliceEditWidgetMediator() override;
+
+  VDXSliceEditWidgetCanvas& getCanvas();
+  const VDXSliceEditWidgetCanvas& getCanvas() const;
+  VDXSliceEditWidgetStatusBar& getStatusBar();
+  const VDXSliceEditWidgetStatusBar& getStatusBar() const;
+
+  // The commands onto the canvas, the tools built, the snake's progress
+  // relayed, then the section view's set-up.
+  void initialize() override;
+  // Activates the selection tool, shows the section, takes its summary.
+  void setSlice(StackSlice& slice) override;
+  // Deactivates the selection tool, empties the view and the summary.
+  void clear() override;
+
+  // Emits lockRequested(on), after the commands' states have followed it.
+  void requestLock(bool on);
+  // Not owned; shown at the end of every context menu.
+  void addContextualMenuAction(QAction* action);
+  // Enables the commands and menus for the summary (see above).
+  void selectionChange(const StackSliceSelectionInfo& info);
+  void sliceItemSelectionEvent(VDXSliceItemSelectionEvent& event) override;
+
+  // Model names of the shown section's stack (all, Polygon ones) and of
+  // its items (each once), sorted; ProgramError "No slice in this canvas"
+  // without a section.
+  QStringList buildSliceModelList() const;
+  QStringList buildStackModelList() const;
+  QStringList buildPolygonModelList() const;
+
+  // Shows the context menu; false (not consumed) without a section.
+  bool contextMenuEvent(QContextMenuEvent* event);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ signals:
+  void lockRequested(bool on);
+
+ private:
+  void createActions();
+  void createMenus();
+  void updateEnabled();
+  StackSliceSelectionInfo currentSelectionInfo() const;
+  // Runs a command of the tools while a section is shown.
+  void onSection(const std::function<void()>& command);
+  // Activates the tool unless it runs already (or is missing, or no
+  // section is shown).
+  void start(VDXSliceEditWidgetMediatorDelegate* tool);
+  void cancel();
+  void drawByHand(const QString& model);
+  void drawByThreshold(const QString& model);
+  void selectModel(const QString& model);
+  void convertSelection(const QString& model);
+  void refillConvertMenu(const QStringList& models, const StackSliceSelectionInfo& info);
+  void endTools();
+
+  VDXActionTable commands_;
+  QAction* cancelAction_;
+  QAction* deleteAction_;
+  QAction* editPointsAction_;
+  QAction* decimateAction_;
+  QAction* douglasPeuckerAction_;
+  QAction* changeOriginAction_;
+  QAction* resampleAction_;
+  QAction* fourierAction_;
+  QAction* snakeAction_;
+  QAction* selectAllAction_;
+  QAction* splitAction_;
+  QAction* propertiesAction_;
+  std::unique_ptr<QMenu> drawMenu_;
+  std::unique_ptr<VDXMenu> manualMenu_;
+  std::unique_ptr<VDXMenu> automaticMenu_;
+  std::unique_ptr<QMenu> editMenu_;
+  std::unique_ptr<VDXMenu> selectMenu_;
+  std::unique_ptr<VDXMenu> convertMenu_;
+  VDXSliceEditTools tools_;
+  QList<QAction*> contextualActions_;
+  StackSliceSelectionInfo selection_;
+  bool locked_;
+};

@@ -1,0 +1,13 @@
+// The status bar of the slice editor.
+#include "app/views/vdxsliceeditwidgetstatusbar.h"
+
+#include <QLabel>
+
+VDXSliceEditWidgetStatusBar::VDXSliceEditWidgetStatusBar(QWidget* parent)
+    : VDXSliceWidgetStatusBar(parent), editModeLabel_(addField()) {}
+
+void VDXSliceEditWidgetStatusBar::setEditModeInfo(const QString& text) {
+  editModeLabel_->setText(text);
+}
+
+QString VDXSliceEditWidgetStatusBar::getEditModeInfo() const { return editModeLabel_->text(); }

@@ -1,0 +1,499 @@
+// The slice editor's frame, driven through its real canvas with keys and
+// clicks: commands enabled by the section's selection, the context menu
+// through the prompter, shortcuts without a section, the lock of a running
+// tool, and the tools started, stopped and ended through stand-ins.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/core/vdxeventserver.h"
+#include "app/core/vdximageserver.h"
+#include "app/core/vdxmetatypes.h"
+#include "app/views/vdxsliceeditwidget.h"
+#include "app/views/vdxsliceeditwidgetcanvas.h"
+#include "app/views/vdxsliceeditwidgetmediator.h"
+#include "app/views/vdxsliceeditwidgetmediatordelegate.h"
+#include "app/views/vdxsliceeditwidgetstatusbar.h"
+#include "foundation/progresssubject.h"
+#include "support/coutcapture.h"
+#include "support/qtprinting.h"
+#include "support/recordingmonitor.h"
+#include "support/scriptedprompter.h"
+#include "support/stackfixtures.h"
+#include "support/tempdir.h"
+#include "support/viewtesting.h"
+
+namespace {
+
+// A stand-in for one of the editor's tools: it logs its runs, and one that
+// must keep its section asks the editor for the lock while it runs, as the
+// drawing, snake, vertex and split tools do; the drawing tool also sets a
+// cursor for its run.
+class StandInTool : public VDXSliceEditWidgetMediatorDelegate {
+ public:
+  StandInTool(VDXSliceEditWidgetMediator& mediator, QString name, QStringList& log, bool locks,
+              bool cursor = false)
+      : VDXSliceEditWidgetMediatorDelegate(mediator),
+        name_(std::move(name)),
+        log_(log),
+        locks_(locks),
+        cursor_(cursor) {}
+
+  void activate() override {
+    VDXSliceEditWidgetMediatorDelegate::activate();
+    log_ << name_ + " on";
+    if (cursor_) QGuiApplication::setOverrideCursor(Qt::CrossCursor);
+    if (locks_) getMediator().requestLock(true);
+  }
+  void deactivate() override {
+    VDXSliceEditWidgetMediatorDelegate::deactivate();
+    log_ << name_ + " off";
+    if (cursor_) QGuiApplication::restoreOverrideCursor();
+    if (locks_) getMediator().requestLock(false);
+  }
+  void stop() {
+    if (isActive()) deactivate();
+  }
+
+ private:
+  QString name_;
+  QStringList& log_;
+  bool locks_;
+  bool cursor_;
+};
+
+// Every entry of a menu and of its submenus as "Menu/Submenu/Entry", with
+// " [off]" after a disabled one.
+QStringList menuLines(const QMenu& menu, const QString& prefix = QString()) {
+  QStringList lines;
+  for (QAction* const action : menu.actions()) {
+    const QString path = prefix + action->text();
+    lines << path + (action->isEnabled() ? "" : " [off]");
+    if (action->menu() != nullptr) lines << menuLines(*action->menu(), path + "/");
+  }
+  return lines;
+}
+
+// Answers a context menu by recording what it offers and choosing the
+// entry at a path ("Draw/Manual/poly"), as a user would click through it.
+class MenuPrompter : public ScriptedPrompter {
+ public:
+  std::vector<QStringList> shown;
+  QString choice;
+
+  QAction* exec(QMenu& menu, const QPoint& at) override {
+    ScriptedPrompter::exec(menu, at);
+    shown.push_back(menuLines(menu));
+    QAction* entry = nullptr;
+    const QMenu* level = &menu;
+    for (const QString& step : choice.split('/', Qt::SkipEmptyParts)) {
+      entry = nullptr;
+      for (QAction* const action : level->actions())
+        if (action->text() == step && action->isEnabled()) entry = action;
+      if (entry == nullptr) return nullptr;
+      level = entry->menu();
+    }
+    if (entry != nullptr) entry->trigger();
+    return entry;
+  }
+};
+
+// The lines of one menu level: the entries directly under the path.
+QStringList entriesUnder(const QStringList& lines, const QString& path) {
+  QStringList entries;
+  for (const QString& line : lines)
+    if (line.startsWith(path + "/") && !line.mid(path.size() + 1).contains('/'))
+      entries << line.mid(path.size() + 1);
+  return entries;
+}
+
+// An editor with stand-ins for its ten tools, shown on a section of a
+// 100 x 100 image holding two contours, a line and a point item; the stack
+// also has a contour model without items on the section.
+class SliceEditor : public testing::Test {
+ protected:
+  void SetUp() override {
+    registerVeldraMetaTypes();
+    editor->setStatusBar(statusBar);
+    editor->setToolMaker([this](VDXSliceEditWidgetMediator& m) { return standIns(m); });
+    editor->initialize();
+    editor->setImageServer(server);
+    const ImageSourceFile source = imageSource(dir.path() + "/section.tif", 100, 100);
+    slice = &appendSlice(stack, &source);
+    other = &appendSlice(stack, &source);
+    Model& contours = appendModel(stack, MPrimitive::Polygon, "poly");
+    Model& lines = appendModel(stack, MPrimitive::Polyline, "line");
+    Model& points = appendModel(stack, MPrimitive::Polypoint, "dots");
+    appendModel(stack, MPrimitive::Polygon, "Apoly");
+    first = &addItem(contours, *slice, {{10, 10}, {40, 10}, {40, 40}, {10, 40}});
+    second = &addItem(contours, *slice, {{60, 10}, {90, 10}, {90, 40}});
+    line = &addItem(lines, *slice, {{10, 60}, {50, 60}, {50, 90}});
+    dots = &addItem(points, *slice, {{70, 70}, {80, 80}});
+  }
+  void TearDown() override {
+    while (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::restoreOverrideCursor();
+  }
+
+  VDXSliceEditTools standIns(VDXSliceEditWidgetMediator& m) {
+    VDXSliceEditTools tools;
+    const auto tool = [&](const char* name, bool locks, bool cursor = false) {
+      return new StandInTool(m, name, log, locks, cursor);
+    };
+    // The selection commands read the section first, as the tools do.
+    const auto onSlice = [&m, this](const QString& name) {
+      return [&m, this, name] {
+        m.getCanvas().getSlice();
+        log << name;
+      };
+    };
+    const auto withModel = [this](const QString& name) {
+      return [this, name](const QString& model) { log << name + " " + model; };
+    };
+    StandInTool* const selection = tool("selection", false);
+    StandInTool* const creation = tool("creation", true, true);
+    StandInTool* const snake = tool("snake", true);
+    tools.selection = selection;
+    tools.creation = creation;
+    tools.snake = snake;
+    tools.fourier = tool("fourier", false);
+    tools.reorigin = tool("reorigin", false);
+    tools.resampling = tool("resampling", false);
+    tools.split = tool("split", true);
+    tools.douglasPeucker = tool("douglasPeucker", false);
+    tools.thresholding = tool("thresholding", false);
+    StandInTool* const edition = tool("edition", true);
+    tools.edition = edition;
+    tools.snakeProgress = &snakeProgress;
+    tools.cancelSelection = onSlice("cancelSelection");
+    tools.removeSelection = onSlice("removeSelection");
+    tools.decimateSelection = onSlice("decimateSelection");
+    tools.selectAllModelItems = onSlice("selectAllModelItems");
+    tools.editSelectionProperties = onSlice("editSelectionProperties");
+    tools.selectModelItems = withModel("selectModelItems");
+    tools.convertSelection = withModel("convertSelection");
+    tools.startCreation = [this, creation](const QString& model) {
+      log << "startCreation " + model;
+      creation->activate();
+    };
+    tools.startThresholding = withModel("startThresholding");
+    tools.cancelCreation = [this, creation] {
+      log << "cancelCreation";
+      creation->stop();
+    };
+    tools.cancelEdition = [this, edition] {
+      log << "cancelEdition";
+      edition->stop();
+    };
+    tools.cancelSnake = [this, snake] {
+      log << "cancelSnake";
+      snake->stop();
+    };
+    return tools;
+  }
+
+  VDXSliceEditWidgetMediator& mediator() { return editor->getMediator(); }
+  VDXSliceEditWidgetCanvas& canvas() { return mediator().getCanvas(); }
+  QAction& command(const QString& text) { return *findAction(mediator(), text); }
+
+  // Shows the section with its image and makes the editor the active
+  // window, so that its shortcuts work.
+  void show(StackSlice& shown) {
+    editor->setSlice(shown);
+    ASSERT_TRUE(waitForImage(canvas().getImageProxy()));
+    showUp();
+  }
+  void showUp() {
+    showWithCanvasSize(*editor, canvas(), QSize(200, 200));
+    if (QApplication::activeWindow() == editor.get()) return;
+    QSignalSpy focus(qApp, &QGuiApplication::focusWindowChanged);
+    editor->activateWindow();
+    ASSERT_TRUE(waitUntil(focus, [this] { return QApplication::activeWindow() == editor.get(); }));
+  }
+  // Announces the section's selections on the bus, as the tools do.
+  void announceSelection(StackSlice& changed) {
+    StackSliceSelectionInfo info;
+    info.setSlice(changed);
+    VDXSliceItemSelectionEvent event(changed);
+    event.setSelectionInfo(info);
+    VDXEventServer::notifyEvent(event);
+  }
+  void select(ModelItem& item) {
+    item.getSelection().set(true);
+    announceSelection(*item.getSlice());
+  }
+  void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(&canvas(), static_cast<Qt::Key>(key), modifiers);
+  }
+  // A right click on the canvas, through the window system's path.
+  void rightClick() {
+    QTest::mouseClick(editor->windowHandle(), Qt::RightButton, Qt::NoModifier,
+                      canvas().mapTo(editor.get(), QPoint(100, 100)));
+  }
+  // The names of the commands and menus enabled now, among those that
+  // follow the selection.
+  QStringList enabledEntries() {
+    QStringList names;
+    for (const char* const text :
+         {"Delete", "Edit points", "Decimate", "Decimate (Douglas-Peucker)", "Change origin",
+          "Resample", "Smooth (Fourier)", "Run Snake", "Split contour", "Properties..."})
+      if (command(text).isEnabled()) names << text;
+    MenuPrompter prompter;
+    rightClick();
+    if (!prompter.shown.empty())
+      for (const QString& line : prompter.shown.front())
+        if (!line.contains('/') && !line.endsWith("[off]") && line != "Delete") names << line;
+    return names;
+  }
+
+  QStringList log;
+  ProgressSubject snakeProgress;
+  TempDir dir;
+  Stack stack;
+  StackSlice* slice = nullptr;
+  StackSlice* other = nullptr;
+  ModelItem* first = nullptr;
+  ModelItem* second = nullptr;
+  ModelItem* line = nullptr;
+  ModelItem* dots = nullptr;
+  VDXImageServer server;
+  VDXSliceEditWidgetStatusBar statusBar{nullptr};
+  std::unique_ptr<VDXSliceEditWidget> editor = std::make_unique<VDXSliceEditWidget>(nullptr);
+};
+
+TEST_F(SliceEditor, CommandsAndMenusFollowTheSelectionOfTheShownSection) {
+  show(*slice);
+  struct Case {
+    const char* name;
+    std::vector<std::pair<ModelItem*, int>> selected;  // a vertex, or -1 for all
+    QStringList enabled;  // the commands, then the menus; "Cancel" and "Select all" always
+  };
+  const QStringList polygonTools = {"Decimate (Douglas-Peucker)", "Change origin", "Resample",
+                                    "Smooth (Fourier)",           "Run Snake",     "Split contour"};
+  const Case cases[] = {
+      {"nothing", {}, {"Properties...", "Draw", "Select"}},
+      {"a whole contour",
+       {{first, -1}},
+       QStringList{"Delete", "Edit points", "Decimate"} + polygonTools +
+           QStringList{"Properties...", "Draw", "Edit", "Convert"}},
+      {"part of a contour",
+       {{first, 1}},
+       {"Delete", "Edit points", "Decimate", "Properties...", "Draw", "Edit", "Convert"}},
+      {"a whole line",
+       {{line, -1}},
+       {"Delete", "Edit points", "Decimate", "Decimate (Douglas-Peucker)", "Properties...", "Draw",
+        "Edit", "Convert"}},
+      {"two contours",
+       {{first, -1}, {second, -1}},
+       {"Delete", "Decimate", "Draw", "Edit", "Convert"}},
+      {"a contour and a line", {{first, -1}, {line, -1}}, {"Delete", "Decimate", "Draw", "Edit"}},
+      {"points", {{dots, -1}}, {"Delete", "Edit points", "Decimate", "Draw", "Edit", "Convert"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (ModelItem* const item : {first, second, line, dots}) item->getSelection().set(false);
+    for (const auto& [item, vertex] : c.selected) {
+      if (vertex < 0)
+        item->getSelection().set(true);
+      else
+        item->getSelection().set(true, vertex, false);
+    }
+    announceSelection(*slice);
+    EXPECT_EQ(enabledEntries(), c.enabled);
+    EXPECT_TRUE(command("Cancel").isEnabled());
+    EXPECT_TRUE(command("Select all").isEnabled());
+  }
+
+  // The summary of another section leaves the commands alone.
+  for (ModelItem* const item : {first, second, line, dots}) item->getSelection().set(false);
+  announceSelection(*slice);
+  addItem(*stack.getModel(0), *other, {{1, 1}, {5, 1}, {5, 5}}).getSelection().set(true);
+  announceSelection(*other);
+  EXPECT_FALSE(command("Delete").isEnabled());
+  // Showing a section takes its summary afresh; clearing the view empties
+  // it, so that no section command stays on without a section.
+  editor->setSlice(*other);
+  EXPECT_TRUE(command("Delete").isEnabled());
+  editor->clear();
+  EXPECT_FALSE(command("Delete").isEnabled());
+}
+
+TEST_F(SliceEditor, TheContextMenuOffersTheModelsAndTheOwnersCommands) {
+  QAction properties("Slice properties...");
+  QAction annotate("Annotate slice...");
+  mediator().addContextualMenuAction(&properties);
+  mediator().addContextualMenuAction(&annotate);
+  MenuPrompter prompter;
+  showUp();
+  rightClick();
+  EXPECT_TRUE(prompter.shown.empty()) << "no menu without a section";
+
+  show(*slice);
+  first->getSelection().set(true);
+  announceSelection(*slice);
+  rightClick();
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  const QStringList lines = prompter.shown.back();
+  QStringList top;
+  for (const QString& l : lines)
+    if (!l.contains('/')) top << l;
+  EXPECT_EQ(top, QStringList({"Draw", "Edit", "Select [off]", "Convert", "Delete",
+                              "Slice properties...", "Annotate slice..."}));
+  EXPECT_EQ(entriesUnder(lines, "Draw/Manual"), QStringList({"Apoly", "dots", "line", "poly"}));
+  EXPECT_EQ(entriesUnder(lines, "Draw/Automatic"), QStringList({"Apoly", "poly"}));
+  EXPECT_EQ(
+      entriesUnder(lines, "Edit"),
+      QStringList({"Properties...", "Edit points", "Decimate", "Decimate (Douglas-Peucker)",
+                   "Resample", "Change origin", "Split contour", "Smooth (Fourier)", "Run Snake"}));
+  EXPECT_EQ(entriesUnder(lines, "Convert"),
+            QStringList({"Apoly", "dots [off]", "line [off]", "poly"}));
+
+  // Without a selection, "Select" lists the models on the section, once
+  // each.
+  first->getSelection().set(false);
+  announceSelection(*slice);
+  rightClick();
+  EXPECT_EQ(entriesUnder(prompter.shown.back(), "Select"), QStringList({"dots", "line", "poly"}));
+
+  // Choosing a model to draw first drops the selection, then starts the
+  // tool; the other lists go to their commands.
+  log.clear();
+  for (const char* const choice : {"Draw/Automatic/Apoly", "Select/line", "Draw/Manual/dots"}) {
+    prompter.choice = choice;
+    rightClick();
+  }
+  EXPECT_EQ(log, QStringList({"cancelSelection", "startThresholding Apoly", "selectModelItems line",
+                              "cancelSelection", "startCreation dots", "creation on"}));
+  EXPECT_TRUE(prompter.askedOf("message").empty());
+}
+
+// A name that does not come back from UTF-8 finds no model, so its
+// "Convert" entry is off and "Select" lists nothing of a stack without
+// items on the section.
+TEST_F(SliceEditor, ConvertEntriesOfUnknownNamesAreOffAndSelectCanBeEmpty) {
+  appendModel(stack, MPrimitive::Polygon,
+              "\xff"
+              "bad");
+  show(*other);
+  addItem(*stack.getModel(0), *other, {{1, 1}, {5, 1}, {5, 5}}).getSelection().set(true);
+  announceSelection(*other);
+  MenuPrompter prompter;
+  rightClick();
+  const QStringList lines = prompter.shown.back();
+  int off = 0;
+  for (const QString& entry : entriesUnder(lines, "Convert"))
+    if (entry.endsWith("[off]")) ++off;
+  EXPECT_EQ(off, 3) << "dots, line and the unknown name";
+
+  delete other->getItem(0);
+  announceSelection(*other);
+  rightClick();
+  EXPECT_EQ(entriesUnder(prompter.shown.back(), "Select"), QStringList());
+}
+
+TEST_F(SliceEditor, EscapeAndCtrlAWithoutASectionShowNoBox) {
+  ScriptedPrompter prompter;
+  showUp();
+  key(Qt::Key_Escape);
+  key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(prompter.askedOf("message").empty());
+  EXPECT_EQ(log, QStringList({"cancelCreation", "cancelEdition", "cancelSnake"}));
+
+  log.clear();
+  show(*slice);
+  key(Qt::Key_A, Qt::ControlModifier);
+  key(Qt::Key_Escape);
+  EXPECT_EQ(log, QStringList({"selection on", "selectAllModelItems", "cancelSelection",
+                              "cancelCreation", "cancelEdition", "cancelSnake"}));
+  EXPECT_TRUE(prompter.askedOf("message").empty());
+}
+
+TEST_F(SliceEditor, ShortcutsStartToolsOnlyWhileTheirCommandsAreOn) {
+  show(*slice);
+  log.clear();
+  for (const int k : {Qt::Key_E, Qt::Key_R, Qt::Key_S, Qt::Key_Delete}) key(k);
+  EXPECT_EQ(log, QStringList()) << "nothing selected";
+
+  select(*first);
+  key(Qt::Key_R);
+  findAction(mediator(), "Decimate")->trigger();
+  EXPECT_EQ(log, QStringList({"resampling on", "decimateSelection"}));
+}
+
+// A running tool that keeps its section takes every command but "Cancel"
+// away: shortcuts reach the commands before any tool sees the key.
+TEST_F(SliceEditor, TheLockOfARunningToolLeavesOnlyCancel) {
+  show(*slice);
+  QSignalSpy locks(&mediator(), &VDXSliceEditWidgetMediator::lockRequested);
+  select(*first);
+  log.clear();
+  key(Qt::Key_E);
+  ASSERT_EQ(locks.size(), 1);
+  EXPECT_TRUE(locks[0][0].toBool());
+  EXPECT_EQ(enabledEntries(), QStringList());
+  EXPECT_TRUE(command("Cancel").isEnabled());
+  EXPECT_FALSE(command("Select all").isEnabled());
+
+  // A selection announced meanwhile does not bring them back.
+  second->getSelection().set(true);
+  announceSelection(*slice);
+  for (const int k : {Qt::Key_Delete, Qt::Key_S, Qt::Key_R, Qt::Key_E}) key(k);
+  key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(log, QStringList({"edition on"})) << "the Delete key deleted nothing";
+
+  // Escape ends the edition, and the lock goes with it: the commands
+  // follow the section's selection as it is now.
+  second->getSelection().set(false);
+  key(Qt::Key_Escape);
+  ASSERT_EQ(locks.size(), 2);
+  EXPECT_FALSE(locks[1][0].toBool());
+  EXPECT_TRUE(command("Run Snake").isEnabled());
+  key(Qt::Key_Delete);
+  EXPECT_EQ(log.mid(1), QStringList({"cancelSelection", "cancelCreation", "cancelEdition",
+                                     "edition off", "cancelSnake", "removeSelection"}));
+}
+
+TEST_F(SliceEditor, TheSelectionToolRunsWhileASectionIsShownAndTheSnakeProgressIsRelayed) {
+  RecordingMonitor monitor;
+  mediator().addMonitor(monitor);
+  snakeProgress.notifyProgressed(1, 4);
+  EXPECT_EQ(monitor.events, std::vector<std::string>({"1/4"}));
+
+  EXPECT_EQ(log, QStringList());
+  show(*slice);
+  editor->setSlice(*other);
+  editor->clear();
+  editor->clear();
+  EXPECT_EQ(log, QStringList({"selection on", "selection off"}));
+  mediator().removeMonitor(monitor);
+}
+
+// Closing the editor in the middle of a drawing ends it first: the drawing
+// is dropped, its cursor and its lock are given back, and no tool goes
+// while it runs.
+TEST_F(SliceEditor, ClosingTheEditorWhileDrawingEndsTheDrawing) {
+  show(*slice);
+  MenuPrompter prompter;
+  prompter.choice = "Draw/Manual/poly";
+  rightClick();
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  QSignalSpy locks(&mediator(), &VDXSliceEditWidgetMediator::lockRequested);
+  log.clear();
+  const CoutCapture errors(std::cerr);
+  editor.reset();
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(log, QStringList({"cancelCreation", "creation off", "selection off"}));
+  ASSERT_EQ(locks.size(), 1);
+  EXPECT_FALSE(locks[0][0].toBool());
+  EXPECT_EQ(errors.text(), "");
+}
+
+}  // namespace
