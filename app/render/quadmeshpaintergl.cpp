@@ -11,13 +11,13 @@
 namespace {
 
 template <class T>
-std::array<T, 3> difference(const Vector<T>& p, const Vector<T>& q) {
+std::array<T, 3> vertexDifference(const Vector<T>& p, const Vector<T>& q) {
   return {p[0] - q[0], p[1] - q[1], p[2] - q[2]};
 }
 
 // The unit cross product u x v; zero stays zero.
 template <class T>
-std::array<T, 3> unitCross(const std::array<T, 3>& u, const std::array<T, 3>& v) {
+std::array<T, 3> unitCrossProduct(const std::array<T, 3>& u, const std::array<T, 3>& v) {
   std::array<T, 3> n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
                      u[0] * v[1] - u[1] * v[0]};
   const T length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
@@ -73,8 +73,8 @@ QuadMeshPainterGL<T>::computeNormalBuffer(const QuadMesh<T>& mesh) {
   // The two triangles of the quad a, b, e, d into entries k and k + 1.
   auto quad = [](std::vector<Normal>& row, int k, const Vector<T>& a, const Vector<T>& b,
                  const Vector<T>& d, const Vector<T>& e) {
-    row[k] = unitCross(difference(d, a), difference(b, a));
-    row[k + 1] = unitCross(difference(d, b), difference(e, b));
+    row[k] = unitCrossProduct(vertexDifference(d, a), vertexDifference(b, a));
+    row[k + 1] = unitCrossProduct(vertexDifference(d, b), vertexDifference(e, b));
   };
   for (int r = 0; r + 1 < h; ++r) {
     std::vector<Normal>& row = buffer[r + 1];

@@ -8,14 +8,14 @@
 namespace {
 
 template <class V>
-const V& required(const std::optional<V>& value, const char* where, const char* attribute) {
+const V& requiredAttribute(const std::optional<V>& value, const char* where, const char* attribute) {
   if (!value) throwError<ProgramError>(where, std::string(attribute) + ": undefined attribute");
   return *value;
 }
 
 // The value where both sets hold an equal one, else unset.
 template <class V>
-std::optional<V> common(const std::optional<V>& a, const std::optional<V>& b) {
+std::optional<V> commonValue(const std::optional<V>& a, const std::optional<V>& b) {
   return a && b && *a == *b ? a : std::nullopt;
 }
 
@@ -30,7 +30,7 @@ std::optional<Vector<int>> commonColor(const std::optional<Vector<int>>& a,
 }
 
 template <class V>
-void take(std::optional<V>& target, const std::optional<V>& source) {
+void takeWhenSet(std::optional<V>& target, const std::optional<V>& source) {
   if (source) target = source;
 }
 
@@ -75,17 +75,17 @@ void ShapePainterAttributesGL::clear() {
 }
 
 void ShapePainterAttributesGL::update(const ShapePainterAttributesGL& other) {
-  take(color_, other.color_);
-  take(displayMode_, other.displayMode_);
-  take(lineWidth_, other.lineWidth_);
-  take(transparency_, other.transparency_);
-  take(shininess_, other.shininess_);
-  take(smoothing_, other.smoothing_);
-  take(symbolSize_, other.symbolSize_);
-  take(vertexSymbol_, other.vertexSymbol_);
-  take(visibility_, other.visibility_);
-  take(beginCapFlag_, other.beginCapFlag_);
-  take(endCapFlag_, other.endCapFlag_);
+  takeWhenSet(color_, other.color_);
+  takeWhenSet(displayMode_, other.displayMode_);
+  takeWhenSet(lineWidth_, other.lineWidth_);
+  takeWhenSet(transparency_, other.transparency_);
+  takeWhenSet(shininess_, other.shininess_);
+  takeWhenSet(smoothing_, other.smoothing_);
+  takeWhenSet(symbolSize_, other.symbolSize_);
+  takeWhenSet(vertexSymbol_, other.vertexSymbol_);
+  takeWhenSet(visibility_, other.visibility_);
+  takeWhenSet(beginCapFlag_, other.beginCapFlag_);
+  takeWhenSet(endCapFlag_, other.endCapFlag_);
 }
 
 ShapePainterAttributesGL ShapePainterAttributesGL::intersection(
@@ -93,70 +93,70 @@ ShapePainterAttributesGL ShapePainterAttributesGL::intersection(
   ShapePainterAttributesGL result;
   result.clear();
   result.color_ = commonColor(color_, other.color_);
-  result.displayMode_ = common(displayMode_, other.displayMode_);
-  result.lineWidth_ = common(lineWidth_, other.lineWidth_);
-  result.transparency_ = common(transparency_, other.transparency_);
-  result.shininess_ = common(shininess_, other.shininess_);
-  result.smoothing_ = common(smoothing_, other.smoothing_);
-  result.symbolSize_ = common(symbolSize_, other.symbolSize_);
-  result.vertexSymbol_ = common(vertexSymbol_, other.vertexSymbol_);
-  result.visibility_ = common(visibility_, other.visibility_);
-  result.beginCapFlag_ = common(beginCapFlag_, other.beginCapFlag_);
-  result.endCapFlag_ = common(endCapFlag_, other.endCapFlag_);
+  result.displayMode_ = commonValue(displayMode_, other.displayMode_);
+  result.lineWidth_ = commonValue(lineWidth_, other.lineWidth_);
+  result.transparency_ = commonValue(transparency_, other.transparency_);
+  result.shininess_ = commonValue(shininess_, other.shininess_);
+  result.smoothing_ = commonValue(smoothing_, other.smoothing_);
+  result.symbolSize_ = commonValue(symbolSize_, other.symbolSize_);
+  result.vertexSymbol_ = commonValue(vertexSymbol_, other.vertexSymbol_);
+  result.visibility_ = commonValue(visibility_, other.visibility_);
+  result.beginCapFlag_ = commonValue(beginCapFlag_, other.beginCapFlag_);
+  result.endCapFlag_ = commonValue(endCapFlag_, other.endCapFlag_);
   return result;
 }
 
 const Vector<int>& ShapePainterAttributesGL::getColor() const {
-  return required(color_, "const Vector<int>& ShapePainterAttributesGL::getColor() const",
+  return requiredAttribute(color_, "const Vector<int>& ShapePainterAttributesGL::getColor() const",
                   "Color");
 }
 
 DisplayModeGL ShapePainterAttributesGL::getDisplayMode() const {
-  return required(displayMode_, "DisplayModeGL ShapePainterAttributesGL::getDisplayMode() const",
+  return requiredAttribute(displayMode_, "DisplayModeGL ShapePainterAttributesGL::getDisplayMode() const",
                   "Display mode");
 }
 
 float ShapePainterAttributesGL::getLineWidth() const {
-  return required(lineWidth_, "float ShapePainterAttributesGL::getLineWidth() const",
+  return requiredAttribute(lineWidth_, "float ShapePainterAttributesGL::getLineWidth() const",
                   "Line width");
 }
 
 float ShapePainterAttributesGL::getTransparency() const {
-  return required(transparency_, "float ShapePainterAttributesGL::getTransparency() const",
+  return requiredAttribute(transparency_, "float ShapePainterAttributesGL::getTransparency() const",
                   "Transparency");
 }
 
 float ShapePainterAttributesGL::getShininess() const {
-  return required(shininess_, "float ShapePainterAttributesGL::getShininess() const",
+  return requiredAttribute(shininess_, "float ShapePainterAttributesGL::getShininess() const",
                   "Shininess");
 }
 
 int ShapePainterAttributesGL::getSmoothing() const {
-  return required(smoothing_, "int ShapePainterAttributesGL::getSmoothing() const", "Smoothing");
+  return requiredAttribute(smoothing_, "int ShapePainterAttributesGL::getSmoothing() const", "Smoothing");
 }
 
 float ShapePainterAttributesGL::getSymbolSize() const {
-  return required(symbolSize_, "float ShapePainterAttributesGL::getSymbolSize() const",
+  return requiredAttribute(symbolSize_, "float ShapePainterAttributesGL::getSymbolSize() const",
                   "Symbol size");
 }
 
 VertexSymbolGL ShapePainterAttributesGL::getVertexSymbol() const {
-  return required(vertexSymbol_,
+  return requiredAttribute(vertexSymbol_,
                   "VertexSymbolGL ShapePainterAttributesGL::getVertexSymbol() const",
                   "Vertex symbol");
 }
 
 bool ShapePainterAttributesGL::getVisibility() const {
-  return required(visibility_, "bool ShapePainterAttributesGL::getVisibility() const",
+  return requiredAttribute(visibility_, "bool ShapePainterAttributesGL::getVisibility() const",
                   "Visibility");
 }
 
 bool ShapePainterAttributesGL::getBeginCapFlag() const {
-  return required(beginCapFlag_, "bool ShapePainterAttributesGL::getBeginCapFlag() const",
+  return requiredAttribute(beginCapFlag_, "bool ShapePainterAttributesGL::getBeginCapFlag() const",
                   "Begin cap flag");
 }
 
 bool ShapePainterAttributesGL::getEndCapFlag() const {
-  return required(endCapFlag_, "bool ShapePainterAttributesGL::getEndCapFlag() const",
+  return requiredAttribute(endCapFlag_, "bool ShapePainterAttributesGL::getEndCapFlag() const",
                   "End cap flag");
 }

@@ -130,12 +130,12 @@ void ShapePainterGL<T>::glDrawSphere() const {
 
 namespace {
 
-struct Face {
+struct SolidFace {
   GLfloat normal[3];
   GLfloat corners[4][3];
 };
 
-void drawFaces(GLCalls& gl, GLenum mode, const Face* faces, int count, int corners) {
+void drawSolidFaces(GLCalls& gl, GLenum mode, const SolidFace* faces, int count, int corners) {
   gl.begin(mode);
   for (int f = 0; f < count; ++f) {
     gl.normal(faces[f].normal[0], faces[f].normal[1], faces[f].normal[2]);
@@ -150,7 +150,7 @@ void drawFaces(GLCalls& gl, GLenum mode, const Face* faces, int count, int corne
 template <class T>
 void ShapePainterGL<T>::glDrawCube() const {
   const GLfloat h = symbolRadius() * 0.5f * 1.611992f;
-  const Face faces[6] = {
+  const SolidFace faces[6] = {
       {{0, 0, 1}, {{h, h, h}, {-h, h, h}, {-h, -h, h}, {h, -h, h}}},
       {{1, 0, 0}, {{h, h, h}, {h, -h, h}, {h, -h, -h}, {h, h, -h}}},
       {{0, 0, -1}, {{h, h, -h}, {h, -h, -h}, {-h, -h, -h}, {-h, h, -h}}},
@@ -158,28 +158,28 @@ void ShapePainterGL<T>::glDrawCube() const {
       {{0, 1, 0}, {{h, h, h}, {h, h, -h}, {-h, h, -h}, {-h, h, h}}},
       {{0, -1, 0}, {{h, -h, h}, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}}},
   };
-  drawFaces(GLCalls::current(), GL_QUADS, faces, 6, 4);
+  drawSolidFaces(GLCalls::current(), GL_QUADS, faces, 6, 4);
 }
 
 template <class T>
 void ShapePainterGL<T>::glDrawDiamond() const {
   const GLfloat a = symbolRadius() * 0.5f * 2.3248947f;
   const GLfloat s = 0.70710677f;
-  const Face upper[4] = {
+  const SolidFace upper[4] = {
       {{0, s, s}, {{0, 0, a}, {a, a, 0}, {-a, a, 0}}},
       {{-s, 0, s}, {{0, 0, a}, {-a, a, 0}, {-a, -a, 0}}},
       {{0, -s, s}, {{0, 0, a}, {-a, -a, 0}, {a, -a, 0}}},
       {{s, 0, s}, {{0, 0, a}, {a, -a, 0}, {a, a, 0}}},
   };
-  const Face lower[4] = {
+  const SolidFace lower[4] = {
       {{0, s, -s}, {{0, 0, -a}, {-a, a, 0}, {a, a, 0}}},
       {{s, 0, -s}, {{0, 0, -a}, {a, a, 0}, {a, -a, 0}}},
       {{0, -s, -s}, {{0, 0, -a}, {a, -a, 0}, {-a, -a, 0}}},
       {{-s, 0, -s}, {{0, 0, -a}, {-a, -a, 0}, {-a, a, 0}}},
   };
   GLCalls& gl = GLCalls::current();
-  drawFaces(gl, GL_TRIANGLES, upper, 4, 3);
-  drawFaces(gl, GL_TRIANGLES, lower, 4, 3);
+  drawSolidFaces(gl, GL_TRIANGLES, upper, 4, 3);
+  drawSolidFaces(gl, GL_TRIANGLES, lower, 4, 3);
 }
 
 template <class T>
@@ -191,16 +191,16 @@ void ShapePainterGL<T>::glDrawTetrahedron() const {
                 v4[3] = {0, 0, 3 * c};
   const auto face = [](const GLfloat(&n)[3], const GLfloat(&p)[3], const GLfloat(&q)[3],
                        const GLfloat(&r)[3]) {
-    return Face{{n[0], n[1], n[2]},
+    return SolidFace{{n[0], n[1], n[2]},
                 {{p[0], p[1], p[2]}, {q[0], q[1], q[2]}, {r[0], r[1], r[2]}, {0, 0, 0}}};
   };
-  const Face faces[4] = {
+  const SolidFace faces[4] = {
       face({0.0f, 0.0f, -1.0f}, v1, v2, v3),
       face({-0.81649661f, 0.47140452f, 0.33333334f}, v4, v2, v1),
       face({0.81649661f, 0.47140452f, 0.33333334f}, v4, v3, v2),
       face({0.0f, -0.94280905f, 0.33333334f}, v4, v1, v3),
   };
-  drawFaces(GLCalls::current(), GL_TRIANGLES, faces, 4, 3);
+  drawSolidFaces(GLCalls::current(), GL_TRIANGLES, faces, 4, 3);
 }
 
 #define VELDRA_INSTANTIATE(T) template class ShapePainterGL<T>;
