@@ -163,7 +163,9 @@ TEST(ModelPainters, DotAndCurveModelsDrawEachContour) {
     RecordingGLCalls gl;
     painter.glDraw();
     EXPECT_EQ(countPrimitives(gl, c.primitive), c.count);
-    if (c.mode == RenderingMode::Dot) EXPECT_EQ(gl.count("gluSphere"), 20);
+    if (c.mode == RenderingMode::Dot) {
+      EXPECT_EQ(gl.count("gluSphere"), 20);
+    }
   }
 }
 
