@@ -4,13 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <cstdio>
+
+#include "app/core/vdxwaitcursor.h"
 
 namespace {
 
@@ -128,8 +127,7 @@ QString VDXRenderingVideoThread::failure(const QString& what, const QString& det
 }
 
 QString VDXRenderingVideoThread::makeVideo() {
-  QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+  const VDXWaitCursor waiting;
 
   const QString program = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
   if (program.isEmpty())
