@@ -1,6 +1,7 @@
 // The frames of a video recording and their encoding.
 #include "app/render/vdxrenderingvideothread.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
