@@ -21,6 +21,7 @@
 #include "app/models/vdxmodelexchangedialog.h"
 #include "app/models/vdxmodelfilterdialog.h"
 #include "app/registration/vdxregistrationwindow.h"
+#include "app/render/vdxrenderingwindow.h"
 #include "app/shell/vdxrootsliceeditwidget.h"
 #include "app/shell/vdxrootsliceeditwidgetmediator.h"
 #include "app/shell/vdxrootstatusbar.h"
@@ -178,18 +179,17 @@ void VDXRootMediator::createEditActions() {
 
 // The windows of other parts of the program open from these rows: each row
 // without work stays disabled until its window is wired by giving it its
-// work (the rule is already the one the window needs).
-//   "Reconstruct": VDXRenderingWindow on the current stack after
-//     updateReconstruction() (3-D rendering part);
-//   "Find spots": VDXSpotExtractionProcess on the editor's canvas and the
-//     current stack; "Normalize": VDXFusionWindow (fusion part).
+// work (the rule is already the one the window needs): "Find spots", a
+// VDXSpotExtractionProcess on the editor's canvas and the current stack,
+// and "Normalize", a VDXFusionWindow (fusion part).
 void VDXRootMediator::createProcessActions() {
   const auto hasStack = [this] { return stack_ != nullptr; };
   const auto severalStacks = [this] { return openStackCount() > 1; };
   registerAction_ =
       addCommand({"Register", "registration", {}, [this] { registerCurrentStack(); },
                   [this] { return stack_ != nullptr && stack_->getNumSlices() > 1; }});
-  reconstructAction_ = addCommand({"Reconstruct", "threedimensions", {}, {}, hasStack});
+  reconstructAction_ = addCommand(
+      {"Reconstruct", "threedimensions", {}, [this] { renderCurrentStack(); }, hasStack});
   findSpotsAction_ = addCommand({"Find spots", {}, {}, {}, hasStack});
   normalizeAction_ = addCommand({"Normalize", {}, {}, {}, severalStacks});
   transferModelsAction_ = addCommand(
@@ -617,6 +617,11 @@ void VDXRootMediator::runSliceAnnotationDialog() {
   VDXStackAnnotationDialog dialog(nullptr);
   dialog.setSlice(*slice);
   VDXPrompter::current().exec(dialog);
+}
+
+void VDXRootMediator::renderCurrentStack() {
+  // Its own window from then on: it goes when it closes.
+  if (stack_ != nullptr) VDXRenderingWindow::open(*stack_);
 }
 
 void VDXRootMediator::runStackModelExchangeDialog() {

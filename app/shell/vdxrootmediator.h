@@ -139,6 +139,8 @@ class VDXRootMediator : public QObject, private VDXEventClient {
   void redo();
   void stackHistoryChange();
 
+  // A 3-D rendering window on the current stack.
+  void renderCurrentStack();
   // The model transfer dialog over the open stacks.
   void runStackModelExchangeDialog();
   // The model filter dialog on the current stack.

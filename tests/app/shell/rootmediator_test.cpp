@@ -1,7 +1,7 @@
 // The root mediator: which commands are enabled in each state of the
 // window (the section lock included), the current section as sections are
-// deleted and brought back, the registration, filter, transfer and
-// analysis windows, commands that find nothing to act on, and the distance listing of "Quenta action1".
+// deleted and brought back, the registration, filter, transfer, analysis
+// and rendering windows, commands that find nothing to act on, and the distance listing of "Quenta action1".
 #include "app/shell/vdxrootmediator.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "app/core/vdxstepguard.h"
 #include "app/models/vdxanalysiswindow.h"
 #include "app/registration/vdxregistrationwindow.h"
+#include "app/render/vdxrenderingwindow.h"
 #include "app/shell/vdxrootbrowser.h"
 #include "app/shell/vdxrootsliceeditwidget.h"
 #include "app/shell/vdxrootsliceeditwidgetmediator.h"
@@ -71,8 +72,8 @@ void recordStep(VDXStack& stack) {
   step.close();
 }
 
-// The commands of windows not wired yet (the model dialog, 3-D rendering,
-// fusion, spots) stay disabled in every state, whatever their rule.
+// The commands of windows not wired yet (the model dialog, fusion, spots)
+// stay disabled in every state, whatever their rule.
 TEST_F(RootCommands, EnablingFollowsTheStatesOfTheWindow) {
   VDXRootMediator& mediator = window.getMediator();
   EXPECT_EQ(enabledSorted(window), plus(alwaysEnabled, {})) << "no stack";
@@ -84,7 +85,7 @@ TEST_F(RootCommands, EnablingFollowsTheStatesOfTheWindow) {
             plus(alwaysEnabled, {"Save stack as...", "Close stack", "Close all", "Display overview",
                                  "Insert slice...", "Delete slice", "Stack properties...",
                                  "Slice properties...", "Annotate stack...", "Annotate slice...",
-                                 "Filter models...", "Run"}))
+                                 "Reconstruct", "Filter models...", "Run"}))
       << "one section, not modified";
 
   VDXStack& empty = openStack("empty", 0);
@@ -92,8 +93,8 @@ TEST_F(RootCommands, EnablingFollowsTheStatesOfTheWindow) {
   EXPECT_EQ(enabledSorted(window),
             plus(alwaysEnabled, {"Save stack as...", "Close stack", "Close all",
                                  "Select first slice", "Select last slice", "Insert slice...",
-                                 "Stack properties...", "Annotate stack...", "Transfer models...",
-                                 "Filter models...", "Run"}))
+                                 "Stack properties...", "Annotate stack...", "Reconstruct",
+                                 "Transfer models...", "Filter models...", "Run"}))
       << "empty stack, a second one open";
 
   // A second window sees both stacks open and has none current.
@@ -110,8 +111,8 @@ TEST_F(RootCommands, EnablingFollowsTheStatesOfTheWindow) {
                       "Display overview", "Select first slice", "Select last slice",
                       "Select next slice", "Select previous slice", "Undo", "Insert slice...",
                       "Delete slice", "Stack properties...", "Slice properties...",
-                      "Annotate stack...", "Annotate slice...", "Register", "Transfer models...",
-                      "Filter models...", "Run"});
+                      "Annotate stack...", "Annotate slice...", "Register", "Reconstruct",
+                      "Transfer models...", "Filter models...", "Run"});
   EXPECT_EQ(enabledSorted(window), unlocked) << "middle of three, modified, undoable";
 
   // An editing tool of this window holds the section: this window keeps
@@ -203,9 +204,10 @@ TEST_F(RootCommands, RegisterOpensOneWindowPerStack) {
   EXPECT_EQ(registrationWindows(), 1);
 }
 
-// The models part's windows open on the current stack: the filter and
-// transfer dialogs modally, the analysis window beside the root window.
-TEST_F(RootCommands, ModelWindowsOpenOnTheCurrentStack) {
+// The windows of the models and 3-D rendering parts open on the current
+// stack: the filter and transfer dialogs modally, the analysis and
+// rendering windows beside the root window.
+TEST_F(RootCommands, ModelAndRenderingWindowsOpenOnTheCurrentStack) {
   VDXStack& stack = openStack("m", 2);
   openStack("other", 1);
   window.getMediator().setStack(stack);
@@ -215,10 +217,15 @@ TEST_F(RootCommands, ModelWindowsOpenOnTheCurrentStack) {
   EXPECT_EQ(prompter.askedOf("dialog")[0].title, "Filtering models");
   EXPECT_EQ(prompter.askedOf("dialog")[1].title, "Model transfer");
   command("Run").trigger();
+  command("Reconstruct").trigger();
   int analyses = 0;
-  for (QWidget* const w : QApplication::topLevelWidgets())
+  int renderings = 0;
+  for (QWidget* const w : QApplication::topLevelWidgets()) {
     analyses += qobject_cast<VDXAnalysisWindow*>(w) != nullptr && w->isVisible() ? 1 : 0;
+    renderings += qobject_cast<VDXRenderingWindow*>(w) != nullptr && w->isVisible() ? 1 : 0;
+  }
   EXPECT_EQ(analyses, 1);
+  EXPECT_EQ(renderings, 1);
 }
 
 // Without the stack or section they need, commands do nothing and ask
