@@ -5,7 +5,7 @@
 #include "app/core/vdxitemverticeschangeaction.h"
 #include "app/core/vdxprompter.h"
 #include "app/core/vdxstepguard.h"
-#include "app/tools/vdxtoolsupport.h"
+#include "app/tools/vdxedittoolsupport.h"
 #include "app/views/vdxsliceeditwidgetcanvas.h"
 #include "stack/modelitem.h"
 
@@ -45,7 +45,7 @@ void VDXContourPreview::restoreOriginal() {
 void VDXContourPreview::store() {
   auto change = std::make_unique<VDXItemVerticesChangeAction>(original_);
   change->setVertices(preview_->getVertices());
-  VDXActionHistory& history = detail::historyOf(*original_.getSlice());
+  VDXActionHistory& history = detail::stackHistory(*original_.getSlice());
   VDXStepGuard step(history);
   change->apply();
   history.push(std::move(change), false);

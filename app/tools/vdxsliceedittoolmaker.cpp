@@ -2,7 +2,14 @@
 #include "app/tools/vdxsliceedittoolmaker.h"
 
 #include "app/tools/vdxsliceeditwidgetmediatorcreationdelegate.h"
+#include "app/tools/vdxsliceeditwidgetmediatordouglaspeuckerdecimationdelegate.h"
 #include "app/tools/vdxsliceeditwidgetmediatoreditiondelegate.h"
+#include "app/tools/vdxsliceeditwidgetmediatorfourierdelegate.h"
+#include "app/tools/vdxsliceeditwidgetmediatorreorigindelegate.h"
+#include "app/tools/vdxsliceeditwidgetmediatorresamplingdelegate.h"
+#include "app/tools/vdxsliceeditwidgetmediatorsnakedelegate.h"
+#include "app/tools/vdxsliceeditwidgetmediatorsplitdelegate.h"
+#include "app/tools/vdxsliceeditwidgetmediatorthresholdingdelegate.h"
 
 namespace {
 
@@ -35,15 +42,40 @@ void addCreationTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& to
   tools.cancelCreation = [creation] { creation->cancel(); };
 }
 
-// The tools still to come: until they are built here, their commands do
-// nothing.
-void addSnakeTool(VDXSliceEditWidgetMediator&, VDXSliceEditTools&) {}
-void addFourierTool(VDXSliceEditWidgetMediator&, VDXSliceEditTools&) {}
-void addReoriginTool(VDXSliceEditWidgetMediator&, VDXSliceEditTools&) {}
-void addResamplingTool(VDXSliceEditWidgetMediator&, VDXSliceEditTools&) {}
-void addSplitTool(VDXSliceEditWidgetMediator&, VDXSliceEditTools&) {}
-void addDouglasPeuckerTool(VDXSliceEditWidgetMediator&, VDXSliceEditTools&) {}
-void addThresholdingTool(VDXSliceEditWidgetMediator&, VDXSliceEditTools&) {}
+void addSnakeTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& tools) {
+  auto* const snake = new VDXSliceEditWidgetMediatorSnakeDelegate(mediator);
+  tools.snake = snake;
+  tools.snakeProgress = snake;
+  tools.cancelSnake = [snake] { snake->cancel(); };
+}
+
+void addFourierTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& tools) {
+  tools.fourier = new VDXSliceEditWidgetMediatorFourierDelegate(mediator);
+}
+
+void addReoriginTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& tools) {
+  tools.reorigin = new VDXSliceEditWidgetMediatorReoriginDelegate(mediator);
+}
+
+void addResamplingTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& tools) {
+  tools.resampling = new VDXSliceEditWidgetMediatorResamplingDelegate(mediator);
+}
+
+void addSplitTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& tools) {
+  tools.split = new VDXSliceEditWidgetMediatorSplitDelegate(mediator);
+}
+
+void addDouglasPeuckerTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& tools) {
+  tools.douglasPeucker = new VDXSliceEditWidgetMediatorDouglasPeuckerDecimationDelegate(mediator);
+}
+
+void addThresholdingTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& tools) {
+  auto* const thresholding = new VDXSliceEditWidgetMediatorThresholdingDelegate(mediator);
+  tools.thresholding = thresholding;
+  tools.startThresholding = [thresholding](const QString& model) {
+    thresholding->activate(model);
+  };
+}
 
 void addEditionTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& tools) {
   auto* const edition = new Edition(mediator);

@@ -13,7 +13,7 @@
 #include "app/core/vdxstepguard.h"
 #include "app/tools/vdxrunprogress.h"
 #include "app/tools/vdxtoolrun.h"
-#include "app/tools/vdxtoolsupport.h"
+#include "app/tools/vdxedittoolsupport.h"
 #include "app/views/vdxsliceeditwidgetcanvas.h"
 #include "app/views/vdxsliceeditwidgetmediator.h"
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
@@ -189,7 +189,7 @@ void VDXSliceEditWidgetMediatorSnakeDelegate::run() {
   overStack_ = config_->getRunOverStack();
   Range range{0, 0};
   if (overStack_ && !askRange(range)) return;
-  VDXActionHistory& history = detail::historyOf(*source_->getSlice());
+  VDXActionHistory& history = detail::stackHistory(*source_->getSlice());
   driver_.reset();
   const WaitCursor wait;
   const RunNotices notices(*this);

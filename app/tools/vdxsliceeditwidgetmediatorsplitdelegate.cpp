@@ -11,7 +11,7 @@
 #include "app/core/vdxitemdeletionaction.h"
 #include "app/core/vdxstepguard.h"
 #include "app/tools/vdxtoolrun.h"
-#include "app/tools/vdxtoolsupport.h"
+#include "app/tools/vdxedittoolsupport.h"
 #include "app/views/vdxsliceeditwidgetcanvas.h"
 #include "app/views/vdxsliceeditwidgetmediator.h"
 #include "stack/modelitem.h"
@@ -124,7 +124,7 @@ std::vector<Curve<int>> VDXSliceEditWidgetMediatorSplitDelegate::cutContour(
 void VDXSliceEditWidgetMediatorSplitDelegate::splitModelItem(const Curve<int>& line) {
   const std::vector<Curve<int>> pieces = cutContour(Curve<int>(item_->getVertices(), false), line);
   if (pieces.empty()) return;
-  VDXActionHistory& history = detail::historyOf(*item_->getSlice());
+  VDXActionHistory& history = detail::stackHistory(*item_->getSlice());
   VDXStepGuard step(history);
   for (const Curve<int>& piece : pieces) {
     auto item = std::make_unique<ModelItem>();

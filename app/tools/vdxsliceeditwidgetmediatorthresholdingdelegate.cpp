@@ -12,13 +12,15 @@
 #include "app/core/vdxstepguard.h"
 #include "app/tools/vdxrunprogress.h"
 #include "app/tools/vdxtoolrun.h"
-#include "app/tools/vdxtoolsupport.h"
+#include "app/tools/vdxedittoolsupport.h"
+#include "app/tools/vdxmodelbyname.h"
 #include "app/views/vdxsliceeditwidgetcanvas.h"
 #include "app/views/vdxsliceeditwidgetmediator.h"
 #include "image/pixelmatrix.h"
 #include "processing/isodatathresholding.h"
 #include "processing/sumfilter.h"
 #include "stack/modelitem.h"
+#include "stack/stack.h"
 #include "stack/stackslice.h"
 
 namespace {
@@ -117,7 +119,7 @@ VDXSliceEditWidgetMediatorThresholdingDelegate::~VDXSliceEditWidgetMediatorThres
 
 void VDXSliceEditWidgetMediatorThresholdingDelegate::activate(const QString& modelName) {
   Stack* const stack = getMediator().getCanvas().getSlice().getStack();
-  Model* const model = stack != nullptr ? detail::findModel(*stack, modelName) : nullptr;
+  Model* const model = stack != nullptr ? findModelByName(*stack, modelName) : nullptr;
   if (model == nullptr) return;
   VDXSliceEditWidgetMediatorDelegate::activate();
   model_ = model;
@@ -142,14 +144,8 @@ void VDXSliceEditWidgetMediatorThresholdingDelegate::mousePressEvent(QMouseEvent
   event->accept();
   if (event->buttons() != Qt::LeftButton) return;
   VDXSliceEditWidgetCanvas& canvas = getMediator().getCanvas();
-  const VDXImageProxy& proxy = canvas.getImageProxy();
-  if (!proxy.hasImage()) return;
   const QPoint at = event->position().toPoint();
-  const QPoint pixel = canvas.convertToImagePosition(at);
-  const Image& image = proxy.getImage();
-  if (pixel.x() < 0 || pixel.y() < 0 || pixel.x() >= image.getWidth() ||
-      pixel.y() >= image.getHeight())
-    return;
+  if (!detail::imagePixelAt(canvas, at)) return;
   if (!firstCorner_) {
     firstCorner_ = std::make_unique<QPoint>(at);
     rubberBand_ = new QRubberBand(QRubberBand::Rectangle, &canvas);
@@ -240,7 +236,7 @@ void VDXSliceEditWidgetMediatorThresholdingDelegate::run() {
   // The model may have gone while the dialogs were open (the tool holds no
   // lock, so the model dialog stays usable).
   Stack* const stack = slice.getStack();
-  if (stack == nullptr || !detail::holdsModel(*stack, *model_)) return;
+  if (stack == nullptr || stack->findModel(*model_) < 0) return;
 
   auto item = std::make_unique<ModelItem>();
   item->setModel(*model_);
@@ -248,7 +244,7 @@ void VDXSliceEditWidgetMediatorThresholdingDelegate::run() {
   item->setVertices(imageVertices(outline));
   item->setClockwise(false);
   ModelItem& stored = *item;
-  VDXActionHistory& history = detail::historyOf(slice);
+  VDXActionHistory& history = detail::stackHistory(slice);
   VDXStepGuard step(history);
   auto creation = std::make_unique<VDXItemCreationAction>(stored);
   creation->apply();
