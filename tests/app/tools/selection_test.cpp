@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QRubberBand>
+#include <optional>
 
 #include "app/core/vdxeventclient.h"
 #include "app/core/vdxeventserver.h"
@@ -68,6 +69,9 @@ class Selecting : public testing::Test {
   }
 
   EditedStack edited;
+  // A stack of one 800 x 800 section, for the tests at small zooms; made
+  // before the editor, which must not outlive what it shows.
+  std::optional<EditedStack> largeStack;
   ModelItem* square = nullptr;
   ModelItem* triangle = nullptr;
   ModelItem* line = nullptr;
@@ -128,7 +132,7 @@ TEST_F(Selecting, ClicksToggleWhatTheyHitAndClearTheRest) {
 // The tolerance is the preference (10) plus trunc(1 / zoom) image pixels:
 // 14 at zoom 0.25, where only every fourth pixel is under a canvas point.
 TEST_F(Selecting, AtZoomOneQuarterAPointFourteenPixelsAwayIsHitAndOneFifteenAwayIsNot) {
-  EditedStack large(800, 800, 1);
+  EditedStack& large = largeStack.emplace(800, 800, 1);
   ModelItem& near = addItem(*large.points, large.slice(), Pixels{{414, 400}});
   ModelItem& far = addItem(*large.points, large.slice(), Pixels{{400, 615}});
   ASSERT_TRUE(editor.show(large.slice()));
