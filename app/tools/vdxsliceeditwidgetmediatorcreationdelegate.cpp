@@ -37,8 +37,7 @@ VDXSliceEditWidgetMediatorCreationDelegate::VDXSliceEditWidgetMediatorCreationDe
   setBlocking(true);
 }
 
-VDXSliceEditWidgetMediatorCreationDelegate::~VDXSliceEditWidgetMediatorCreationDelegate() =
-    default;
+VDXSliceEditWidgetMediatorCreationDelegate::~VDXSliceEditWidgetMediatorCreationDelegate() = default;
 
 void VDXSliceEditWidgetMediatorCreationDelegate::activate(const QString& model) {
   if (isActive()) return;
@@ -231,5 +230,6 @@ void VDXSliceEditWidgetMediatorCreationDelegate::keyPressEvent(QKeyEvent* event)
 }
 
 bool VDXSliceEditWidgetMediatorCreationDelegate::drawsWhileMoving() const {
-  return item_ != nullptr && item_->getModel()->getProperties().getGeometry() != MPrimitive::Polypoint;
+  return item_ != nullptr &&
+         item_->getModel()->getProperties().getGeometry() != MPrimitive::Polypoint;
 }

@@ -71,16 +71,16 @@ VDXSliceEditWidgetMediatorEditionDelegate::VDXSliceEditWidgetMediatorEditionDele
 VDXSliceEditWidgetMediatorEditionDelegate::~VDXSliceEditWidgetMediatorEditionDelegate() = default;
 
 void VDXSliceEditWidgetMediatorEditionDelegate::createActions() {
-  const auto modeAction = [this](const char* text, const char* icon, void (
-                                     VDXSliceEditWidgetMediatorEditionDelegate::*slot)()) {
+  const auto modeAction = [this](const char* text, const char* icon,
+                                 void (VDXSliceEditWidgetMediatorEditionDelegate::*slot)()) {
     auto* const action = new QAction(VDXIcon::get(icon), QString::fromLatin1(text), this);
     action->setObjectName(QString::fromLatin1(icon));
     action->setCheckable(true);
     VDXGuiGuard::connect(action, &QAction::triggered, this, slot);
     return action;
   };
-  moveAction_ =
-      modeAction("Move points", "moveVertex", &VDXSliceEditWidgetMediatorEditionDelegate::setMoveMode);
+  moveAction_ = modeAction("Move points", "moveVertex",
+                           &VDXSliceEditWidgetMediatorEditionDelegate::setMoveMode);
   insertAction_ = modeAction("Insert points", "insertVertex",
                              &VDXSliceEditWidgetMediatorEditionDelegate::setInsertMode);
   deleteAction_ = modeAction("Delete points", "deleteVertex",
@@ -88,7 +88,8 @@ void VDXSliceEditWidgetMediatorEditionDelegate::createActions() {
   moveAction_->setChecked(true);
   auto* const modes = new QActionGroup(this);
   modes->setExclusive(true);
-  for (QAction* const action : {moveAction_, insertAction_, deleteAction_}) modes->addAction(action);
+  for (QAction* const action : {moveAction_, insertAction_, deleteAction_})
+    modes->addAction(action);
   endAction_ = new QAction(QStringLiteral("End edition"), this);
   VDXGuiGuard::connect(endAction_, &QAction::triggered, this,
                        &VDXSliceEditWidgetMediatorEditionDelegate::cancel);

@@ -2,6 +2,7 @@
 #include "app/tools/vdxsliceeditwidgetmediatorselectiondelegate.h"
 
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "app/core/vdxactionhistory.h"
 #include "app/core/vdxitemdeletionaction.h"
@@ -23,9 +24,7 @@
 
 namespace {
 
-QString nameOf(const ModelItem& item) {
-  return QString::fromStdString(item.getModel()->getName());
-}
+QString nameOf(const ModelItem& item) { return QString::fromStdString(item.getModel()->getName()); }
 
 }  // namespace
 
@@ -221,13 +220,13 @@ void VDXSliceEditWidgetMediatorSelectionDelegate::decimateSelection() {
     auto change = std::make_unique<VDXItemVerticesChangeAction>(item);
     change->setVertices(*decimated);
     history.push(std::move(change), true);
-    VDXPrompter::current().message(QMessageBox::Information, nullptr,
-                                   QStringLiteral("Contour decimation"),
-                                   nameOf(item) + QStringLiteral("\n\nRemoved %1 vertices out of %2 (%3%)")
-                                                      .arg(removed)
-                                                      .arg(before)
-                                                      .arg(removed * 100 / before),
-                                   QMessageBox::Ok, QMessageBox::NoButton, Qt::PlainText);
+    VDXPrompter::current().message(
+        QMessageBox::Information, nullptr, QStringLiteral("Contour decimation"),
+        nameOf(item) + QStringLiteral("\n\nRemoved %1 vertices out of %2 (%3%)")
+                           .arg(removed)
+                           .arg(before)
+                           .arg(removed * 100 / before),
+        QMessageBox::Ok, QMessageBox::NoButton, Qt::PlainText);
   }
   step.close();
 }
@@ -269,7 +268,11 @@ void VDXSliceEditWidgetMediatorSelectionDelegate::mouseMoveEvent(QMouseEvent* ev
     rubberBand_->setWindowOpacity(0.5);
     rubberBand_->show();
   }
-  rubberBand_->setGeometry(QRect(*pressPoint_, at).normalized());
+  // Both corners inside, whichever way the drag goes (QRect::normalized
+  // would leave the press point out of a band dragged up or left).
+  rubberBand_->setGeometry(
+      QRect(QPoint(std::min(pressPoint_->x(), at.x()), std::min(pressPoint_->y(), at.y())),
+            QPoint(std::max(pressPoint_->x(), at.x()), std::max(pressPoint_->y(), at.y()))));
   event->accept();
 }
 
@@ -284,11 +287,9 @@ void VDXSliceEditWidgetMediatorSelectionDelegate::mouseReleaseEvent(QMouseEvent*
   VDXSliceEditWidgetCanvas& canvas = getMediator().getCanvas();
   const QRect band = rubberBand_->geometry();
   endRubberBand();
-  selectItemsWithinBox(BoundingBox<int>(
-      canvas.convertToVectori(canvas.convertToImagePosition(band.topLeft())),
-      canvas.convertToVectori(canvas.convertToImagePosition(band.bottomRight()))));
+  selectItemsWithinBox(
+      BoundingBox<int>(canvas.convertToVectori(canvas.convertToImagePosition(band.topLeft())),
+                       canvas.convertToVectori(canvas.convertToImagePosition(band.bottomRight()))));
 }
 
-void VDXSliceEditWidgetMediatorSelectionDelegate::endRubberBand() {
-  delete rubberBand_.data();
-}
+void VDXSliceEditWidgetMediatorSelectionDelegate::endRubberBand() { delete rubberBand_.data(); }
