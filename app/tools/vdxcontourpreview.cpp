@@ -47,8 +47,7 @@ void VDXContourPreview::store() {
   change->setVertices(preview_->getVertices());
   VDXActionHistory& history = detail::stackHistory(*original_.getSlice());
   VDXStepGuard step(history);
-  change->apply();
-  history.push(std::move(change), false);
+  history.push(std::move(change), true);
   step.close();
 }
 

@@ -270,9 +270,8 @@ void VDXSliceEditWidgetMediatorSnakeDelegate::runOverSlice(StackSlice& slice,
   contour = snake_.getCurve();
   updateSnakeItem();
   auto creation = std::make_unique<VDXItemCreationAction>(*snakeItem_);
-  creation->apply();
   static_cast<void>(snakeItem_.release());
-  history.push(std::move(creation), false);
+  history.push(std::move(creation), true);
 }
 
 void VDXSliceEditWidgetMediatorSnakeDelegate::initPixelMatrix(const StackSlice& slice) {

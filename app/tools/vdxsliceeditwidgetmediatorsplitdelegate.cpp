@@ -132,12 +132,9 @@ void VDXSliceEditWidgetMediatorSplitDelegate::splitModelItem(const Curve<int>& l
     item->setSlice(*item_->getSlice());
     item->setVertices(piece);
     auto creation = std::make_unique<VDXItemCreationAction>(*item);
-    creation->apply();
     static_cast<void>(item.release());
-    history.push(std::move(creation), false);
+    history.push(std::move(creation), true);
   }
-  auto deletion = std::make_unique<VDXItemDeletionAction>(*item_);
-  deletion->apply();
-  history.push(std::move(deletion), false);
+  history.push(std::make_unique<VDXItemDeletionAction>(*item_), true);
   step.close();
 }

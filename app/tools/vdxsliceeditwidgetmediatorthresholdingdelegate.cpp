@@ -247,9 +247,8 @@ void VDXSliceEditWidgetMediatorThresholdingDelegate::run() {
   VDXActionHistory& history = detail::stackHistory(slice);
   VDXStepGuard step(history);
   auto creation = std::make_unique<VDXItemCreationAction>(stored);
-  creation->apply();
   static_cast<void>(item.release());
-  history.push(std::move(creation), false);
+  history.push(std::move(creation), true);
   step.close();
   prompter.message(QMessageBox::Information, &canvas, kResultTitle,
                    QString::asprintf("Curve created with %d vertices", stored.getSize()));
