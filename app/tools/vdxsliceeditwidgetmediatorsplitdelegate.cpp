@@ -115,9 +115,16 @@ std::vector<Curve<int>> VDXSliceEditWidgetMediatorSplitDelegate::cutContour(
   const std::vector<int> crossings = contour.intersectionIndexes(line, 0, 1);
   if (crossings.size() < 2) return {};
   std::vector<Curve<int>> pieces = contour.split(crossings);
-  const bool thin = std::any_of(pieces.begin(), pieces.end(),
-                                [](const Curve<int>& piece) { return piece.getSize() < 3; });
-  if (thin) return {};
+  // Pairs of crossings taken in contour order may not face each other
+  // across the contour (a line through both arms of a U pairs the arms'
+  // inner sides): the piece cut off between them then lies outside the
+  // contour, turning the other way, or is flat.
+  const bool positive = contour.twiceArea(0, 1) > 0;
+  const bool unsound = std::any_of(pieces.begin(), pieces.end(), [&](const Curve<int>& piece) {
+    const int area = piece.twiceArea(0, 1);
+    return piece.getSize() < 3 || area == 0 || (area > 0) != positive;
+  });
+  if (unsound) return {};
   return pieces;
 }
 
