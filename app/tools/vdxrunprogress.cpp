@@ -11,6 +11,9 @@ VDXRunProgress::VDXRunProgress(QWidget* parent, const QString& title, unsigned i
   // record of a Cancel.
   dialog_.setAutoReset(false);
   ProgressSubject::addMonitor(dialog_);
+  // Shown at once, so that the user's input reaches no other window while
+  // the run processes events.
+  dialog_.show();
 }
 
 VDXRunProgress::~VDXRunProgress() { ProgressSubject::removeMonitor(dialog_); }

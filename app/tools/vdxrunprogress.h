@@ -14,8 +14,9 @@
 // computation that is notifying (through the relay), and from then on the
 // relay passes nothing on, so the dialog stays closed while the
 // computation winds down; the owner asks wasCanceled() between parts.
-// The dialog is modal over the parent and processes pending events, the
-// user's included, at most every 40 ms. GUI thread only.
+// The dialog is modal over the parent and shown from the start; it
+// processes pending events, the user's included, at most every 40 ms.
+// GUI thread only.
 class VDXRunProgress : public ProgressProxy {
  public:
   VDXRunProgress(QWidget* parent, const QString& title, unsigned int parts);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
@@ -109,7 +110,9 @@ class EditedSections {
   VDXSliceEditWidgetCanvas& canvas() { return editor.getMediator().getCanvas(); }
   template <class Tool>
   Tool& tool() {
-    return *editor.getMediator().findChild<Tool*>();
+    for (QObject* const child : editor.getMediator().children())
+      if (auto* const found = dynamic_cast<Tool*>(child)) return *found;
+    std::abort();
   }
   // Takes the last run's items back out of the stack.
   void undo() {
@@ -168,18 +171,16 @@ struct ThresholdScene {
   ThresholdScene() { sections.show(0); }
 };
 
-ThresholdScene& thresholdScene() {
-  static ThresholdScene scene;
-  return scene;
-}
 
 // The rectangle across the disc's left edge, in canvas pixels of the
 // 512-pixel canvas (zoom 1/8).
 const QPoint kBandFrom(20, 200);
 const QPoint kBandTo(200, 312);
 
+// The scenes are built per benchmark: widgets must go before the
+// application object does.
 void BM_ThresholdingTool(benchmark::State& state) {
-  ThresholdScene& scene = thresholdScene();
+  ThresholdScene scene;
   VDXSliceEditWidgetCanvas& canvas = scene.sections.canvas();
   auto& tool = scene.sections.tool<VDXSliceEditWidgetMediatorThresholdingDelegate>();
   int vertices = 0;
@@ -201,13 +202,14 @@ void BM_ThresholdingTool(benchmark::State& state) {
 }
 
 void BM_ThresholdingDirectly(benchmark::State& state) {
-  ThresholdScene& scene = thresholdScene();
-  const VDXSliceEditWidgetCanvas& canvas = scene.sections.canvas();
-  const QPoint a = canvas.convertToImagePosition(kBandFrom);
-  const QPoint b = canvas.convertToImagePosition(kBandTo);
+  const std::unique_ptr<Image> image = ellipseImage(thresholdSide, 16, thresholdDiscRadius,
+                                                    thresholdDiscRadius, 12000, 42000, 3000.0);
+  // The tool's rectangle: the canvas corners at zoom 1/8.
+  const QPoint a = kBandFrom * 8;
+  const QPoint b = kBandTo * 8;
   int vertices = 0;
   for (auto _ : state)
-    vertices = thresholdDirectly(*scene.image, a.x(), a.y(), b.x(), b.y());
+    vertices = thresholdDirectly(*image, a.x(), a.y(), b.x(), b.y());
   state.counters["vertices"] = vertices;
 }
 
@@ -241,10 +243,6 @@ struct SnakeScene {
   ModelItem& source() { return *sections.model->getItem(0); }
 };
 
-SnakeScene& snakeScene() {
-  static SnakeScene scene;
-  return scene;
-}
 
 // Accepts the settings dialog, over the stack or not.
 std::function<int(QDialog&)> snakeSettings(bool overStack) {
@@ -258,7 +256,7 @@ std::function<int(QDialog&)> snakeSettings(bool overStack) {
 }
 
 void runSnakeTool(benchmark::State& state, bool overStack) {
-  SnakeScene& scene = snakeScene();
+  SnakeScene scene;
   auto& tool = scene.sections.tool<VDXSliceEditWidgetMediatorSnakeDelegate>();
   StepCounter counter;
   tool.ProgressSubject::addMonitor(counter);
@@ -306,7 +304,7 @@ long long snakeDirectly(const StackSlice& slice, const Vertices<int>& start,
 void BM_SnakeTool(benchmark::State& state) { runSnakeTool(state, false); }
 
 void BM_SnakeDirectly(benchmark::State& state) {
-  SnakeScene& scene = snakeScene();
+  SnakeScene scene;
   long long steps = 0;
   for (auto _ : state)
     steps = snakeDirectly(*scene.sections.stack.getSlice(rangeSides),
@@ -317,7 +315,7 @@ void BM_SnakeDirectly(benchmark::State& state) {
 void BM_SnakeToolOverRange(benchmark::State& state) { runSnakeTool(state, true); }
 
 void BM_SnakeDirectlyOverRange(benchmark::State& state) {
-  SnakeScene& scene = snakeScene();
+  SnakeScene scene;
   long long steps = 0;
   for (auto _ : state) {
     steps = 0;
