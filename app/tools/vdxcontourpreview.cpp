@@ -1,6 +1,8 @@
 // The preview of the contour tools.
 #include "app/tools/vdxcontourpreview.h"
 
+#include <QDialog>
+
 #include "app/core/vdxactionhistory.h"
 #include "app/core/vdxitemverticeschangeaction.h"
 #include "app/core/vdxprompter.h"
@@ -34,6 +36,12 @@ void VDXContourPreview::show(const Vertices<int>& vertices, bool selected) {
   preview_->setVertices(vertices);
   if (selected) preview_->getSelection().set(true);
   canvas_.update();
+}
+
+bool VDXContourPreview::runDialog(QDialog& dialog) {
+  const bool accepted = VDXPrompter::current().exec(dialog) == QDialog::Accepted;
+  restoreOriginal();
+  return accepted;
 }
 
 void VDXContourPreview::restoreOriginal() {

@@ -7,6 +7,7 @@
 #include <memory>
 
 class ModelItem;
+class QDialog;
 class VDXSliceEditWidgetCanvas;
 template <class T>
 class Vertices;
@@ -34,6 +35,9 @@ class VDXContourPreview {
   const ModelItem& item() const { return *preview_; }
   ModelItem& original() const { return original_; }
 
+  // Runs the tool's dialog modally through the prompter, then puts a
+  // hidden contour back on its section; true when the dialog was accepted.
+  bool runDialog(QDialog& dialog);
   // Puts a hidden contour back on its section now (once).
   void restoreOriginal();
   // Gives the contour the preview's vertices (all selected afterwards) as

@@ -2,7 +2,6 @@
 #include "app/tools/vdxsliceeditwidgetmediatordouglaspeuckerdecimationdelegate.h"
 
 #include "app/core/vdxguiguard.h"
-#include "app/core/vdxprompter.h"
 #include "app/tools/vdxcontourpreview.h"
 #include "app/tools/vdxtoolrun.h"
 #include "app/views/vdxsliceeditwidgetcanvas.h"
@@ -39,9 +38,7 @@ void VDXSliceEditWidgetMediatorDouglasPeuckerDecimationDelegate::activate() {
       &dialog, &VDXCurveResamplingDialog::numVerticesChanged, this,
       &VDXSliceEditWidgetMediatorDouglasPeuckerDecimationDelegate::toleranceChange);
   toleranceChange(1);
-  const bool accepted = VDXPrompter::current().exec(dialog) == QDialog::Accepted;
-  preview.restoreOriginal();
-  if (accepted)
+  if (preview.runDialog(dialog))
     preview.storeContour(kTitle, QStringLiteral("Cannot decimate to less than 3 vertices"));
 }
 

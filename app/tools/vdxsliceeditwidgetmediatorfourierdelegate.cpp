@@ -2,7 +2,6 @@
 #include "app/tools/vdxsliceeditwidgetmediatorfourierdelegate.h"
 
 #include "app/core/vdxguiguard.h"
-#include "app/core/vdxprompter.h"
 #include "app/tools/vdxcontourpreview.h"
 #include "app/tools/vdxtoolrun.h"
 #include "app/views/vdxsliceeditwidgetcanvas.h"
@@ -48,7 +47,7 @@ void VDXSliceEditWidgetMediatorFourierDelegate::activate() {
   VDXGuiGuard::connect(&dialog, &VDXFourierDialog::numDescriptorsChanged, this,
                        &VDXSliceEditWidgetMediatorFourierDelegate::numDescriptorsChange);
   fidelityChange(100);
-  if (VDXPrompter::current().exec(dialog) == QDialog::Accepted) preview.store();
+  if (preview.runDialog(dialog)) preview.store();
 }
 
 void VDXSliceEditWidgetMediatorFourierDelegate::fidelityChange(int percent) {

@@ -2,7 +2,6 @@
 #include "app/tools/vdxsliceeditwidgetmediatorreorigindelegate.h"
 
 #include "app/core/vdxguiguard.h"
-#include "app/core/vdxprompter.h"
 #include "app/tools/vdxcontourpreview.h"
 #include "app/tools/vdxtoolrun.h"
 #include "app/views/vdxsliceeditwidgetcanvas.h"
@@ -31,9 +30,7 @@ void VDXSliceEditWidgetMediatorReoriginDelegate::activate() {
   VDXGuiGuard::connect(&dialog, &VDXCurveResamplingDialog::numVerticesChanged, this,
                        &VDXSliceEditWidgetMediatorReoriginDelegate::originChange);
   originChange(0);
-  const bool accepted = VDXPrompter::current().exec(dialog) == QDialog::Accepted;
-  preview.restoreOriginal();
-  if (accepted) preview.store();
+  if (preview.runDialog(dialog)) preview.store();
 }
 
 void VDXSliceEditWidgetMediatorReoriginDelegate::originChange(int origin) {

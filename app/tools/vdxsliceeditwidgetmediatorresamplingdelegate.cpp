@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "app/core/vdxguiguard.h"
-#include "app/core/vdxprompter.h"
 #include "app/tools/vdxcontourpreview.h"
 #include "app/tools/vdxtoolrun.h"
 #include "app/views/vdxsliceeditwidgetcanvas.h"
@@ -64,9 +63,7 @@ void VDXSliceEditWidgetMediatorResamplingDelegate::activate() {
   VDXGuiGuard::connect(&dialog, &VDXCurveResamplingDialog::numVerticesChanged, this,
                        &VDXSliceEditWidgetMediatorResamplingDelegate::numVerticesChange);
   numVerticesChange(first);
-  const bool accepted = VDXPrompter::current().exec(dialog) == QDialog::Accepted;
-  preview.restoreOriginal();
-  if (accepted)
+  if (preview.runDialog(dialog))
     preview.storeContour(kTitle, QStringLiteral("Cannot resample to less than 3 vertices"));
 }
 

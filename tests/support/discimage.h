@@ -3,6 +3,7 @@
 // Veldra's own image writer.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 
 #include "image/image.h"
@@ -15,15 +16,19 @@ struct DiscPicture {
   int centreX = 100, centreY = 100;
   int radius = 30;
   int inside = 40, outside = 200;
+  bool square = false;  // a square of side 2 r + 1 instead of the disc
 };
 
-// Pixel (x, y) is inside when (x - cx)^2 + (y - cy)^2 <= r^2.
+// Pixel (x, y) is inside when (x - cx)^2 + (y - cy)^2 <= r^2, or for a
+// square when |x - cx| <= r and |y - cy| <= r.
 inline Image discImage(const DiscPicture& p) {
   Image image(p.width, p.height, p.depth);
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {
       const int dx = x - p.centreX, dy = y - p.centreY;
-      const int value = dx * dx + dy * dy <= p.radius * p.radius ? p.inside : p.outside;
+      const bool in = p.square ? std::abs(dx) <= p.radius && std::abs(dy) <= p.radius
+                               : dx * dx + dy * dy <= p.radius * p.radius;
+      const int value = in ? p.inside : p.outside;
       unsigned char* const pixel = image.getPixels()[y] + x * image.bytesPerPixel();
       if (p.depth == 16) {
         reinterpret_cast<unsigned short*>(pixel)[0] = static_cast<unsigned short>(value);

@@ -22,13 +22,6 @@
 
 namespace {
 
-Pixels filteredPixels(const ModelItem& item) {
-  Pixels pixels;
-  for (int k = 0; k < item.getSize(); ++k)
-    pixels.emplace_back(item.getVertices()[k][0], item.getVertices()[k][1]);
-  return pixels;
-}
-
 // The value boxes of a dialog, in the order the dialog lays them out.
 QSpinBox& valueBox(QDialog& dialog, int k = 0) {
   return *dialog.findChildren<QSpinBox*>().at(k);
@@ -40,6 +33,9 @@ struct DialogSeen {
   Pixels preview;
   bool previewSelected = false;
   bool originalShown = false;
+
+  // The range and the first value of the value box.
+  std::vector<int> offered() const { return {minimum, maximum, value}; }
 };
 
 class ContourFilters : public testing::Test {
@@ -69,7 +65,7 @@ class ContourFilters : public testing::Test {
       if (act) act(dialog);
       const ModelItem* preview = editor.canvas().getExtraItem();
       if (preview != nullptr) {
-        seen.preview = filteredPixels(*preview);
+        seen.preview = itemPixels(*preview);
         seen.previewSelected = preview->getSelection().isComplete();
       }
       seen.originalShown = contour != nullptr && contour->getSlice()->holds(*contour);
@@ -111,7 +107,7 @@ TEST_F(ContourFilters, FourierPreviewsOverTheContourAndStoresOneStep) {
   EXPECT_TRUE(untouched.originalShown) << "the contour stays drawn under its preview";
   EXPECT_FALSE(untouched.previewSelected);
   EXPECT_EQ(untouched.preview, kSquare);
-  EXPECT_EQ(filteredPixels(*contour), kSquare);
+  EXPECT_EQ(itemPixels(*contour), kSquare);
   timeline.stepRecorded();
 
   // One descriptor: the square becomes its first harmonic, a circle about
@@ -124,7 +120,7 @@ TEST_F(ContourFilters, FourierPreviewsOverTheContourAndStoresOneStep) {
   EXPECT_GT(fidelityShown, 50);
   EXPECT_LT(fidelityShown, 100);
   ASSERT_EQ(smoothed.preview.size(), kSquare.size());
-  EXPECT_EQ(filteredPixels(*contour), smoothed.preview);
+  EXPECT_EQ(itemPixels(*contour), smoothed.preview);
   double radius = 0;
   for (const auto& [x, y] : smoothed.preview) radius += std::hypot(x - 100.0, y - 100.0) / 8;
   for (const auto& [x, y] : smoothed.preview)
@@ -134,7 +130,7 @@ TEST_F(ContourFilters, FourierPreviewsOverTheContourAndStoresOneStep) {
 
   // Cancelled after a change: nothing stored.
   run("Smooth (Fourier)", QDialog::Rejected, [](QDialog& dialog) { valueBox(dialog, 0).setValue(10); });
-  EXPECT_EQ(filteredPixels(*contour), smoothed.preview);
+  EXPECT_EQ(itemPixels(*contour), smoothed.preview);
   EXPECT_EQ(timeline.steps(), 2);
   EXPECT_TRUE(timeline.undoAndRedoAll());
 }
@@ -150,14 +146,12 @@ TEST_F(ContourFilters, ResamplingOffersThreeToTheLengthAndPreviewsInPlaceOfTheCo
   const DialogSeen eight = run("Resample", QDialog::Accepted,
                                [](QDialog& dialog) { valueBox(dialog).setValue(8); });
   EXPECT_EQ(prompter.asked.back().title, "Contour resampling");
-  EXPECT_EQ(eight.minimum, 3);
-  EXPECT_EQ(eight.maximum, 40);
-  EXPECT_EQ(eight.value, 4) << "the contour's own vertex count first";
+  EXPECT_EQ(eight.offered(), std::vector<int>({3, 40, 4})) << "the contour's own vertex count first";
   EXPECT_FALSE(eight.originalShown) << "only the preview is drawn";
   EXPECT_TRUE(eight.previewSelected);
   const Pixels octagon = {{20, 20}, {25, 20}, {30, 20}, {30, 25},
                           {30, 30}, {25, 30}, {20, 30}, {20, 25}};
-  EXPECT_EQ(filteredPixels(*contour), octagon);
+  EXPECT_EQ(itemPixels(*contour), octagon);
   EXPECT_EQ(edited.slice().getNumItems(), listed) << "back on its section";
   timeline.stepRecorded();
 
@@ -174,7 +168,7 @@ TEST_F(ContourFilters, ResamplingOffersThreeToTheLengthAndPreviewsInPlaceOfTheCo
   EXPECT_LT(contour->getSize(), 113);
   EXPECT_GT(contour->getSize(), 3);
   for (int k = 1; k < contour->getSize(); ++k)
-    EXPECT_NE(filteredPixels(*contour)[k], filteredPixels(*contour)[k - 1]);
+    EXPECT_NE(itemPixels(*contour)[k], itemPixels(*contour)[k - 1]);
   timeline.stepRecorded();
   EXPECT_TRUE(timeline.undoAndRedoAll());
 }
@@ -208,7 +202,7 @@ TEST_F(ContourFilters, ResamplingRefusesWhatWouldNotBeAContour) {
       EXPECT_EQ(prompter.askedOf("message").back().text,
                 "Cannot resample to less than 3 vertices");
     }
-    EXPECT_EQ(filteredPixels(*contour), c.vertices);
+    EXPECT_EQ(itemPixels(*contour), c.vertices);
     EXPECT_FALSE(edited.stack.history()->isUndoable());
     editor.click(5, 195);  // clears the selection
   }
@@ -224,12 +218,10 @@ TEST_F(ContourFilters, DouglasPeuckerDecimatesALineAsOpenAndAContourAsClosed) {
   UndoTimeline& timeline = edited.startTimeline();
   const DialogSeen line = run("Decimate (Douglas-Peucker)", QDialog::Accepted);
   EXPECT_EQ(prompter.asked.back().title, "Douglas-Peucker decimation");
-  EXPECT_EQ(line.minimum, 0);
-  EXPECT_EQ(line.maximum, 100);
-  EXPECT_EQ(line.value, 1);
+  EXPECT_EQ(line.offered(), std::vector<int>({0, 100, 1}));
   EXPECT_FALSE(line.originalShown);
   EXPECT_TRUE(line.previewSelected);
-  EXPECT_EQ(filteredPixels(*contour), shape);
+  EXPECT_EQ(itemPixels(*contour), shape);
   timeline.stepRecorded();
 
   editor.click(5, 195);
@@ -237,7 +229,7 @@ TEST_F(ContourFilters, DouglasPeuckerDecimatesALineAsOpenAndAContourAsClosed) {
   editor.click(30, 130);
   ASSERT_TRUE(contour->getSelection().isComplete());
   run("Decimate (Douglas-Peucker)", QDialog::Accepted);
-  EXPECT_EQ(filteredPixels(*contour), Pixels({{10, 110}, {50, 150}, {90, 110}}));
+  EXPECT_EQ(itemPixels(*contour), Pixels({{10, 110}, {50, 150}, {90, 110}}));
   timeline.stepRecorded();
 
   // A tolerance that leaves fewer than three vertices is refused on OK.
@@ -257,11 +249,9 @@ TEST_F(ContourFilters, ChangeOfOriginListsTheContourFromTheChosenVertex) {
   // Origin 0, accepted: the same order, still a step of its own.
   const DialogSeen first = run("Change origin", QDialog::Accepted);
   EXPECT_EQ(prompter.asked.back().title, "Contour reparameterization");
-  EXPECT_EQ(first.minimum, 0);
-  EXPECT_EQ(first.maximum, 7);
-  EXPECT_EQ(first.value, 0);
+  EXPECT_EQ(first.offered(), std::vector<int>({0, 7, 0}));
   EXPECT_FALSE(first.originalShown);
-  EXPECT_EQ(filteredPixels(*contour), kSquare);
+  EXPECT_EQ(itemPixels(*contour), kSquare);
   timeline.stepRecorded();
 
   const DialogSeen third = run("Change origin", QDialog::Accepted,
@@ -270,11 +260,11 @@ TEST_F(ContourFilters, ChangeOfOriginListsTheContourFromTheChosenVertex) {
   Pixels expected = rotated;
   expected.insert(expected.end(), kSquare.begin(), kSquare.begin() + 3);
   EXPECT_EQ(third.preview, expected);
-  EXPECT_EQ(filteredPixels(*contour), expected);
+  EXPECT_EQ(itemPixels(*contour), expected);
   timeline.stepRecorded();
 
   run("Change origin", QDialog::Rejected, [](QDialog& dialog) { valueBox(dialog).setValue(5); });
-  EXPECT_EQ(filteredPixels(*contour), expected);
+  EXPECT_EQ(itemPixels(*contour), expected);
   EXPECT_TRUE(timeline.undoAndRedoAll());
 }
 
@@ -317,7 +307,7 @@ TEST_F(ContourFilters, AnErrorWhileStoringLeavesTheContourTheHistoryAndTheCanvas
   EXPECT_EQ(prompter.askedOf("message").back().text, "view failed");
   EXPECT_FALSE(edited.stack.history()->isStepOpen());
   EXPECT_FALSE(edited.stack.history()->isUndoable());
-  EXPECT_EQ(filteredPixels(*contour), square);
+  EXPECT_EQ(itemPixels(*contour), square);
   EXPECT_TRUE(edited.slice().holds(*contour));
   EXPECT_EQ(edited.timeline->described(), before);
   EXPECT_EQ(editor.canvas().getExtraItem(), nullptr);

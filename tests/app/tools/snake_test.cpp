@@ -127,12 +127,7 @@ void expectOnDisc(const ModelItem& item, const DiscPicture& disc) {
 
 TEST_F(Snakes, OneSectionGetsTheFittedContourAsOneStepAndTheModelKeepsTheSettings) {
   makeSections(1, 0);
-  const Pixels startPixels = [&] {
-    Pixels p;
-    for (int k = 0; k < start->getSize(); ++k)
-      p.emplace_back(start->getVertices()[k][0], start->getVertices()[k][1]);
-    return p;
-  }();
+  const Pixels startPixels = itemPixels(*start);
   QSignalSpy locks(&editor.mediator(), &VDXSliceEditWidgetMediator::lockRequested);
   answerSettings([](VDXSnakeConfig& c) { c.setAlpha(1.5f); });
   editor.key(Qt::Key_S);
@@ -148,20 +143,17 @@ TEST_F(Snakes, OneSectionGetsTheFittedContourAsOneStepAndTheModelKeepsTheSetting
   const ModelItem& fitted = *found(0)[0];
   EXPECT_EQ(fitted.getModel(), edited.contours);
   expectOnDisc(fitted, disc);
-  Pixels kept;
-  for (int k = 0; k < start->getSize(); ++k)
-    kept.emplace_back(start->getVertices()[k][0], start->getVertices()[k][1]);
-  EXPECT_EQ(kept, startPixels) << "the start contour stays";
+  EXPECT_EQ(itemPixels(*start), startPixels) << "the start contour stays";
   EXPECT_EQ(edited.stack.history()->getUndoDescription(false), "Item creation");
   edited.timeline->stepRecorded();
 
   // The model keeps what the run used: the dialog's values, distance 50 and
   // reg. min half reg. max.
   ASSERT_TRUE(edited.contours->hasSnakeConfig());
-  const SnakeConfig& kept2 = *edited.contours->getSnakeConfig();
-  EXPECT_EQ(kept2.getAlpha(), 1.5f);
-  EXPECT_EQ(kept2.getDistance(), 50);
-  EXPECT_EQ(kept2.getRegMin(), 1.25f);
+  const SnakeConfig& kept = *edited.contours->getSnakeConfig();
+  EXPECT_EQ(kept.getAlpha(), 1.5f);
+  EXPECT_EQ(kept.getDistance(), 50);
+  EXPECT_EQ(kept.getRegMin(), 1.25f);
 
   // The next run offers them, with the run options off; at scale 2 the
   // snake runs on a 100 x 100 image and its result comes back at full

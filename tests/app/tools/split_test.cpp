@@ -14,13 +14,6 @@
 
 namespace {
 
-Pixels splitPixels(const ModelItem& item) {
-  Pixels pixels;
-  for (int k = 0; k < item.getSize(); ++k)
-    pixels.emplace_back(item.getVertices()[k][0], item.getVertices()[k][1]);
-  return pixels;
-}
-
 // The 8-vertex square of corners and midpoints, listed from the corner
 // (150, 50), so that its closing edge runs from (100, 50) to (150, 50).
 const Pixels kSplitSquare = {{150, 50}, {150, 100}, {150, 150}, {100, 150},
@@ -50,7 +43,7 @@ class Splitting : public testing::Test {
   std::vector<Pixels> itemsOnSection() {
     std::vector<Pixels> items;
     for (int k = 0; k < edited.slice().getNumItems(); ++k)
-      items.push_back(splitPixels(*edited.slice().getItem(k)));
+      items.push_back(itemPixels(*edited.slice().getItem(k)));
     return items;
   }
 

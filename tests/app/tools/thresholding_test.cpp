@@ -187,31 +187,43 @@ TEST_F(Thresholding, WithoutADarkPixelOnTheMiddleRowOrEnoughVerticesNothingIsSto
   DiscPicture spot;
   spot.radius = 0;  // one dark pixel at (100, 100)
   StackSlice& slice = showPicture(spot);
+  // A dark 7 x 7 square (columns and rows 97 to 103) beside the spot.
+  DiscPicture square;
+  square.radius = 3;
+  square.square = true;
+  StackSlice& squareSlice = showPicture(square, "square.tif");
   struct Case {
     const char* name;
+    StackSlice* section;
     QPoint from, to;
-    int decimation;
     QString title, text;
     int levelDialogs;
   };
+  const QString noStart = "No starting point found. Retry with another ROI.";
+  const QString tooFew =
+      "The detected contour does not contain enough points\n"
+      "Hint: try using a smaller decimation level";
   const Case cases[] = {
-      {"a rectangle over the background", {10, 10}, {60, 40}, 0, "Automatic thresholding",
-       "No starting point found. Retry with another ROI.", 1},
+      {"a rectangle over the background", &slice, {10, 10}, {60, 40}, "Automatic thresholding",
+       noStart, 1},
       // Two presses at one point: a rubber band never moved reaches 2 pixels
       // up and left of it, off the image, and is clipped.
-      {"two presses at the corner", {0, 0}, {0, 0}, 0, "Automatic thresholding",
-       "No starting point found. Retry with another ROI.", 1},
-      {"a one-pixel spot", {90, 95}, {110, 105}, 0, "Automatic thresholding result",
-       "The detected contour does not contain enough points\n"
-       "Hint: try using a smaller decimation level",
+      {"two presses at the corner", &slice, {0, 0}, {0, 0}, "Automatic thresholding", noStart,
+       1},
+      {"a one-pixel spot", &slice, {90, 95}, {110, 105}, "Automatic thresholding result", tooFew,
        2},
+      // Started at the square's top-right outline pixel, whose left
+      // neighbour is an outline pixel too, the trace would circle for ever.
+      {"a trace that cannot close", &squareSlice, {103, 95}, {107, 99},
+       "Automatic thresholding result", tooFew, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::size_t offers = prompter.offers.size();
     const std::size_t shown = messages().size();
+    ASSERT_TRUE(editor.show(*c.section));
     prompter.menuPaths.push_back("Draw/Automatic/contours");
-    prompter.inputs = {0, c.decimation};
+    prompter.inputs = {0, 0};
     editor.contextMenu(c.from.x(), c.from.y());
     editor.press(c.from.x(), c.from.y());
     if (c.from != c.to) editor.move(c.to.x(), c.to.y());
@@ -221,7 +233,7 @@ TEST_F(Thresholding, WithoutADarkPixelOnTheMiddleRowOrEnoughVerticesNothingIsSto
     ASSERT_EQ(messages().size(), shown + 1);
     EXPECT_EQ(messages().back().title, c.title);
     EXPECT_EQ(messages().back().text, c.text);
-    EXPECT_EQ(slice.getNumItems(), 0);
+    EXPECT_EQ(c.section->getNumItems(), 0);
     EXPECT_FALSE(edited.stack.history()->isUndoable());
   }
 }
