@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Veldra with AddressSanitizer and
-# UndefinedBehaviorSanitizer, gives each fuzz target a short run and runs
-# every test. Exits non-zero on any failure.
+# Installs what is missing, checks the layering, builds Veldra twice, with
+# AddressSanitizer and UndefinedBehaviorSanitizer in build/asan and as
+# users run it (Release) in build/release-tests, gives each fuzz target a
+# short run and runs every test in both builds. Exits non-zero on any
+# failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
+start=$SECONDS
+# Each stage with the seconds spent before it, so that a CI log shows where
+# the time goes.
+stage() { echo "=== $1 (at $((SECONDS - start)) s)"; }
 
 scripts/setup.sh
 scripts/checklayers.sh
@@ -13,21 +19,40 @@ export CCACHE_BASEDIR="$root"
 # Debug information names the build folder; leaving it out of the hash lets
 # every checkout of the same sources share cached objects.
 export CCACHE_NOHASHDIR=true
-build="$root/build/asan"
-scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVELDRA_SANITIZE=ON -DVELDRA_TEST_CXX_FLAGS="-O0 -g1" \
-  -DVELDRA_BUILD_BENCHMARKS=OFF
 # VELDRA_JOBS caps the parallel jobs (default: one per core).
 jobs=${VELDRA_JOBS:-$(nproc)}
-cmake --build "$build" --parallel "$jobs"
+
+stage "sanitizer build"
+asan="$root/build/asan"
+scripts/configure.sh "$asan" -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVELDRA_SANITIZE=ON -DVELDRA_TEST_CXX_FLAGS="-O0 -g1" \
+  -DVELDRA_BUILD_BENCHMARKS=OFF
+cmake --build "$asan" --parallel "$jobs"
+
+# The configuration users run and the benchmarks measure: a read of memory
+# that nothing wrote, which the sanitizers' fill of new memory hides, or a
+# result that changes with optimisation shows here. The libraries, which
+# hold the code under test, are optimised as in bench.sh (and share its
+# cached objects); the test programs, the larger part of the compile
+# time, are not.
+stage "release build"
+release="$root/build/release-tests"
+scripts/configure.sh "$release" -DCMAKE_BUILD_TYPE=Release -DVELDRA_TEST_CXX_FLAGS="-O0" \
+  -DVELDRA_BUILD_BENCHMARKS=OFF
+cmake --build "$release" --parallel "$jobs"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # A smoke run of the file readers' fuzz targets (seconds each); a long run
 # is the same script with more seconds (README, Commands).
+stage "fuzz build and runs"
 scripts/fuzz.sh 5
 
-cd "$build"
 # A screen large and deep enough for the windows: 24-bit colour, so grey
 # levels drawn by the views read back exactly.
-xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure --parallel "$jobs" --timeout 600
+screen=(-s "-screen 0 1920x1200x24")
+stage "sanitizer tests"
+(cd "$asan" && xvfb-run -a "${screen[@]}" ctest --output-on-failure --parallel "$jobs" --timeout 600)
+stage "release tests"
+cd "$release"
+xvfb-run -a "${screen[@]}" ctest --output-on-failure --parallel "$jobs" --timeout 600

@@ -62,6 +62,23 @@ int refuseExisting(const std::string& target, const std::string& where,
   return createTemporaryBeside(target, temporary);
 }
 
+// Syncs the folder that holds `target`, so that a rename into it survives a
+// power loss: the file's data was synced before, but the directory entry
+// that names it lives in the folder. A folder that cannot be opened for
+// reading, or a file system that cannot sync folders, gives no stronger
+// guarantee and is no failure; false with errno set when the sync fails.
+bool syncFolderOf(const std::string& target) {
+  std::filesystem::path folder = std::filesystem::path(target).parent_path();
+  if (folder.empty()) folder = ".";
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return true;
+  const bool synced = ::fsync(descriptor) == 0 || errno == EINVAL || errno == ENOTSUP;
+  const int error = errno;
+  ::close(descriptor);
+  errno = error;
+  return synced;
+}
+
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(const std::string& target, const std::string& where,
@@ -114,6 +131,7 @@ void AtomicFileWriter::commit() {
   }
   temporary_.clear();
   committed_ = true;
+  if (!syncFolderOf(target_)) throwFileError<FileWriteError>(where_, writeWhat_, target_);
 }
 
 bool AtomicFileWriter::publish() const {

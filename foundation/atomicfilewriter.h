@@ -14,13 +14,18 @@
 // target, exclusively (an existing file is never opened), with the existing
 // target's permission bits or else the usual 0666 filtered by the umask.
 // stream() writes to it with the classic "C" locale. commit() checks the
-// stream, flushes, closes and fsyncs the temporary file and renames it over
-// the target; a symbolic link at the target is replaced, not followed.
+// stream, flushes, closes and fsyncs the temporary file, renames it over
+// the target and fsyncs the folder, so that after a power loss the target
+// holds the new content once commit() has returned; a symbolic link at the
+// target is replaced, not followed. Every writer of the libraries saves
+// through this class.
 //
 // Every failure (folder missing or read-only, write error, disk full,
 // rename refused) throws FileWriteError with the caller's where text, the
 // caller's what text and the target as its file; the temporary file is
-// removed and an existing target is untouched. A writer destroyed without
+// removed and an existing target is untouched. The one exception is a
+// failed sync of the folder after the rename: it is reported the same
+// way, but the new content then already stands under the target name. A writer destroyed without
 // commit() (for instance while an exception unwinds) removes its temporary
 // file and never throws. The stream's exception mask is the caller's
 // business while writing; commit() and the destructor clear it. After

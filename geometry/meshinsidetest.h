@@ -119,10 +119,14 @@ bool nearEdge(const Triangle<T>& face, const Vector<T>& o, T delta) {
   return false;
 }
 
-// The attempts of the inside test for a point p inside the mesh's box. An
-// attempt is abandoned when the segment meets a face in a way that
-// rounding could count twice or miss: in its plane, or beside an edge
-// (within delta = eps S, inside or outside the face).
+// The attempts of the inside test for a point p inside the mesh's box. A
+// point within eps of a candidate face lies on the surface and is inside:
+// eps, the face tolerance, as a distance in the mesh's units, to the face's
+// nearest point, which stays sound for the slivers of area 1e-10 that
+// iso-surfaces hold (a plane test through their tiny normal would accept
+// points far off). An attempt is abandoned when the segment meets a face
+// in a way that rounding could count twice or miss: in its plane, or
+// beside an edge (within delta = eps S, inside or outside the face).
 // forEach(segmentBoxLow, segmentBoxHigh, end, visit) calls visit(t) for
 // every triangle that may give the segment from p to `end` anything but "no
 // contact", in increasing t, until visit returns false; the exact box test
@@ -130,12 +134,14 @@ bool nearEdge(const Triangle<T>& face, const Vector<T>& o, T delta) {
 template <class T, class ForEach>
 bool insideBySegments(const TriMesh<T>& mesh, const Vector<T>& p, const BoundingBox<T>& box,
                       ForEach forEach) {
-  const T delta = Vector<T>::epsilon() * boxScale(box);
+  const T eps = Vector<T>::epsilon();
+  const T delta = eps * boxScale(box);
   Edge<T> segment(3);
   segment[0] = p;
   Vector<T> low(3u);
   Vector<T> high(3u);
   Vector<T> out;
+  Vector<T> nearest;
   Triangle<T> face(mesh, 0, 0, 0);
   bool odd = false;
   for (int k = 1; k <= kInsideAttempts; ++k) {
@@ -150,22 +156,27 @@ bool insideBySegments(const TriMesh<T>& mesh, const Vector<T>& p, const Bounding
     bool onSurface = false;
     forEach(low, high, segment[1], [&](unsigned int t) {
       const Vector<unsigned int>& corners = mesh.getTriangleIndexes(t);
+      T smallest[3];
+      T largest[3];
       for (int a = 0; a < 3; ++a) {
-        T smallest = mesh[static_cast<int>(corners[0])][a];
-        T largest = smallest;
+        smallest[a] = mesh[static_cast<int>(corners[0])][a];
+        largest[a] = smallest[a];
         for (int c = 1; c < 3; ++c) {
           const T v = mesh[static_cast<int>(corners[c])][a];
-          if (v < smallest) smallest = v;
-          if (v > largest) largest = v;
+          if (v < smallest[a]) smallest[a] = v;
+          if (v > largest[a]) largest[a] = v;
         }
-        if (smallest > high[a] || low[a] > largest) return true;
+        if (smallest[a] > high[a] || low[a] > largest[a]) return true;
       }
       for (int c = 0; c < 3; ++c) face.setIndex(c, mesh.getIndex(static_cast<int>(corners[c])));
-      const Vector<T> n = face.normal(false);
-      if (face.contains(p, n)) {
+      bool nearBox = true;
+      for (int a = 0; a < 3; ++a)
+        nearBox = nearBox && p[a] >= smallest[a] - eps && p[a] <= largest[a] + eps;
+      if (nearBox && face.closestPoint(p, nearest) < eps) {
         onSurface = true;
         return false;
       }
+      const Vector<T> n = face.normal(false);
       // A crossing of the plane beside the outline, rounded out of this
       // face, may be missing from its neighbour as well.
       out.setSize(0);

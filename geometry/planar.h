@@ -10,14 +10,9 @@
 
 #include "foundation/sizeerror.h"
 #include "geometry/vertices.h"
+#include "geometry/wide.h"
 
 namespace detail {
-
-// int coordinates enter products and sums as 64-bit values, where pixel
-// coordinates far beyond 46 341 (the 32-bit limit of a square) stay exact;
-// the floating types compute in their own precision.
-template <class T>
-using Wide = std::conditional_t<std::is_integral_v<T>, std::int64_t, T>;
 
 // The coordinate on `axis` of vertex k, as a Wide<T>.
 template <class T>

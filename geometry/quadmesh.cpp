@@ -17,6 +17,7 @@
 #include "geometry/colormap.h"
 #include "geometry/shapeinterpolation.h"
 #include "geometry/trimesh.h"
+#include "geometry/wide.h"
 
 namespace {
 
@@ -26,9 +27,6 @@ const char* const kIntUndefined = "Method undefined for type 'int'";
 
 // The number of levels of a cap.
 constexpr int kCapLevels = 10;
-
-template <class T>
-using Sum = std::conditional_t<std::is_integral_v<T>, std::int64_t, T>;
 
 // Whether every level of the stack holds `width` vertices.
 template <class T>
@@ -371,7 +369,7 @@ unsigned int QuadMesh<T>::findMatch(const QuadMesh<T>& other) const {
   // Each scalar product is formed in T, from component 0, before it joins
   // the score.
   const auto score = [&](int s) {
-    Sum<T> sum = 0;
+    detail::Wide<T> sum = 0;
     for (int i = 0; i < h; ++i) {
       const T* const pl = p.data() + static_cast<std::size_t>(i) * w * d;
       const T* const ql = q.data() + static_cast<std::size_t>(i) * w * d;
@@ -380,15 +378,15 @@ unsigned int QuadMesh<T>::findMatch(const QuadMesh<T>& other) const {
         const T* const b = ql + static_cast<std::size_t>(j) * d;
         T dot = T(0);
         for (int k = 0; k < d; ++k) dot += a[k] * b[k];
-        sum += static_cast<Sum<T>>(dot);
+        sum += static_cast<detail::Wide<T>>(dot);
       }
     }
     return sum;
   };
-  Sum<T> best = score(0);
+  detail::Wide<T> best = score(0);
   unsigned int shift = 0;
   for (int s = 1; s < w; ++s) {
-    const Sum<T> candidate = score(s);
+    const detail::Wide<T> candidate = score(s);
     if (candidate > best) {
       best = candidate;
       shift = static_cast<unsigned int>(s);

@@ -30,6 +30,7 @@
 #include "geometry/vertexarray.h"
 #include "geometry/vertexiterator.h"
 #include "geometry/vertexvisits.h"
+#include "geometry/wide.h"
 #include "numex/elementarithmetic.h"
 #include "numex/numexmatrix.h"
 #include "numex/numexsquarematrix.h"
@@ -38,10 +39,6 @@ namespace {
 
 template <class T>
 using Arithmetic = ElementArithmetic<T>;
-
-// int sums are carried in 64 bits, where they cannot overflow.
-template <class T>
-using Sum = std::conditional_t<std::is_integral_v<T>, std::int64_t, T>;
 
 const char* const kNoVertex = "This shape contains no vertex";
 const char* const kIncompatibleVectors = "Incompatible vector dimensions";
@@ -272,14 +269,14 @@ Vector<T> Shape<T>::cog() const {
   const int n = getSize();
   if (n == 0) throwError<SizeError>("Vector<T> Shape<T>::cog() const", kNoVertex);
   const int d = getSpace();
-  std::vector<Sum<T>> sum(static_cast<std::size_t>(d), Sum<T>(0));
+  std::vector<detail::Wide<T>> sum(static_cast<std::size_t>(d), detail::Wide<T>(0));
   for (ConstVertexIterator<T> it(*this); it.current() != nullptr; it++) {
     const Vector<T>& v = *it.current();
     requireVertexSize(v, d);
     for (int k = 0; k < d; ++k) sum[k] += v[k];
   }
   Vector<T> c(static_cast<unsigned int>(d));
-  for (int k = 0; k < d; ++k) c[k] = static_cast<T>(sum[k] / static_cast<Sum<T>>(n));
+  for (int k = 0; k < d; ++k) c[k] = static_cast<T>(sum[k] / static_cast<detail::Wide<T>>(n));
   return c;
 }
 
@@ -483,7 +480,7 @@ SquareMatrix<T> Shape<T>::inertia(Vector<T>& cog) const {
   // The lower triangle, row by row; each element is summed over the
   // vertices in walk order, in T (in 64 bits for int, where a sum beyond
   // the int range is refused).
-  std::vector<Sum<T>> sums(static_cast<std::size_t>(d * (d + 1) / 2), Sum<T>(0));
+  std::vector<detail::Wide<T>> sums(static_cast<std::size_t>(d * (d + 1) / 2), detail::Wide<T>(0));
   bool overflow = false;
   for (ConstVertexIterator<T> it(*this); it.current() != nullptr; it++) {
     const Vector<T>& v = *it.current();
@@ -491,9 +488,10 @@ SquareMatrix<T> Shape<T>::inertia(Vector<T>& cog) const {
     for (int i = 0; i < d; ++i) {
       for (int j = 0; j <= i; ++j, ++e) {
         if constexpr (std::is_integral_v<T>) {
-          Sum<T> product = 0;
+          detail::Wide<T> product = 0;
           overflow = overflow ||
-                     __builtin_mul_overflow(Sum<T>(v[i]) - c[i], Sum<T>(v[j]) - c[j], &product) ||
+                     __builtin_mul_overflow(detail::Wide<T>(v[i]) - c[i],
+                                            detail::Wide<T>(v[j]) - c[j], &product) ||
                      __builtin_add_overflow(sums[e], product, &sums[e]);
         } else {
           sums[e] += (v[i] - c[i]) * (v[j] - c[j]);
@@ -575,13 +573,14 @@ void procrustes(const std::vector<const Vector<T>*>& p, const std::vector<const 
                 const Vector<T>& cP, bool vertexForm, Vector<T>& t, SquareMatrix<T>& r) {
   using A = Arithmetic<T>;
   const int d = cP.getSize();
-  std::vector<Sum<T>> sum(static_cast<std::size_t>(d), Sum<T>(0));
+  std::vector<detail::Wide<T>> sum(static_cast<std::size_t>(d), detail::Wide<T>(0));
   for (const Vector<T>* v : q) {
     requireVertexSize(*v, d);
     for (int k = 0; k < d; ++k) sum[k] += (*v)[k];
   }
   Vector<T> cQ(static_cast<unsigned int>(d));
-  for (int k = 0; k < d; ++k) cQ[k] = static_cast<T>(sum[k] / static_cast<Sum<T>>(q.size()));
+  for (int k = 0; k < d; ++k)
+    cQ[k] = static_cast<T>(sum[k] / static_cast<detail::Wide<T>>(q.size()));
 
   SquareMatrix<T> k(static_cast<unsigned int>(d));
   k.setZeros();

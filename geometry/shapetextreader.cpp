@@ -1,8 +1,12 @@
 // ShapeTextReader: tokens, header pairs and coordinates of shape files.
 #include "geometry/shapetextreader.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <system_error>
 #include <type_traits>
 #include <utility>
@@ -19,6 +23,27 @@ bool isBlank(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// The "C" locale, for the one parse that goes through the C library.
+locale_t classicLocale() {
+  static const locale_t locale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return locale;
+}
+
+// A long double that from_chars refuses as out of range although it lies
+// in the subnormal range: the library's long double parse reports every
+// underflow, also one that still has a value. The writers print the
+// smallest normal and the subnormals with six digits, which can land
+// there, and what they write must read back. Zero (a value below every
+// subnormal) and overflow stay refused, as for the other types.
+bool parseSubnormal(const char* first, const char* last, long double& value) {
+  const std::string text(first, last);
+  char* end = nullptr;
+  const long double parsed = ::strtold_l(text.c_str(), &end, classicLocale());
+  if (end != text.c_str() + text.size() || parsed == 0.0L || !std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
+}
+
 // Parses the whole text as a T; false when it is not one or is out of range.
 template <class T>
 bool parse(const std::string& text, T& value) {
@@ -30,6 +55,10 @@ bool parse(const std::string& text, T& value) {
     result = std::from_chars(first, last, value);
   } else {
     result = std::from_chars(first, last, value, std::chars_format::general);
+    if constexpr (std::is_same_v<T, long double>) {
+      if (result.ec == std::errc::result_out_of_range && result.ptr == last)
+        return parseSubnormal(first, last, value);
+    }
   }
   return first != last && result.ec == std::errc() && result.ptr == last;
 }
@@ -51,6 +80,17 @@ bool ShapeTextReader::skipBlanks() {
 }
 
 bool ShapeTextReader::atEnd() { return !skipBlanks(); }
+
+bool ShapeTextReader::hasRoomFor(long long tokens) {
+  if (tokens <= 0 || buffer_ == nullptr) return true;
+  const auto here = buffer_->pubseekoff(0, std::ios::cur, std::ios::in);
+  if (here == std::streampos(-1)) return true;
+  const auto end = buffer_->pubseekoff(0, std::ios::end, std::ios::in);
+  buffer_->pubseekpos(here, std::ios::in);
+  if (end == std::streampos(-1)) return true;
+  const long long remaining = static_cast<long long>(end - here);
+  return remaining >= 2 * tokens - 1;
+}
 
 ShapeTextReader::Opening ShapeTextReader::opening(std::initializer_list<ShapeType> kinds) {
   const int code = header();

@@ -47,6 +47,11 @@ class ShapeTextReader {
   // Appends `count` coordinates to `values`.
   template <class T>
   void coordinates(long long count, std::vector<T>& values);
+  // False when the rest of the input is too short to hold `tokens` more
+  // tokens (each a character and a separator, the last one's separator
+  // aside); true when it may, or when the stream cannot tell its length.
+  // Lets a count be refused before anything is sized or read from it.
+  bool hasRoomFor(long long tokens);
   // True when only blanks remain.
   bool atEnd();
   // Throws the format error.

@@ -20,6 +20,7 @@
 #include "geometry/shapetextreader.h"
 #include "geometry/shapetextwriter.h"
 #include "geometry/shapewriting.h"
+#include "geometry/wide.h"
 
 namespace {
 
@@ -292,7 +293,7 @@ T TriMesh<T>::volume() const {
   requireValidTriangles(where);
   const Vector<T> c = this->cog();
   // int determinants are formed and summed in 64 bits.
-  using Wide = std::conditional_t<std::is_integral_v<T>, std::int64_t, T>;
+  using Wide = detail::Wide<T>;
   if constexpr (std::is_integral_v<T>) {
     // An empty mesh is refused as an empty sum is.
     if (triangles_.empty()) Vector<T>().sum();
@@ -453,6 +454,7 @@ int TriMesh<T>::read(std::istream& is) {
   const int space = item("space", [&] { return in.header(); });
   if (space < 1 || space > 16) refuse("space");
   const int n = item("vertex count", [&] { return in.count(); });
+  if (!in.hasRoomFor(static_cast<long long>(space) * n)) refuse("vertex count");
   // Nothing is sized from a count before its numbers were read.
   std::vector<T> coordinates;
   item("coordinate", [&] {
@@ -460,6 +462,7 @@ int TriMesh<T>::read(std::istream& is) {
     return 0;
   });
   const int m = item("triangle count", [&] { return in.count(); });
+  if (!in.hasRoomFor(3LL * m)) refuse("triangle count");
   std::vector<Vector<unsigned int>> triangles;
   for (int t = 0; t < m; ++t) {
     Vector<unsigned int> corners(3u);
@@ -471,7 +474,11 @@ int TriMesh<T>::read(std::istream& is) {
     triangles.push_back(std::move(corners));
   }
   const int flag = item("normals flag", [&] { return in.header(); });
-  if (flag != 0 && flag != 1) refuse("normals flag");
+  // An int mesh has no normals: it never writes any, and it cannot make
+  // unit vectors of those a file holds.
+  if ((flag != 0 && flag != 1) || (std::is_integral_v<T> && flag == 1)) refuse("normals flag");
+  // Normals are computed only in space 3, where faces have them.
+  if (std::is_floating_point_v<T> && flag == 0 && m > 0 && space != 3) refuse("space");
   std::vector<T> normals;
   if (flag == 1)
     item("normal", [&] {
@@ -490,7 +497,7 @@ int TriMesh<T>::read(std::istream& is) {
                   fresh.normals_[i].data());
       fresh.normals_[i].normalize();
     }
-  } else {
+  } else if constexpr (std::is_floating_point_v<T>) {
     fresh.computeNormals();
   }
   fresh.stars_.resize(static_cast<std::size_t>(n));

@@ -131,12 +131,14 @@ class TriMesh : public Vertices<T> {
   T area() const;
   // The radius of the sphere of volume |volume()| (truncated for int).
   T equivalentRadius() const;
-  // Whether p lies inside the closed surface or on it (within the face
-  // tolerance of Triangle<T>::contains): the parity of the crossings of a
-  // segment from p to a point outside the mesh's box, in up to 64
-  // directions. A direction is abandoned when its segment lies in a face's
-  // plane or meets a plane within eps S of the face's edges, inside the
-  // face or out (eps the tolerance of Vector<T>::epsilon(), S = max(1,
+  // Whether p lies inside the closed surface or on it: the parity of the
+  // crossings of a segment from p to a point outside the mesh's box, in up
+  // to 64 directions. p is on the surface when it lies within eps (the
+  // tolerance of Vector<T>::epsilon(), in the mesh's units) of a face that
+  // the segment's box meets, by the distance to the face's nearest point,
+  // so that a sliver face accepts no point far off its plane. A direction
+  // is abandoned when its segment lies in a face's plane or meets a plane
+  // within eps S of the face's edges, inside the face or out (S = max(1,
   // largest |coordinate| of the box)), where rounding could count a
   // crossing twice or miss it; when all are, the generalised winding number
   // decides (|w| >= 0.5, so either orientation). False outside the box.
@@ -158,10 +160,13 @@ class TriMesh : public Vertices<T> {
   void write(std::ostream& os) const override;
   // Reads such a body (marks unchecked, any white space between numbers)
   // into a new mesh, swapped in only when everything was read: normals read
-  // are normalised, absent ones computed; the stars are built. Any failure
-  // throws FileFormatError "Invalid triangle mesh body: <item>" and leaves
-  // the mesh unchanged; the type code must be 8, the space 1 .. 16, every
-  // vertex number below n, the normals flag 0 or 1. Returns 8.
+  // are normalised, absent ones computed (none for int, which has no
+  // normals); the stars are built. Any failure throws FileFormatError
+  // "Invalid triangle mesh body: <item>" and leaves the mesh unchanged; the
+  // type code must be 8, the space 1 .. 16, every vertex number below n,
+  // the normals flag 0 or 1 (0 for int), the space 3 when normals are to be
+  // computed for triangles, and each count no larger than the rest of a
+  // seekable input can hold. Returns 8.
   int read(std::istream& is) override;
   // Writes the triangles as ASCII STL: "solid <name>", per triangle
   // "  facet normal nx ny nz", "    outer loop", three "      vertex x y z",

@@ -50,8 +50,10 @@ TriMeshQuery<T>::TriMeshQuery(const TriMesh<T>& mesh)
     const Vector<T>& a = mesh[static_cast<int>(c[0])];
     const Vector<T>& b = mesh[static_cast<int>(c[1])];
     const Vector<T>& e = mesh[static_cast<int>(c[2])];
-    // A face answers "on the face" within eps / |n| of its plane, along
-    // the axis its test drops (at most sqrt 3 times farther).
+    // The crossing test works on the plane through the face's rounded
+    // normal, which for a nearly degenerate face may stray from it by
+    // about eps / |n|, along the axis the test drops (at most sqrt 3 times
+    // farther).
     const T normal = (b - a).vectorProduct(e - b).norm();
     T margin = std::numeric_limits<T>::infinity();
     if (normal > T(0) && std::isfinite(normal))

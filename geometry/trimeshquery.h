@@ -14,8 +14,10 @@
 //   - contains visits, in increasing number, the triangles whose box,
 //     widened by a margin, the probing segment meets. The margin exceeds
 //     every distance at which a triangle can still answer anything but "no
-//     contact" (the eps-wide band of its plane test, the eps S band of the
-//     abandoned attempts, and rounding), so the triangles left out would
+//     contact" (the eps band of its on-surface test, the eps S band of the
+//     abandoned attempts, the eps / |n| band, |n| twice its area, within
+//     which the plane through a nearly degenerate face's rounded normal may
+//     stray from the face, and rounding), so the triangles left out would
 //     have answered "no contact" in the mesh's own walk; the winding number
 //     of the last resort runs over all triangles as there.
 //   - closestPoint skips a box farther than the best distance so far plus

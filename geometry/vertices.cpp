@@ -20,6 +20,7 @@
 #include "geometry/shapetextwriter.h"
 #include "geometry/shapewriting.h"
 #include "geometry/vertexarray.h"
+#include "geometry/wide.h"
 #include "numeric/maths.h"
 #include "numex/elementarithmetic.h"
 
@@ -30,15 +31,11 @@ const char* const kOtherEmpty = "The other shape contains no vertex";
 // Above this many vertex pairs closestPoints searches through a k-d tree.
 constexpr long long kExhaustivePairs = 4096;
 
-// int sums of products are carried in 64 bits, where they cannot overflow.
+// The scalar product of two rows, formed in Wide<T> from 0 in index order.
 template <class T>
-using Sum = std::conditional_t<std::is_integral_v<T>, std::int64_t, T>;
-
-// The scalar product of two rows, formed in Sum<T> from 0 in index order.
-template <class T>
-Sum<T> dot(const T* a, const T* b, int dimension) {
-  Sum<T> s = 0;
-  for (int k = 0; k < dimension; ++k) s += Sum<T>(a[k]) * Sum<T>(b[k]);
+detail::Wide<T> dot(const T* a, const T* b, int dimension) {
+  detail::Wide<T> s = 0;
+  for (int k = 0; k < dimension; ++k) s += detail::Wide<T>(a[k]) * detail::Wide<T>(b[k]);
   return s;
 }
 
@@ -414,14 +411,14 @@ int Vertices<T>::findMatch(const Vertices<T>& other) const {
   // Each product is rounded to T before it enters the sum, as the scalar
   // product of two vertices is.
   const auto shiftSum = [&](int s) {
-    Sum<T> sum = 0;
-    for (int k = 0; k < n; ++k) sum += static_cast<Sum<T>>(dot(a[(k + s) % n], b[k], d));
+    detail::Wide<T> sum = 0;
+    for (int k = 0; k < n; ++k) sum += static_cast<detail::Wide<T>>(dot(a[(k + s) % n], b[k], d));
     return sum;
   };
-  Sum<T> best = shiftSum(0);
+  detail::Wide<T> best = shiftSum(0);
   int result = 0;
   for (int s = 1; s < n; ++s) {
-    const Sum<T> sum = shiftSum(s);
+    const detail::Wide<T> sum = shiftSum(s);
     if (sum > best) {
       best = sum;
       result = s;

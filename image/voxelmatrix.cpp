@@ -8,12 +8,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <system_error>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "foundation/atomicfilewriter.h"
 #include "foundation/elementtypes.h"
@@ -118,9 +121,15 @@ U converted(T x) {
 }
 
 // Rows are small reads: a large stream buffer keeps the system calls few.
-// The buffer must outlive the stream's use.
+// It holds at most the whole file, so that a small volume does not pay for
+// setting up a buffer larger than itself (a file of unknown size gets the
+// largest). The buffer must outlive the stream's use.
 void openForRows(std::ifstream& in, std::vector<char>& buffer, const std::string& filename) {
-  buffer.resize(1 << 20);
+  constexpr std::uintmax_t kLargest = 1 << 20;
+  constexpr std::uintmax_t kSmallest = 1 << 12;
+  std::error_code unknown;
+  const std::uintmax_t size = std::filesystem::file_size(filename, unknown);
+  buffer.resize(unknown ? kLargest : std::clamp(size, kSmallest, kLargest));
   in.rdbuf()->pubsetbuf(buffer.data(), std::streamsize(buffer.size()));
   in.open(filename, std::ios::binary);
 }

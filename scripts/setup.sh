@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev libqt6opengl6-dev libglu1-mesa-dev
   libtiff-dev libfftw3-dev
-  libtiff-tools
+  libtiff-tools strace
   clang libclang-rt-dev
   xvfb xauth libgl1-mesa-dri ffmpeg
   locales

@@ -3,6 +3,7 @@
 // beside it the resampled quad mesh as a shape file.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "stack/stackreconstruction.h"
@@ -23,8 +24,12 @@ class Stack;
 // mesh has the model's mesh width and, for a model of more than one item,
 // its mesh height (else one level).
 //
-// Errors are FileWriteError naming the file: an existing STL without
-// `overwrite` (what "<file> : file exists", before anything is computed),
+// Errors are FileWriteError naming the file: in the whole-stack export, a
+// model whose files an earlier model of the same export wrote (models of
+// one name, or of names that become one file name), what "The model "<m>"
+// would replace the files of an earlier model", before anything is
+// computed for it; an existing STL without `overwrite` (what "<file> :
+// file exists", before anything is computed),
 // an existing ".qm" without `overwrite` ("File already exists"), a name
 // leaving the folder ("File name leaves the export folder"), and any
 // failure to write. The whole-stack export stops at the first error; the
@@ -40,4 +45,11 @@ class StackExporter {
   // One model with a reconstruction already made for its stack.
   void export2AsciiSTL(const Model& model, StackReconstruction<float>& reconstruction,
                        const std::string& directory, const std::string& stackName, bool overwrite);
+
+ private:
+  // One model; `written` holds the STL files this export has written so
+  // far, and receives this model's.
+  void exportModel(const Model& model, StackReconstruction<float>& reconstruction,
+                   const std::string& directory, const std::string& stackName, bool overwrite,
+                   std::set<std::string>& written);
 };

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "foundation/fileinfo.h"
@@ -140,7 +141,7 @@ StackReader::StackReader() = default;
 StackReader::~StackReader() = default;
 
 bool StackReader::read(Stack& stack, const std::string& fileName) {
-  const std::string name = completeStackFileName(fileName);
+  const std::string name = absoluteStackFileName(fileName);
   clearLog();
   std::uint64_t size = 0;
   if (!isRegularFile(name, &size)) return false;

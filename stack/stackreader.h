@@ -51,13 +51,16 @@
 //     tile that cannot be placed, which is also fatal)
 //   "Error: unterminated statement at end of file (ignored)."
 //
-// Images. At the start both the stack's images path and the reader's
-// images directory are the description file's directory (its name up to
-// the last "/"); no pixel is read, only the headers of the files that
-// sections name. Image and volume files must be regular files (a FIFO or
-// a device is refused as "Cannot open file for reading"). From version
-// 1.01 on, a file name is the current images directory, "/", and the name;
-// before it, as the older format resolved it.
+// Images. The description file's name is made absolute against the
+// working directory first, so that the images stay found, and a save
+// writes paths that find them, wherever the process goes next. At the
+// start both the stack's images path and the reader's images directory
+// are the description file's directory (its name up to the last "/"); no
+// pixel is read, only the headers of the files that sections name. Image
+// and volume files must be regular files (a FIFO or a device is refused as
+// "Cannot open file for reading"). From version 1.01 on, a file name is
+// the current images directory, "/", and the name; before it, as the
+// older format resolved it.
 //
 // Numbers never depend on the process locale, and the process locale is
 // never changed, so other threads may run meanwhile. Progress: started
@@ -76,8 +79,10 @@ class StackReader : public StackIO {
   StackReader();
   ~StackReader() override;
 
-  // Reads the file into `stack`, adding to what it holds. ".sdf" is
-  // appended to a name whose suffix is not exactly "sdf". False, with an
+  // Reads the file into `stack`, adding to what it holds. A relative name
+  // is taken from the working directory, and ".sdf" is appended to a name
+  // whose suffix is not exactly "sdf"; messages name the file by its
+  // absolute name. False, with an
   // empty log and the stack untouched, when the file is not a regular file
   // or cannot be opened; true otherwise, whatever was rejected. The log and
   // the fatal count are those of this read; the version starts at 1.0.

@@ -107,15 +107,6 @@ std::unique_ptr<StackSlice> newSection(Stack& stack, const ImageSource& source,
   return slice;
 }
 
-// The name completed as the reader completes it, absolute against the
-// working directory, "." and ".." elements resolved as written.
-std::string absoluteStackName(const std::string& file) {
-  const std::filesystem::path name = completeStackFileName(file);
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(name, error);
-  return error ? name.string() : absolute.lexically_normal().string();
-}
-
 // A voxel size that can calibrate pixels.
 bool usableSize(float size) { return std::isfinite(size) && size > 0.0f; }
 
@@ -217,7 +208,7 @@ VDXStack* VDXStackIO::forChosenStackFiles(
 }
 
 VDXStack* VDXStackIO::openStack(const std::string& file) {
-  const std::string name = absoluteStackName(file);
+  const std::string name = absoluteStackFileName(file);
   auto stack = std::make_unique<VDXStack>();
   StackReader reader;
   reader.addMonitor(*this);

@@ -44,23 +44,15 @@ VDXPanorama::~VDXPanorama() { destroyItems(); }
 void VDXPanorama::setStack(VDXStack& s) {
   if (&s == stack_) return;
   stack_ = &s;
-  if (isVisible()) {
-    applyStackChange();
-    stackChangePending_ = false;
-  } else {
-    stackChangePending_ = true;
-  }
+  stackChangePending_ = !isVisible();
+  if (!stackChangePending_) applyStackChange();
 }
 
 void VDXPanorama::setSlice(Slice& s) {
   if (&s == slice_) return;
   slice_ = &s;
-  if (isVisible()) {
-    applySliceChange();
-    sliceChangePending_ = false;
-  } else {
-    sliceChangePending_ = true;
-  }
+  sliceChangePending_ = !isVisible();
+  if (!sliceChangePending_) applySliceChange();
 }
 
 void VDXPanorama::clear() {

@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <unordered_map>
 
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxmetatypes.h"
@@ -163,13 +164,16 @@ void VDXSliceListWidget::rebuildTexts() {
 }
 
 void VDXSliceListWidget::rebuildIcons() {
-  const Stack::Positions positions = sliceOf(*list_->item(0))->getStack()->resolvePositions();
+  const Stack& stack = *sliceOf(*list_->item(0))->getStack();
+  const Stack::Positions positions = stack.resolvePositions();
+  std::unordered_map<const StackSlice*, float> relative;
+  for (int i = 0; i < stack.getNumSlices(); ++i) relative[stack.getSlice(i)] = positions.relative[i];
   for (int row = 0; row < list_->count(); ++row) {
     QListWidgetItem* item = list_->item(row);
     StackSlice& slice = *sliceOf(*item);
-    const int index = slice.getStack()->findSlice(slice);
-    const float relative = index >= 0 ? positions.relative[index] : slice.getRelativePosition();
-    item->setIcon(buildSliceIcon(slice, relative));
+    const auto found = relative.find(&slice);
+    item->setIcon(buildSliceIcon(slice, found != relative.end() ? found->second
+                                                              : slice.getRelativePosition()));
   }
 }
 

@@ -2,6 +2,7 @@
 // bare libtiff loops (scanlines on a mapping, as the reader reads them;
 // scanlines and strips read without one) and a plain fread.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <tiffio.h>
 #include <unistd.h>
 
@@ -193,14 +194,14 @@ VoxelMatrix<T> volume(int size1, int size2, int size3) {
   return v;
 }
 
-const std::string& planeFile() {
-  static const std::string path = [] {
-    const std::string made = files() / "planes.vm";
-    volume<float>(512, 512, 256).save(made, true);
-    return made;
-  }();
+// A float volume of the given sizes, saved once per run under `name`.
+std::string volumeFile(const std::string& name, int size1, int size2, int size3) {
+  const std::string path = files() / name;
+  if (!std::filesystem::exists(path)) volume<float>(size1, size2, size3).save(path, true);
   return path;
 }
+
+std::string planeFile() { return volumeFile("planes.vm", 512, 512, 256); }
 
 // Every plane of a 512 x 512 x 256 float file, as the sections of a stack
 // made from it are read.
@@ -245,9 +246,10 @@ void LoadVolume256(benchmark::State& state) {
 }
 BENCHMARK(LoadVolume256)->Unit(benchmark::kMillisecond);
 
-// The floors: 64 MiB written with fwrite and fsync'd (as the save syncs
-// before it renames), and read back with fread into a new buffer (as a
-// load fills a new volume that it swaps in).
+// The floors: 64 MiB written with fwrite and fsync'd, the folder fsync'd
+// too (as the save syncs the file before it renames and the folder after),
+// and read back with fread into a new buffer (as a load fills a new volume
+// that it swaps in).
 void SaveVolume256FwriteFloor(benchmark::State& state) {
   const std::string path = files() / "cube-floor.bin";
   const std::vector<unsigned char> bytes(48 + 256u * 256 * 256 * 4, 1);
@@ -257,22 +259,47 @@ void SaveVolume256FwriteFloor(benchmark::State& state) {
     std::fflush(file);
     ::fsync(::fileno(file));
     std::fclose(file);
+    const int folder = ::open(files().path().c_str(), O_RDONLY | O_DIRECTORY);
+    ::fsync(folder);
+    ::close(folder);
   }
 }
 BENCHMARK(SaveVolume256FwriteFloor)->Unit(benchmark::kMillisecond);
+
+// The `size` bytes of a file read with fread into a new buffer.
+void freadIntoNewBuffer(const std::string& path, std::size_t size) {
+  const std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  benchmark::DoNotOptimize(std::fread(buffer.get(), 1, size, file));
+  std::fclose(file);
+}
 
 void LoadVolume256FreadFloor(benchmark::State& state) {
   const std::string path = files() / "cube-load.vm";
   cube().save(path, true);
   const std::size_t size = std::filesystem::file_size(path);
-  for (auto _ : state) {
-    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    benchmark::DoNotOptimize(std::fread(buffer.get(), 1, size, file));
-    std::fclose(file);
-  }
+  for (auto _ : state) freadIntoNewBuffer(path, size);
 }
 BENCHMARK(LoadVolume256FreadFloor)->Unit(benchmark::kMillisecond);
+
+// Many small volumes (16 KiB of voxels each), where what a load sets up
+// around the read, such as its stream buffer, counts; the floor reads the
+// same bytes with fread into a new buffer.
+std::string smallVolume() { return volumeFile("small.vm", 16, 16, 16); }
+
+void LoadSmallVolume(benchmark::State& state) {
+  const std::string path = smallVolume();
+  VoxelMatrix<float> v;
+  for (auto _ : state) v.load(path);
+}
+BENCHMARK(LoadSmallVolume)->Unit(benchmark::kMicrosecond);
+
+void LoadSmallVolumeFreadFloor(benchmark::State& state) {
+  const std::string path = smallVolume();
+  const std::size_t size = std::filesystem::file_size(path);
+  for (auto _ : state) freadIntoNewBuffer(path, size);
+}
+BENCHMARK(LoadSmallVolumeFreadFloor)->Unit(benchmark::kMicrosecond);
 
 // --- 16 bits to 8 ---
 

@@ -11,7 +11,6 @@
 #include "foundation/filereaderror.h"
 #include "foundation/filewriteerror.h"
 #include "foundation/sizeerror.h"
-#include "foundation/typeerror.h"
 #include "foundation/usageerror.h"
 #include "geometry/curvestacktriangulation.h"
 #include "meshtesting.h"
@@ -93,25 +92,59 @@ TYPED_TEST(FloatingMeshFile, BadBodiesChangeNothing) {
     return ErrorCase{label, reading(text), typeid(FileFormatError), where,
                      "Invalid triangle mesh body: " + item};
   };
-  expectErrors({bad("code", "# 6\n# 3\n# 0\n# 0\n# 0\n", "type code"),
-                bad("space", "# 8\n# 0\n# 0\n# 0\n# 0\n", "space"),
-                bad("huge space", "# 8\n# 17\n# 0\n# 0\n# 0\n", "space"),
-                bad("count", "# 8\n# 3\n# -1\n", "vertex count"),
-                bad("cut vertex", "# 8\n# 3\n# 2\n0 0 0\n1 1", "coordinate"),
-                bad("comma", "# 8\n# 1\n# 1\n1,5\n# 0\n# 0\n", "coordinate"),
-                bad("triangles", "# 8\n# 1\n# 1\n1\n# x\n", "triangle count"),
-                bad("number", "# 8\n# 1\n# 2\n1\n2\n# 1\n0 1 2\n# 0\n", "vertex number"),
-                bad("negative", "# 8\n# 1\n# 2\n1\n2\n# 1\n0 -1 1\n# 0\n", "vertex number"),
-                bad("flag", "# 8\n# 1\n# 1\n1\n# 0\n# 2\n", "normals flag"),
-                bad("no flag", "# 8\n# 1\n# 1\n1\n# 0\n", "normals flag"),
-                bad("normals", "# 8\n# 1\n# 2\n1\n2\n# 0\n# 1\n1\n", "normal")},
-               [&] { EXPECT_EQ(body(mesh), before); });
+  expectErrors(
+      {bad("code", "# 6\n# 3\n# 0\n# 0\n# 0\n", "type code"),
+       bad("space", "# 8\n# 0\n# 0\n# 0\n# 0\n", "space"),
+       bad("huge space", "# 8\n# 17\n# 0\n# 0\n# 0\n", "space"),
+       bad("count", "# 8\n# 3\n# -1\n", "vertex count"),
+       bad("cut vertex", "# 8\n# 3\n# 2\n0 0 0\n1 1\n\n\n", "coordinate"),
+       bad("comma", "# 8\n# 1\n# 1\n1,5\n# 0\n# 0\n", "coordinate"),
+       bad("triangles", "# 8\n# 1\n# 1\n1\n# x\n", "triangle count"),
+       bad("number", "# 8\n# 1\n# 2\n1\n2\n# 1\n0 1 2\n# 0\n", "vertex number"),
+       bad("negative", "# 8\n# 1\n# 2\n1\n2\n# 1\n0 -1 1\n# 0\n", "vertex number"),
+       bad("flag", "# 8\n# 1\n# 1\n1\n# 0\n# 2\n", "normals flag"),
+       bad("no flag", "# 8\n# 1\n# 1\n1\n# 0\n", "normals flag"),
+       bad("normals", "# 8\n# 1\n# 2\n1\n2\n# 0\n# 1\n1\n", "normal"),
+       // Counts that the rest of the input cannot hold are refused
+       // before anything is read or sized from them.
+       bad("vertices beyond the end", "# 8\n# 3\n# 2000000000\n0 0 0\n", "vertex count"),
+       bad("triangles beyond the end", "# 8\n# 1\n# 1\n1\n# 9\n0 0 0\n# 0\n", "triangle count"),
+       // Normals to compute need faces in space 3.
+       bad("plane triangle", "# 8\n# 2\n# 3\n0 0\n1 0\n0 1\n# 1\n0 1 2\n# 0\n", "space")},
+      [&] { EXPECT_EQ(body(mesh), before); });
 }
 
-TEST(MeshFile, IntMeshesCannotBeRead) {
-  TriMesh<int> mesh;
-  std::istringstream in("# 8\n# 3\n# 1\n0 0 0\n# 0\n# 0\n");
-  EXPECT_THROW(mesh.read(in), TypeError);
+// Loading a mesh file of the given text fails as a bad body naming the file.
+template <class T>
+void expectBadMeshFile(const std::string& path, const std::string& text, const std::string& item) {
+  std::ofstream(path) << text;
+  expectFileError<FileFormatError>([&] { TriMesh<T>{path}; }, "int TriMesh<T>::read(istream&)",
+                                   "Invalid triangle mesh body: " + item, path);
+}
+
+// An int mesh has no normals: what it saves loads back equal, and a file
+// holding normals is refused, naming the file, as any bad body is.
+TEST(MeshFile, IntMeshesLoadWhatTheySave) {
+  TempDir dir;
+  TriMesh<int> mesh = cube<int>(3);
+  mesh.save(dir / "box", false);
+  const TriMesh<int> loaded(dir / "box.tm");
+  EXPECT_EQ(body(loaded), body(mesh));
+  EXPECT_EQ(triangleList(loaded), triangleList(mesh));
+  EXPECT_FALSE(loaded.hasNormals());
+  EXPECT_EQ(loaded.star(0).size(), 3u);
+
+  expectBadMeshFile<int>(dir / "normals.tm", "# 8\n# 3\n# 1\n0 0 0\n# 0\n# 1\n0 0 1\n",
+                         "normals flag");
+}
+
+// A mesh of space 2 with a triangle has no normals to compute: the load is
+// refused as a bad body, naming the file.
+TYPED_TEST(FloatingMeshFile, PlaneTrianglesAreABadBodyOfTheFile) {
+  using T = TypeParam;
+  TempDir dir;
+  expectBadMeshFile<T>(dir / "plane.tm", "# 8\n# 2\n# 3\n0 0\n1 0\n0 1\n# 1\n0 1 2\n# 0\n",
+                       "space");
 }
 
 TYPED_TEST(FloatingMeshFile, StlLineByLine) {

@@ -7,6 +7,8 @@
 #include <limits>
 #include <sstream>
 #include <streambuf>
+#include <type_traits>
+#include <vector>
 
 #include "foundation/fileformaterror.h"
 #include "foundation/fileinfo.h"
@@ -162,6 +164,41 @@ TYPED_TEST(ShapeFile, StacksRoundTripWithConsecutiveLevels) {
   EXPECT_EQ(loaded.getServer()->getSize(), 5);
   EXPECT_EQ(loaded.getServer()->getCapacity(), 6);
   EXPECT_EQ(loaded.getServer()->getGrowth(), 2);
+}
+
+// Every finite value a shape file holds reads back: the extremes of each
+// type, whose six printed digits can fall below the smallest normal value,
+// come back as the nearest value of the type, with their sign, and saving
+// them again writes the same text.
+TYPED_TEST(ShapeFile, ExtremeValuesComeBack) {
+  using T = TypeParam;
+  using Limits = std::numeric_limits<T>;
+  std::vector<T> values = {Limits::lowest(), Limits::max(), Limits::min(), T(0)};
+  if constexpr (std::is_floating_point_v<T>) {
+    const std::vector<T> floating = {
+        -T(0),          Limits::denorm_min(), -Limits::denorm_min(), Limits::min() / 3,
+        -Limits::min(), Limits::epsilon()};
+    values.insert(values.end(), floating.begin(), floating.end());
+  }
+  Vertices<T> list(1, static_cast<int>(values.size()), 0, 0);
+  for (std::size_t k = 0; k < values.size(); ++k) list[static_cast<int>(k)][0] = values[k];
+  list.save(this->dir_ / "extremes", false);
+  const Vertices<T> loaded(this->dir_ / "extremes.vx");
+  ASSERT_EQ(loaded.getNumVertices(), list.getNumVertices());
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const T value = values[k];
+    const T back = loaded[static_cast<int>(k)][0];
+    SCOPED_TRACE(::testing::Message() << "value " << +value << ", read back " << +back);
+    EXPECT_EQ(std::signbit(back), std::signbit(value));
+    if constexpr (std::is_floating_point_v<T>) {
+      // Six significant digits, and at most one step of the subnormal grid.
+      EXPECT_LE(std::abs(back - value), std::abs(value) * T(1e-5) + Limits::denorm_min());
+    } else {
+      EXPECT_EQ(back, value);
+    }
+  }
+  loaded.save(this->dir_ / "again", false);
+  EXPECT_EQ(readText(this->dir_ / "again.vx"), readText(this->dir_ / "extremes.vx"));
 }
 
 TEST(ShapeFileRead, HeaderNumbersMayStandAloneAndAnyMarkIsTaken) {

@@ -18,6 +18,7 @@
 #include "support/expecterror.h"
 #include "support/tempdir.h"
 #include "support/unprivileged.h"
+#include "support/workingdirectory.h"
 #include "tifffixtures.h"
 
 namespace {
@@ -190,14 +191,12 @@ TEST(ImageWriter, WriteFileJoinsFolderAndName) {
   const struct {
     std::string folder, written;
   } cases[] = {{"", "a.tif"}, {dir / "out", dir / "out/a.tif"}, {dir / "out/", dir / "out/a.tif"}};
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
+  const WorkingDirectory inDir(dir.path());
   for (const auto& c : cases) {
     patterned(2, 2, 8).writeFile("a.tif", c.folder, true);
     EXPECT_TRUE(std::filesystem::exists(c.written)) << c.written;
     std::filesystem::remove(c.written);
   }
-  std::filesystem::current_path(previous);
 }
 
 }  // namespace

@@ -55,6 +55,19 @@ TYPED_TEST(VoxelFileTyped, SavedVolumesLoadBackWithTheirCalibration) {
   EXPECT_EQ(plain.getVoxelCalibration().getLengthUnit().getScale(), 0);
 }
 
+// The read buffer follows the file's size up to 1 MiB: volumes smaller
+// than its floor, between floor and cap, and larger than the cap (rows
+// crossing buffer refills) load back equal.
+TEST(VoxelFile, LoadsBackWhateverTheFileSize) {
+  const TempDir dir;
+  for (const int rows : {2, 60, 700}) {
+    SCOPED_TRACE(rows);
+    const VoxelMatrix<float> saved = numbered<float>(rows, 131, 3);
+    saved.save(dir / "v.vm", true);
+    EXPECT_EQ(VoxelMatrix<float>(dir / "v.vm"), saved);
+  }
+}
+
 TEST(VoxelFile, Format1LayoutByteByByte) {
   const TempDir dir;
   VoxelMatrix<float> v(2, 3, 1);

@@ -160,10 +160,12 @@ SquareMatrix<T> expectSameDecomposition(const SquareMatrix<T>& a, T tolerance, V
   SquareMatrix<T> actual = a;
   Vector<int> actualPivots;
   if (sign == 0) {
-    // A partly decomposed matrix is no result; the exchanges up to the
-    // failing step are.
+    // A partly decomposed matrix is no result; the exchanges made up to
+    // the failing step are. Entries of steps that chose no row hold
+    // nothing defined.
     EXPECT_THROW(actual.luDecomp(actualPivots, tolerance), MathError);
-    for (int j = 0; j <= failedStep; ++j) EXPECT_EQ(actualPivots[j], pivots[j]) << "step " << j;
+    for (int j = 0; j <= failedStep; ++j)
+      if (pivots[j] >= 0) EXPECT_EQ(actualPivots[j], pivots[j]) << "step " << j;
     return SquareMatrix<T>();
   }
   EXPECT_EQ(actual.luDecomp(actualPivots, tolerance), sign);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -14,6 +13,7 @@
 #include "foundation/programerror.h"
 #include "foundation/valueerror.h"
 #include "support/expecterror.h"
+#include "support/samebits.h"
 #include "support/typelists.h"
 
 namespace {
@@ -99,7 +99,7 @@ void expectSameBits(const PixelMatrix<T>& a, const PixelMatrix<T>& b) {
   ASSERT_EQ(a.getSize2(), b.getSize2());
   for (int i = 0; i < a.getSize1(); ++i)
     for (int j = 0; j < a.getSize2(); ++j)
-      ASSERT_EQ(std::memcmp(&a(i, j), &b(i, j), sizeof(T)), 0)
+      ASSERT_TRUE(sameBits(a(i, j), b(i, j)))
           << "(" << i << ", " << j << "): " << a(i, j) << " against " << b(i, j);
 }
 

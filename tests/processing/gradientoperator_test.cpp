@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -15,6 +14,7 @@
 #include "foundation/sizeerror.h"
 #include "processing/derichegradient.h"
 #include "support/expecterror.h"
+#include "support/samebits.h"
 #include "support/typelists.h"
 
 namespace {
@@ -254,7 +254,7 @@ TYPED_TEST(GradientTyped, TheTwoFineFormsAgree) {
     G<T>::fineNonmaxSuppression(thinned, v);
     for (int i = 0; i < size.first; ++i)
       for (int j = 0; j < size.second; ++j) {
-        ASSERT_EQ(std::memcmp(&thinned(i, j), &expected(i, j), sizeof(T)), 0) << i << ", " << j;
+        ASSERT_TRUE(sameBits(thinned(i, j), expected(i, j))) << i << ", " << j;
         if (i == 0 || j == 0 || i == size.first - 1 || j == size.second - 1) {
           EXPECT_EQ(thinned(i, j), norm(i, j));
         }

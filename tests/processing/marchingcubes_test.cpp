@@ -241,6 +241,33 @@ TEST(MarchingCubes, ClosedMeshesOfRandomFieldsAreClosed) {
   }
 }
 
+// Fields whose magnitudes spread over eight decades, signs at random: the
+// fields of these seeds (found among the first two thousand) open a hole
+// where ties are judged against a bare FLT_EPSILON, since one of their
+// case-13 cells then meets a pattern the tables mark impossible.
+TEST(MarchingCubes, FieldsOfManyDecadesAreClosed) {
+  for (const unsigned int seed : {28u, 494u, 1307u, 1730u, 1852u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const int s1 = 2 + static_cast<int>(random() % 9);
+    const int s2 = 2 + static_cast<int>(random() % 9);
+    const int s3 = 2 + static_cast<int>(random() % 9);
+    std::uniform_real_distribution<double> sign(-1.0, 1.0);
+    std::uniform_real_distribution<double> decade(-6.0, 2.0);
+    VoxelMatrix<float> v(s1, s2, s3);
+    for (int k = 0; k < s3; ++k)
+      for (int i = 0; i < s1; ++i)
+        for (int j = 0; j < s2; ++j) {
+          const double s = sign(random) < 0 ? -1.0 : 1.0;
+          v(i, j, k) = static_cast<float>(s * std::pow(10.0, decade(random)));
+        }
+    MarchingCubes<float> mc;
+    const TriMesh<float> mesh = mc.buildMesh(v, 0.0f, true);
+    EXPECT_TRUE(isClosed(trianglesOf(mesh)));
+    EXPECT_EQ(mc.impossibleCells(), 0u);
+  }
+}
+
 // The triangles a single cell emits through the cell operations, and
 // whether it made an inside vertex: what shows the branch it took.
 std::pair<int, bool> cellBranch(MarchingCubes<double>& mc, const VoxelMatrix<double>& v) {

@@ -2,7 +2,6 @@
 // resolution, the one-pass resolution of a whole stack, and registrations.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -11,6 +10,7 @@
 #include "foundation/usageerror.h"
 #include "stack/stack.h"
 #include "support/expecterror.h"
+#include "support/samebits.h"
 #include "support/stackfixtures.h"
 
 namespace {
@@ -157,8 +157,6 @@ struct ReferenceDepths {
     return m.stored - depth(i - 1);
   }
 };
-
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(SectionDepth, OnePassEqualsOneByOneBitForBit) {
   const unsigned seed = 20240614;

@@ -17,6 +17,7 @@
 #include "support/expecterror.h"
 #include "support/stackfixtures.h"
 #include "support/tempdir.h"
+#include "support/workingdirectory.h"
 
 namespace {
 
@@ -69,10 +70,10 @@ TEST_F(StackExporterTest, NamesFilesWithoutFolderOrStackName) {
   exportAll(dir.path());
   EXPECT_TRUE(std::filesystem::exists(dir / "m.stl"));
   stack.setName("s");
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
-  exportAll("");
-  std::filesystem::current_path(previous);
+  {
+    const WorkingDirectory inDir(dir.path());
+    exportAll("");
+  }
   EXPECT_TRUE(std::filesystem::exists(dir / "s-m.stl"));
   EXPECT_TRUE(std::filesystem::exists(dir / "s-m.qm"));
 }
@@ -115,6 +116,26 @@ TEST_F(StackExporterTest, StopsAtAnExistingFileWithoutOverwrite) {
   expectFileError<FileWriteError>([&] { exportAll(dir.path()); },
                                   "void Shape::save(const string&,const bool) const",
                                   "File already exists", dir / "s-b.qm");
+}
+
+// Two models that name the same files: the second is refused, in either
+// mode, and the first one's files stay as it wrote them.
+TEST_F(StackExporterTest, RefusesToReplaceTheFilesOfAnEarlierModel) {
+  contourModel("m");
+  contourModel("m", 1);
+  addItem(appendModel(stack, MPrimitive::Polypoint, "m"), *sections[0], Pixels{{1, 1}});
+  const std::string what = "The model \"m\" would replace the files of an earlier model";
+  expectFileError<FileWriteError>([&] { exportAll(dir.path(), true); }, kWhere, what,
+                                  dir / "s-m.stl");
+  EXPECT_EQ(QuadMesh<float>(dir / "s-m.qm").getHeight(), 5);
+
+  std::filesystem::create_directories(dir / "names");
+  stack.getModel(0)->setName("a/b");
+  stack.getModel(1)->setName("a_b");
+  expectFileError<FileWriteError>([&] { exportAll(dir / "names"); }, kWhere,
+                                  "The model \"a_b\" would replace the files of an earlier model",
+                                  dir / "names/s-a_b.stl");
+  EXPECT_EQ(QuadMesh<float>(dir / "names/s-a_b.qm").getHeight(), 5);
 }
 
 TEST_F(StackExporterTest, ReplacesBothFilesWithOverwrite) {

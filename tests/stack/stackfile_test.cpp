@@ -14,6 +14,7 @@
 #include "stackfiletesting.h"
 #include "support/stackfixtures.h"
 #include "support/tempdir.h"
+#include "support/workingdirectory.h"
 
 namespace {
 
@@ -177,6 +178,42 @@ TEST(StackFile, RoundTrips) {
     StackWriter().write(r.stack, dir / "again.sdf");
     EXPECT_EQ(fileText(dir / "again.sdf"), fileText(dir / "s.sdf"));
   }
+}
+
+// A stack read by a relative name and saved after the working directory
+// changed, back into its own folder and into another one, still finds
+// every image when read from a third folder.
+TEST(StackFile, ReadByARelativeNameSavesPathsThatStillFindTheImages) {
+  TempDir root;
+  const std::string home = root / "a/b";
+  writeRichImages(home);
+  for (const char* folder : {"elsewhere", "copies", "third"})
+    std::filesystem::create_directories(root / folder);
+  Stack original;
+  fillRichStack(original, home);
+  StackWriter().write(original, home + "/s.sdf");
+
+  ReadBack opened;
+  WorkingDirectory working(root.path());
+  readInto(opened, "a/b/s");
+  ASSERT_TRUE(opened.opened);
+  EXPECT_TRUE(opened.log.empty()) << opened.log.front();
+  working.change(root / "elsewhere");
+  StackWriter().write(opened.stack, home + "/s.sdf");
+  StackWriter().write(opened.stack, "../copies/s.sdf");
+
+  // A section whose image cannot be opened is logged as a fatal error.
+  working.change(root / "third");
+  ReadBack back;
+  readInto(back, home + "/s.sdf");
+  EXPECT_TRUE(back.log.empty()) << back.log.front();
+  EXPECT_EQ(back.fatal, 0);
+  expectSameStack(original, back.stack);
+  ReadBack copy;
+  readInto(copy, root / "copies/s.sdf");
+  EXPECT_TRUE(copy.log.empty()) << copy.log.front();
+  EXPECT_EQ(copy.fatal, 0);
+  EXPECT_EQ(copy.stack.getNumSlices(), original.getNumSlices());
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
-// The ".sdf" completion of stack file names.
+// The ".sdf" completion of stack file names and their absolute form.
 #include "stack/stackfilename.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
+
+#include "support/tempdir.h"
+#include "support/workingdirectory.h"
 
 namespace {
 
@@ -22,6 +26,22 @@ TEST(CompleteStackFileName, AppendsTheSuffixUnlessTheLastElementEndsInExactlySdf
            {"", ".sdf"},
        }) {
     EXPECT_EQ(completeStackFileName(name), completed) << name;
+  }
+}
+
+// Relative names are taken from the working directory, completed first;
+// ".." is left for the system to resolve.
+TEST(AbsoluteStackFileName, CompletesAndAnchorsRelativeNamesInTheWorkingDirectory) {
+  const TempDir dir;
+  const WorkingDirectory inDir(dir.path());
+  const std::string cwd = std::filesystem::current_path().string();
+  for (const auto& [name, absolute] : {
+           std::pair<std::string, std::string>{"a", cwd + "/a.sdf"},
+           {"./b/s", cwd + "/b/s.sdf"},
+           {"../up.sdf", cwd + "/../up.sdf"},
+           {"/data/s", "/data/s.sdf"},
+       }) {
+    EXPECT_EQ(absoluteStackFileName(name), absolute) << name;
   }
 }
 

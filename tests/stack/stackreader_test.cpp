@@ -21,6 +21,7 @@
 #include "support/recordingmonitor.h"
 #include "support/stackfixtures.h"
 #include "support/tempdir.h"
+#include "support/workingdirectory.h"
 
 namespace {
 
@@ -227,16 +228,17 @@ TEST_F(StackReaderTest, ResolvesImagesByVersion) {
   EXPECT_TRUE(absolute.stack.getAbsoluteImagesPathPolicy());
   EXPECT_EQ(absolute.stack.getImagesPath(), dir.path() + "/");
 
-  // A file named without folder gives no directory to start from: its
-  // images are looked for at the root.
+  // A file named without folder is the working directory's: its images are
+  // found beside it.
   writeText(dir / "bare.sdf", "FileFormatVersion 1.01;\nSLICE b a.tif;\n");
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
   ReadBack bare;
-  readInto(bare, "bare.sdf");
-  std::filesystem::current_path(previous);
-  EXPECT_EQ(bare.log, Lines{"Error: /a.tif: Cannot open file for reading."});
-  EXPECT_EQ(bare.stack.getImagesPath(), "");
+  {
+    const WorkingDirectory inDir(dir.path());
+    readInto(bare, "bare");
+  }
+  EXPECT_TRUE(bare.log.empty()) << bare.log.front();
+  EXPECT_EQ(bare.stack.getImagesPath(), dir.path() + "/");
+  EXPECT_EQ(singleSlashes(sourceText(*bare.stack.getSlice(0))), "0:" + dir / "a.tif");
 }
 
 TEST_F(StackReaderTest, ReadsBooleansByTheirExactWords) {

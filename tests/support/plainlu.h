@@ -13,12 +13,15 @@
 // Crout's elimination with implicit scaling, one column at a time in
 // right-looking order. Returns the sign of the permutation, or 0 for a
 // singular matrix with `failedStep` the column that failed (-1 for a zero
-// row found while scaling).
+// row found while scaling). The pivots of steps that chose no row (after
+// the failing step, or at it when its column held no comparable value)
+// are -1.
 template <class T>
 int plainLuDecomp(Matrix<T>& a, Vector<int>& pivots, T tolerance, int& failedStep) {
   const int n = a.getSize1();
   std::vector<T> scale(static_cast<std::size_t>(n));
   pivots.setSize(n);
+  pivots.fill(-1);
   failedStep = -1;
   if (n == 0) return 1;
   for (int i = 0; i < n; ++i) {

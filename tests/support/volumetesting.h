@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <limits>
 #include <random>
 #include <type_traits>
 
 #include "image/voxelmatrix.h"
+#include "support/samebits.h"
 
 // For behaviour that does not depend on the element type: a signed and an
 // unsigned narrow integer, int, and two floating types.
@@ -45,14 +45,6 @@ VoxelMatrix<T> randomVolume(int size1, int size2, int size3, std::mt19937& engin
         }
       }
   return v;
-}
-
-// The same value representation (NaN payloads and the sign of zero
-// included); long double compares its 10 value bytes.
-template <class T>
-bool sameBits(T a, T b) {
-  constexpr std::size_t bytes = std::is_same_v<T, long double> ? 10 : sizeof(T);
-  return std::memcmp(&a, &b, bytes) == 0;
 }
 
 // Every element of the two matrices is equal(a, b); the first difference

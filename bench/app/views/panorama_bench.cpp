@@ -179,14 +179,19 @@ const std::vector<ImageSourceFile>& largeSources() {
 
 // The floor: the 500 files read one after the other into one image, as
 // the panorama's server reads them, without reducing or drawing.
+void readAll(const std::vector<ImageSourceFile>& sources) {
+  Image image;
+  ImageReader reader;
+  for (const ImageSourceFile& source : sources) reader.read(image, source);
+  benchmark::DoNotOptimize(image.getData());
+}
+
 void LargeSectionsReadAlone(benchmark::State& state) {
   const std::vector<ImageSourceFile>& sources = largeSources();
-  for (auto _ : state) {
-    Image image;
-    ImageReader reader;
-    for (const ImageSourceFile& source : sources) reader.read(image, source);
-    benchmark::DoNotOptimize(image.getData());
-  }
+  // Once untimed, so that every measurement of this run reads the files
+  // from the page cache, as far as it holds them.
+  readAll(sources);
+  for (auto _ : state) readAll(sources);
   state.counters["sections"] = kLargeSections;
 }
 BENCHMARK(LargeSectionsReadAlone)->Iterations(1)->Unit(benchmark::kMillisecond);
