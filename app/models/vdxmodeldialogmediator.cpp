@@ -20,10 +20,12 @@
 
 namespace {
 
-QString qName(const std::string& name) { return QString::fromStdString(name); }
+QString modelNameText(const std::string& name) { return QString::fromStdString(name); }
 
 // The name as the name box shows it and gives it back untouched.
-std::string shownName(const std::string& name) { return qName(name).simplified().toStdString(); }
+std::string modelNameAsShown(const std::string& name) {
+  return modelNameText(name).simplified().toStdString();
+}
 
 }  // namespace
 
@@ -80,7 +82,7 @@ void VDXModelDialogMediator::setStack(VDXStack& stack) {
   stack_ = &stack;
   list_->clear();
   for (int i = 0; i < stack.getNumModels(); ++i)
-    list_->addItem(qName(stack.getModel(i)->getName()));
+    list_->addItem(modelNameText(stack.getModel(i)->getName()));
 }
 
 void VDXModelDialogMediator::disconnectMode() {
@@ -141,7 +143,7 @@ void VDXModelDialogMediator::applyCreation() {
   newModel_->setItemProperties(itemPropertiesEditor_->properties());
   Model& added = stack_->addModel(std::move(newModel_));
   stack_->setModified(true);
-  list_->addItem(qName(added.getName()));
+  list_->addItem(modelNameText(added.getName()));
   list_->sortItems();
   VDXModelCreateEvent event(added);
   notifyEvent(event);
@@ -216,10 +218,10 @@ void VDXModelDialogMediator::applyEdition() {
     Model& model = *selected_.front();
     if (!checkModelName(model, false)) return;
     const std::string name = nameEditor_->getName();
-    if (name != shownName(model.getName())) {
+    if (name != modelNameAsShown(model.getName())) {
       model.setName(name);
       const QList<QListWidgetItem*> rows = list_->selectedItems();
-      if (!rows.isEmpty()) rows.front()->setText(qName(name));
+      if (!rows.isEmpty()) rows.front()->setText(modelNameText(name));
     }
   }
   const ModelProperties properties = propertiesEditor_->properties();
@@ -250,8 +252,9 @@ void VDXModelDialogMediator::deleteSelectedModels() {
     if (items > 0) {
       const QString named =
           selected_.size() == 1
-              ? QStringLiteral("model \"%1\"").arg(qName(selected_.front()->getName()))
-              : QStringLiteral("models \"%1, etc.\"").arg(qName(selected_.front()->getName()));
+              ? QStringLiteral("model \"%1\"").arg(modelNameText(selected_.front()->getName()))
+              : QStringLiteral("models \"%1, etc.\"")
+                    .arg(modelNameText(selected_.front()->getName()));
       QMessageBox box(QMessageBox::Warning, QStringLiteral("Confirm deletion"),
                       QStringLiteral("Deleting %1 will delete %2 item(s).").arg(named).arg(items),
                       QMessageBox::NoButton, &dialog_);
@@ -278,12 +281,13 @@ void VDXModelDialogMediator::deleteSelectedModels() {
 bool VDXModelDialogMediator::checkModelName(const Model& model, bool creating) const {
   const std::string name = nameEditor_->getName();
   // A new model's proposed name is its current name, but may be taken.
-  if (!creating && (name == model.getName() || name == shownName(model.getName()))) return true;
+  if (!creating && (name == model.getName() || name == modelNameAsShown(model.getName())))
+    return true;
   if (stack_->findModel(name) >= 0) {
     refuseName(QStringLiteral("Error: duplicate identifier.\n\n"
                               "   A model named %1 already exists in this stack.\n"
                               "   Please enter another model name.")
-                   .arg(qName(name)));
+                   .arg(modelNameText(name)));
     return false;
   }
   if (name.empty()) {

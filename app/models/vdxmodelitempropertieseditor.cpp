@@ -16,9 +16,9 @@
 namespace {
 
 // The combo's order of the symbols.
-constexpr VertexSymbol kSymbolsShown[] = {VertexSymbol::Dot, VertexSymbol::Sphere,
-                                          VertexSymbol::Cube, VertexSymbol::Diamond,
-                                          VertexSymbol::Tetrahedron};
+constexpr VertexSymbol kVertexSymbolsInComboOrder[] = {VertexSymbol::Dot, VertexSymbol::Sphere,
+                                                       VertexSymbol::Cube, VertexSymbol::Diamond,
+                                                       VertexSymbol::Tetrahedron};
 
 }  // namespace
 
@@ -106,10 +106,10 @@ void VDXModelItemPropertiesEditor::runColorSelection() {
 
 int VDXModelItemPropertiesEditor::vertexSymbol2Index(VertexSymbol symbol) {
   for (int index = 0; index < 5; ++index)
-    if (kSymbolsShown[index] == symbol) return index;
+    if (kVertexSymbolsInComboOrder[index] == symbol) return index;
   return -1;
 }
 
 VertexSymbol VDXModelItemPropertiesEditor::index2VertexSymbol(int index) {
-  return index >= 0 && index < 5 ? kSymbolsShown[index] : VertexSymbol::Unknown;
+  return index >= 0 && index < 5 ? kVertexSymbolsInComboOrder[index] : VertexSymbol::Unknown;
 }

@@ -6,13 +6,9 @@
 
 namespace {
 
-using Selection = VDXSliceEditWidgetMediatorSelectionDelegate;
-using Creation = VDXSliceEditWidgetMediatorCreationDelegate;
-using Edition = VDXSliceEditWidgetMediatorEditionDelegate;
-
 void addSelectionTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& tools,
                       const VDXSliceEditDialogs& dialogs) {
-  auto* const selection = new Selection(mediator);
+  auto* const selection = new VDXSliceEditWidgetMediatorSelectionDelegate(mediator);
   selection->setItemPropertiesEditing(dialogs.editItemProperties);
   tools.selection = selection;
   tools.cancelSelection = [selection] { selection->cancelSelection(); };
@@ -29,7 +25,7 @@ void addSelectionTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& t
 }
 
 void addCreationTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& tools) {
-  auto* const creation = new Creation(mediator);
+  auto* const creation = new VDXSliceEditWidgetMediatorCreationDelegate(mediator);
   tools.creation = creation;
   tools.startCreation = [creation](const QString& model) { creation->activate(model); };
   tools.cancelCreation = [creation] { creation->cancel(); };
@@ -46,7 +42,7 @@ void addDouglasPeuckerTool(VDXSliceEditWidgetMediator&, VDXSliceEditTools&) {}
 void addThresholdingTool(VDXSliceEditWidgetMediator&, VDXSliceEditTools&) {}
 
 void addEditionTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& tools) {
-  auto* const edition = new Edition(mediator);
+  auto* const edition = new VDXSliceEditWidgetMediatorEditionDelegate(mediator);
   tools.edition = edition;
   tools.cancelEdition = [edition] { edition->cancel(); };
 }

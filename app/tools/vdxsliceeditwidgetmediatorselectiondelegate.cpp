@@ -24,7 +24,9 @@
 
 namespace {
 
-QString nameOf(const ModelItem& item) { return QString::fromStdString(item.getModel()->getName()); }
+QString modelNameOfItem(const ModelItem& item) {
+  return QString::fromStdString(item.getModel()->getName());
+}
 
 }  // namespace
 
@@ -193,7 +195,7 @@ void VDXSliceEditWidgetMediatorSelectionDelegate::removeSelection() {
     }
     VDXPrompter::current().message(
         QMessageBox::Warning, nullptr, QStringLiteral("Vertex suppression"),
-        nameOf(item) +
+        modelNameOfItem(item) +
             QStringLiteral(":\n\nCould not remove selected vertices since this would leave only %1 "
                            "vertices on the contour (the minimum number of vertices per contour "
                            "is %2 in this model).")
@@ -222,10 +224,10 @@ void VDXSliceEditWidgetMediatorSelectionDelegate::decimateSelection() {
     history.push(std::move(change), true);
     VDXPrompter::current().message(
         QMessageBox::Information, nullptr, QStringLiteral("Contour decimation"),
-        nameOf(item) + QStringLiteral("\n\nRemoved %1 vertices out of %2 (%3%)")
-                           .arg(removed)
-                           .arg(before)
-                           .arg(removed * 100 / before),
+        modelNameOfItem(item) + QStringLiteral("\n\nRemoved %1 vertices out of %2 (%3%)")
+                                    .arg(removed)
+                                    .arg(before)
+                                    .arg(removed * 100 / before),
         QMessageBox::Ok, QMessageBox::NoButton, Qt::PlainText);
   }
   step.close();
