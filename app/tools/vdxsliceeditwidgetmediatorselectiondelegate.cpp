@@ -58,6 +58,12 @@ void VDXSliceEditWidgetMediatorSelectionDelegate::setSelection(
   action.apply();
 }
 
+void VDXSliceEditWidgetMediatorSelectionDelegate::setWholeSelection(ModelItem& item, bool on) {
+  ModelItemSelection selection = item.getSelection();
+  selection.set(on);
+  setSelection(item, selection);
+}
+
 void VDXSliceEditWidgetMediatorSelectionDelegate::selectItemsNearPosition(
     const Vector<int>& position, bool additive) {
   StackSlice* const slice = shownSlice();
@@ -109,12 +115,7 @@ void VDXSliceEditWidgetMediatorSelectionDelegate::selectItemsWithinBox(
 void VDXSliceEditWidgetMediatorSelectionDelegate::selectAllModelItems() {
   StackSlice* const slice = shownSlice();
   if (slice == nullptr) return;
-  for (int i = 0; i < slice->getNumItems(); ++i) {
-    ModelItem& item = *slice->getItem(i);
-    ModelItemSelection selection = item.getSelection();
-    selection.set(true);
-    setSelection(item, selection);
-  }
+  for (int i = 0; i < slice->getNumItems(); ++i) setWholeSelection(*slice->getItem(i), true);
   if (slice->getNumItems() > 0) announceSelection(*slice);
 }
 
@@ -126,9 +127,7 @@ void VDXSliceEditWidgetMediatorSelectionDelegate::selectModelItems(const QString
   for (int i = 0; i < slice->getNumItems(); ++i) {
     ModelItem& item = *slice->getItem(i);
     if (item.getModel()->getName() != name) continue;
-    ModelItemSelection selection = item.getSelection();
-    selection.set(true);
-    setSelection(item, selection);
+    setWholeSelection(item, true);
     matched = true;
   }
   if (matched) announceSelection(*slice);
@@ -139,10 +138,7 @@ void VDXSliceEditWidgetMediatorSelectionDelegate::cancelSelection() {
   if (slice == nullptr) return;
   for (int i = 0; i < slice->getNumItems(); ++i) {
     ModelItem& item = *slice->getItem(i);
-    if (item.getSelection().isEmpty()) continue;
-    ModelItemSelection selection = item.getSelection();
-    selection.set(false);
-    setSelection(item, selection);
+    if (!item.getSelection().isEmpty()) setWholeSelection(item, false);
   }
   announceSelection(*slice);
 }

@@ -20,6 +20,7 @@
 #include "stack/stackreader.h"
 #include "support/menupathprompter.h"
 #include "support/sliceeditordriver.h"
+#include "support/stackfixtures.h"
 #include "support/tempdir.h"
 #include "support/undotimeline.h"
 
@@ -30,13 +31,6 @@ QPushButton& buttonOf(QWidget& dialog, const QString& text) {
   for (QPushButton* const b : dialog.findChildren<QPushButton*>())
     if (b->text() == text) return *b;
   throw std::logic_error("no button " + text.toStdString());
-}
-
-std::vector<QPoint> tracedPixels(const ModelItem& item) {
-  std::vector<QPoint> pixels;
-  for (int k = 0; k < item.getSize(); ++k)
-    pixels.emplace_back(item.getVertices()[k][0], item.getVertices()[k][1]);
-  return pixels;
 }
 
 TEST(Tracing, AContourTracedOnTheDemoStackIsUndoneRedoneSavedAndReadBack) {
@@ -78,32 +72,33 @@ TEST(Tracing, AContourTracedOnTheDemoStackIsUndoneRedoneSavedAndReadBack) {
   editor.canvas().setViewOrigin(
       QPoint(static_cast<int>(shape.centre.x) - 200, static_cast<int>(shape.centre.y) - 150));
   const QPoint origin = editor.canvas().getViewOrigin();
-  const auto near = [origin](int dx, int dy) { return origin + QPoint(dx, dy); };
-  const std::vector<QPoint> triangle = {near(100, 100), near(300, 100), near(200, 250)};
+  const auto near = [origin](int dx, int dy) {
+    return std::make_pair(origin.x() + dx, origin.y() + dy);
+  };
+  const Pixels triangle = {near(100, 100), near(300, 100), near(200, 250)};
 
   // Drawn with clicks from the editor's "Draw" menu.
   prompter.menuPaths = {"Draw/Manual/Nuclei"};
   ASSERT_TRUE(editor.contextMenu(200, 150));
-  for (const QPoint& p : triangle) editor.click(p.x(), p.y());
+  for (const auto& [x, y] : triangle) editor.click(x, y);
   editor.key(Qt::Key_Return);
   ASSERT_EQ(nuclei.getNumItems(), 1);
   ModelItem& contour = *nuclei.getItem(0);
   EXPECT_EQ(contour.getSlice(), &section);
-  EXPECT_EQ(tracedPixels(contour), triangle);
+  EXPECT_EQ(pixelsOf(contour), triangle);
   timeline.stepRecorded();
 
   // Selected with a click on its top side, then a vertex dragged.
-  editor.click(near(200, 102).x(), near(200, 102).y());
+  editor.click(near(200, 102).first, near(200, 102).second);
   EXPECT_TRUE(contour.getSelection().isComplete());
   editor.key(Qt::Key_E);
   editor.drag({near(200, 250), near(210, 240), near(220, 270)});
   editor.key(Qt::Key_Escape);
-  EXPECT_EQ(tracedPixels(contour),
-            std::vector<QPoint>({near(100, 100), near(300, 100), near(220, 270)}));
+  EXPECT_EQ(pixelsOf(contour), Pixels({near(100, 100), near(300, 100), near(220, 270)}));
   timeline.stepRecorded();
 
   // Its colour set in the item dialog, opened from the editor.
-  editor.click(near(200, 102).x(), near(200, 102).y());
+  editor.click(near(200, 102).first, near(200, 102).second);
   ASSERT_TRUE(contour.getSelection().isComplete());
   prompter.colors = {QColor(250, 200, 0)};
   prompter.dialogs.push_back([](QDialog& dialog) {
@@ -127,7 +122,7 @@ TEST(Tracing, AContourTracedOnTheDemoStackIsUndoneRedoneSavedAndReadBack) {
   ASSERT_GE(again, 0);
   ASSERT_EQ(reread.getModel(again)->getNumItems(), 1);
   const ModelItem& read = *reread.getModel(again)->getItem(0);
-  EXPECT_EQ(tracedPixels(read), tracedPixels(contour));
+  EXPECT_EQ(pixelsOf(read), pixelsOf(contour));
   EXPECT_EQ(read.getSlice()->getName(), section.getName());
   EXPECT_EQ(read.getProperties().getColor(), (Vector<int>{250, 200, 0}));
 }
