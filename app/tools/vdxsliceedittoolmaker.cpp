@@ -13,13 +13,9 @@
 
 namespace {
 
-using Selection = VDXSliceEditWidgetMediatorSelectionDelegate;
-using Creation = VDXSliceEditWidgetMediatorCreationDelegate;
-using Edition = VDXSliceEditWidgetMediatorEditionDelegate;
-
 void addSelectionTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& tools,
                       const VDXSliceEditDialogs& dialogs) {
-  auto* const selection = new Selection(mediator);
+  auto* const selection = new VDXSliceEditWidgetMediatorSelectionDelegate(mediator);
   selection->setItemPropertiesEditing(dialogs.editItemProperties);
   tools.selection = selection;
   tools.cancelSelection = [selection] { selection->cancelSelection(); };
@@ -36,7 +32,7 @@ void addSelectionTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& t
 }
 
 void addCreationTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& tools) {
-  auto* const creation = new Creation(mediator);
+  auto* const creation = new VDXSliceEditWidgetMediatorCreationDelegate(mediator);
   tools.creation = creation;
   tools.startCreation = [creation](const QString& model) { creation->activate(model); };
   tools.cancelCreation = [creation] { creation->cancel(); };
@@ -78,7 +74,7 @@ void addThresholdingTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools
 }
 
 void addEditionTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& tools) {
-  auto* const edition = new Edition(mediator);
+  auto* const edition = new VDXSliceEditWidgetMediatorEditionDelegate(mediator);
   tools.edition = edition;
   tools.cancelEdition = [edition] { edition->cancel(); };
 }

@@ -25,7 +25,7 @@
 
 namespace {
 
-bool penPressed(const QTabletEvent* event) {
+bool penPressedForDrawing(const QTabletEvent* event) {
   return event->pointerType() == QPointingDevice::PointerType::Pen && event->pressure() > 0.25;
 }
 
@@ -193,7 +193,7 @@ void VDXSliceEditWidgetMediatorCreationDelegate::tabletPressEvent(QTabletEvent* 
     event->ignore();
     return;
   }
-  if (penPressed(event)) appendVertex(event->position().toPoint());
+  if (penPressedForDrawing(event)) appendVertex(event->position().toPoint());
   event->accept();
 }
 
@@ -202,7 +202,7 @@ void VDXSliceEditWidgetMediatorCreationDelegate::tabletMoveEvent(QTabletEvent* e
     event->ignore();
     return;
   }
-  if (penPressed(event) && drawsWhileMoving()) appendVertex(event->position().toPoint());
+  if (penPressedForDrawing(event) && drawsWhileMoving()) appendVertex(event->position().toPoint());
   event->accept();
 }
 

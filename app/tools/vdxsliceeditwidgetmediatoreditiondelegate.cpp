@@ -29,19 +29,19 @@
 namespace {
 
 // The fixed reach of a grab in move mode, in image pixels.
-constexpr int kGrabRadius = 10;
+constexpr int kVertexGrabRadius = 10;
 
 // Records an applied action on the history of its item's section as one
 // step.
 template <class A>
-void recordStep(std::unique_ptr<A> action) {
+void recordEditionStep(std::unique_ptr<A> action) {
   VDXActionHistory& history = detail::stackHistory(*action->getItem().getSlice());
   VDXStepGuard step(history);
   history.push(std::move(action), false);
   step.close();
 }
 
-QString refusal(MPrimitive geometry) {
+QString vertexRemovalRefusal(MPrimitive geometry) {
   switch (geometry) {
     case MPrimitive::Polygon:
       return QStringLiteral(
@@ -161,12 +161,12 @@ Vector<int> VDXSliceEditWidgetMediatorEditionDelegate::pixelAt(const QPoint& pos
 void VDXSliceEditWidgetMediatorEditionDelegate::endPendingMove() {
   std::unique_ptr<VDXMoveVertexAction> move = std::move(pendingMove_);
   if (move == nullptr || !pendingMoved_ || move->isNull()) return;
-  recordStep(std::move(move));
+  recordEditionStep(std::move(move));
 }
 
 void VDXSliceEditWidgetMediatorEditionDelegate::moveModePressEvent(const Vector<int>& p) {
   endPendingMove();
-  const int index = item_->findNearestVertex(p, kGrabRadius);
+  const int index = item_->findNearestVertex(p, kVertexGrabRadius);
   if (index < 0) return;
   pendingMove_ = std::make_unique<VDXMoveVertexAction>(*item_);
   pendingMove_->setIndex(static_cast<unsigned int>(index));
@@ -189,7 +189,7 @@ void VDXSliceEditWidgetMediatorEditionDelegate::insertModePressEvent(const Vecto
   insertion->setIndex(static_cast<unsigned int>(index));
   insertion->setPoint(p);
   insertion->apply();
-  recordStep(std::move(insertion));
+  recordEditionStep(std::move(insertion));
 }
 
 void VDXSliceEditWidgetMediatorEditionDelegate::deleteModePressEvent(const Vector<int>& p) {
@@ -198,13 +198,13 @@ void VDXSliceEditWidgetMediatorEditionDelegate::deleteModePressEvent(const Vecto
   const MPrimitive geometry = item_->getModel()->getProperties().getGeometry();
   if (item_->getSize() <= detail::minimumVertexCount(geometry)) {
     VDXPrompter::current().message(QMessageBox::Warning, &getMediator().getCanvas(),
-                                   QStringLiteral("Warning"), refusal(geometry));
+                                   QStringLiteral("Warning"), vertexRemovalRefusal(geometry));
     return;
   }
   auto removal = std::make_unique<VDXRemoveVertexAction>(*item_);
   removal->setIndex(static_cast<unsigned int>(index));
   removal->apply();
-  recordStep(std::move(removal));
+  recordEditionStep(std::move(removal));
 }
 
 void VDXSliceEditWidgetMediatorEditionDelegate::mousePressEvent(QMouseEvent* event) {

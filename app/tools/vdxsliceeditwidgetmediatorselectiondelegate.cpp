@@ -24,7 +24,9 @@
 
 namespace {
 
-QString nameOf(const ModelItem& item) { return QString::fromStdString(item.getModel()->getName()); }
+QString modelNameOfItem(const ModelItem& item) {
+  return QString::fromStdString(item.getModel()->getName());
+}
 
 }  // namespace
 
@@ -54,6 +56,12 @@ void VDXSliceEditWidgetMediatorSelectionDelegate::setSelection(
   VDXSelectionAction action(item);
   action.setSelection(selection);
   action.apply();
+}
+
+void VDXSliceEditWidgetMediatorSelectionDelegate::setWholeSelection(ModelItem& item, bool on) {
+  ModelItemSelection selection = item.getSelection();
+  selection.set(on);
+  setSelection(item, selection);
 }
 
 void VDXSliceEditWidgetMediatorSelectionDelegate::selectItemsNearPosition(
@@ -107,12 +115,7 @@ void VDXSliceEditWidgetMediatorSelectionDelegate::selectItemsWithinBox(
 void VDXSliceEditWidgetMediatorSelectionDelegate::selectAllModelItems() {
   StackSlice* const slice = shownSlice();
   if (slice == nullptr) return;
-  for (int i = 0; i < slice->getNumItems(); ++i) {
-    ModelItem& item = *slice->getItem(i);
-    ModelItemSelection selection = item.getSelection();
-    selection.set(true);
-    setSelection(item, selection);
-  }
+  for (int i = 0; i < slice->getNumItems(); ++i) setWholeSelection(*slice->getItem(i), true);
   if (slice->getNumItems() > 0) announceSelection(*slice);
 }
 
@@ -124,9 +127,7 @@ void VDXSliceEditWidgetMediatorSelectionDelegate::selectModelItems(const QString
   for (int i = 0; i < slice->getNumItems(); ++i) {
     ModelItem& item = *slice->getItem(i);
     if (item.getModel()->getName() != name) continue;
-    ModelItemSelection selection = item.getSelection();
-    selection.set(true);
-    setSelection(item, selection);
+    setWholeSelection(item, true);
     matched = true;
   }
   if (matched) announceSelection(*slice);
@@ -137,10 +138,7 @@ void VDXSliceEditWidgetMediatorSelectionDelegate::cancelSelection() {
   if (slice == nullptr) return;
   for (int i = 0; i < slice->getNumItems(); ++i) {
     ModelItem& item = *slice->getItem(i);
-    if (item.getSelection().isEmpty()) continue;
-    ModelItemSelection selection = item.getSelection();
-    selection.set(false);
-    setSelection(item, selection);
+    if (!item.getSelection().isEmpty()) setWholeSelection(item, false);
   }
   announceSelection(*slice);
 }
@@ -193,7 +191,7 @@ void VDXSliceEditWidgetMediatorSelectionDelegate::removeSelection() {
     }
     VDXPrompter::current().message(
         QMessageBox::Warning, nullptr, QStringLiteral("Vertex suppression"),
-        nameOf(item) +
+        modelNameOfItem(item) +
             QStringLiteral(":\n\nCould not remove selected vertices since this would leave only %1 "
                            "vertices on the contour (the minimum number of vertices per contour "
                            "is %2 in this model).")
@@ -222,10 +220,10 @@ void VDXSliceEditWidgetMediatorSelectionDelegate::decimateSelection() {
     history.push(std::move(change), true);
     VDXPrompter::current().message(
         QMessageBox::Information, nullptr, QStringLiteral("Contour decimation"),
-        nameOf(item) + QStringLiteral("\n\nRemoved %1 vertices out of %2 (%3%)")
-                           .arg(removed)
-                           .arg(before)
-                           .arg(removed * 100 / before),
+        modelNameOfItem(item) + QStringLiteral("\n\nRemoved %1 vertices out of %2 (%3%)")
+                                    .arg(removed)
+                                    .arg(before)
+                                    .arg(removed * 100 / before),
         QMessageBox::Ok, QMessageBox::NoButton, Qt::PlainText);
   }
   step.close();

@@ -94,6 +94,8 @@ class VDXSliceEditWidgetMediatorSelectionDelegate : public VDXSliceEditWidgetMed
   void announceSelection(StackSlice& slice);
   // Gives the item the selection through an applied, unrecorded action.
   static void setSelection(ModelItem& item, const ModelItemSelection& selection);
+  // Every vertex of the item selected (on) or none, as above.
+  static void setWholeSelection(ModelItem& item, bool on);
   void endRubberBand();
 
   std::unique_ptr<QPoint> pressPoint_;

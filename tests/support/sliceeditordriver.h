@@ -15,12 +15,14 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/core/vdxeventserver.h"
 #include "app/core/vdximageserver.h"
 #include "app/core/vdxmetatypes.h"
 #include "app/views/vdxsliceeditwidget.h"
 #include "app/views/vdxsliceeditwidgetcanvas.h"
 #include "app/views/vdxsliceeditwidgetmediator.h"
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
+#include "support/stackfixtures.h"
 #include "support/viewtesting.h"
 
 class SliceEditorDriver {
@@ -118,10 +120,21 @@ class SliceEditorDriver {
     release(x, y);
   }
   // A press, moves through the points and a release at the last one.
-  void drag(const std::vector<QPoint>& pixels) {
-    press(pixels.front().x(), pixels.front().y());
-    for (std::size_t k = 1; k < pixels.size(); ++k) move(pixels[k].x(), pixels[k].y());
-    release(pixels.back().x(), pixels.back().y());
+  void drag(const Pixels& pixels) {
+    press(pixels.front().first, pixels.front().second);
+    for (std::size_t k = 1; k < pixels.size(); ++k) move(pixels[k].first, pixels[k].second);
+    release(pixels.back().first, pixels.back().second);
+  }
+
+  // Announces the section's selections on the bus, as the selection tool
+  // does, so that the editor enables its commands for a selection a test
+  // set directly.
+  static void announceSelection(StackSlice& slice) {
+    StackSliceSelectionInfo info;
+    info.setSlice(slice);
+    VDXSliceItemSelectionEvent event(slice);
+    event.setSelectionInfo(info);
+    VDXEventServer::notifyEvent(event);
   }
 
   void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

@@ -11,7 +11,6 @@
 #include <iostream>
 #include <optional>
 
-#include "app/core/vdxeventserver.h"
 #include "app/tools/vdxsliceedittoolmaker.h"
 #include "app/tools/vdxsliceeditwidgetmediatoreditiondelegate.h"
 #include "app/widgets/vdxvertexeditiontoolbar.h"
@@ -21,13 +20,6 @@
 #include "support/sliceeditordriver.h"
 
 namespace {
-
-Pixels editedPixels(const ModelItem& item) {
-  Pixels pixels;
-  for (int k = 0; k < item.getSize(); ++k)
-    pixels.emplace_back(item.getVertices()[k][0], item.getVertices()[k][1]);
-  return pixels;
-}
 
 class VertexEditing : public testing::Test {
  protected:
@@ -44,13 +36,8 @@ class VertexEditing : public testing::Test {
   // Selects the item (a vertex of it) and starts the tool with E, as a
   // user does.
   void editItem(ModelItem& item) {
-    StackSlice& slice = *item.getSlice();
     item.getSelection().set(true, 0, true);
-    StackSliceSelectionInfo info;
-    info.setSlice(slice);
-    VDXSliceItemSelectionEvent event(slice);
-    event.setSelectionInfo(info);
-    VDXEventServer::notifyEvent(event);
+    editor.announceSelection(*item.getSlice());
     editor.key(Qt::Key_E);
     ASSERT_TRUE(edition().isActive());
     ASSERT_EQ(edition().editedItem(), &item);
@@ -127,18 +114,18 @@ TEST_F(VertexEditing, ADragOfAVertexIsOneStep) {
 
   editor.press(58, 62);
   editor.move(70, 70);
-  EXPECT_EQ(editedPixels(*square)[2], std::make_pair(70, 70)) << "the vertex follows the drag";
+  EXPECT_EQ(pixelsOf(*square)[2], std::make_pair(70, 70)) << "the vertex follows the drag";
   editor.move(80, 90);
   editor.move(90, 95);
   editor.release(90, 95);
   timeline.stepRecorded();
-  EXPECT_EQ(editedPixels(*square), Pixels({{20, 20}, {60, 20}, {90, 95}, {20, 60}}));
+  EXPECT_EQ(pixelsOf(*square), Pixels({{20, 20}, {60, 20}, {90, 95}, {20, 60}}));
   EXPECT_EQ(history().getUndoDescription(false), "Move item vertex");
   EXPECT_TRUE(timeline.undoAndRedoAll());
   history().undo();
-  EXPECT_EQ(editedPixels(*square)[2], std::make_pair(60, 60));
+  EXPECT_EQ(pixelsOf(*square)[2], std::make_pair(60, 60));
   history().redo();
-  EXPECT_EQ(editedPixels(*neighbour), Pixels({{64, 24}, {120, 24}, {120, 80}}));
+  EXPECT_EQ(pixelsOf(*neighbour), Pixels({{64, 24}, {120, 24}, {120, 80}}));
 }
 
 // Move grabs within 10 image pixels at every zoom; insert and delete reach
@@ -168,15 +155,15 @@ TEST_F(VertexEditing, MoveReachesTenPixelsAtEveryZoomAndDeleteTheClickTolerance)
     SCOPED_TRACE(c.name);
     editor.setZoom(c.zoom);
     editor.canvas().setViewOrigin(c.origin);
-    Pixels expected = editedPixels(ring);
+    Pixels expected = pixelsOf(ring);
     if (c.moved >= 0) expected[c.moved] = {c.press.x(), c.press.y() + 8};
-    editor.drag({c.press, c.press + QPoint(0, 8)});
-    EXPECT_EQ(editedPixels(ring), expected);
+    editor.drag({{c.press.x(), c.press.y()}, {c.press.x(), c.press.y() + 8}});
+    EXPECT_EQ(pixelsOf(ring), expected);
   }
   // At zoom 0.25 delete reaches 14: (500, 700) from (500, 688) is 12 away.
   chooseMode("Delete points");
   editor.click(500, 688);
-  EXPECT_EQ(editedPixels(ring), Pixels({{410, 408}, {600, 400}, {608, 612}, {400, 600}}));
+  EXPECT_EQ(pixelsOf(ring), Pixels({{410, 408}, {600, 400}, {608, 612}, {400, 600}}));
 }
 
 TEST_F(VertexEditing, InsertPutsAVertexOnTheSegmentNearTheClick) {
@@ -208,7 +195,7 @@ TEST_F(VertexEditing, InsertPutsAVertexOnTheSegmentNearTheClick) {
     editItem(*c.item);
     chooseMode("Insert points");
     editor.click(c.click.x(), c.click.y());
-    EXPECT_EQ(editedPixels(*c.item), c.after);
+    EXPECT_EQ(pixelsOf(*c.item), c.after);
     if (c.item->getSize() > before) {
       timeline.stepRecorded();
       EXPECT_EQ(history().getUndoDescription(false), "(No description available for this action)");
@@ -240,7 +227,7 @@ TEST_F(VertexEditing, DeleteStopsAtTheMinimumOfTheGeometry) {
   editor.move(70, 65);
   editor.move(60, 78);
   editor.release(60, 78);
-  EXPECT_EQ(editedPixels(pentagon), Pixels({{20, 20}, {60, 80}, {20, 80}}));
+  EXPECT_EQ(pixelsOf(pentagon), Pixels({{20, 20}, {60, 80}, {20, 80}}));
   ASSERT_EQ(prompter.askedOf("message").size(), 1u);
   EXPECT_EQ(prompter.asked.back().title, "Warning");
   EXPECT_TRUE(timeline.undoAndRedoAll());
@@ -289,10 +276,10 @@ TEST_F(VertexEditing, OnlyTheSelectedItemIsEdited) {
   // (62, 22): 2.8 from the square's (60, 20), 2.8 from the neighbour's
   // (64, 24); the square's vertex goes.
   editor.drag({{63, 23}, {70, 10}});
-  EXPECT_EQ(editedPixels(*square)[1], std::make_pair(70, 10));
-  EXPECT_EQ(editedPixels(*neighbour), Pixels({{64, 24}, {120, 24}, {120, 80}}));
+  EXPECT_EQ(pixelsOf(*square)[1], std::make_pair(70, 10));
+  EXPECT_EQ(pixelsOf(*neighbour), Pixels({{64, 24}, {120, 24}, {120, 80}}));
   editor.drag({{120, 80}, {130, 90}});
-  EXPECT_EQ(editedPixels(*neighbour), Pixels({{64, 24}, {120, 24}, {120, 80}}));
+  EXPECT_EQ(pixelsOf(*neighbour), Pixels({{64, 24}, {120, 24}, {120, 80}}));
 }
 
 // Ending the tool in the middle of a drag records the drag as it stands;
@@ -306,10 +293,10 @@ TEST_F(VertexEditing, EndingInTheMiddleOfADragRecordsIt) {
   EXPECT_FALSE(edition().isActive());
   timeline.stepRecorded();
   editor.release(30, 90);
-  EXPECT_EQ(editedPixels(*square)[3], std::make_pair(30, 90));
+  EXPECT_EQ(pixelsOf(*square)[3], std::make_pair(30, 90));
   EXPECT_TRUE(timeline.undoAndRedoAll());
   history().undo();
-  EXPECT_EQ(editedPixels(*square)[3], std::make_pair(20, 60));
+  EXPECT_EQ(pixelsOf(*square)[3], std::make_pair(20, 60));
 }
 
 // Shortcuts reach the editor's commands before any tool sees the key: the
@@ -337,7 +324,7 @@ TEST_F(VertexEditing, ClosingTheEditorInTheMiddleOfADragEndsTheTool) {
   EXPECT_EQ(errors.text(), "");
   ASSERT_TRUE(history().isUndoable());
   history().undo();
-  EXPECT_EQ(editedPixels(*square)[1], std::make_pair(60, 20));
+  EXPECT_EQ(pixelsOf(*square)[1], std::make_pair(60, 20));
   // QTest still holds the button down; let it go on another widget.
   QWidget elsewhere;
   QTest::mouseRelease(&elsewhere, Qt::LeftButton);

@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "app/core/vdxeventclient.h"
-#include "app/core/vdxeventserver.h"
 #include "app/tools/vdxsliceedittoolmaker.h"
 #include "app/tools/vdxsliceeditwidgetmediatorselectiondelegate.h"
 #include "support/editedstack.h"
@@ -53,15 +52,6 @@ class Selecting : public testing::Test {
     line = &addItem(*edited.lines, edited.slice(), Pixels{{20, 100}, {60, 100}, {60, 140}});
     dots = &addItem(*edited.points, edited.slice(), Pixels{{100, 120}, {140, 120}, {170, 170}});
     ASSERT_TRUE(editor.show(edited.slice()));
-  }
-
-  // Tells the editor of selections a test set directly, as the tool would.
-  static void announce(StackSlice& slice) {
-    StackSliceSelectionInfo info;
-    info.setSlice(slice);
-    VDXSliceItemSelectionEvent event(slice);
-    event.setSelectionInfo(info);
-    VDXEventServer::notifyEvent(event);
   }
 
   VDXSliceEditWidgetMediatorSelectionDelegate& selection() {
@@ -223,7 +213,7 @@ TEST_F(Selecting, DeleteRemovesWhatItMayInOneStep) {
   selectVertices(*square, {0, 2});
   selectVertices(pentaLine, {1, 2, 3});
   selectVertices(*dots, {0, 1, 2});
-  announce(edited.slice());
+  editor.announceSelection(edited.slice());
   SelectionEventCount events;
   editor.key(Qt::Key_Delete);
   timeline.stepRecorded();
@@ -242,7 +232,7 @@ TEST_F(Selecting, DeleteRemovesWhatItMayInOneStep) {
 
   // Nothing deletable: no step.
   selectVertices(*square, {0, 1});
-  announce(edited.slice());
+  editor.announceSelection(edited.slice());
   editor.key(Qt::Key_Delete);
   EXPECT_EQ(edited.stack.history()->getUndoDescription(false), "Remove item selection");
   ASSERT_TRUE(edited.stack.history()->isUndoable());
@@ -270,7 +260,7 @@ TEST_F(Selecting, DecimateReportsWhatItRemovedInOneStep) {
   UndoTimeline& timeline = edited.startTimeline();
   selectVertices(seven, {0});
   for (ModelItem* item : {&straight, &plain, &flat, &points}) selectVertices(*item, allOf(*item));
-  announce(edited.slice(1));
+  editor.announceSelection(edited.slice(1));
   SelectionEventCount events;
   findAction(editor.mediator(), "Decimate")->trigger();
   timeline.stepRecorded();
