@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Douglas-Peucker decimation");
+const QString kDecimationTitle = QStringLiteral("Douglas-Peucker decimation");
 
 }  // namespace
 
@@ -29,7 +29,7 @@ void VDXSliceEditWidgetMediatorDouglasPeuckerDecimationDelegate::activate() {
   ModelItem* const item = canvas.getSlice().getSelectedItem();
   if (item == nullptr) return;
   VDXContourPreview preview(canvas, *item, VDXContourPreview::Original::Hidden);
-  VDXCurveResamplingDialog dialog(&canvas, kTitle, QStringLiteral("Tolerance (pixels)"));
+  VDXCurveResamplingDialog dialog(&canvas, kDecimationTitle, QStringLiteral("Tolerance (pixels)"));
   dialog.setMinimum(0);
   dialog.setMaximum(100);
   dialog.setValue(1);
@@ -39,7 +39,7 @@ void VDXSliceEditWidgetMediatorDouglasPeuckerDecimationDelegate::activate() {
       &VDXSliceEditWidgetMediatorDouglasPeuckerDecimationDelegate::toleranceChange);
   toleranceChange(1);
   if (preview.runDialog(dialog))
-    preview.storeContour(kTitle, QStringLiteral("Cannot decimate to less than 3 vertices"));
+    preview.storeContour(kDecimationTitle, QStringLiteral("Cannot decimate to less than 3 vertices"));
 }
 
 void VDXSliceEditWidgetMediatorDouglasPeuckerDecimationDelegate::toleranceChange(int tolerance) {

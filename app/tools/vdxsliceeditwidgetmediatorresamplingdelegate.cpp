@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Contour resampling");
+const QString kResamplingTitle = QStringLiteral("Contour resampling");
 
 // The curve's vertices rounded to whole pixels, halves upward, leaving out
 // each vertex equal to the one kept just before it.
@@ -55,7 +55,7 @@ void VDXSliceEditWidgetMediatorResamplingDelegate::activate() {
   const int most = length < 2147483647.0f ? static_cast<int>(length) : 2147483647;
   const int first = std::clamp(item->getSize(), 3, most);
   VDXContourPreview preview(canvas, *item, VDXContourPreview::Original::Hidden);
-  VDXCurveResamplingDialog dialog(&canvas, kTitle, QStringLiteral("Vertices"));
+  VDXCurveResamplingDialog dialog(&canvas, kResamplingTitle, QStringLiteral("Vertices"));
   dialog.setMinimum(3);
   dialog.setMaximum(most);
   dialog.setValue(first);
@@ -64,7 +64,7 @@ void VDXSliceEditWidgetMediatorResamplingDelegate::activate() {
                        &VDXSliceEditWidgetMediatorResamplingDelegate::numVerticesChange);
   numVerticesChange(first);
   if (preview.runDialog(dialog))
-    preview.storeContour(kTitle, QStringLiteral("Cannot resample to less than 3 vertices"));
+    preview.storeContour(kResamplingTitle, QStringLiteral("Cannot resample to less than 3 vertices"));
 }
 
 void VDXSliceEditWidgetMediatorResamplingDelegate::numVerticesChange(int count) {

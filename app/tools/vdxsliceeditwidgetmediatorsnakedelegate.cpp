@@ -30,14 +30,14 @@
 
 namespace {
 
-constexpr int kMaxSteps = 5000;
+constexpr int kSnakeSteps = 5000;
 
-class WaitCursor {
+class SnakeWaitCursor {
  public:
-  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
+  SnakeWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~SnakeWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+  SnakeWaitCursor(const SnakeWaitCursor&) = delete;
+  SnakeWaitCursor& operator=(const SnakeWaitCursor&) = delete;
 };
 
 // Tells the tool's monitors that a run starts, and that it ended however
@@ -191,7 +191,7 @@ void VDXSliceEditWidgetMediatorSnakeDelegate::run() {
   if (overStack_ && !askRange(range)) return;
   VDXActionHistory& history = detail::stackHistory(*source_->getSlice());
   driver_.reset();
-  const WaitCursor wait;
+  const SnakeWaitCursor wait;
   const RunNotices notices(*this);
   VDXStepGuard step(history);
 
@@ -249,7 +249,7 @@ void VDXSliceEditWidgetMediatorSnakeDelegate::runOverSlice(StackSlice& slice,
     snake_.setConfig(*config_, true);
     snake_.setCurve(contour);
     snake_.init();
-    driver_.run(snake_, kMaxSteps);
+    driver_.run(snake_, kSnakeSteps);
     done = !driver_.isCanceled();
   } catch (const Exception&) {
     failed = true;

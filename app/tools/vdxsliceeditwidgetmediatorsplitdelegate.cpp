@@ -34,7 +34,7 @@ bool touchesVertex(const Curve<int>& contour, const Curve<int>& line) {
   return false;
 }
 
-Curve<int> segment(const QLine& line) {
+Curve<int> lineCurve(const QLine& line) {
   Curve<int> curve(2, 2, 0, 0, true);
   curve[0][0] = line.x1();
   curve[0][1] = line.y1();
@@ -106,7 +106,7 @@ void VDXSliceEditWidgetMediatorSplitDelegate::mouseReleaseEvent(QMouseEvent* eve
   }
   event->accept();
   const VDXToolRun run(*this, nullptr);
-  if (item_ != nullptr) splitModelItem(segment(*rubberLine_));
+  if (item_ != nullptr) splitModelItem(lineCurve(*rubberLine_));
 }
 
 std::vector<Curve<int>> VDXSliceEditWidgetMediatorSplitDelegate::cutContour(

@@ -25,8 +25,8 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Automatic thresholding");
-const QString kResultTitle = QStringLiteral("Automatic thresholding result");
+const QString kThresholdingTitle = QStringLiteral("Automatic thresholding");
+const QString kThresholdingResultTitle = QStringLiteral("Automatic thresholding result");
 
 // Inclusive pixel bounds; empty when x1 > x2 or y1 > y2.
 struct PixelRect {
@@ -177,14 +177,14 @@ void VDXSliceEditWidgetMediatorThresholdingDelegate::run() {
   VDXPrompter& prompter = VDXPrompter::current();
 
   int level = 0;
-  if (!prompter.getInt(&canvas, kTitle, QStringLiteral("Enter smoothing level:"), smoothingLevel,
+  if (!prompter.getInt(&canvas, kThresholdingTitle, QStringLiteral("Enter smoothing level:"), smoothingLevel,
                        0, 50, 1, level))
     return;
   smoothingLevel = level;
 
   const VDXImageProxy& proxy = canvas.getImageProxy();
   const auto noStart = [&] {
-    prompter.message(QMessageBox::Warning, &canvas, kTitle,
+    prompter.message(QMessageBox::Warning, &canvas, kThresholdingTitle,
                      QStringLiteral("No starting point found. Retry with another ROI."));
   };
   if (!proxy.hasImage()) return;
@@ -199,7 +199,7 @@ void VDXSliceEditWidgetMediatorThresholdingDelegate::run() {
   {
     std::unique_ptr<VDXRunProgress> progress;
     if (static_cast<long long>(image.getWidth()) * image.getHeight() >= progressPixels) {
-      progress = std::make_unique<VDXRunProgress>(&canvas, kTitle, 2);
+      progress = std::make_unique<VDXRunProgress>(&canvas, kThresholdingTitle, 2);
       progress->setPart(0, QStringLiteral("Smoothing..."));
     }
     smooth(m, level, progress.get());
@@ -221,14 +221,14 @@ void VDXSliceEditWidgetMediatorThresholdingDelegate::run() {
   const int column = firstForeground(m, row, rect.x1, rect.x2, binarisation.getForeground());
   if (column < 0) return noStart();
 
-  if (!prompter.getInt(&canvas, kTitle, QStringLiteral("Enter decimation level:"),
+  if (!prompter.getInt(&canvas, kThresholdingTitle, QStringLiteral("Enter decimation level:"),
                        decimationLevel, 0, 100, 5, level))
     return;
   decimationLevel = level;
 
   Curve<int> outline(2, 0, 100, 100, false);
   if (!binarisation.extractCurve(outline, row, column, m, level) || outline.getSize() < 3) {
-    prompter.message(QMessageBox::Information, &canvas, kResultTitle,
+    prompter.message(QMessageBox::Information, &canvas, kThresholdingResultTitle,
                      QStringLiteral("The detected contour does not contain enough points\n"
                                     "Hint: try using a smaller decimation level"));
     return;
@@ -250,6 +250,6 @@ void VDXSliceEditWidgetMediatorThresholdingDelegate::run() {
   static_cast<void>(item.release());
   history.push(std::move(creation), true);
   step.close();
-  prompter.message(QMessageBox::Information, &canvas, kResultTitle,
+  prompter.message(QMessageBox::Information, &canvas, kThresholdingResultTitle,
                    QString::asprintf("Curve created with %d vertices", stored.getSize()));
 }

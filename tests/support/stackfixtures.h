@@ -38,15 +38,6 @@ inline Vertices<int> pixelList(const Pixels& points) {
   return list;
 }
 
-// The item's vertices as (x, y) pixels, in order: the inverse of
-// pixelList, for comparing an item with the pixels expected.
-inline Pixels itemPixels(const ModelItem& item) {
-  Pixels pixels;
-  for (int k = 0; k < item.getSize(); ++k)
-    pixels.emplace_back(item.getVertices()[k][0], item.getVertices()[k][1]);
-  return pixels;
-}
-
 // A new section appended to the stack, its back-pointer set, with a clone
 // of the source (when given) and the pixel size pw x ph.
 inline StackSlice& appendSlice(Stack& stack, const ImageSource* source = nullptr, float pw = 1.0f,
