@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
+#include <functional>
 
 #include "app/tools/vdxsliceedittoolmaker.h"
 #include "app/tools/vdxsliceeditwidgetmediatorthresholdingdelegate.h"
@@ -28,10 +29,14 @@ class LevelPrompter : public MenuPathPrompter {
     int value, minimum, maximum, step;
   };
   std::vector<Offer> offers;
+  // Called with the label before each number dialog answers, as if the
+  // user did something else while it was open.
+  std::function<void(const QString&)> whileAsked;
 
   bool getInt(QWidget* parent, const QString& title, const QString& label, int value, int minimum,
               int maximum, int step, int& result) override {
     offers.push_back({label, value, minimum, maximum, step});
+    if (whileAsked) whileAsked(label);
     return MenuPathPrompter::getInt(parent, title, label, value, minimum, maximum, step, result);
   }
 };
@@ -266,6 +271,40 @@ TEST_F(Thresholding, PressesOutsideTheImageAreIgnoredAndAnUnreadableModelNameSta
   editor.press(kTo.x(), kTo.y());
   EXPECT_EQ(prompter.offers.size(), offers);
   EXPECT_EQ(slice.getNumItems(), 1);
+}
+
+// The tool holds no lock: the model dialog may delete the model while a
+// level dialog is open, and the run then stores nothing. Before the
+// section's image has arrived, presses do nothing.
+TEST_F(Thresholding, AModelDeletedDuringTheRunOrAnImageStillLoadingGetsNothing) {
+  const DiscPicture disc;
+  StackSlice& slice = showPicture(disc);
+  Model& doomed = appendModel(edited.stack, MPrimitive::Polygon, "doomed");
+  prompter.whileAsked = [&](const QString& label) {
+    if (label == "Enter decimation level:") edited.stack.discardModel(doomed);
+  };
+  threshold("doomed", kFrom, kTo, 0, 0);
+  prompter.whileAsked = nullptr;
+  EXPECT_FALSE(tool().isActive());
+  EXPECT_EQ(slice.getNumItems(), 0);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_FALSE(edited.stack.history()->isUndoable());
+
+  // A section whose image file is missing never gets an image.
+  ImageSourceFile missing;
+  missing.setFilename(edited.path("missing.tif"));
+  StackSlice& loading = appendSlice(edited.stack, &missing);
+  editor.widget().setSlice(loading);
+  ASSERT_FALSE(editor.canvas().getImageProxy().hasImage());
+  tool().activate(QStringLiteral("contours"));
+  ASSERT_TRUE(tool().isActive());
+  const std::size_t offers = prompter.offers.size();
+  for (int press = 0; press < 2; ++press)
+    QTest::mousePress(&editor.canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
+  EXPECT_TRUE(tool().isActive());
+  EXPECT_EQ(prompter.offers.size(), offers);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(loading.getNumItems(), 0);
 }
 
 // Clicks the Cancel of the progress dialog the first time it processes
