@@ -2,7 +2,6 @@
 #include "app/tools/vdxsliceeditwidgetmediatorsnakedelegate.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <algorithm>
 #include <exception>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
 #include "app/widgets/vdxsnakeconfig.h"
 #include "app/widgets/vdxsnakeconfigdialog.h"
+#include "app/widgets/vdxwaitcursor.h"
 #include "foundation/exception.h"
 #include "image/imagereader.h"
 #include "numeric/maths.h"
@@ -31,14 +31,6 @@
 namespace {
 
 constexpr int kSnakeSteps = 5000;
-
-class SnakeWaitCursor {
- public:
-  SnakeWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~SnakeWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  SnakeWaitCursor(const SnakeWaitCursor&) = delete;
-  SnakeWaitCursor& operator=(const SnakeWaitCursor&) = delete;
-};
 
 // Tells the tool's monitors that a run starts, and that it ended however
 // it ends.
@@ -191,7 +183,7 @@ void VDXSliceEditWidgetMediatorSnakeDelegate::run() {
   if (overStack_ && !askRange(range)) return;
   VDXActionHistory& history = detail::stackHistory(*source_->getSlice());
   driver_.reset();
-  const SnakeWaitCursor wait;
+  const VDXWaitCursor wait;
   const RunNotices notices(*this);
   VDXStepGuard step(history);
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "app/tools/vdxsliceedittoolmaker.h"
@@ -290,10 +291,10 @@ TEST_F(Thresholding, AModelDeletedDuringTheRunOrAnImageStillLoadingGetsNothing) 
   EXPECT_TRUE(messages().empty());
   EXPECT_FALSE(edited.stack.history()->isUndoable());
 
-  // A section whose image file is missing never gets an image.
-  ImageSourceFile missing;
-  missing.setFilename(edited.path("missing.tif"));
-  StackSlice& loading = appendSlice(edited.stack, &missing);
+  // A section whose image file has gone never gets an image.
+  const ImageSourceFile gone = discImageSource(edited.path("gone.tif"), disc);
+  StackSlice& loading = appendSlice(edited.stack, &gone);
+  std::remove(edited.path("gone.tif").c_str());
   editor.widget().setSlice(loading);
   ASSERT_FALSE(editor.canvas().getImageProxy().hasImage());
   tool().activate(QStringLiteral("contours"));
