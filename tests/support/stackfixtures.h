@@ -77,7 +77,7 @@ inline ModelItem& addItem(Model& model, StackSlice& slice, const Pixels& points)
 }
 
 // The item's vertices as (x, y) pixels, in order.
-inline Pixels pixelsOf(const ModelItem& item) {
+inline Pixels itemPixels(const ModelItem& item) {
   Pixels pixels;
   for (int k = 0; k < item.getSize(); ++k)
     pixels.emplace_back(item.getVertices()[k][0], item.getVertices()[k][1]);

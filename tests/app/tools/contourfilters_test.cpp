@@ -65,7 +65,7 @@ class ContourFilters : public testing::Test {
       if (act) act(dialog);
       const ModelItem* preview = editor.canvas().getExtraItem();
       if (preview != nullptr) {
-        seen.preview = pixelsOf(*preview);
+        seen.preview = itemPixels(*preview);
         seen.previewSelected = preview->getSelection().isComplete();
       }
       seen.originalShown = contour != nullptr && contour->getSlice()->holds(*contour);
@@ -107,7 +107,7 @@ TEST_F(ContourFilters, FourierPreviewsOverTheContourAndStoresOneStep) {
   EXPECT_TRUE(untouched.originalShown) << "the contour stays drawn under its preview";
   EXPECT_FALSE(untouched.previewSelected);
   EXPECT_EQ(untouched.preview, kSquare);
-  EXPECT_EQ(pixelsOf(*contour), kSquare);
+  EXPECT_EQ(itemPixels(*contour), kSquare);
   timeline.stepRecorded();
 
   // One descriptor: the square becomes its first harmonic, a circle about
@@ -120,7 +120,7 @@ TEST_F(ContourFilters, FourierPreviewsOverTheContourAndStoresOneStep) {
   EXPECT_GT(fidelityShown, 50);
   EXPECT_LT(fidelityShown, 100);
   ASSERT_EQ(smoothed.preview.size(), kSquare.size());
-  EXPECT_EQ(pixelsOf(*contour), smoothed.preview);
+  EXPECT_EQ(itemPixels(*contour), smoothed.preview);
   double radius = 0;
   for (const auto& [x, y] : smoothed.preview) radius += std::hypot(x - 100.0, y - 100.0) / 8;
   for (const auto& [x, y] : smoothed.preview)
@@ -130,7 +130,7 @@ TEST_F(ContourFilters, FourierPreviewsOverTheContourAndStoresOneStep) {
 
   // Cancelled after a change: nothing stored.
   run("Smooth (Fourier)", QDialog::Rejected, [](QDialog& dialog) { valueBox(dialog, 0).setValue(10); });
-  EXPECT_EQ(pixelsOf(*contour), smoothed.preview);
+  EXPECT_EQ(itemPixels(*contour), smoothed.preview);
   EXPECT_EQ(timeline.steps(), 2);
   EXPECT_TRUE(timeline.undoAndRedoAll());
 }
@@ -151,7 +151,7 @@ TEST_F(ContourFilters, ResamplingOffersThreeToTheLengthAndPreviewsInPlaceOfTheCo
   EXPECT_TRUE(eight.previewSelected);
   const Pixels octagon = {{20, 20}, {25, 20}, {30, 20}, {30, 25},
                           {30, 30}, {25, 30}, {20, 30}, {20, 25}};
-  EXPECT_EQ(pixelsOf(*contour), octagon);
+  EXPECT_EQ(itemPixels(*contour), octagon);
   EXPECT_EQ(edited.slice().getNumItems(), listed) << "back on its section";
   timeline.stepRecorded();
 
@@ -168,7 +168,7 @@ TEST_F(ContourFilters, ResamplingOffersThreeToTheLengthAndPreviewsInPlaceOfTheCo
   EXPECT_LT(contour->getSize(), 113);
   EXPECT_GT(contour->getSize(), 3);
   for (int k = 1; k < contour->getSize(); ++k)
-    EXPECT_NE(pixelsOf(*contour)[k], pixelsOf(*contour)[k - 1]);
+    EXPECT_NE(itemPixels(*contour)[k], itemPixels(*contour)[k - 1]);
   timeline.stepRecorded();
   EXPECT_TRUE(timeline.undoAndRedoAll());
 }
@@ -202,7 +202,7 @@ TEST_F(ContourFilters, ResamplingRefusesWhatWouldNotBeAContour) {
       EXPECT_EQ(prompter.askedOf("message").back().text,
                 "Cannot resample to less than 3 vertices");
     }
-    EXPECT_EQ(pixelsOf(*contour), c.vertices);
+    EXPECT_EQ(itemPixels(*contour), c.vertices);
     EXPECT_FALSE(edited.stack.history()->isUndoable());
     editor.click(5, 195);  // clears the selection
   }
@@ -221,7 +221,7 @@ TEST_F(ContourFilters, DouglasPeuckerDecimatesALineAsOpenAndAContourAsClosed) {
   EXPECT_EQ(line.offered(), std::vector<int>({0, 100, 1}));
   EXPECT_FALSE(line.originalShown);
   EXPECT_TRUE(line.previewSelected);
-  EXPECT_EQ(pixelsOf(*contour), shape);
+  EXPECT_EQ(itemPixels(*contour), shape);
   timeline.stepRecorded();
 
   editor.click(5, 195);
@@ -229,7 +229,7 @@ TEST_F(ContourFilters, DouglasPeuckerDecimatesALineAsOpenAndAContourAsClosed) {
   editor.click(30, 130);
   ASSERT_TRUE(contour->getSelection().isComplete());
   run("Decimate (Douglas-Peucker)", QDialog::Accepted);
-  EXPECT_EQ(pixelsOf(*contour), Pixels({{10, 110}, {50, 150}, {90, 110}}));
+  EXPECT_EQ(itemPixels(*contour), Pixels({{10, 110}, {50, 150}, {90, 110}}));
   timeline.stepRecorded();
 
   // A tolerance that leaves fewer than three vertices is refused on OK.
@@ -251,7 +251,7 @@ TEST_F(ContourFilters, ChangeOfOriginListsTheContourFromTheChosenVertex) {
   EXPECT_EQ(prompter.asked.back().title, "Contour reparameterization");
   EXPECT_EQ(first.offered(), std::vector<int>({0, 7, 0}));
   EXPECT_FALSE(first.originalShown);
-  EXPECT_EQ(pixelsOf(*contour), kSquare);
+  EXPECT_EQ(itemPixels(*contour), kSquare);
   timeline.stepRecorded();
 
   const DialogSeen third = run("Change origin", QDialog::Accepted,
@@ -260,11 +260,11 @@ TEST_F(ContourFilters, ChangeOfOriginListsTheContourFromTheChosenVertex) {
   Pixels expected = rotated;
   expected.insert(expected.end(), kSquare.begin(), kSquare.begin() + 3);
   EXPECT_EQ(third.preview, expected);
-  EXPECT_EQ(pixelsOf(*contour), expected);
+  EXPECT_EQ(itemPixels(*contour), expected);
   timeline.stepRecorded();
 
   run("Change origin", QDialog::Rejected, [](QDialog& dialog) { valueBox(dialog).setValue(5); });
-  EXPECT_EQ(pixelsOf(*contour), expected);
+  EXPECT_EQ(itemPixels(*contour), expected);
   EXPECT_TRUE(timeline.undoAndRedoAll());
 }
 
@@ -307,7 +307,7 @@ TEST_F(ContourFilters, AnErrorWhileStoringLeavesTheContourTheHistoryAndTheCanvas
   EXPECT_EQ(prompter.askedOf("message").back().text, "view failed");
   EXPECT_FALSE(edited.stack.history()->isStepOpen());
   EXPECT_FALSE(edited.stack.history()->isUndoable());
-  EXPECT_EQ(pixelsOf(*contour), square);
+  EXPECT_EQ(itemPixels(*contour), square);
   EXPECT_TRUE(edited.slice().holds(*contour));
   EXPECT_EQ(edited.timeline->described(), before);
   EXPECT_EQ(editor.canvas().getExtraItem(), nullptr);

@@ -80,7 +80,7 @@ TEST_F(Drawing, ClicksAndReturnStoreAContourCounterClockwiseWhicheverWayItWasDra
     EXPECT_TRUE(locks[0][0].toBool());
     clickAll(c.drawn);
     ASSERT_NE(editor.canvas().getExtraItem(), nullptr);
-    EXPECT_EQ(pixelsOf(*editor.canvas().getExtraItem()), c.drawn) << "shown as drawn";
+    EXPECT_EQ(itemPixels(*editor.canvas().getExtraItem()), c.drawn) << "shown as drawn";
     EXPECT_EQ(itemsOn(), before) << "not stored before Return";
     editor.key(Qt::Key_Return);
     expectEnded(locks);
@@ -88,7 +88,7 @@ TEST_F(Drawing, ClicksAndReturnStoreAContourCounterClockwiseWhicheverWayItWasDra
     ModelItem& stored = lastItem();
     EXPECT_EQ(stored.getModel(), edited.contours);
     EXPECT_FALSE(stored.isClockwise());
-    EXPECT_EQ(pixelsOf(stored), c.stored);
+    EXPECT_EQ(itemPixels(stored), c.stored);
     EXPECT_EQ(edited.stack.history()->getUndoDescription(false), "Item creation");
   }
   EXPECT_TRUE(timeline.undoAndRedoAll());
@@ -99,20 +99,20 @@ TEST_F(Drawing, ALineKeepsTheOrderDrawnAndPointsComeOnePerPress) {
   clickAll({{60, 10}, {10, 10}, {30, 50}});
   editor.key(Qt::Key_Return);
   ASSERT_EQ(itemsOn(), 1);
-  EXPECT_EQ(pixelsOf(lastItem()), Pixels({{60, 10}, {10, 10}, {30, 50}}));
+  EXPECT_EQ(itemPixels(lastItem()), Pixels({{60, 10}, {10, 10}, {30, 50}}));
 
   // Dragging draws a contour vertex by vertex, but not points.
   start("contours");
   editor.drag({{10, 100}, {40, 100}, {40, 100}, {40, 130}});
   editor.key(Qt::Key_Return);
   ASSERT_EQ(itemsOn(), 2);
-  EXPECT_EQ(pixelsOf(lastItem()), Pixels({{10, 100}, {40, 100}, {40, 130}}));
+  EXPECT_EQ(itemPixels(lastItem()), Pixels({{10, 100}, {40, 100}, {40, 130}}));
   start("points");
   editor.drag({{100, 100}, {110, 100}, {120, 100}});
   editor.click(150, 150);
   editor.key(Qt::Key_Return);
   ASSERT_EQ(itemsOn(), 3);
-  EXPECT_EQ(pixelsOf(lastItem()), Pixels({{100, 100}, {150, 150}}));
+  EXPECT_EQ(itemPixels(lastItem()), Pixels({{100, 100}, {150, 150}}));
 }
 
 TEST_F(Drawing, TooFewVerticesAreRefusedWithTheBoxAndNothingIsStored) {
@@ -161,7 +161,7 @@ TEST_F(Drawing, TheLastVertexIsNeverRepeatedAndADoubleClickStores) {
   // Press, release, double click at a new pixel: one vertex, then stored.
   editor.doubleClick(30, 60);
   ASSERT_EQ(itemsOn(), 1);
-  EXPECT_EQ(pixelsOf(lastItem()), Pixels({{10, 10}, {60, 10}, {30, 60}}));
+  EXPECT_EQ(itemPixels(lastItem()), Pixels({{10, 10}, {60, 10}, {30, 60}}));
   EXPECT_FALSE(creation().isActive());
 }
 
@@ -173,7 +173,7 @@ TEST_F(Drawing, BackspaceTakesVerticesBackAndEndsTheDrawingWithTheLast) {
   clickAll({{10, 10}, {20, 10}});
   editor.key(Qt::Key_Backspace);
   ASSERT_TRUE(creation().isActive());
-  EXPECT_EQ(pixelsOf(*editor.canvas().getExtraItem()), Pixels({{10, 10}}));
+  EXPECT_EQ(itemPixels(*editor.canvas().getExtraItem()), Pixels({{10, 10}}));
   editor.key(Qt::Key_Backspace);
   expectEnded(locks);
   EXPECT_EQ(itemsOn(), 0);
@@ -220,7 +220,7 @@ TEST_F(Drawing, APenAbovePressureOneQuarterDrawsAndEveryTabletEventIsTaken) {
   }
   editor.key(Qt::Key_Return);
   ASSERT_EQ(itemsOn(), 1);
-  EXPECT_EQ(pixelsOf(lastItem()), Pixels({{10, 40}, {20, 40}, {60, 40}}));
+  EXPECT_EQ(itemPixels(lastItem()), Pixels({{10, 40}, {20, 40}, {60, 40}}));
 }
 
 TEST_F(Drawing, XAddsThePixelUnderTheMouseCursorAndPositionsOffTheImageAddNothing) {
@@ -234,7 +234,7 @@ TEST_F(Drawing, XAddsThePixelUnderTheMouseCursorAndPositionsOffTheImageAddNothin
   QTest::mouseClick(&editor.canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 150));
   EXPECT_EQ(editor.canvas().getExtraItem()->getSize(), 1);
   editor.key(Qt::Key_Return);
-  EXPECT_EQ(pixelsOf(lastItem()), Pixels({{33, 44}}));
+  EXPECT_EQ(itemPixels(lastItem()), Pixels({{33, 44}}));
 }
 
 TEST_F(Drawing, NothingIsAddedWhileTheImageIsLoading) {
@@ -278,12 +278,12 @@ TEST_F(Drawing, PointsJoinAnItemOfTheModelWithTheSameAttributesOnTheSection) {
   editor.key(Qt::Key_Return);
   timeline.stepRecorded();
   EXPECT_EQ(itemsOn(), 2) << "no new item";
-  EXPECT_EQ(pixelsOf(buddy), Pixels({{7, 7}, {50, 50}, {60, 60}}));
-  EXPECT_EQ(pixelsOf(own), Pixels({{5, 5}}));
+  EXPECT_EQ(itemPixels(buddy), Pixels({{7, 7}, {50, 50}, {60, 60}}));
+  EXPECT_EQ(itemPixels(own), Pixels({{5, 5}}));
   EXPECT_EQ(edited.stack.history()->getUndoDescription(false), "Append points to item");
   EXPECT_TRUE(timeline.undoAndRedoAll());
   edited.stack.history()->undo();
-  EXPECT_EQ(pixelsOf(buddy), Pixels({{7, 7}}));
+  EXPECT_EQ(itemPixels(buddy), Pixels({{7, 7}}));
 }
 
 // With automatic decimation, drawn contours and lines lose their collinear
@@ -326,7 +326,7 @@ TEST_F(Drawing, AutomaticDecimationKeepsCornersAndEnds) {
     start(c.model);
     clickAll(c.drawn);
     editor.key(Qt::Key_Return);
-    EXPECT_EQ(pixelsOf(lastItem()), c.stored);
+    EXPECT_EQ(itemPixels(lastItem()), c.stored);
   }
 }
 

@@ -114,18 +114,18 @@ TEST_F(VertexEditing, ADragOfAVertexIsOneStep) {
 
   editor.press(58, 62);
   editor.move(70, 70);
-  EXPECT_EQ(pixelsOf(*square)[2], std::make_pair(70, 70)) << "the vertex follows the drag";
+  EXPECT_EQ(itemPixels(*square)[2], std::make_pair(70, 70)) << "the vertex follows the drag";
   editor.move(80, 90);
   editor.move(90, 95);
   editor.release(90, 95);
   timeline.stepRecorded();
-  EXPECT_EQ(pixelsOf(*square), Pixels({{20, 20}, {60, 20}, {90, 95}, {20, 60}}));
+  EXPECT_EQ(itemPixels(*square), Pixels({{20, 20}, {60, 20}, {90, 95}, {20, 60}}));
   EXPECT_EQ(history().getUndoDescription(false), "Move item vertex");
   EXPECT_TRUE(timeline.undoAndRedoAll());
   history().undo();
-  EXPECT_EQ(pixelsOf(*square)[2], std::make_pair(60, 60));
+  EXPECT_EQ(itemPixels(*square)[2], std::make_pair(60, 60));
   history().redo();
-  EXPECT_EQ(pixelsOf(*neighbour), Pixels({{64, 24}, {120, 24}, {120, 80}}));
+  EXPECT_EQ(itemPixels(*neighbour), Pixels({{64, 24}, {120, 24}, {120, 80}}));
 }
 
 // Move grabs within 10 image pixels at every zoom; insert and delete reach
@@ -155,15 +155,15 @@ TEST_F(VertexEditing, MoveReachesTenPixelsAtEveryZoomAndDeleteTheClickTolerance)
     SCOPED_TRACE(c.name);
     editor.setZoom(c.zoom);
     editor.canvas().setViewOrigin(c.origin);
-    Pixels expected = pixelsOf(ring);
+    Pixels expected = itemPixels(ring);
     if (c.moved >= 0) expected[c.moved] = {c.press.x(), c.press.y() + 8};
     editor.drag({{c.press.x(), c.press.y()}, {c.press.x(), c.press.y() + 8}});
-    EXPECT_EQ(pixelsOf(ring), expected);
+    EXPECT_EQ(itemPixels(ring), expected);
   }
   // At zoom 0.25 delete reaches 14: (500, 700) from (500, 688) is 12 away.
   chooseMode("Delete points");
   editor.click(500, 688);
-  EXPECT_EQ(pixelsOf(ring), Pixels({{410, 408}, {600, 400}, {608, 612}, {400, 600}}));
+  EXPECT_EQ(itemPixels(ring), Pixels({{410, 408}, {600, 400}, {608, 612}, {400, 600}}));
 }
 
 TEST_F(VertexEditing, InsertPutsAVertexOnTheSegmentNearTheClick) {
@@ -195,7 +195,7 @@ TEST_F(VertexEditing, InsertPutsAVertexOnTheSegmentNearTheClick) {
     editItem(*c.item);
     chooseMode("Insert points");
     editor.click(c.click.x(), c.click.y());
-    EXPECT_EQ(pixelsOf(*c.item), c.after);
+    EXPECT_EQ(itemPixels(*c.item), c.after);
     if (c.item->getSize() > before) {
       timeline.stepRecorded();
       EXPECT_EQ(history().getUndoDescription(false), "(No description available for this action)");
@@ -227,7 +227,7 @@ TEST_F(VertexEditing, DeleteStopsAtTheMinimumOfTheGeometry) {
   editor.move(70, 65);
   editor.move(60, 78);
   editor.release(60, 78);
-  EXPECT_EQ(pixelsOf(pentagon), Pixels({{20, 20}, {60, 80}, {20, 80}}));
+  EXPECT_EQ(itemPixels(pentagon), Pixels({{20, 20}, {60, 80}, {20, 80}}));
   ASSERT_EQ(prompter.askedOf("message").size(), 1u);
   EXPECT_EQ(prompter.asked.back().title, "Warning");
   EXPECT_TRUE(timeline.undoAndRedoAll());
@@ -276,10 +276,10 @@ TEST_F(VertexEditing, OnlyTheSelectedItemIsEdited) {
   // (62, 22): 2.8 from the square's (60, 20), 2.8 from the neighbour's
   // (64, 24); the square's vertex goes.
   editor.drag({{63, 23}, {70, 10}});
-  EXPECT_EQ(pixelsOf(*square)[1], std::make_pair(70, 10));
-  EXPECT_EQ(pixelsOf(*neighbour), Pixels({{64, 24}, {120, 24}, {120, 80}}));
+  EXPECT_EQ(itemPixels(*square)[1], std::make_pair(70, 10));
+  EXPECT_EQ(itemPixels(*neighbour), Pixels({{64, 24}, {120, 24}, {120, 80}}));
   editor.drag({{120, 80}, {130, 90}});
-  EXPECT_EQ(pixelsOf(*neighbour), Pixels({{64, 24}, {120, 24}, {120, 80}}));
+  EXPECT_EQ(itemPixels(*neighbour), Pixels({{64, 24}, {120, 24}, {120, 80}}));
 }
 
 // Ending the tool in the middle of a drag records the drag as it stands;
@@ -293,10 +293,10 @@ TEST_F(VertexEditing, EndingInTheMiddleOfADragRecordsIt) {
   EXPECT_FALSE(edition().isActive());
   timeline.stepRecorded();
   editor.release(30, 90);
-  EXPECT_EQ(pixelsOf(*square)[3], std::make_pair(30, 90));
+  EXPECT_EQ(itemPixels(*square)[3], std::make_pair(30, 90));
   EXPECT_TRUE(timeline.undoAndRedoAll());
   history().undo();
-  EXPECT_EQ(pixelsOf(*square)[3], std::make_pair(20, 60));
+  EXPECT_EQ(itemPixels(*square)[3], std::make_pair(20, 60));
 }
 
 // Shortcuts reach the editor's commands before any tool sees the key: the
@@ -324,7 +324,7 @@ TEST_F(VertexEditing, ClosingTheEditorInTheMiddleOfADragEndsTheTool) {
   EXPECT_EQ(errors.text(), "");
   ASSERT_TRUE(history().isUndoable());
   history().undo();
-  EXPECT_EQ(pixelsOf(*square)[1], std::make_pair(60, 20));
+  EXPECT_EQ(itemPixels(*square)[1], std::make_pair(60, 20));
   // QTest still holds the button down; let it go on another widget.
   QWidget elsewhere;
   QTest::mouseRelease(&elsewhere, Qt::LeftButton);

@@ -127,7 +127,7 @@ void expectOnDisc(const ModelItem& item, const DiscPicture& disc) {
 
 TEST_F(Snakes, OneSectionGetsTheFittedContourAsOneStepAndTheModelKeepsTheSettings) {
   makeSections(1, 0);
-  const Pixels startPixels = pixelsOf(*start);
+  const Pixels startPixels = itemPixels(*start);
   QSignalSpy locks(&editor.mediator(), &VDXSliceEditWidgetMediator::lockRequested);
   answerSettings([](VDXSnakeConfig& c) { c.setAlpha(1.5f); });
   editor.key(Qt::Key_S);
@@ -143,7 +143,7 @@ TEST_F(Snakes, OneSectionGetsTheFittedContourAsOneStepAndTheModelKeepsTheSetting
   const ModelItem& fitted = *found(0)[0];
   EXPECT_EQ(fitted.getModel(), edited.contours);
   expectOnDisc(fitted, disc);
-  EXPECT_EQ(pixelsOf(*start), startPixels) << "the start contour stays";
+  EXPECT_EQ(itemPixels(*start), startPixels) << "the start contour stays";
   EXPECT_EQ(edited.stack.history()->getUndoDescription(false), "Item creation");
   edited.timeline->stepRecorded();
 

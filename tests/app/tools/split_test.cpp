@@ -43,7 +43,7 @@ class Splitting : public testing::Test {
   std::vector<Pixels> itemsOnSection() {
     std::vector<Pixels> items;
     for (int k = 0; k < edited.slice().getNumItems(); ++k)
-      items.push_back(pixelsOf(*edited.slice().getItem(k)));
+      items.push_back(itemPixels(*edited.slice().getItem(k)));
     return items;
   }
 

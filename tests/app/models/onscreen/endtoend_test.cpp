@@ -85,7 +85,7 @@ TEST(Tracing, AContourTracedOnTheDemoStackIsUndoneRedoneSavedAndReadBack) {
   ASSERT_EQ(nuclei.getNumItems(), 1);
   ModelItem& contour = *nuclei.getItem(0);
   EXPECT_EQ(contour.getSlice(), &section);
-  EXPECT_EQ(pixelsOf(contour), triangle);
+  EXPECT_EQ(itemPixels(contour), triangle);
   timeline.stepRecorded();
 
   // Selected with a click on its top side, then a vertex dragged.
@@ -94,7 +94,7 @@ TEST(Tracing, AContourTracedOnTheDemoStackIsUndoneRedoneSavedAndReadBack) {
   editor.key(Qt::Key_E);
   editor.drag({near(200, 250), near(210, 240), near(220, 270)});
   editor.key(Qt::Key_Escape);
-  EXPECT_EQ(pixelsOf(contour), Pixels({near(100, 100), near(300, 100), near(220, 270)}));
+  EXPECT_EQ(itemPixels(contour), Pixels({near(100, 100), near(300, 100), near(220, 270)}));
   timeline.stepRecorded();
 
   // Its colour set in the item dialog, opened from the editor.
@@ -122,7 +122,7 @@ TEST(Tracing, AContourTracedOnTheDemoStackIsUndoneRedoneSavedAndReadBack) {
   ASSERT_GE(again, 0);
   ASSERT_EQ(reread.getModel(again)->getNumItems(), 1);
   const ModelItem& read = *reread.getModel(again)->getItem(0);
-  EXPECT_EQ(pixelsOf(read), pixelsOf(contour));
+  EXPECT_EQ(itemPixels(read), itemPixels(contour));
   EXPECT_EQ(read.getSlice()->getName(), section.getName());
   EXPECT_EQ(read.getProperties().getColor(), (Vector<int>{250, 200, 0}));
 }
