@@ -68,9 +68,7 @@ void addDouglasPeuckerTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditToo
 void addThresholdingTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& tools) {
   auto* const thresholding = new VDXSliceEditWidgetMediatorThresholdingDelegate(mediator);
   tools.thresholding = thresholding;
-  tools.startThresholding = [thresholding](const QString& model) {
-    thresholding->activate(model);
-  };
+  tools.startThresholding = [thresholding](const QString& model) { thresholding->activate(model); };
 }
 
 void addEditionTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& tools) {

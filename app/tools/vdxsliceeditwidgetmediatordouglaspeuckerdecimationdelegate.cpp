@@ -39,7 +39,8 @@ void VDXSliceEditWidgetMediatorDouglasPeuckerDecimationDelegate::activate() {
       &VDXSliceEditWidgetMediatorDouglasPeuckerDecimationDelegate::toleranceChange);
   toleranceChange(1);
   if (preview.runDialog(dialog))
-    preview.storeContour(kDecimationTitle, QStringLiteral("Cannot decimate to less than 3 vertices"));
+    preview.storeContour(kDecimationTitle,
+                         QStringLiteral("Cannot decimate to less than 3 vertices"));
 }
 
 void VDXSliceEditWidgetMediatorDouglasPeuckerDecimationDelegate::toleranceChange(int tolerance) {

@@ -64,7 +64,8 @@ void VDXSliceEditWidgetMediatorResamplingDelegate::activate() {
                        &VDXSliceEditWidgetMediatorResamplingDelegate::numVerticesChange);
   numVerticesChange(first);
   if (preview.runDialog(dialog))
-    preview.storeContour(kResamplingTitle, QStringLiteral("Cannot resample to less than 3 vertices"));
+    preview.storeContour(kResamplingTitle,
+                         QStringLiteral("Cannot resample to less than 3 vertices"));
 }
 
 void VDXSliceEditWidgetMediatorResamplingDelegate::numVerticesChange(int count) {

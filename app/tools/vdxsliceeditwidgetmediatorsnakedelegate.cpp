@@ -10,9 +10,9 @@
 #include "app/core/vdxitemcreationaction.h"
 #include "app/core/vdxprompter.h"
 #include "app/core/vdxstepguard.h"
+#include "app/tools/vdxedittoolsupport.h"
 #include "app/tools/vdxrunprogress.h"
 #include "app/tools/vdxtoolrun.h"
-#include "app/tools/vdxedittoolsupport.h"
 #include "app/views/vdxsliceeditwidgetcanvas.h"
 #include "app/views/vdxsliceeditwidgetmediator.h"
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
@@ -222,8 +222,7 @@ void VDXSliceEditWidgetMediatorSnakeDelegate::runOverStack(const Curve<float>& s
   }
 }
 
-void VDXSliceEditWidgetMediatorSnakeDelegate::runOverSlice(StackSlice& slice,
-                                                           Curve<float>& contour,
+void VDXSliceEditWidgetMediatorSnakeDelegate::runOverSlice(StackSlice& slice, Curve<float>& contour,
                                                            VDXActionHistory& history) {
   snakeItem_ = std::make_unique<ModelItem>();
   snakeItem_->setModel(*source_->getModel());

@@ -58,7 +58,7 @@ class VDXSnakeConfig;
 // texts) to its monitors, and tells them "Running snake..." at the start
 // of a run and the name of each section of a range run.
 class VDXSliceEditWidgetMediatorSnakeDelegate : public VDXSliceEditWidgetMediatorDelegate,
-                                               public ProgressProxy {
+                                                public ProgressProxy {
  public:
   explicit VDXSliceEditWidgetMediatorSnakeDelegate(VDXSliceEditWidgetMediator& mediator);
   ~VDXSliceEditWidgetMediatorSnakeDelegate() override;

@@ -10,10 +10,10 @@
 #include "app/core/vdxitemcreationaction.h"
 #include "app/core/vdxprompter.h"
 #include "app/core/vdxstepguard.h"
-#include "app/tools/vdxrunprogress.h"
-#include "app/tools/vdxtoolrun.h"
 #include "app/tools/vdxedittoolsupport.h"
 #include "app/tools/vdxmodelbyname.h"
+#include "app/tools/vdxrunprogress.h"
+#include "app/tools/vdxtoolrun.h"
 #include "app/views/vdxsliceeditwidgetcanvas.h"
 #include "app/views/vdxsliceeditwidgetmediator.h"
 #include "image/pixelmatrix.h"
@@ -83,6 +83,30 @@ int rectangleThreshold(const PixelMatrix<int>& m, const PixelRect& r) {
     isodata.setBins(lowest, static_cast<int>((span + 255) / 256), 256);
   }
   return isodata.computeThreshold(area);
+}
+
+// Smooths the whole matrix, binarises it at the isodata threshold of the
+// rectangle's values with the dark side as foreground, and keeps the
+// outlines of the dark regions; false when the progress dialog's Cancel
+// came first (the matrix is then of no use).
+bool outlineDarkRegions(PixelMatrix<int>& m, int level, const PixelRect& rect,
+                        Thresholding<int>& binarisation, VDXRunProgress* progress) {
+  if (progress) progress->setPart(0, QStringLiteral("Smoothing..."));
+  smooth(m, level, progress);
+  if (progress && progress->wasCanceled()) return false;
+  binarisation.setForegroundIsAbove(false);
+  binarisation.setThreshold(rectangleThreshold(m, rect));
+  if (progress) {
+    progress->setPart(1, QStringLiteral("Thresholding..."));
+    binarisation.addMonitor(*progress);
+  }
+  binarisation.apply(m);
+  if (progress) {
+    binarisation.removeMonitor(*progress);
+    if (progress->wasCanceled()) return false;
+  }
+  binarisation.contours(m);
+  return true;
 }
 
 // The first foreground column of the row between x1 and x2, or -1.
@@ -177,8 +201,8 @@ void VDXSliceEditWidgetMediatorThresholdingDelegate::run() {
   VDXPrompter& prompter = VDXPrompter::current();
 
   int level = 0;
-  if (!prompter.getInt(&canvas, kThresholdingTitle, QStringLiteral("Enter smoothing level:"), smoothingLevel,
-                       0, 50, 1, level))
+  if (!prompter.getInt(&canvas, kThresholdingTitle, QStringLiteral("Enter smoothing level:"),
+                       smoothingLevel, 0, 50, 1, level))
     return;
   smoothingLevel = level;
 
@@ -195,27 +219,11 @@ void VDXSliceEditWidgetMediatorThresholdingDelegate::run() {
   PixelMatrix<int> m;
   m.convertFromImage(image, thresholdedChannel(image));
   Thresholding<int> binarisation;
-  binarisation.setForegroundIsAbove(false);
-  {
-    std::unique_ptr<VDXRunProgress> progress;
-    if (static_cast<long long>(image.getWidth()) * image.getHeight() >= progressPixels) {
-      progress = std::make_unique<VDXRunProgress>(&canvas, kThresholdingTitle, 2);
-      progress->setPart(0, QStringLiteral("Smoothing..."));
-    }
-    smooth(m, level, progress.get());
-    if (progress && progress->wasCanceled()) return;
-    binarisation.setThreshold(rectangleThreshold(m, rect));
-    if (progress) {
-      progress->setPart(1, QStringLiteral("Thresholding..."));
-      binarisation.addMonitor(*progress);
-    }
-    binarisation.apply(m);
-    if (progress) {
-      binarisation.removeMonitor(*progress);
-      if (progress->wasCanceled()) return;
-    }
-  }
-  binarisation.contours(m);
+  std::unique_ptr<VDXRunProgress> progress;
+  if (static_cast<long long>(image.getWidth()) * image.getHeight() >= progressPixels)
+    progress = std::make_unique<VDXRunProgress>(&canvas, kThresholdingTitle, 2);
+  if (!outlineDarkRegions(m, level, rect, binarisation, progress.get())) return;
+  progress.reset();
 
   const int row = (rect.y1 + rect.y2) / 2;
   const int column = firstForeground(m, row, rect.x1, rect.x2, binarisation.getForeground());

@@ -93,8 +93,7 @@ class EditedSections {
     ImageWriter().write(image, folder / "section.tif", true);
     ImageSourceFile source;
     source.setFilename(folder / "section.tif");
-    for (int k = 0; k < sections; ++k)
-      appendSlice(stack, &source).setName("s" + std::to_string(k));
+    for (int k = 0; k < sections; ++k) appendSlice(stack, &source).setName("s" + std::to_string(k));
     model = &appendModel(stack, MPrimitive::Polygon, "found");
     editor.setToolMaker(sliceEditToolMaker({}));
     editor.initialize();
@@ -171,7 +170,6 @@ struct ThresholdScene {
   ThresholdScene() { sections.show(0); }
 };
 
-
 // The rectangle across the disc's left edge, in canvas pixels of the
 // 512-pixel canvas (zoom 1/8).
 const QPoint kBandFrom(20, 200);
@@ -192,9 +190,8 @@ void BM_ThresholdingTool(benchmark::State& state) {
     QTest::mouseMove(&canvas, kBandTo);
     QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, kBandTo);
     state.PauseTiming();
-    vertices = scene.sections.model->getNumItems() == 1
-                   ? scene.sections.model->getItem(0)->getSize()
-                   : -1;
+    vertices =
+        scene.sections.model->getNumItems() == 1 ? scene.sections.model->getItem(0)->getSize() : -1;
     scene.sections.undo();
     state.ResumeTiming();
   }
@@ -208,8 +205,7 @@ void BM_ThresholdingDirectly(benchmark::State& state) {
   const QPoint a = kBandFrom * 8;
   const QPoint b = kBandTo * 8;
   int vertices = 0;
-  for (auto _ : state)
-    vertices = thresholdDirectly(*image, a.x(), a.y(), b.x(), b.y());
+  for (auto _ : state) vertices = thresholdDirectly(*image, a.x(), a.y(), b.x(), b.y());
   state.counters["vertices"] = vertices;
 }
 
@@ -224,8 +220,7 @@ class StepCounter : public ProgressMonitor {
 };
 
 struct SnakeScene {
-  std::unique_ptr<Image> image =
-      ellipseImage(snakeSide, 8, ellipseA, ellipseB, 60, 180, 10.0);
+  std::unique_ptr<Image> image = ellipseImage(snakeSide, 8, ellipseA, ellipseB, 60, 180, 10.0);
   EditedSections sections{*image, 2 * rangeSides + 1};
   VDXSnakeConfig config;
   SnakeScene() {
@@ -242,7 +237,6 @@ struct SnakeScene {
   }
   ModelItem& source() { return *sections.model->getItem(0); }
 };
-
 
 // Accepts the settings dialog, over the stack or not.
 std::function<int(QDialog&)> snakeSettings(bool overStack) {
@@ -307,8 +301,8 @@ void BM_SnakeDirectly(benchmark::State& state) {
   SnakeScene scene;
   long long steps = 0;
   for (auto _ : state)
-    steps = snakeDirectly(*scene.sections.stack.getSlice(rangeSides),
-                          scene.source().getVertices(), scene.config);
+    steps = snakeDirectly(*scene.sections.stack.getSlice(rangeSides), scene.source().getVertices(),
+                          scene.config);
   state.counters["steps"] = static_cast<double>(steps);
 }
 

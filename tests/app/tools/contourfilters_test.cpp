@@ -23,9 +23,7 @@
 namespace {
 
 // The value boxes of a dialog, in the order the dialog lays them out.
-QSpinBox& valueBox(QDialog& dialog, int k = 0) {
-  return *dialog.findChildren<QSpinBox*>().at(k);
-}
+QSpinBox& valueBox(QDialog& dialog, int k = 0) { return *dialog.findChildren<QSpinBox*>().at(k); }
 
 // What a dialog showed while it was open.
 struct DialogSeen {
@@ -129,7 +127,8 @@ TEST_F(ContourFilters, FourierPreviewsOverTheContourAndStoresOneStep) {
   timeline.stepRecorded();
 
   // Cancelled after a change: nothing stored.
-  run("Smooth (Fourier)", QDialog::Rejected, [](QDialog& dialog) { valueBox(dialog, 0).setValue(10); });
+  run("Smooth (Fourier)", QDialog::Rejected,
+      [](QDialog& dialog) { valueBox(dialog, 0).setValue(10); });
   EXPECT_EQ(itemPixels(*contour), smoothed.preview);
   EXPECT_EQ(timeline.steps(), 2);
   EXPECT_TRUE(timeline.undoAndRedoAll());
@@ -143,10 +142,11 @@ TEST_F(ContourFilters, ResamplingOffersThreeToTheLengthAndPreviewsInPlaceOfTheCo
   UndoTimeline& timeline = edited.startTimeline();
   const int listed = edited.slice().getNumItems();
 
-  const DialogSeen eight = run("Resample", QDialog::Accepted,
-                               [](QDialog& dialog) { valueBox(dialog).setValue(8); });
+  const DialogSeen eight =
+      run("Resample", QDialog::Accepted, [](QDialog& dialog) { valueBox(dialog).setValue(8); });
   EXPECT_EQ(prompter.asked.back().title, "Contour resampling");
-  EXPECT_EQ(eight.offered(), std::vector<int>({3, 40, 4})) << "the contour's own vertex count first";
+  EXPECT_EQ(eight.offered(), std::vector<int>({3, 40, 4}))
+      << "the contour's own vertex count first";
   EXPECT_FALSE(eight.originalShown) << "only the preview is drawn";
   EXPECT_TRUE(eight.previewSelected);
   const Pixels octagon = {{20, 20}, {25, 20}, {30, 20}, {30, 25},
@@ -162,8 +162,8 @@ TEST_F(ContourFilters, ResamplingOffersThreeToTheLengthAndPreviewsInPlaceOfTheCo
   contour = &diamond;
   editor.click(130, 110);
   ASSERT_TRUE(contour->getSelection().isComplete());
-  const DialogSeen resampled = run("Resample", QDialog::Accepted,
-                                 [](QDialog& dialog) { valueBox(dialog).setValue(113); });
+  const DialogSeen resampled =
+      run("Resample", QDialog::Accepted, [](QDialog& dialog) { valueBox(dialog).setValue(113); });
   EXPECT_EQ(resampled.maximum, 113);
   EXPECT_LT(contour->getSize(), 113);
   EXPECT_GT(contour->getSize(), 3);
@@ -179,8 +179,8 @@ TEST_F(ContourFilters, ResamplingRefusesWhatWouldNotBeAContour) {
   struct Case {
     const char* name;
     Pixels vertices;
-    int dialogs;       // the dialog shown, or not
-    bool warned;       // "Cannot resample to less than 3 vertices"
+    int dialogs;  // the dialog shown, or not
+    bool warned;  // "Cannot resample to less than 3 vertices"
   };
   const Case cases[] = {
       {"two vertices", {{20, 20}, {40, 20}}, 0, false},
@@ -199,8 +199,7 @@ TEST_F(ContourFilters, ResamplingRefusesWhatWouldNotBeAContour) {
     ASSERT_EQ(prompter.askedOf("message").size() - messages, c.warned ? 1u : 0u);
     if (c.warned) {
       EXPECT_EQ(prompter.askedOf("message").back().title, "Contour resampling");
-      EXPECT_EQ(prompter.askedOf("message").back().text,
-                "Cannot resample to less than 3 vertices");
+      EXPECT_EQ(prompter.askedOf("message").back().text, "Cannot resample to less than 3 vertices");
     }
     EXPECT_EQ(itemPixels(*contour), c.vertices);
     EXPECT_FALSE(edited.stack.history()->isUndoable());
@@ -312,10 +311,12 @@ TEST_F(ContourFilters, AnErrorWhileStoringLeavesTheContourTheHistoryAndTheCanvas
   EXPECT_EQ(edited.timeline->described(), before);
   EXPECT_EQ(editor.canvas().getExtraItem(), nullptr);
   // Only the resting selection tool runs.
-  for (QObject* const child : editor.mediator().children())
-    if (auto* const tool = dynamic_cast<VDXSliceEditWidgetMediatorDelegate*>(child))
+  for (QObject* const child : editor.mediator().children()) {
+    if (auto* const tool = dynamic_cast<VDXSliceEditWidgetMediatorDelegate*>(child)) {
       EXPECT_EQ(tool->isActive(),
                 tool == &editor.tool<VDXSliceEditWidgetMediatorSelectionDelegate>());
+    }
+  }
 }
 
 }  // namespace

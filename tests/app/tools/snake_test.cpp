@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <functional>
 
 #include "app/tools/vdxsliceedittoolmaker.h"
@@ -83,7 +83,8 @@ class Snakes : public testing::Test {
   std::vector<const ModelItem*> found(int section) {
     std::vector<const ModelItem*> items;
     for (int k = 0; k < edited.slice(section).getNumItems(); ++k)
-      if (edited.slice(section).getItem(k) != start) items.push_back(edited.slice(section).getItem(k));
+      if (edited.slice(section).getItem(k) != start)
+        items.push_back(edited.slice(section).getItem(k));
     return items;
   }
 

@@ -58,10 +58,10 @@ TEST_F(Splitting, ALineAcrossTheContourCutsItIntoPiecesOrIsRefused) {
   // Listed from its bottom-left corner, the crossings pair up arm by arm;
   // listed from the top of its left arm, they pair the inner sides, which
   // would cut off the notch between the arms.
-  const Pixels u = {{40, 160}, {40, 40},   {80, 40},  {80, 120},
+  const Pixels u = {{40, 160},  {40, 40},  {80, 40},  {80, 120},
                     {120, 120}, {120, 40}, {160, 40}, {160, 160}};
-  const Pixels uFromTheLeftArm = {{40, 40},   {80, 40},   {80, 120}, {120, 120},
-                                  {120, 40},  {160, 40},  {160, 160}, {40, 160}};
+  const Pixels uFromTheLeftArm = {{40, 40},  {80, 40},  {80, 120},  {120, 120},
+                                  {120, 40}, {160, 40}, {160, 160}, {40, 160}};
   struct Case {
     const char* name;
     Pixels contour;
@@ -84,7 +84,11 @@ TEST_F(Splitting, ALineAcrossTheContourCutsItIntoPiecesOrIsRefused) {
       // The strip right of x = 125 holds no vertex off the right side: the
       // piece left there would be flat.
       {"a strip without inner vertex", kSplitSquare, {125, 170}, {125, 30}, {}},
-      {"off the corner at vertex 0, which would stay alone", kSplitSquare, {160, 70}, {130, 40}, {}},
+      {"off the corner at vertex 0, which would stay alone",
+       kSplitSquare,
+       {160, 70},
+       {130, 40},
+       {}},
       {"through two vertices", kSplitSquare, {30, 100}, {170, 100}, {}},
       {"from inside to outside: one crossing", kSplitSquare, {100, 100}, {100, 180}, {}},
       {"short of the contour", kSplitSquare, {90, 90}, {110, 110}, {}},

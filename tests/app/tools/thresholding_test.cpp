@@ -210,18 +210,32 @@ TEST_F(Thresholding, WithoutADarkPixelOnTheMiddleRowOrEnoughVerticesNothingIsSto
       "The detected contour does not contain enough points\n"
       "Hint: try using a smaller decimation level";
   const Case cases[] = {
-      {"a rectangle over the background", &slice, {10, 10}, {60, 40}, "Automatic thresholding",
-       noStart, 1},
+      {"a rectangle over the background",
+       &slice,
+       {10, 10},
+       {60, 40},
+       "Automatic thresholding",
+       noStart,
+       1},
       // Two presses at one point: a rubber band never moved reaches 2 pixels
       // up and left of it, off the image, and is clipped.
-      {"two presses at the corner", &slice, {0, 0}, {0, 0}, "Automatic thresholding", noStart,
-       1},
-      {"a one-pixel spot", &slice, {90, 95}, {110, 105}, "Automatic thresholding result", tooFew,
+      {"two presses at the corner", &slice, {0, 0}, {0, 0}, "Automatic thresholding", noStart, 1},
+      {"a one-pixel spot",
+       &slice,
+       {90, 95},
+       {110, 105},
+       "Automatic thresholding result",
+       tooFew,
        2},
       // Started at the square's top-right outline pixel, whose left
       // neighbour is an outline pixel too, the trace would circle for ever.
-      {"a trace that cannot close", &squareSlice, {103, 95}, {107, 99},
-       "Automatic thresholding result", tooFew, 2},
+      {"a trace that cannot close",
+       &squareSlice,
+       {103, 95},
+       {107, 99},
+       "Automatic thresholding result",
+       tooFew,
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
