@@ -27,6 +27,8 @@ bool VDXRunProgress::wasCanceled() const { return isCanceled() || dialog_.wasCan
 
 void VDXRunProgress::subjectProgressed(unsigned int step, unsigned int total) {
   if (wasCanceled() || total == 0) return;
+  if (sinceReport_.isValid() && !sinceReport_.hasExpired(kReportInterval)) return;
+  sinceReport_.start();
   const std::uint64_t done = static_cast<std::uint64_t>(part_) * total + std::min(step, total);
   const std::uint64_t all = static_cast<std::uint64_t>(parts_) * total;
   notifyProgressed(static_cast<unsigned int>(done * kScale / all), kScale);

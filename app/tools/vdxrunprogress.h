@@ -2,6 +2,7 @@
 // (the stages of a computation, the sections of a range), with its Cancel.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <string>
 
@@ -14,9 +15,13 @@
 // computation that is notifying (through the relay), and from then on the
 // relay passes nothing on, so the dialog stays closed while the
 // computation winds down; the owner asks wasCanceled() between parts.
-// The dialog is modal over the parent and shown from the start; it
-// processes pending events, the user's included, at most every 40 ms.
-// GUI thread only.
+//
+// The dialog is modal over the parent and shown from the start. Each
+// report it is given repaints it and processes pending events, the user's
+// included, which costs far more than a step of most computations (an
+// isotropy filter reports 51,200 steps): so the relay passes the first
+// step report on, and then one at most every 100 ms; texts always. GUI
+// thread only.
 class VDXRunProgress : public ProgressProxy {
  public:
   VDXRunProgress(QWidget* parent, const QString& title, unsigned int parts);
@@ -34,8 +39,10 @@ class VDXRunProgress : public ProgressProxy {
 
  private:
   static constexpr unsigned int kScale = 10000;
+  static constexpr int kReportInterval = 100;  // ms
 
   VDXProgressDialog dialog_;
+  QElapsedTimer sinceReport_;
   unsigned int parts_;
   unsigned int part_ = 0;
 };

@@ -5,7 +5,8 @@
 // the snake on a 2048 x 2048 noisy ellipse (a contour of about 3,000
 // pixels) on its own section and over +-10 sections; and the progress
 // dialog's overhead on the 51,200 reports of an isotropy filter over
-// 512 x 512 x 100, with the dialog alone and behind the tools' run relay.
+// 512 x 512 x 100, and on as many reports of a single-threaded work loop,
+// with the dialog alone and behind the tools' run relay.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -370,6 +371,49 @@ void BM_IsotropyWithRunProgress(benchmark::State& state) {
   isotropyWatched(state, Watcher::RunRelay);
 }
 
+// The same 51,200 reports after single-threaded work units of about ten
+// microseconds each (a fixed arithmetic loop), where the dialog's share
+// stands out from the machine's noise.
+constexpr unsigned int kReports = volumeColumns * volumePlanes;
+
+double workUnit(double seed) {
+  double x = seed;
+  for (int k = 0; k < 8000; ++k) x = x * 0.999999 + 1e-6;
+  return x;
+}
+
+void reportedWork(benchmark::State& state, Watcher watcher) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    ProgressSubject work;
+    std::unique_ptr<VDXProgressDialog> dialog;
+    std::unique_ptr<VDXRunProgress> relay;
+    if (watcher == Watcher::Dialog) {
+      dialog = std::make_unique<VDXProgressDialog>();
+      work.addMonitor(*dialog);
+    } else if (watcher == Watcher::RunRelay) {
+      relay = std::make_unique<VDXRunProgress>(nullptr, QStringLiteral("Work"), 1);
+      work.addMonitor(*relay);
+    }
+    state.ResumeTiming();
+    double x = 0;
+    for (unsigned int step = 1; step <= kReports; ++step) {
+      x = workUnit(x);
+      work.notifyProgressed(step, kReports);
+    }
+    benchmark::DoNotOptimize(x);
+  }
+  state.counters["reports"] = kReports;
+}
+
+void BM_ReportedWorkAlone(benchmark::State& state) { reportedWork(state, Watcher::None); }
+void BM_ReportedWorkWithProgressDialog(benchmark::State& state) {
+  reportedWork(state, Watcher::Dialog);
+}
+void BM_ReportedWorkWithRunProgress(benchmark::State& state) {
+  reportedWork(state, Watcher::RunRelay);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ThresholdingTool)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -381,3 +425,6 @@ BENCHMARK(BM_SnakeDirectlyOverRange)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_IsotropyAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_IsotropyWithProgressDialog)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_IsotropyWithRunProgress)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReportedWorkAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReportedWorkWithProgressDialog)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReportedWorkWithRunProgress)->Unit(benchmark::kMillisecond)->Iterations(5);
