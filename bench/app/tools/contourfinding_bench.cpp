@@ -340,6 +340,25 @@ VoxelMatrix<double>& isotropyInput() {
 
 enum class Watcher { None, Dialog, RunRelay };
 
+// What watches a run: nothing, the progress dialog, or the dialog behind
+// the tools' run relay, added as a monitor of the subject.
+class RunWatch {
+ public:
+  RunWatch(ProgressSubject& subject, Watcher watcher) {
+    if (watcher == Watcher::Dialog) {
+      dialog_ = std::make_unique<VDXProgressDialog>();
+      subject.addMonitor(*dialog_);
+    } else if (watcher == Watcher::RunRelay) {
+      relay_ = std::make_unique<VDXRunProgress>(nullptr, QStringLiteral("Work"), 1);
+      subject.addMonitor(*relay_);
+    }
+  }
+
+ private:
+  std::unique_ptr<VDXProgressDialog> dialog_;
+  std::unique_ptr<VDXRunProgress> relay_;
+};
+
 void isotropyWatched(benchmark::State& state, Watcher watcher) {
   StepCounter reports;
   for (auto _ : state) {
@@ -347,15 +366,7 @@ void isotropyWatched(benchmark::State& state, Watcher watcher) {
     VoxelMatrix<double> volume(isotropyInput());
     IsotropyFilter<double> filter;
     filter.addMonitor(reports);
-    std::unique_ptr<VDXProgressDialog> dialog;
-    std::unique_ptr<VDXRunProgress> relay;
-    if (watcher == Watcher::Dialog) {
-      dialog = std::make_unique<VDXProgressDialog>();
-      filter.addMonitor(*dialog);
-    } else if (watcher == Watcher::RunRelay) {
-      relay = std::make_unique<VDXRunProgress>(nullptr, QStringLiteral("Isotropy"), 1);
-      filter.addMonitor(*relay);
-    }
+    const RunWatch watch(filter, watcher);
     reports.steps = 0;
     state.ResumeTiming();
     filter.apply(volume);
@@ -386,15 +397,7 @@ void reportedWork(benchmark::State& state, Watcher watcher) {
   for (auto _ : state) {
     state.PauseTiming();
     ProgressSubject work;
-    std::unique_ptr<VDXProgressDialog> dialog;
-    std::unique_ptr<VDXRunProgress> relay;
-    if (watcher == Watcher::Dialog) {
-      dialog = std::make_unique<VDXProgressDialog>();
-      work.addMonitor(*dialog);
-    } else if (watcher == Watcher::RunRelay) {
-      relay = std::make_unique<VDXRunProgress>(nullptr, QStringLiteral("Work"), 1);
-      work.addMonitor(*relay);
-    }
+    const RunWatch watch(work, watcher);
     state.ResumeTiming();
     double x = 0;
     for (unsigned int step = 1; step <= kReports; ++step) {
