@@ -145,7 +145,7 @@ class SliceEditorDriver {
   // accepted (then no mouse event is made of it).
   bool tablet(QEvent::Type type, int x, int y, double pressure,
               QPointingDevice::PointerType pointer = QPointingDevice::PointerType::Pen) {
-    QPointingDevice& device = pointer == QPointingDevice::PointerType::Eraser ? eraser_ : pen_;
+    QPointingDevice& device = pointer == QPointingDevice::PointerType::Eraser ? *eraser_ : *pen_;
     const QPointF position(at(x, y));
     const Qt::MouseButtons held = type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton;
     QTabletEvent event(type, &device, position, canvas().mapToGlobal(position), pressure, 0.0f,
@@ -165,19 +165,16 @@ class SliceEditorDriver {
  private:
   VDXImageServer server_;
   VDXSliceEditWidgetStatusBar statusBar_{nullptr};
-  QPointingDevice pen_{QStringLiteral("test pen"),
-                       7001,
-                       QInputDevice::DeviceType::Stylus,
-                       QPointingDevice::PointerType::Pen,
-                       QInputDevice::Capability::Position | QInputDevice::Capability::Pressure,
-                       1,
-                       2};
-  QPointingDevice eraser_{QStringLiteral("test eraser"),
-                          7002,
-                          QInputDevice::DeviceType::Stylus,
-                          QPointingDevice::PointerType::Eraser,
-                          QInputDevice::Capability::Position | QInputDevice::Capability::Pressure,
-                          1,
-                          2};
+  static std::unique_ptr<QPointingDevice> stylus(const char* name, qint64 id,
+                                                 QPointingDevice::PointerType pointer) {
+    return std::make_unique<QPointingDevice>(
+        QString::fromLatin1(name), id, QInputDevice::DeviceType::Stylus, pointer,
+        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 2);
+  }
+
+  std::unique_ptr<QPointingDevice> pen_ =
+      stylus("test pen", 7001, QPointingDevice::PointerType::Pen);
+  std::unique_ptr<QPointingDevice> eraser_ =
+      stylus("test eraser", 7002, QPointingDevice::PointerType::Eraser);
   std::unique_ptr<VDXSliceEditWidget> editor_;
 };
