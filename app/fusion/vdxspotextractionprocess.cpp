@@ -385,7 +385,8 @@ void VDXSpotExtractionProcess::showPreview(int t) {
 }
 
 void VDXSpotExtractionProcess::clearPreview() {
-  if (!canvas_.isNull() && previewItem_ != nullptr && canvas_->getExtraItem() == previewItem_.get()) {
+  if (!canvas_.isNull() && previewItem_ != nullptr &&
+      canvas_->getExtraItem() == previewItem_.get()) {
     canvas_->setExtraItem(nullptr);
     canvas_->update();
   }
@@ -462,7 +463,8 @@ void VDXSpotExtractionProcess::createVoxelItems(int n, VDXStack& stack,
     const PixelMatrix<double>& plane = volume_[p];
     StackSlice& section = *stack.getSlice(p);
     const VDXSectionFrame frame(section, rows, columns);
-    const Vector<unsigned int> counts = plane.histogram(0.0, 1.0, static_cast<unsigned int>(n) + 1u);
+    const Vector<unsigned int> counts =
+        plane.histogram(0.0, 1.0, static_cast<unsigned int>(n) + 1u);
     for (int l = 1; l <= n; ++l)
       if (counts[l] > 0) {
         points[l] = std::make_unique<Vertices<int>>(2, static_cast<int>(counts[l]), 0, 0);
@@ -516,7 +518,8 @@ void VDXSpotExtractionProcess::createSphereItems(int n, VDXStack& stack,
   const VDXSectionFrame firstFrame(*stack.getSlice(0), rows, columns);
   const float pixelWidth = calibration.getPixelWidth();
   const float voxelWidth = pixelWidth * static_cast<float>(firstFrame.columnScale());
-  const float voxelHeight = calibration.getPixelHeight() * static_cast<float>(firstFrame.rowScale());
+  const float voxelHeight =
+      calibration.getPixelHeight() * static_cast<float>(firstFrame.rowScale());
   const float voxelVolume = voxelWidth * voxelHeight * stack.getDefaultRelativePosition();
   for (std::size_t l = 0; l < labels; ++l) {
     const float count = counts[l];

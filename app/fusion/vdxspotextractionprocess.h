@@ -73,9 +73,7 @@ class VoxelMatrixErosion;
 // The settings of the last accepted dialog stay in __config until the
 // program ends (never saved); every dialog starts from them, with the
 // basename "spot".
-class VDXSpotExtractionProcess : public QObject,
-                                 public ProgressSubject,
-                                 private VDXEventClient {
+class VDXSpotExtractionProcess : public QObject, public ProgressSubject, private VDXEventClient {
   Q_OBJECT
 
  public:

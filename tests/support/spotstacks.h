@@ -104,7 +104,8 @@ struct SpotThresholdOffer {
 };
 
 // Answers the threshold dialog with t (accepted), first noting its offer.
-inline std::function<int(QDialog&)> acceptSpotThreshold(int t, SpotThresholdOffer* offer = nullptr) {
+inline std::function<int(QDialog&)> acceptSpotThreshold(int t,
+                                                        SpotThresholdOffer* offer = nullptr) {
   return [t, offer](QDialog& dialog) {
     auto& input = dynamic_cast<QInputDialog&>(dialog);
     if (offer != nullptr)

@@ -156,7 +156,10 @@ TEST_F(SpotExtraction, StacksThatAreNoRegularVolumeAreRefusedWithABox) {
   };
   const Case cases[] = {
       {"no section", [](SpotRun&) {}},
-      {"one section", [](SpotRun& t) { t.draw(16, 16, 1, litVoxels({{5, 5, 0, 200}})); }},
+      {"one section",
+       [](SpotRun& t) {
+         t.draw(16, 16, 1, litVoxels({{5, 5, 0, 200}}));
+       }},
       {"sections of two sizes",
        [](SpotRun& t) {
          t.draw(16, 16, 2, litVoxels({{5, 5, 0, 200}}));
@@ -199,8 +202,9 @@ TEST_F(SpotExtraction, ThreeGaussianBlobsAreFoundAtTheirCentres) {
     ASSERT_EQ(spot.getNumItems(), 1);
     const ModelItem& centre = *spot.getItem(0);
     const SpotBlob& blob = kThreeBlobs[k];
-    EXPECT_EQ(pointsOf(centre), (std::vector<std::array<int, 2>>{
-                                    {static_cast<int>(blob.x), static_cast<int>(blob.y)}}));
+    EXPECT_EQ(
+        pointsOf(centre),
+        (std::vector<std::array<int, 2>>{{static_cast<int>(blob.x), static_cast<int>(blob.y)}}));
     EXPECT_EQ(sectionOf(centre), static_cast<int>(blob.z));
     EXPECT_GE(centre.getProperties().getPointSize(), 1.0f);
   }
@@ -299,8 +303,8 @@ TEST_F(SpotExtraction, TheChosenStepsRunInOrderUnderTheProgressDialog) {
         "Running: isotropy filter...", thresholding, labelling}},
       {"Gaussian alone",
        [&] {
-         VDXSpotExtractionConfig config = configured(VDXSpotExtractionSmoothing::Gaussian,
-                                                     VDXSpotExtractionTopHat::Flat, false);
+         VDXSpotExtractionConfig config =
+             configured(VDXSpotExtractionSmoothing::Gaussian, VDXSpotExtractionTopHat::Flat, false);
          config.setTophatFilterEnabled(false);
          return config;
        }(),
@@ -410,9 +414,9 @@ TEST_F(SpotExtraction, SpotModelsAreNamedAndColouredInTurnAndSpheresSizedByVolum
   extract(spotSettings(false, true, true), acceptSpotThreshold(100));
   ASSERT_EQ(stack.getNumModels(), 16);
   const std::vector<std::vector<int>> flagColours{
-      {255, 0, 0},   {85, 0, 255},    {0, 170, 0},     {255, 170, 0}, {170, 255, 127},
-      {170, 170, 0}, {0, 170, 255},   {255, 170, 255}, {170, 0, 255}, {170, 170, 255},
-      {255, 255, 0}, {170, 85, 0},    {0, 255, 255},   {255, 0, 255}};
+      {255, 0, 0},   {85, 0, 255},  {0, 170, 0},     {255, 170, 0}, {170, 255, 127},
+      {170, 170, 0}, {0, 170, 255}, {255, 170, 255}, {170, 0, 255}, {170, 170, 255},
+      {255, 255, 0}, {170, 85, 0},  {0, 255, 255},   {255, 0, 255}};
   for (int k = 0; k < 16; ++k) {
     SCOPED_TRACE(k);
     const Model& spot = *stack.getModel(k);
@@ -457,7 +461,8 @@ TEST_F(SpotExtraction, AsVoxelsEachSpotGetsOneItemPerSectionItSpans) {
     SCOPED_TRACE(k);
     const ModelItem& item = *cells.getItem(k);
     EXPECT_EQ(sectionOf(item), k);
-    EXPECT_EQ(pointsOf(item), (std::vector<std::array<int, 2>>{{10, 5}, {11, 5}, {10, 6}, {11, 6}}));
+    EXPECT_EQ(pointsOf(item),
+              (std::vector<std::array<int, 2>>{{10, 5}, {11, 5}, {10, 6}, {11, 6}}));
     EXPECT_EQ(stack.getSlice(k)->getNumItems(), 1);
   }
 }
@@ -469,8 +474,8 @@ TEST_F(SpotExtraction, SpotsAreAnnouncedInOneEventBatch) {
   int outsideBatch = 0;
   client.onEvent = [&](VDXEvent&) { outsideBatch += VDXEventClient::eventBatchEnabled() ? 0 : 1; };
   extract(spotSettings(true, true, true), acceptSpotThreshold(20));
-  EXPECT_EQ(modelNews(log), (std::vector<std::string>{"c:14", "c:14", "c:14", "c:17", "c:17",
-                                                      "c:17", "c:end"}));
+  EXPECT_EQ(modelNews(log),
+            (std::vector<std::string>{"c:14", "c:14", "c:14", "c:17", "c:17", "c:17", "c:end"}));
   EXPECT_EQ(outsideBatch, 0);
 
   log.clear();
@@ -502,9 +507,7 @@ TEST_F(SpotExtraction, CancelAnywhereLeavesTheStackAsItWas) {
        [](SpotRun& t) { t.prompter.dialogs.push_back([](QDialog&) { return 0; }); },
        {"dialog Find spots"}},
       {"the threshold dialog",
-       [](SpotRun& t) {
-         t.prompter.dialogs.push_back(runSpotSettings(VDXSpotExtractionConfig()));
-       },
+       [](SpotRun& t) { t.prompter.dialogs.push_back(runSpotSettings(VDXSpotExtractionConfig())); },
        {"dialog Find spots", "dialog Spot extraction"}},
       // The first report processes the events: the click lands in the
       // smoothing, which ends, and the run stops there.
