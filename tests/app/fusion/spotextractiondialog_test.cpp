@@ -195,7 +195,9 @@ TEST_F(SpotExtractionDialog, RunWaitsForABasenameTheStackFileCanHold) {
     SCOPED_TRACE(c.typed.toStdString());
     typeInto(*spotBasenameField(dialog), c.typed);
     EXPECT_EQ(childWithText<QPushButton>(dialog, "&Run")->isEnabled(), c.runnable);
-    if (c.runnable) EXPECT_EQ(dialog.getConfig().getBasename(), c.basename);
+    if (c.runnable) {
+      EXPECT_EQ(dialog.getConfig().getBasename(), c.basename);
+    }
   }
 }
 

@@ -184,7 +184,9 @@ TEST_F(SpotPreview, ACanvasShowingNoSectionOfTheStackShowsNoPreview) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.shown != nullptr) ASSERT_NO_FATAL_FAILURE(show(*c.shown));
+    if (c.shown != nullptr) {
+      ASSERT_NO_FATAL_FAILURE(show(*c.shown));
+    }
     bool previewed = true;
     run(stack, [&](QDialog& dialog) {
       dynamic_cast<QInputDialog&>(dialog).setIntValue(40);
