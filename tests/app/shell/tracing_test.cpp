@@ -7,17 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QTest>
 #include <array>
 #include <string>
 #include <vector>
 
 #include "app/fusion/vdxspotextractionprocess.h"
-#include "app/models/vdxmodelnameeditor.h"
 #include "app/shell/vdxrootsliceeditwidget.h"
 #include "demo/demostack.h"
 #include "stack/model.h"
@@ -25,11 +21,11 @@
 #include "stack/stackreader.h"
 #include "stack/stackwriter.h"
 #include "support/filedialoganswer.h"
-#include "support/menupathprompter.h"
 #include "support/rootwindows.h"
 #include "support/signalwait.h"
 #include "support/slicecanvasdriver.h"
 #include "support/spotstacks.h"
+#include "support/tracingsteps.h"
 #include "support/undotimeline.h"
 #include "support/viewtesting.h"
 
@@ -48,12 +44,6 @@ class RootEditorDriver : public SliceCanvasDriver {
  private:
   const VDXRootWindow& window_;
 };
-
-QPushButton& tracingButton(QWidget& dialog, const QString& text) {
-  for (QPushButton* const b : dialog.findChildren<QPushButton*>())
-    if (b->text() == text) return *b;
-  throw std::logic_error("no button " + text.toStdString());
-}
 
 // The vertices of the first item of the model named, in a stack read from
 // its file, with the name of its section.
@@ -95,15 +85,7 @@ TEST_F(Tracing, AUserTracesEditsAndFindsSpotsWithEveryStepUndoneRedoneAndSaved) 
   ASSERT_EQ(window.getMediator().getSlice(), &section);
 
   // "Edit models...": a new contour model.
-  user.dialogs.push_back([](QDialog& dialog) {
-    QTest::mouseClick(&tracingButton(dialog, "New"), Qt::LeftButton);
-    QLineEdit* const name = dialog.findChild<VDXModelNameEditor*>()->findChild<QLineEdit*>();
-    name->selectAll();
-    QTest::keyClicks(name, "Nuclei");
-    QTest::mouseClick(&tracingButton(dialog, "Apply"), Qt::LeftButton);
-    QTest::mouseClick(&tracingButton(dialog, "Close"), Qt::LeftButton);
-    return dialog.result();
-  });
+  user.dialogs.push_back(newModelInDialog("Nuclei"));
   command("Edit models...").trigger();
   const int found = stack->findModel("Nuclei");
   ASSERT_GE(found, 0);
@@ -131,10 +113,7 @@ TEST_F(Tracing, AUserTracesEditsAndFindsSpotsWithEveryStepUndoneRedoneAndSaved) 
 
   // Drawn with clicks, from the editor's "Draw" menu.
   const Pixels triangle = {near(60, 60), near(260, 60), near(160, 210)};
-  user.menuPaths = {"Draw/Manual/Nuclei"};
-  ASSERT_TRUE(editor.contextMenu(160, 135));
-  for (const auto& [x, y] : triangle) editor.click(x, y);
-  editor.key(Qt::Key_Return);
+  ASSERT_TRUE(drawWithClicks(editor, user, "Nuclei", triangle, near(160, 135)));
   ASSERT_EQ(nuclei.getNumItems(), 1);
   ModelItem& contour = *nuclei.getItem(0);
   EXPECT_EQ(contour.getSlice(), &section);
@@ -145,9 +124,7 @@ TEST_F(Tracing, AUserTracesEditsAndFindsSpotsWithEveryStepUndoneRedoneAndSaved) 
   // edition the E key starts.
   editor.click(near(160, 61).first, near(160, 61).second);
   ASSERT_TRUE(contour.getSelection().isComplete());
-  editor.key(Qt::Key_E);
-  editor.drag({near(160, 210), near(170, 200), near(180, 230)});
-  editor.key(Qt::Key_Escape);
+  dragVertex(editor, {near(160, 210), near(170, 200), near(180, 230)});
   const Pixels edited = {near(60, 60), near(260, 60), near(180, 230)};
   EXPECT_EQ(itemPixels(contour), edited);
   timeline.stepRecorded();
