@@ -15,6 +15,7 @@
 
 #include "app/fusion/vdxspotextractionprocess.h"
 #include "app/shell/vdxrootsliceeditwidget.h"
+#include "app/views/vdxsliceeditwidgetmediator.h"
 #include "demo/demostack.h"
 #include "stack/model.h"
 #include "stack/modelitem.h"
