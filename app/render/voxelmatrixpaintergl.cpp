@@ -50,9 +50,9 @@ void VoxelMatrixPainterGL<T>::glDraw() const {
   const int s1 = matrix_->getSize1(), s2 = matrix_->getSize2(), s3 = matrix_->getSize3();
   if (s1 <= 0 || s2 <= 0 || s3 <= 0 || !(largest_ > T(0))) return;
   const std::vector<float> x = positions(0, s1), y = positions(1, s2), z = positions(2, s3);
+  const int counts[3] = {s1, s2, s3};
   T smallestCell = std::numeric_limits<T>::infinity();
-  for (int a = 0; a < 3; ++a)
-    smallestCell = std::min(smallestCell, box_.width(a) / T(matrix_->getSize(a)));
+  for (int a = 0; a < 3; ++a) smallestCell = std::min(smallestCell, box_.width(a) / T(counts[a]));
   const T scale = T(0.45) * smallestCell;
 
   GLCalls& gl = GLCalls::current();
