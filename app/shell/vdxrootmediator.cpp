@@ -17,6 +17,7 @@
 #include "app/core/vdxstack.h"
 #include "app/core/vdxstackserver.h"
 #include "app/core/vdxstepguard.h"
+#include "app/fusion/vdxfusionwindow.h"
 #include "app/models/vdxanalysiswindow.h"
 #include "app/models/vdxmodelexchangedialog.h"
 #include "app/models/vdxmodelfilterdialog.h"
@@ -191,7 +192,8 @@ void VDXRootMediator::createProcessActions() {
   reconstructAction_ = addCommand(
       {"Reconstruct", "threedimensions", {}, [this] { renderCurrentStack(); }, hasStack});
   findSpotsAction_ = addCommand({"Find spots", {}, {}, {}, hasStack});
-  normalizeAction_ = addCommand({"Normalize", {}, {}, {}, severalStacks});
+  normalizeAction_ =
+      addCommand({"Normalize", {}, {}, [] { VDXFusionWindow::open(); }, severalStacks});
   transferModelsAction_ = addCommand(
       {"Transfer models...", {}, {}, [this] { runStackModelExchangeDialog(); }, severalStacks});
   filterModelsAction_ =
