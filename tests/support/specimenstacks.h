@@ -80,3 +80,22 @@ inline std::unique_ptr<VDXStack> makeSpecimenStack(const std::string& name,
   stack->updateReconstruction();
   return stack;
 }
+
+// A specimen of one structure "s0" (6 contours of 24 vertices) and a point
+// model "p" of a few points near the middle of three sections; neither
+// model defines an item colour, and "p" has point size 5.
+inline std::unique_ptr<VDXStack> makePointedSpecimenStack(const std::string& name,
+                                                          const SpecimenMotion& motion) {
+  std::unique_ptr<VDXStack> stack = makeSpecimenStack(name, motion, 1, 6, 24);
+  stack->getModel(0)->getItemProperties().clear();
+  Model& points = appendModel(*stack, MPrimitive::Polypoint, "p");
+  points.getItemProperties().clear();
+  points.getItemProperties().setPointSize(5);
+  const int middle = kSpecimenImagePixels / 2;
+  for (int s = 0; s < 3; ++s)
+    addItem(points, *stack->getSlice(motion.firstSection + 1 + s),
+            Pixels{{middle - 10 + 5 * s, middle}, {middle + 5, middle - 5 + 3 * s},
+                   {middle, middle + 10 - s}});
+  stack->updateReconstruction();
+  return stack;
+}

@@ -37,22 +37,6 @@
 
 namespace {
 
-// A specimen with structure "s0" and a point model "p" of a few points
-// near the middle of three sections; neither defines an item colour, and
-// "p" has point size 5.
-void openFusionSpecimen(const std::string& name, const SpecimenMotion& motion) {
-  std::unique_ptr<VDXStack> stack = makeSpecimenStack(name, motion, 1, 6, 24);
-  stack->getModel(0)->getItemProperties().clear();
-  Model& points = appendModel(*stack, MPrimitive::Polypoint, "p");
-  points.getItemProperties().clear();
-  points.getItemProperties().setPointSize(5);
-  for (int s = 0; s < 3; ++s)
-    addItem(points, *stack->getSlice(motion.firstSection + 1 + s),
-            Pixels{{1190 + 5 * s, 1200}, {1205, 1195 + 3 * s}, {1200, 1210 - s}});
-  stack->updateReconstruction();
-  OpenStacksScope::server().addStack(std::move(stack));
-}
-
 std::vector<int> colourOf(const VDXFusionShapeViewerPainterGL& painter) {
   const Vector<int> c = painter.getProxy()->getAttributes().getColor();
   return {c[0], c[1], c[2]};
@@ -85,9 +69,11 @@ std::string fileBytes(const QString& name) {
 class FusionWindowTest : public ::testing::Test {
  protected:
   FusionWindowTest() : window_(new VDXFusionWindow) {
-    openFusionSpecimen("w0", {0.0, 0.0, 0.0, 0, 0.1});
-    openFusionSpecimen("w1", {30.0, 8.0, -5.0, 1, 0.125});
-    openFusionSpecimen("w2", {-20.0, -6.0, 9.0, 2, 0.08});
+    const SpecimenMotion motions[] = {
+        {0.0, 0.0, 0.0, 0, 0.1}, {30.0, 8.0, -5.0, 1, 0.125}, {-20.0, -6.0, 9.0, 2, 0.08}};
+    for (int k = 0; k < 3; ++k)
+      OpenStacksScope::server().addStack(
+          makePointedSpecimenStack("w" + std::to_string(k), motions[k]));
     window_->show();
   }
   ~FusionWindowTest() override {
