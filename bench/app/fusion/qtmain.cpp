@@ -1,0 +1,2 @@
+// The application object under the normalisation window' benchmarks.
+#include "support/qtbenchmarkmain.h"
