@@ -1,2 +1,2 @@
-// The application object under the normalisation window' benchmarks.
+// The application object under the benchmarks of the fusion windows.
 #include "support/qtbenchmarkmain.h"
