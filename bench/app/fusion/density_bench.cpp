@@ -4,6 +4,7 @@
 // on the same matrix.
 #include <benchmark/benchmark.h>
 
+#include <QPushButton>
 #include <QTreeWidget>
 #include <cmath>
 
