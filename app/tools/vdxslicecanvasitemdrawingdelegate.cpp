@@ -9,7 +9,6 @@
 
 #include "app/core/vdxprompter.h"
 #include "app/tools/vdxdrawnitem.h"
-#include "app/views/vdxpainter.h"
 #include "app/views/vdxsliceeditcanvas.h"
 #include "stack/model.h"
 #include "stack/modelitem.h"
@@ -80,21 +79,7 @@ void VDXSliceCanvasItemDrawingDelegate::apply() {
 }
 
 void VDXSliceCanvasItemDrawingDelegate::canvasPaintEvent() {
-  if (item_ == nullptr) return;
-  VDXSliceEditCanvas& canvas = getCanvas();
-  const QRect view = canvas.getView();
-  const QRect model = canvas.displayRect();
-  if (view.width() < 2 || view.height() < 2 || model.width() < 2 || model.height() < 2) return;
-  VDXWMConverter converter;
-  converter.setWorld(static_cast<unsigned int>(view.x()), static_cast<unsigned int>(view.y()),
-                     static_cast<unsigned int>(view.width()),
-                     static_cast<unsigned int>(view.height()));
-  converter.setModel(static_cast<unsigned int>(model.x()), static_cast<unsigned int>(model.y()),
-                     static_cast<unsigned int>(model.width()),
-                     static_cast<unsigned int>(model.height()));
-  VDXPainter painter(&canvas);
-  painter.setWMConverter(converter);
-  painter.drawItem(*item_);
+  if (item_ != nullptr) paintOverCanvas(*item_);
 }
 
 void VDXSliceCanvasItemDrawingDelegate::mousePressEvent(QMouseEvent* event) {

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/core/vdxguiguard.h"
+#include "app/views/vdxpainter.h"
 #include "app/views/vdxsliceeditcanvas.h"
 
 VDXSliceCanvasDelegate::VDXSliceCanvasDelegate(VDXSliceEditCanvas& canvas) : canvas_(canvas) {
@@ -41,6 +42,22 @@ bool VDXSliceCanvasDelegate::eventFilter(QObject* watched, QEvent* event) {
     }
   });
   return consumed;
+}
+
+void VDXSliceCanvasDelegate::paintOverCanvas(const ModelItem& item) {
+  const QRect view = canvas_.getView();
+  const QRect model = canvas_.displayRect();
+  if (view.width() < 2 || view.height() < 2 || model.width() < 2 || model.height() < 2) return;
+  VDXWMConverter converter;
+  converter.setWorld(static_cast<unsigned int>(view.x()), static_cast<unsigned int>(view.y()),
+                     static_cast<unsigned int>(view.width()),
+                     static_cast<unsigned int>(view.height()));
+  converter.setModel(static_cast<unsigned int>(model.x()), static_cast<unsigned int>(model.y()),
+                     static_cast<unsigned int>(model.width()),
+                     static_cast<unsigned int>(model.height()));
+  VDXPainter painter(&canvas_);
+  painter.setWMConverter(converter);
+  painter.drawItem(item);
 }
 
 Vector<int> VDXSliceCanvasDelegate::qpoint2Vectori(const QPoint& p) const {

@@ -8,6 +8,7 @@
 #include "app/views/vdxcanvaseventhandler.h"
 #include "numex/numexvector.h"
 
+class ModelItem;
 class QPoint;
 class VDXSliceEditCanvas;
 
@@ -48,6 +49,10 @@ class VDXSliceCanvasDelegate : public QObject, protected VDXCanvasEventHandler {
   virtual void done();
 
  protected:
+  // Paints the item over the canvas, from the canvas's view onto its
+  // display rectangle; call it from canvasPaintEvent.
+  void paintOverCanvas(const ModelItem& item);
+
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
