@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QRubberBand>
 
-#include "app/core/vdxprompter.h"
 #include "app/tools/vdxthresholdcontour.h"
 #include "app/views/vdxsliceeditcanvas.h"
 #include "image/image.h"
@@ -86,13 +85,9 @@ void VDXSliceCanvasThresholdingDelegate::run() {
   const QRect band = rubberBand_->geometry();
   const QPoint corner1 = canvas.widgetToWorld(band.topLeft());
   const QPoint corner2 = canvas.widgetToWorld(band.bottomRight());
-  VDXPrompter& prompter = VDXPrompter::current();
 
-  int level = 0;
-  if (!prompter.getInt(&canvas, detail::thresholdingTitle(), QStringLiteral("Enter smoothing level:"),
-                       smoothingLevel, 0, 50, 1, level))
-    return;
-  smoothingLevel = level;
+  if (!detail::askSmoothingLevel(&canvas, smoothingLevel)) return;
+  const int level = smoothingLevel;
 
   notifyProgressed("Loading image...");
   Image image;
@@ -117,15 +112,11 @@ void VDXSliceCanvasThresholdingDelegate::run() {
   const int column = detail::firstForegroundOnMiddleRow(m, rect, binarisation.getForeground());
   if (column < 0) return detail::reportNoStartingPoint(&canvas);
 
-  if (!prompter.getInt(&canvas, detail::thresholdingTitle(),
-                       QStringLiteral("Enter decimation level:"), decimationLevel, 0, 100, 5,
-                       level))
-    return;
-  decimationLevel = level;
+  if (!detail::askDecimationLevel(&canvas, decimationLevel)) return;
 
   notifyProgressed("Extracting contour...");
   Curve<int> outline(2, 0, 100, 100, false);
-  const bool traced = detail::traceOutline(binarisation, m, row, column, level, outline, &canvas);
+  const bool traced = detail::traceOutline(binarisation, m, row, column, decimationLevel, outline, &canvas);
   notifyProgressed("");
   if (traced) detail::storeOutline(outline, model_, *slice, &canvas);
 }

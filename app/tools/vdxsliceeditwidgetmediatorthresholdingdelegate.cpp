@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "app/core/vdximageproxy.h"
-#include "app/core/vdxprompter.h"
 #include "app/tools/vdxedittoolsupport.h"
 #include "app/tools/vdxmodelbyname.h"
 #include "app/tools/vdxrunprogress.h"
@@ -125,13 +124,9 @@ void VDXSliceEditWidgetMediatorThresholdingDelegate::run() {
   const QRect band = rubberBand_->geometry();
   const QPoint corner1 = canvas.convertToImagePosition(band.topLeft());
   const QPoint corner2 = canvas.convertToImagePosition(band.bottomRight());
-  VDXPrompter& prompter = VDXPrompter::current();
 
-  int level = 0;
-  if (!prompter.getInt(&canvas, detail::thresholdingTitle(), QStringLiteral("Enter smoothing level:"),
-                       smoothingLevel, 0, 50, 1, level))
-    return;
-  smoothingLevel = level;
+  if (!detail::askSmoothingLevel(&canvas, smoothingLevel)) return;
+  const int level = smoothingLevel;
 
   const VDXImageProxy& proxy = canvas.getImageProxy();
   if (!proxy.hasImage()) return;
@@ -152,13 +147,9 @@ void VDXSliceEditWidgetMediatorThresholdingDelegate::run() {
   const int column = detail::firstForegroundOnMiddleRow(m, rect, binarisation.getForeground());
   if (column < 0) return detail::reportNoStartingPoint(&canvas);
 
-  if (!prompter.getInt(&canvas, detail::thresholdingTitle(),
-                       QStringLiteral("Enter decimation level:"), decimationLevel, 0, 100, 5,
-                       level))
-    return;
-  decimationLevel = level;
+  if (!detail::askDecimationLevel(&canvas, decimationLevel)) return;
 
   Curve<int> outline(2, 0, 100, 100, false);
-  if (!detail::traceOutline(binarisation, m, row, column, level, outline, &canvas)) return;
+  if (!detail::traceOutline(binarisation, m, row, column, decimationLevel, outline, &canvas)) return;
   detail::storeOutline(outline, *model_, slice, &canvas);
 }

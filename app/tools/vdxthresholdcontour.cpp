@@ -21,6 +21,27 @@ QString thresholdingTitle() { return QStringLiteral("Automatic thresholding"); }
 
 QString thresholdingResultTitle() { return QStringLiteral("Automatic thresholding result"); }
 
+namespace {
+
+bool askLevel(QWidget* parent, const QString& label, int maximum, int step, int& remembered) {
+  int level = remembered;
+  if (!VDXPrompter::current().getInt(parent, thresholdingTitle(), label, remembered, 0, maximum,
+                                     step, level))
+    return false;
+  remembered = level;
+  return true;
+}
+
+}  // namespace
+
+bool askSmoothingLevel(QWidget* parent, int& remembered) {
+  return askLevel(parent, QStringLiteral("Enter smoothing level:"), 50, 1, remembered);
+}
+
+bool askDecimationLevel(QWidget* parent, int& remembered) {
+  return askLevel(parent, QStringLiteral("Enter decimation level:"), 100, 5, remembered);
+}
+
 PixelRect clippedRect(QPoint a, QPoint b, int width, int height) {
   return {std::max(std::min(a.x(), b.x()), 0), std::max(std::min(a.y(), b.y()), 0),
           std::min(std::max(a.x(), b.x()), width - 1),

@@ -30,6 +30,12 @@ struct PixelRect {
 QString thresholdingTitle();
 QString thresholdingResultTitle();
 
+// "Enter smoothing level:" (0 to 50) and "Enter decimation level:" (0 to
+// 100 by 5), offering the level remembered, which becomes the level
+// accepted; false when the dialog is cancelled (nothing changes).
+bool askSmoothingLevel(QWidget* parent, int& remembered);
+bool askDecimationLevel(QWidget* parent, int& remembered);
+
 // The rectangle between two image positions, corners ordered, clipped to
 // a width x height image.
 PixelRect clippedRect(QPoint a, QPoint b, int width, int height);

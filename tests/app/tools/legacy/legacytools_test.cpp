@@ -6,11 +6,13 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <algorithm>
 
 #include "app/tools/vdxslicecanvastoolmaker.h"
 #include "app/views/vdxsliceeditcanvas.h"
 #include "stack/model.h"
 #include "stack/modelitem.h"
+#include "support/discimage.h"
 #include "support/editedstack.h"
 #include "support/menupathprompter.h"
 
@@ -148,6 +150,60 @@ TEST_F(LegacyTools, VertexEditionMovesAfterAModeIsChosen) {
   EXPECT_EQ(canvas.currentTool(), nullptr);
   settle();
   EXPECT_FALSE(canvas.isLocked());
+  EXPECT_TRUE(timeline.undoAndRedoAll());
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps the texts a subject sends.
+class TextMonitor : public ProgressMonitor {
+ public:
+  void subjectStarted(const std::string&) override {}
+  void subjectFinished(const std::string&) override {}
+  void subjectCanceled(const std::string&) override {}
+  void subjectProgressed(unsigned int, unsigned int) override {}
+  void subjectProgressed(const std::string& text) override { texts.push_back(text); }
+  std::vector<std::string> texts;
+};
+
+// A section with a dark 41 x 41 square (centre (100, 50), radius 20),
+// thresholded through "Create" > "Automatic": a rectangle across its left
+// side gives its outline as one exact step, and the tool's progress texts
+// reach the canvas's monitors.
+TEST_F(LegacyTools, ThresholdingFindsTheDarkSquare) {
+  DiscPicture picture;
+  picture.height = 100;
+  picture.centreY = 50;
+  picture.radius = 20;
+  picture.square = true;
+  const ImageSourceFile source = discImageSource(edited.path("square.tif"), picture);
+  edited.slice().setImageSource(source);
+  canvas.applyCanvasModeChange();
+  UndoTimeline& timeline = edited.startTimeline();
+  TextMonitor texts;
+  canvas.addMonitor(texts);
+  rightClickMenu(QStringLiteral("Create/Automatic/contours"));
+  ASSERT_NE(canvas.currentTool(), nullptr);
+  prompter.inputs = {0, 0};
+  QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(70, 40));
+  QMouseEvent drag(QEvent::MouseMove, at(90, 60), canvas.mapToGlobal(at(90, 60)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&canvas, &drag);
+  QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(90, 60));
+  settle();
+  canvas.removeMonitor(texts);
+  ASSERT_EQ(edited.slice().getNumItems(), 2);
+  const ModelItem& found = *edited.slice().getItem(1);
+  EXPECT_GE(found.getSize(), 4);
+  for (int k = 0; k < found.getSize(); ++k) {
+    const int x = found.getVertices()[k][0], y = found.getVertices()[k][1];
+    EXPECT_TRUE(x == 80 || x == 120 || y == 30 || y == 70) << x << "," << y;
+  }
+  EXPECT_NE(std::find(texts.texts.begin(), texts.texts.end(), "Loading image..."),
+            texts.texts.end());
+  timeline.stepRecorded();
   EXPECT_TRUE(timeline.undoAndRedoAll());
 }
 
