@@ -32,12 +32,13 @@ namespace {
 
 // --- Peak memory ---
 
-// The resident set's peak since the last reset, in MiB (VmHWM).
-double peakResidentMiB() {
+// A line of /proc/self/status in MiB: "VmHWM:" the resident set's peak
+// since the last reset, "VmRSS:" its present size.
+double residentMiB(const std::string& line) {
   std::ifstream status("/proc/self/status");
   std::string key;
   while (status >> key) {
-    if (key == "VmHWM:") {
+    if (key == line) {
       double kib = 0;
       status >> kib;
       return kib / 1024.0;
@@ -46,6 +47,8 @@ double peakResidentMiB() {
   }
   return 0;
 }
+
+double peakResidentMiB() { return residentMiB("VmHWM:"); }
 
 // Starts a new peak at the present resident size.
 void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
@@ -268,6 +271,8 @@ void LargePanoramaAllThumbnails(benchmark::State& state) {
     panorama.show();
     QCoreApplication::processEvents();
     resetPeakResident();
+    // What an earlier run of this process left resident counts in the peak.
+    state.counters["residentAtStartMiB"] = residentMiB("VmRSS:");
     QElapsedTimer clock;
     clock.start();
     panorama.setStack(stack);
@@ -300,7 +305,9 @@ void LargePanoramaAllThumbnails(benchmark::State& state) {
     panorama.clear();
   }
 }
-BENCHMARK(LargePanoramaAllThumbnails)->ArgName("sampled")->Arg(0)->Arg(1)->Iterations(1)
+// The server's own reduction first, so that its peak starts from a process
+// that has not yet held 500 thumbnail views.
+BENCHMARK(LargePanoramaAllThumbnails)->ArgName("sampled")->Arg(1)->Arg(0)->Iterations(1)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
