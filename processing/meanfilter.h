@@ -52,8 +52,10 @@ class MeanFilter : public NeighbourhoodFilter, public ImageProcessing {
   // apply(image) followed by nearestResizeInPlace(image, width, height)
   // (stack/), with the same result and the same failures, but the means
   // are computed only at the pixels the resize keeps, straight from the
-  // image's rows: about one pass over the image when the boxes about tile
-  // it, as when the image server reduces a section to its thumbnail.
+  // image's rows. It costs height (2h + 1) rows of sums: about one pass
+  // over the image when the boxes about tile it, as when the image server
+  // reduces a section to its thumbnail (h near half the step), more than
+  // the two steps when many kept rows share their boxes.
   void applyAndResize(Image& image, int width, int height) const;
 
   // The workers of apply, by depth, for an image of that depth.
