@@ -109,6 +109,10 @@ class Vertices : public Shape<T> {
   const Vector<T>& operator[](int i) const { return (*this->getServer())[indexes_[i]]; }
   Vector<T>& vertex(int i) { return (*this)[i]; }
   const Vector<T>& vertex(int i) const { return (*this)[i]; }
+  // The coordinates of vertex i, read or written without making the
+  // server's vector of that vertex (VertexServer<T>::coordinates).
+  T* coordinates(int i) { return this->getServer()->coordinates(indexes_[i]); }
+  const T* coordinates(int i) const { return this->getServer()->coordinates(indexes_[i]); }
 
   // --- Order and removal (the server is never touched) ---
 
