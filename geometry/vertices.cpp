@@ -258,7 +258,10 @@ void Vertices<T>::removeOutside(int i, int j) {
 
 template <class T>
 void Vertices<T>::addPoint(int position, const Vector<T>& p) {
-  indexes_.reserve(indexes_.size() + 1);
+  // Room first, so that nothing fails once the server has grown; doubling
+  // it keeps appending n vertices one by one linear.
+  if (indexes_.size() == indexes_.capacity())
+    indexes_.reserve(std::max<std::size_t>(2 * indexes_.capacity(), 16));
   VertexServer<T>& server = *this->getServer();
   const int s = server.getSize();
   server.setSize(s + 1);
