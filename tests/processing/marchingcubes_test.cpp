@@ -213,6 +213,60 @@ TYPED_TEST(MarchingCubesMesh, MatchesThePlainPassesBitForBit) {
   }
 }
 
+// The lattice pass finds, axis by axis and in lattice order, exactly the
+// edges whose half cubes (fillHalfCube*) hold values on both sides of the
+// iso value; a NaN sample is on neither side.
+TYPED_TEST(MarchingCubesMesh, TheLatticePassFindsTheCrossingsOfTheHalfCubes) {
+  using T = TypeParam;
+  const unsigned int seed = 20261214;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  for (int round = 0; round < 12; ++round) {
+    const int s[3] = {1 + static_cast<int>(random() % 6), 1 + static_cast<int>(random() % 6),
+                      1 + static_cast<int>(random() % 6)};
+    VoxelMatrix<T> v = randomField<T>(random, s[0], s[1], s[2], std::is_integral_v<T> ? 3.0 : 1.0);
+    if constexpr (!std::is_integral_v<T>) v(0, 0, 0) = std::numeric_limits<T>::quiet_NaN();
+    for (const bool closed : {true, false}) {
+      MarchingCubes<T> mc;
+      mc.setVolume(v, closed);
+      const std::array<int, 3> counts = MarchingCubes<T>::edgeCounts(s[0], s[1], s[2], closed);
+      Vector<int> index[3];
+      Vertices<float> lists[3] = {Vertices<float>(3, 0, 0, 0), Vertices<float>(3, 0, 0, 0),
+                                  Vertices<float>(3, 0, 0, 0)};
+      for (int a = 0; a < 3; ++a) {
+        index[a].setSize(counts[a]);
+        index[a].fill(-1);
+      }
+      mc.computeVertices(T(0), lists[0], index[0], lists[1], index[1], lists[2], index[2]);
+      std::vector<std::array<int, 3>> expected[3];
+      std::vector<T> half(4);
+      const int start = closed ? -1 : 0;
+      for (int i = start; i < s[0]; ++i)
+        for (int j = start; j < s[1]; ++j)
+          for (int k = start; k < s[2]; ++k) {
+            mc.setPosition(i, j, k);
+            if (closed)
+              mc.fillHalfCubeClosedSurface(T(0), half);
+            else
+              mc.fillHalfCubeOpenSurface(T(0), half);
+            for (int a = 0; a < 3; ++a)
+              if ((half[0] >= T(0) && half[1 + a] < T(0)) || (half[0] < T(0) && half[1 + a] >= T(0)))
+                expected[a].push_back({i, j, k});
+          }
+      // Each found edge holds its position in the axis's list, in lattice
+      // order; no other edge holds one.
+      for (int a = 0; a < 3; ++a) {
+        SCOPED_TRACE(std::string(closed ? "closed" : "open") + " axis " + std::to_string(a));
+        ASSERT_EQ(lists[a].getNumVertices(), static_cast<int>(expected[a].size()));
+        for (std::size_t n = 0; n < expected[a].size(); ++n) {
+          const std::array<int, 3>& p = expected[a][n];
+          EXPECT_EQ(index[a][mc.forIdx(p[0], p[1], p[2], a)], static_cast<int>(n));
+        }
+      }
+    }
+  }
+}
+
 TEST(MarchingCubes, ClosedMeshesOfRandomFieldsAreClosed) {
   const unsigned int seed = 20240614;
   SCOPED_TRACE("seed " + std::to_string(seed));
