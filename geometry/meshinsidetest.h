@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "geometry/boundingbox.h"
 #include "geometry/edge.h"
+#include "geometry/facearithmetic.h"
 #include "geometry/trimesh.h"
+#include "numex/borrowedvector.h"
 
 namespace detail {
 
@@ -140,8 +143,11 @@ bool insideBySegments(const TriMesh<T>& mesh, const Vector<T>& p, const Bounding
   segment[0] = p;
   Vector<T> low(3u);
   Vector<T> high(3u);
-  Vector<T> out;
-  Vector<T> nearest;
+  // The probes below reuse their vectors: no allocation per face.
+  Vector<T> out(3u);
+  Vector<T> nearest(3u);
+  T normal[3];
+  BorrowedVector<T> n(normal, 3);
   Triangle<T> face(mesh, 0, 0, 0);
   bool odd = false;
   for (int k = 1; k <= kInsideAttempts; ++k) {
@@ -176,13 +182,15 @@ bool insideBySegments(const TriMesh<T>& mesh, const Vector<T>& p, const Bounding
         onSurface = true;
         return false;
       }
-      const Vector<T> n = face.normal(false);
+      // Triangle<T>::normal(false), formed in place.
+      detail::faceNormal(face[0].data(), face[1].data(), face[2].data(), normal);
       // A crossing of the plane beside the outline, rounded out of this
-      // face, may be missing from its neighbour as well.
-      out.setSize(0);
+      // face, may be missing from its neighbour as well. A NaN point stays
+      // when the segment misses the plane, and nearEdge never accepts it.
+      out.fill(std::numeric_limits<T>::quiet_NaN());
       const int r = face.intersects(segment, out, n);
       if (r == 2 || (r == 1 && nearEdgeLine(face, out, delta)) ||
-          (r == 0 && out.getSize() == 3 && nearEdge(face, out, delta))) {
+          (r == 0 && nearEdge(face, out, delta))) {
         abandoned = true;
         return false;
       }

@@ -17,6 +17,7 @@
 #include "foundation/usageerror.h"
 #include "foundation/valueerror.h"
 #include "geometry/boundingbox.h"
+#include "geometry/facearithmetic.h"
 #include "geometry/meshinsidetest.h"
 #include "geometry/shapetextreader.h"
 #include "geometry/shapetextwriter.h"
@@ -238,25 +239,14 @@ void TriMesh<T>::faceNormal(unsigned int t, T* normal) const {
   const Vector<T>& a = (*this)[static_cast<int>(c[0])];
   const Vector<T>& b = (*this)[static_cast<int>(c[1])];
   const Vector<T>& e = (*this)[static_cast<int>(c[2])];
-  if (a.getSize() != 3 || b.getSize() != 3 || e.getSize() != 3) {
+  if (!detail::allOfSize3(a, b, e)) {
     // The vector arithmetic's own errors; a result only in space 3.
     Vector<T> n = (b - a).vectorProduct(e - b);
     n.normalize();
     std::copy_n(n.data(), 3, normal);
     return;
   }
-  // (b - a) x (e - b) in scratch storage: the arithmetic of Vector<T>'s
-  // difference and vector product, without their allocations.
-  using A = ElementArithmetic<T>;
-  T x[3];
-  T y[3];
-  for (int k = 0; k < 3; ++k) {
-    x[k] = A::sub(b[k], a[k]);
-    y[k] = A::sub(e[k], b[k]);
-  }
-  normal[0] = A::sub(A::mul(x[1], y[2]), A::mul(x[2], y[1]));
-  normal[1] = A::sub(A::mul(x[2], y[0]), A::mul(x[0], y[2]));
-  normal[2] = A::sub(A::mul(x[0], y[1]), A::mul(x[1], y[0]));
+  detail::faceNormal(a.data(), b.data(), e.data(), normal);
   BorrowedVector<T>(normal, 3).normalize();
 }
 
