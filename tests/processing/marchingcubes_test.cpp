@@ -52,6 +52,25 @@ std::vector<Triangle> trianglesOf(const TriMesh<float>& mesh) {
   return ::testing::AssertionSuccess();
 }
 
+// The lattice pass of computeVertices into fresh index vectors (every
+// entry -1 first) and vertex lists, on the volume and mode mc holds.
+template <class T>
+struct LatticePass {
+  Vector<int> index[3];
+  Vertices<float> lists[3] = {Vertices<float>(3, 0, 0, 0), Vertices<float>(3, 0, 0, 0),
+                              Vertices<float>(3, 0, 0, 0)};
+
+  LatticePass(MarchingCubes<T>& mc, const VoxelMatrix<T>& v, T iso, bool closed) {
+    const std::array<int, 3> counts =
+        MarchingCubes<T>::edgeCounts(v.getSize1(), v.getSize2(), v.getSize3(), closed);
+    for (int a = 0; a < 3; ++a) {
+      index[a].setSize(counts[a]);
+      index[a].fill(-1);
+    }
+    mc.computeVertices(iso, lists[0], index[0], lists[1], index[1], lists[2], index[2]);
+  }
+};
+
 // The extraction as the cell operations spell it out: the lattice pass into
 // index vectors over the whole lattice, the merged vertex list, then every
 // cell through fillCube and addTriangles. Then the walls: a triangle whose
@@ -69,14 +88,9 @@ struct PlainExtraction {
     mc.setVolume(v, closed);
     const int s[3] = {v.getSize1(), v.getSize2(), v.getSize3()};
     const std::array<int, 3> counts = MarchingCubes<T>::edgeCounts(s[0], s[1], s[2], closed);
-    Vector<int> index[3];
-    Vertices<float> lists[3] = {Vertices<float>(3, 0, 0, 0), Vertices<float>(3, 0, 0, 0),
-                                Vertices<float>(3, 0, 0, 0)};
-    for (int a = 0; a < 3; ++a) {
-      index[a].setSize(counts[a]);
-      index[a].fill(-1);
-    }
-    mc.computeVertices(iso, lists[0], index[0], lists[1], index[1], lists[2], index[2]);
+    LatticePass<T> pass(mc, v, iso, closed);
+    Vector<int>(&index)[3] = pass.index;
+    Vertices<float>(&lists)[3] = pass.lists;
     const int nx = lists[0].getNumVertices();
     const int ny = lists[1].getNumVertices();
     lists[1].append(lists[2]);
@@ -229,15 +243,9 @@ TYPED_TEST(MarchingCubesMesh, TheLatticePassFindsTheCrossingsOfTheHalfCubes) {
     for (const bool closed : {true, false}) {
       MarchingCubes<T> mc;
       mc.setVolume(v, closed);
-      const std::array<int, 3> counts = MarchingCubes<T>::edgeCounts(s[0], s[1], s[2], closed);
-      Vector<int> index[3];
-      Vertices<float> lists[3] = {Vertices<float>(3, 0, 0, 0), Vertices<float>(3, 0, 0, 0),
-                                  Vertices<float>(3, 0, 0, 0)};
-      for (int a = 0; a < 3; ++a) {
-        index[a].setSize(counts[a]);
-        index[a].fill(-1);
-      }
-      mc.computeVertices(T(0), lists[0], index[0], lists[1], index[1], lists[2], index[2]);
+      const LatticePass<T> pass(mc, v, T(0), closed);
+      const Vector<int>(&index)[3] = pass.index;
+      const Vertices<float>(&lists)[3] = pass.lists;
       std::vector<std::array<int, 3>> expected[3];
       std::vector<T> half(4);
       const int start = closed ? -1 : 0;
