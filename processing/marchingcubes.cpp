@@ -278,12 +278,13 @@ void MarchingCubes<T>::layerValues(T isoValue, int i, Layer& layer) const {
       }
     }
   }
-  layer.classes.resize(values.size() + 1);
+  const std::size_t count = values.size();
+  layer.classes.resize(count + 1);
   const T* const v = values.data();
   unsigned char* const classes = layer.classes.data();
-  for (std::size_t n = 0; n < values.size(); ++n)
+  for (std::size_t n = 0; n < count; ++n)
     classes[n] = static_cast<unsigned char>((v[n] >= T(0)) | ((v[n] < T(0)) << 1));
-  classes[values.size()] = 0;
+  classes[count] = 0;
 }
 
 namespace {
