@@ -73,7 +73,9 @@ class RowBlocks {
       std::vector<std::unique_ptr<Block>> fresh;
       fresh.reserve(static_cast<std::size_t>(pages));
       for (int p = 0; p < pages; ++p) fresh.push_back(std::make_unique<Block>(1 << shift_, width_));
-      blocks_.reserve(blocks_.size() + fresh.size());
+      // Room doubles, so that a store grown a page at a time stays linear.
+      if (blocks_.size() + fresh.size() > blocks_.capacity())
+        blocks_.reserve(std::max(2 * blocks_.capacity(), blocks_.size() + fresh.size()));
       for (auto& block : fresh) blocks_.push_back(std::move(block));
     }
     for (int i = rows_; i < n; ++i) std::fill_n(row(i), width_, T(0));
