@@ -54,6 +54,16 @@ unsigned int Slice::height() const {
   return displaySize(r > 1.0f ? rows : rows * r);
 }
 
+void Slice::sizeForSize(unsigned int& width, unsigned int& height) const {
+  const std::uint64_t dw = this->width();
+  const std::uint64_t dh = this->height();
+  // width / height > dw / dh: the box is too wide for the aspect.
+  if (std::uint64_t(width) * dh > std::uint64_t(height) * dw)
+    width = static_cast<unsigned int>((2 * std::uint64_t(height) * dw + dh) / (2 * dh));
+  else
+    height = static_cast<unsigned int>((2 * std::uint64_t(width) * dh + dw) / (2 * dw));
+}
+
 void Slice::load(Image& img) const {
   ImageReader reader;
   reader.read(img, getImageSource());

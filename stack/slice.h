@@ -47,6 +47,12 @@ class Slice {
   // The display size; the ProgramError of getImageSource without a source.
   unsigned int width() const;
   unsigned int height() const;
+  // Fits the display aspect into a box: of width x height, the side that
+  // is too long for width() : height() shrinks to the other side times the
+  // aspect, rounded half up (a box of that aspect already stays as it is).
+  // Computed in 64 bits; a side of 0 stays 0 and makes the other 0 too.
+  // The ProgramError of getImageSource without a source.
+  void sizeForSize(unsigned int& width, unsigned int& height) const;
   // Reads the source's image into img (ImageReader) and resizes it in place
   // to width() x height() by nearest neighbour. The reader's errors pass
   // on, img then as the reader left it.

@@ -89,3 +89,7 @@ Registration WMConverter::toWorld(const Registration& r) const {
 int WMConverter::lengthToModel(int l) const {
   return static_cast<int>(Wide(l) * modelWidth_ / worldWidth_);
 }
+
+int WMConverter::lengthToWorld(int l) const {
+  return static_cast<int>(Wide(l) * worldWidth_ / modelWidth_);
+}

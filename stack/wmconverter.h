@@ -24,6 +24,7 @@ class WMConverter {
   void setWorld(unsigned int x, unsigned int y, unsigned int width, unsigned int height);
   void setModel(unsigned int x, unsigned int y, unsigned int width, unsigned int height);
   unsigned int getWorldWidth() const { return worldWidth_; }
+  unsigned int getWorldHeight() const { return worldHeight_; }
   unsigned int getModelX() const { return modelX_; }
   unsigned int getModelY() const { return modelY_; }
   unsigned int getModelWidth() const { return modelWidth_; }
@@ -41,6 +42,9 @@ class WMConverter {
   // scaling with the window widths themselves; the world width must not be
   // 0.
   int lengthToModel(int l) const;
+  // The reverse: a model length along x (l >= 0) in world units, l Ww / Mw
+  // truncated; the model width must not be 0.
+  int lengthToWorld(int l) const;
 
  private:
   unsigned int worldX_;

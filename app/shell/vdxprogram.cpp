@@ -2,7 +2,6 @@
 #include "app/shell/vdxprogram.h"
 
 #include <QApplication>
-#include <QMainWindow>
 #include <QSurfaceFormat>
 #include <iostream>
 #include <locale>
@@ -13,7 +12,7 @@
 #include "app/core/vdxmetatypes.h"
 #include "app/core/vdxpreferences.h"
 #include "app/core/vdxsettings.h"
-#include "app/widgets/vdxicon.h"
+#include "app/shell/vdxinterimwindow.h"
 #include "foundation/exception.h"
 
 namespace {
@@ -44,15 +43,15 @@ VDXProgram::~VDXProgram() {
   VDXPreferences::save();
 }
 
-QWidget& VDXProgram::openWindow(const QStringList& /*stackFiles*/) {
-  // The root window takes this place; until then the program opens an
-  // empty main window.
-  auto window = std::make_unique<QMainWindow>();
-  window->setWindowTitle(appName);
-  window->setWindowIcon(VDXIcon::get(QStringLiteral("veldra")));
-  window->show();
+QWidget& VDXProgram::openWindow(const QStringList& stackFiles) {
+  // The root window takes this place; until then an interim window shows
+  // the sections of the last stack opened.
+  auto window = std::make_unique<VDXInterimWindow>(*sectionImageServer_);
+  VDXInterimWindow& shown = *window;
   window_ = std::move(window);
-  return *window_;
+  shown.show();
+  for (const QString& file : stackFiles) shown.openStack(file);
+  return shown;
 }
 
 void VDXProgram::useProgramSurfaceFormat() {

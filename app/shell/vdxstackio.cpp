@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/core/vdxguiguard.h"
+#include "app/widgets/vdxwaitcursor.h"
 #include "app/core/vdxpreferences.h"
 #include "app/core/vdxprompter.h"
 #include "app/core/vdxsettings.h"
@@ -45,15 +46,6 @@ namespace {
 QString shown(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
 
 std::string local(const QString& name) { return QFile::encodeName(name).toStdString(); }
-
-// The wait cursor for the length of a scope.
-class WaitCursor {
- public:
-  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // A file name the stack file must keep: one with white space it would
 // change is refused before anything is made of it.
@@ -214,7 +206,7 @@ VDXStack* VDXStackIO::openStack(const std::string& file) {
   reader.addMonitor(*this);
   bool read = false;
   {
-    const WaitCursor wait;
+    const VDXWaitCursor wait;
     read = reader.read(*stack, name);
   }
   if (!read) {
@@ -264,7 +256,7 @@ bool VDXStackIO::writeStack(VDXStack& stack, const std::string& file) {
                           VDXStackBackups::Aside::Replaced);
   QString failure;
   {
-    const WaitCursor wait;
+    const VDXWaitCursor wait;
     notifyStarted("Saving " + file + "...");
     try {
       StackWriter writer;

@@ -108,6 +108,39 @@ TEST(Slice, DisplaySize) {
   }
 }
 
+// The box keeps the side that fits and shrinks the other to the display
+// aspect: a 200 x 100 display (or 100 x 100 with tall pixels) in boxes
+// wider, taller and of the same aspect.
+TEST(Slice, SizeForSize) {
+  TempDir dir;
+  const ImageSourceFile source = imageSource(dir / "s.tif", 200, 100);
+  struct Case {
+    const char* label;
+    PixelCalibration calibration;
+    unsigned int boxWidth, boxHeight, width, height;
+  };
+  const std::vector<Case> cases = {
+      {"box too wide", PixelCalibration(), 1000, 300, 600, 300},
+      {"box too tall", PixelCalibration(), 300, 1000, 300, 150},
+      {"box of the aspect", PixelCalibration(), 400, 200, 400, 200},
+      {"half rounds up", PixelCalibration(), 301, 1000, 301, 151},
+      {"tall pixels make a square display", pixels(1, 2), 640, 480, 480, 480},
+      {"empty box", PixelCalibration(), 0, 50, 0, 0},
+      {"box beyond 32-bit products", PixelCalibration(), 4000000000u, 100000, 200000, 100000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Slice slice;
+    slice.setImageSource(source);
+    slice.setPixelCalibration(c.calibration);
+    unsigned int width = c.boxWidth;
+    unsigned int height = c.boxHeight;
+    slice.sizeForSize(width, height);
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+  }
+}
+
 TEST(Slice, LoadsAtTheDisplaySize) {
   TempDir dir;
   Image written(4, 2, 8);

@@ -16,6 +16,7 @@ WMConverter converter(unsigned wx, unsigned wy, unsigned ww, unsigned wh, unsign
 TEST(WMConverter, NewConverter) {
   const WMConverter c;
   EXPECT_EQ(c.getWorldWidth(), 0u);
+  EXPECT_EQ(c.getWorldHeight(), 0u);
   EXPECT_EQ(c.getModelX(), 0u);
   EXPECT_EQ(c.getModelY(), 0u);
   EXPECT_EQ(c.getModelWidth(), 0u);
@@ -85,6 +86,17 @@ TEST(WMConverter, Lengths) {
   EXPECT_EQ(converter(0, 0, 4, 4, 0, 0, 6, 6).lengthToModel(3), 4);
   EXPECT_EQ(converter(0, 0, 101, 51, 0, 0, 201, 101).lengthToModel(100), 199);
   EXPECT_EQ(converter(0, 0, 4, 4, 0, 0, 4, 4).lengthToModel(0), 0);
+  // Back to the world: 4 x 4 / 6 = 2.67 truncated; the heights play no part.
+  EXPECT_EQ(converter(0, 0, 4, 9, 0, 0, 6, 1).lengthToWorld(4), 2);
+  EXPECT_EQ(converter(0, 0, 201, 101, 0, 0, 101, 51).lengthToWorld(100), 199);
+  // Large lengths stay exact where a 32-bit product would wrap.
+  EXPECT_EQ(converter(0, 0, 70000, 2, 0, 0, 70000, 2).lengthToWorld(70000), 70000);
+}
+
+TEST(WMConverter, WorldSize) {
+  const WMConverter c = converter(3, 5, 37, 23, 11, 2, 113, 70);
+  EXPECT_EQ(c.getWorldWidth(), 37u);
+  EXPECT_EQ(c.getWorldHeight(), 23u);
 }
 
 TEST(WMConverter, RoundTripWhenTheModelIsLarger) {

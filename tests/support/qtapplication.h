@@ -3,15 +3,18 @@
 //
 // Include this header in exactly one source of the test program: it
 // registers a GoogleTest environment that makes the application before the
-// first test and destroys it after the last.
+// first test and destroys it after the last, and a listener that delivers
+// what a test left posted before the next one starts.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QSettings>
 #include <memory>
 
+#include "support/scriptedprompter.h"
 #include "support/tempdir.h"
 
 class QtApplicationEnvironment : public ::testing::Environment {
@@ -39,3 +42,22 @@ class QtApplicationEnvironment : public ::testing::Environment {
 
 inline ::testing::Environment* const qtApplicationEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+// Work a test left posted (a deferred Error box above all) runs at that
+// test's end, with a scripted prompter answering any question, so that it
+// can neither open a real modal box in the next test (which would wait for
+// a user) nor count in that test's answers.
+class PostedEventsDrain : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    if (QCoreApplication::instance() == nullptr) return;
+    const ScriptedPrompter prompter;
+    QCoreApplication::sendPostedEvents();
+  }
+};
+
+inline ::testing::TestEventListener* const postedEventsDrain = [] {
+  auto* const drain = new PostedEventsDrain;
+  ::testing::UnitTest::GetInstance()->listeners().Append(drain);
+  return drain;
+}();

@@ -18,6 +18,7 @@ class RecordingClient : public VDXEventClient {
   VDXEventClient* lastSender = nullptr;
 
   void stackModifyEvent(VDXStackModifyEvent& e) override { record(e); }
+  void stackRegistrationEvent(VDXStackRegistrationEvent& e) override { record(e); }
   void stackFileNameEvent(VDXStackFileNameEvent& e) override { record(e); }
   void stackOpenEvent(VDXStackOpenEvent& e) override { record(e); }
   void stackCloseEvent(VDXStackCloseEvent& e) override { record(e); }

@@ -1,0 +1,61 @@
+// The "Items" sheet.
+#include "app/models/vdxmodelitemanalysiswidget.h"
+
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "app/core/vdxguiguard.h"
+#include "app/core/vdxstack.h"
+#include "app/models/vdxmodelitemanalysistable.h"
+#include "app/views/vdxmodellistwidget.h"
+#include "app/widgets/vdxsplitter.h"
+
+VDXModelItemAnalysisWidget::VDXModelItemAnalysisWidget(QWidget* parent)
+    : QWidget(parent), list_(nullptr), table_(nullptr), stack_(nullptr) {
+  auto* splitter = new VDXSplitter(this, QStringLiteral("itemAnalysisWidgetSplitter"));
+  splitter->setOrientation(Qt::Horizontal);
+  splitter->setChildrenCollapsible(false);
+  list_ = new VDXModelListWidget(splitter);
+  table_ = new VDXModelItemAnalysisTable(splitter);
+  splitter->addWidget(list_, 250);
+  splitter->addWidget(table_, 850);
+  splitter->restore();
+  VDXGuiGuard::connect(list_, &QListWidget::itemSelectionChanged, this,
+                       &VDXModelItemAnalysisWidget::modelSelectionChange);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(splitter);
+}
+
+VDXModelItemAnalysisWidget::~VDXModelItemAnalysisWidget() = default;
+
+void VDXModelItemAnalysisWidget::setStack(const VDXStack& stack) {
+  stack_ = &stack;
+  {
+    const QSignalBlocker blocker(list_);
+    list_->clear();
+    for (int k = 0; k < stack.getNumModels(); ++k)
+      list_->addItem(QString::fromStdString(stack.getModel(k)->getName()));
+  }
+  table_->setStack(stack);
+}
+
+void VDXModelItemAnalysisWidget::modelSelectionChange() {
+  if (stack_ == nullptr) return;
+  const QStringList names = list_->selectedModels();
+  const int index = names.isEmpty() ? -1 : stack_->findModel(names.first().toStdString());
+  if (index < 0) {
+    table_->setStack(*stack_);
+    return;
+  }
+  setModel(*stack_->getModel(index));
+}
+
+void VDXModelItemAnalysisWidget::setModel(const Model& model) { table_->setModel(model); }
+
+void VDXModelItemAnalysisWidget::setWork(VDXSheetWork* work) { table_->setWork(work); }
+
+void VDXModelItemAnalysisWidget::copySelection() const { table_->copySelection(); }
+
+void VDXModelItemAnalysisWidget::save() const { table_->save(); }

@@ -1,0 +1,281 @@
+// The logic of the rendering window.
+#include "app/render/vdxrenderingmediator.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QSettings>
+#include <QWidget>
+
+#include "app/core/vdxguiguard.h"
+#include "app/core/vdxprompter.h"
+#include "app/core/vdxsliceinsertiondeletionaction.h"
+#include "app/core/vdxstack.h"
+#include "app/core/vdxstackserver.h"
+#include "app/render/vdxrenderingpaintergl.h"
+#include "app/render/vdxrenderingtoolbar.h"
+#include "app/render/viewercanvasgl.h"
+#include "foundation/fileinfo.h"
+#include "foundation/filewriteerror.h"
+#include "stack/model.h"
+#include "stack/modelitem.h"
+#include "stack/stackexporter.h"
+
+namespace {
+
+const char* const kExportDirectoryKey = "exportDirectory";
+
+}  // namespace
+
+VDXRenderingMediator::VDXRenderingMediator(QWidget* window)
+    : ViewerMediator(nullptr),
+      stack_(nullptr),
+      toolbar_(nullptr),
+      window_(window),
+      exportAction_(new QAction(QStringLiteral("Export to STL..."), this)),
+      refreshPending_(false) {
+  VDXGuiGuard::connect(exportAction_, &QAction::triggered, this,
+                       &VDXRenderingMediator::export2AsciiSTL);
+}
+
+VDXRenderingMediator::~VDXRenderingMediator() { deletePainters(); }
+
+void VDXRenderingMediator::initialize() {
+  ViewerMediator::initialize();
+  using Guard = VDXGuiGuard;
+  using T = VDXRenderingToolbar;
+  Guard::connect(toolbar_, &T::homeClicked, this, &VDXRenderingMediator::resetPose);
+  Guard::connect(toolbar_, &T::randClicked, this, &VDXRenderingMediator::toggleRandomMotion);
+  Guard::connect(toolbar_, &T::snapshotClicked, this, &VDXRenderingMediator::snapshot);
+  Guard::connect(toolbar_, &T::videoStartClicked, this, &VDXRenderingMediator::videoStart);
+  Guard::connect(toolbar_, &T::previousStackClicked, this, &VDXRenderingMediator::setPreviousStack);
+  Guard::connect(toolbar_, &T::nextStackClicked, this, &VDXRenderingMediator::setNextStack);
+}
+
+void VDXRenderingMediator::initRenderingMenu(QMenu& menu) {
+  QAction* const snapshotAction = menu.addAction(QStringLiteral("Snapshot"));
+  VDXGuiGuard::connect(snapshotAction, &QAction::triggered, this, &VDXRenderingMediator::snapshot);
+  menu.addAction(exportAction_);
+  QAction* const closeAction = menu.addAction(QStringLiteral("Close"));
+  closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+  connect(closeAction, &QAction::triggered, window_, &QWidget::close);
+}
+
+void VDXRenderingMediator::setStack(VDXStack& stack) {
+  if (&stack != stack_) {
+    deletePainters();
+    stack_ = &stack;
+    for (int m = 0; m < stack.getNumModels(); ++m) getCanvas()->addPainter(addModel(*stack.getModel(m)));
+  }
+  window_->setWindowTitle(QString::fromStdString(stack.getName()));
+  reframe();
+}
+
+void VDXRenderingMediator::forgetStack() {
+  deletePainters();
+  stack_ = nullptr;
+  refreshPending_ = false;
+}
+
+VDXRenderingPainterGL& VDXRenderingMediator::addModel(Model& model) {
+  auto painter = std::make_unique<VDXRenderingPainterGL>();
+  painter->setModel(model);
+  painters_.push_back(std::move(painter));
+  return *painters_.back();
+}
+
+void VDXRenderingMediator::deletePainters() {
+  if (getCanvas() != nullptr) getCanvas()->removePainters();
+  painters_.clear();
+}
+
+void VDXRenderingMediator::refresh() {
+  deletePainters();
+  for (int m = 0; m < stack_->getNumModels(); ++m) getCanvas()->addPainter(addModel(*stack_->getModel(m)));
+  reframe();
+}
+
+void VDXRenderingMediator::refreshWhenBatchEnds() {
+  if (eventBatchEnabled())
+    refreshPending_ = true;
+  else
+    refresh();
+}
+
+void VDXRenderingMediator::reframe() {
+  getCanvas()->updateBoundingBox();
+  getCanvas()->repaint();
+}
+
+VDXRenderingPainterGL* VDXRenderingMediator::painterOf(const Model* model) const {
+  for (const auto& painter : painters_)
+    if (painter->getModel() == model) return painter.get();
+  return nullptr;
+}
+
+void VDXRenderingMediator::setPreviousStack() {
+  if (stack_ == nullptr) return;
+  VDXStack& previous = *VDXStackServer::stackServer.getPreviousStack(*stack_);
+  previous.updateReconstruction();
+  setStack(previous);
+}
+
+void VDXRenderingMediator::setNextStack() {
+  if (stack_ == nullptr) return;
+  VDXStack& next = *VDXStackServer::stackServer.getNextStack(*stack_);
+  next.updateReconstruction();
+  setStack(next);
+}
+
+void VDXRenderingMediator::export2AsciiSTL() {
+  if (stack_ == nullptr) return;
+  QSettings settings;
+  const QString start = settings.value(kExportDirectoryKey, QDir::homePath()).toString();
+  const QString chosen = VDXPrompter::current().existingDirectory(
+      nullptr, QStringLiteral("Select export directory"), start);
+  if (chosen.isEmpty()) return;
+  const QString directory = QDir(chosen).absolutePath();
+  settings.setValue(kExportDirectoryKey, directory);
+  try {
+    StackExporter().export2AsciiSTL(*stack_, directory.toStdString(), false);
+  } catch (const FileWriteError& e) {
+    const QString file = QString::fromStdString(e.getFile());
+    const QString why = FileInfo::fileExists(e.getFile())
+                            ? QStringLiteral("file already exists.")
+                            : QString::fromStdString(e.getWhat());
+    VDXPrompter::current().message(
+        QMessageBox::Warning, window_, QStringLiteral("STL export: write error"),
+        file + QStringLiteral(":\n\n") + why + QStringLiteral("\n\nExport to STL interrupted."),
+        QMessageBox::Ok, QMessageBox::NoButton, Qt::PlainText);
+    return;
+  }
+  if (stack_->hasGeometryModelItems(MPrimitive::Polypoint))
+    VDXPrompter::current().message(
+        QMessageBox::Warning, window_, QStringLiteral("STL export"),
+        QStringLiteral("STL supports only surface objects\n Point models could not be saved"));
+}
+
+void VDXRenderingMediator::stackRegistrationEvent(VDXStackRegistrationEvent& event) {
+  VDXGuiGuard::runDeferred([&] {
+    if (&event.getStack() == stack_) refresh();
+  });
+}
+
+void VDXRenderingMediator::stackSliceSpacingEvent(VDXStackSliceSpacingEvent& event) {
+  VDXGuiGuard::runDeferred([&] {
+    if (&event.getStack() == stack_) refresh();
+  });
+}
+
+void VDXRenderingMediator::stackImageCalibrationEvent(VDXStackImageCalibrationEvent& event) {
+  VDXGuiGuard::runDeferred([&] {
+    if (&event.getStack() == stack_) refreshWhenBatchEnds();
+  });
+}
+
+void VDXRenderingMediator::processSliceInsertionDeletionAction(
+    VDXSliceInsertionDeletionAction& action) {
+  VDXGuiGuard::runDeferred([&] {
+    if (stack_ != nullptr && action.getSlice().getStack() == stack_) refresh();
+  });
+}
+
+void VDXRenderingMediator::modelCreateEvent(VDXModelCreateEvent& event) {
+  VDXGuiGuard::runDeferred([&] {
+    if (stack_ == nullptr || stack_->findModel(event.getModel()) < 0) return;
+    if (eventBatchEnabled()) {
+      refreshPending_ = true;
+      return;
+    }
+    getCanvas()->addPainter(addModel(event.getModel()));
+    reframe();
+  });
+}
+
+void VDXRenderingMediator::modelDeleteEvent(VDXModelDeleteEvent& event) {
+  VDXGuiGuard::runDeferred([&] {
+    VDXRenderingPainterGL* const painter = painterOf(&event.getModel());
+    if (painter == nullptr) return;
+    // The painter reads its model whenever it is drawn or framed, and the
+    // model may be destroyed before a batch ends: it goes now.
+    getCanvas()->removePainter(*painter);
+    painters_.erase(std::find_if(painters_.begin(), painters_.end(),
+                                 [painter](const auto& p) { return p.get() == painter; }));
+    if (eventBatchEnabled())
+      refreshPending_ = true;
+    else
+      reframe();
+  });
+}
+
+void VDXRenderingMediator::modelPropertiesEvent(VDXModelPropertiesEvent& event) {
+  VDXGuiGuard::runDeferred([&] {
+    VDXRenderingPainterGL* const painter = painterOf(&event.getModel());
+    if (painter == nullptr) return;
+    painter->processModelAttributeChange();
+    getCanvas()->repaint();
+  });
+}
+
+template <class Change>
+void VDXRenderingMediator::changeItemPainter(const ModelItem& item, Change change) {
+  VDXRenderingPainterGL* const painter = painterOf(item.getModel());
+  if (painter == nullptr) return;
+  if (eventBatchEnabled()) {
+    refreshPending_ = true;
+    return;
+  }
+  change(*painter);
+  reframe();
+}
+
+void VDXRenderingMediator::modelItemCreateEvent(VDXModelItemCreateEvent& event) {
+  VDXGuiGuard::runDeferred([&] {
+    const ModelItem& item = event.getItem();
+    changeItemPainter(item, [&](VDXRenderingPainterGL& p) { p.addItem(item); });
+  });
+}
+
+void VDXRenderingMediator::modelItemDeleteEvent(VDXModelItemDeleteEvent& event) {
+  VDXGuiGuard::runDeferred([&] {
+    const ModelItem& item = event.getItem();
+    changeItemPainter(item, [&](VDXRenderingPainterGL& p) { p.removeItem(item); });
+  });
+}
+
+void VDXRenderingMediator::modelItemVertexEvent(VDXModelItemVertexEvent& event) {
+  VDXGuiGuard::runDeferred([&] {
+    const ModelItem& item = event.getItem();
+    changeItemPainter(item, [&](VDXRenderingPainterGL& p) { p.processItemVertexChange(item); });
+  });
+}
+
+void VDXRenderingMediator::modelItemAttributeEvent(VDXModelItemAttributeEvent& event) {
+  VDXGuiGuard::runDeferred([&] {
+    const ModelItem& item = event.getItem();
+    changeItemPainter(item, [&](VDXRenderingPainterGL& p) { p.processItemAttributeChange(item); });
+  });
+}
+
+void VDXRenderingMediator::modelItemConvertEvent(VDXModelItemConvertEvent& event) {
+  VDXGuiGuard::runDeferred([&] {
+    const ModelItem& item = event.getItem();
+    VDXRenderingPainterGL* const source = painterOf(event.getSourceModel());
+    VDXRenderingPainterGL* const destination = painterOf(event.getDestinationModel());
+    if ((source != nullptr || destination != nullptr) && eventBatchEnabled()) {
+      refreshPending_ = true;
+      return;
+    }
+    if (source != nullptr) source->removeItem(item);
+    if (destination != nullptr) destination->addItem(item);
+    if (source != nullptr || destination != nullptr) reframe();
+  });
+}
+
+void VDXRenderingMediator::atEventBatchEnd() {
+  VDXGuiGuard::runDeferred([&] {
+    if (!refreshPending_) return;
+    refreshPending_ = false;
+    if (stack_ != nullptr) refresh();
+  });
+}

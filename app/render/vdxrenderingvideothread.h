@@ -1,0 +1,97 @@
+// VDXRenderingVideoThread: the frame writer of a video recording and the
+// encoding of its frames into the video file by ffmpeg.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// Frames: each frame handed over is written as a PNG file
+// "<dir>/<index>.png", the index zero-padded to four digits at least
+// (0000.png, ..., 9999.png, 10000.png), by kWriters threads of the writer's
+// own, taken in the order handed over (a 1280 x 1024 PNG takes longer to
+// write than a frame lasts at 30 frames per second, so one thread would
+// fall behind). Up to kQueueLength frames wait; handing over another waits
+// for room, so the grabbing thread never holds more than that many images.
+// The frame of lowest index that could not be written is remembered
+// (failedFrame); writing goes on.
+//
+// Encoding (makeVideo, on the caller's thread, blocking until ffmpeg
+// ends): the ffmpeg found on the PATH when it runs, started without a
+// shell, with the frames, the rate and an output file ".<name>.XXXXXX.<ext>"
+// new in the target's folder (the same extension, so that ffmpeg picks the
+// container). Only when ffmpeg ends normally with status 0 and the output
+// is not empty is the output renamed over the target; otherwise it is
+// removed and the frames stay. Errors come back as the text to show.
+//
+// Clean-up removes the frames this writer wrote, then the folder (when it
+// is empty), without a shell.
+class VDXRenderingVideoThread {
+ public:
+  static constexpr std::size_t kQueueLength = 8;
+  static constexpr int kWriters = 3;
+
+  VDXRenderingVideoThread();
+  // Writes what is queued, then ends the threads.
+  ~VDXRenderingVideoThread();
+  VDXRenderingVideoThread(const VDXRenderingVideoThread&) = delete;
+  VDXRenderingVideoThread& operator=(const VDXRenderingVideoThread&) = delete;
+
+  void setTmpDir(const QString& directory) { tmpDir_ = directory; }
+  const QString& getTmpDir() const { return tmpDir_; }
+  void setFileName(const QString& name) { fileName_ = name; }
+  // The frame rate of the encoding, frames per second.
+  void setFrameRecord(int framesPerSecond) { frameRate_ = framesPerSecond; }
+
+  // Queues one frame (an implicitly shared copy), starting the threads on
+  // the first.
+  void writeFrame(const QImage& image, unsigned int index);
+  // Returns once every frame queued so far is written.
+  void finish();
+  // The file of the lowest frame that could not be written; empty if none.
+  QString failedFrame() const;
+
+  // Encodes the frames written into the file name set; an empty text on
+  // success, else what went wrong, ending with where the frames are kept.
+  QString makeVideo();
+  // Removes the frames written and then the folder.
+  void cleanTempDirectory();
+
+  // The file of frame `index` in the folder.
+  static QString frameFile(const QString& directory, unsigned int index);
+  // ffmpeg's arguments for frames `frameDirectory`/%04d.png from 0 at the
+  // rate, into `output`: the rate of the video is the frame rate, except
+  // for MPEG-1 (".mpg", ".mpeg"), which takes only fixed rates: 25 up to 25
+  // frames per second, 30 above.
+  static QStringList encoderArguments(const QString& frameDirectory, int framesPerSecond,
+                                      const QString& output);
+  // ffmpeg is found on the PATH and "ffmpeg -version" ends with status 0
+  // within 5 seconds.
+  static bool encoderAvailable();
+
+ private:
+  // The body of each writing thread.
+  void writeFrames();
+  // Stops the threads once the queue is empty and joins them.
+  void close();
+  QString failure(const QString& what, const QString& details = QString()) const;
+
+  QString tmpDir_;
+  QString fileName_;
+  int frameRate_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::pair<QImage, unsigned int>> queue_;
+  int writing_;
+  bool closing_;
+  std::vector<QString> written_;
+  long failedIndex_;
+  std::vector<std::thread> writers_;
+};

@@ -1,0 +1,117 @@
+// A cell of the panorama.
+#include "app/views/vdxpanoramaitem.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include "app/core/vdxguiguard.h"
+#include "app/core/vdxpreferences.h"
+#include "app/views/vdxpanoramacanvas.h"
+#include "app/views/vdxpanoramalabel.h"
+#include "stack/stack.h"
+
+namespace {
+
+QString number(double value) { return QString::number(value, 'g', 6); }
+
+// "#3 - s3", "512 x 400 pixels", "256 x 200 <unit>", "Depth = 12.5 <unit>".
+QString sectionToolTip(const StackSlice& s, int index, float depth) {
+  const int width = s.getImageSource().getSize2();
+  const int height = s.getImageSource().getSize1();
+  const PixelCalibration& calibration = s.getPixelCalibration();
+  const QString unit = QString::fromStdString(s.getStack()->getLengthUnit().symbol());
+  return QStringLiteral("#%1 - %2\n%3 x %4 pixels\n%5 x %6 %7\nDepth = %8 %7")
+      .arg(index + 1)
+      .arg(QString::fromStdString(s.getName()))
+      .arg(width)
+      .arg(height)
+      .arg(number(width * calibration.getPixelWidth()))
+      .arg(number(height * calibration.getPixelHeight()))
+      .arg(unit)
+      .arg(number(depth));
+}
+
+}  // namespace
+
+VDXPanoramaItem::VDXPanoramaItem(QWidget* parent)
+    : QFrame(parent), canvas_(new VDXPanoramaCanvas(this)), label_(new VDXPanoramaLabel(this)) {
+  canvas_->installEventFilter(this);
+  label_->installEventFilter(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(5, 5, 5, 5);
+  layout->setSpacing(10);
+  layout->addWidget(canvas_);
+  layout->addWidget(label_);
+  label_->setVisible(VDXPreferences::isPanoramaLabelEnabled());
+  fitLabelAndSize();
+  setSelected(false);
+}
+
+void VDXPanoramaItem::setSlice(StackSlice& s, int index, float depth) {
+  canvas_->setSlice(s);
+  label_->setSlice(s, depth);
+  setToolTip(sectionToolTip(s, index, depth));
+}
+
+StackSlice& VDXPanoramaItem::getSlice() { return canvas_->getSlice(); }
+
+void VDXPanoramaItem::clear() { canvas_->clear(); }
+
+void VDXPanoramaItem::setSelected(bool selected) {
+  setFrameStyle(QFrame::Panel | (selected ? QFrame::Sunken : QFrame::Raised));
+  label_->setSelected(selected);
+}
+
+void VDXPanoramaItem::setInView(bool inView) { canvas_->setInView(inView); }
+
+void VDXPanoramaItem::setCanvasMode(CanvasMode mode) { canvas_->setCanvasMode(mode); }
+
+void VDXPanoramaItem::setThumbnailSize(const QSize& size) {
+  canvas_->setThumbnailSize(size);
+  fitLabelAndSize();
+}
+
+void VDXPanoramaItem::setLabelEnabled(bool on) {
+  label_->setVisible(on);
+  resize(sizeHint());
+}
+
+bool VDXPanoramaItem::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != canvas_ && watched != label_) return QFrame::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      mousePressEvent(static_cast<QMouseEvent*>(event));
+      return true;
+    case QEvent::KeyPress:
+      keyPressEvent(static_cast<QKeyEvent*>(event));
+      return true;
+    default:
+      return QFrame::eventFilter(watched, event);
+  }
+}
+
+void VDXPanoramaItem::mousePressEvent(QMouseEvent* event) {
+  if (event->buttons() != Qt::LeftButton) return;
+  VDXGuiGuard::run(this, [&] {
+    if (event->type() == QEvent::MouseButtonDblClick)
+      emit activated(*this);
+    else
+      emit selected(*this);
+  });
+}
+
+void VDXPanoramaItem::keyPressEvent(QKeyEvent* event) {
+  VDXGuiGuard::run(this, [&] {
+    if (event->key() == Qt::Key_Return)
+      emit activated(*this);
+    else if (event->key() == Qt::Key_Escape)
+      emit deactivated(*this);
+  });
+}
+
+void VDXPanoramaItem::fitLabelAndSize() {
+  label_->setFixedWidth(canvas_->width());
+  resize(sizeHint());
+}

@@ -1,0 +1,64 @@
+// VDXPanoramaItem: one cell of the panorama: a section's thumbnail above
+// its name and depth.
+#pragma once
+
+#include <QFrame>
+
+#include "app/core/canvasmode.h"
+
+class StackSlice;
+class VDXPanoramaCanvas;
+class VDXPanoramaLabel;
+
+// Clicking the thumbnail or the label selects the cell, double-clicking it
+// or pressing Return activates it, Escape deactivates it; the cell reports
+// each as a signal and the panorama decides. The cell is raised, or sunken
+// while selected. Its tool tip tells the section's place in the stack, its
+// size in pixels and in the stack's unit, and its depth.
+class VDXPanoramaItem : public QFrame {
+  Q_OBJECT
+
+ public:
+  // The label shows when the preferences ask for panorama labels.
+  explicit VDXPanoramaItem(QWidget* parent);
+
+  // Shows section s, which stands at `index` (from 0) in its stack at the
+  // given depth; the panorama resolves the depths of all its sections at
+  // once.
+  void setSlice(StackSlice& s, int index, float depth);
+  // The section shown; ProgramError when none.
+  StackSlice& getSlice();
+  // Forgets the section and the image server.
+  void clear();
+  void setSelected(bool selected);
+  // Whether the cell lies in the panorama's viewport: only then is its
+  // thumbnail drawn.
+  void setInView(bool inView);
+
+  // Thumbnail, label and the key presses on them go to the cell's own
+  // handlers and stop there.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ public slots:
+  void setCanvasMode(CanvasMode mode);
+  // In logical pixels; the label follows the thumbnail's width.
+  void setThumbnailSize(const QSize& size);
+  void setLabelEnabled(bool on);
+
+ signals:
+  void selected(VDXPanoramaItem& item);
+  void activated(VDXPanoramaItem& item);
+  void deactivated(VDXPanoramaItem& item);
+
+ protected:
+  // With the left button alone: a press selects, a double click activates.
+  void mousePressEvent(QMouseEvent* event) override;
+  // Return activates, Escape deactivates; no key goes further.
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void fitLabelAndSize();
+
+  VDXPanoramaCanvas* canvas_;
+  VDXPanoramaLabel* label_;
+};

@@ -1,0 +1,2 @@
+// The application object under the registration window' benchmarks.
+#include "support/qtbenchmarkmain.h"

@@ -1,0 +1,274 @@
+// The panorama: rebuilding it for 2,000 sections (cells reused), beside
+// the depth resolution its labels need; and the panorama of 500 sections
+// of 4096 x 4096 pixels: the time until every thumbnail shows against the
+// floor of reading the 500 files alone, the peak memory, and the time of
+// one scroll step.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/vdximageproxy.h"
+#include "app/core/vdximageresizer.h"
+#include "app/core/vdxstack.h"
+#include "app/views/vdximagewidgetcanvas.h"
+#include "app/views/vdxpanorama.h"
+#include "app/views/vdxpanoramaitem.h"
+#include "image/imagereader.h"
+#include "image/imagewriter.h"
+#include "support/scratchfolder.h"
+#include "support/stackfixtures.h"
+
+namespace {
+
+// --- Peak memory ---
+
+// The resident set's peak since the last reset, in MiB (VmHWM).
+double peakResidentMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      double kib = 0;
+      status >> kib;
+      return kib / 1024.0;
+    }
+    status.ignore(1 << 12, '\n');
+  }
+  return 0;
+}
+
+// Starts a new peak at the present resident size.
+void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// --- The stacks ---
+
+ScratchFolder& benchFiles() {
+  static ScratchFolder folder;
+  return folder;
+}
+
+// One small image that every section of the deep stacks shows.
+const ImageSourceFile& smallSource() {
+  static const ImageSourceFile source = imageSource(benchFiles() / "small.tif", 64, 48, {128});
+  return source;
+}
+
+constexpr int kDeepSections = 2000;
+
+// 2,000 sections 2 units apart; with `everyTenthAbsolute`, sections 0, 10,
+// 20, ... stand at absolute depths of their own and the others follow.
+std::unique_ptr<VDXStack> deepStack(bool everyTenthAbsolute) {
+  auto stack = std::make_unique<VDXStack>();
+  stack->setDefaultSliceSpacing(2.0f);
+  for (int i = 0; i < kDeepSections; ++i) {
+    StackSlice& section = appendSlice(*stack, &smallSource());
+    section.setName("section" + std::to_string(i));
+    if (everyTenthAbsolute && i % 10 == 0) section.setAbsolutePosition(2.0f * i + 0.5f);
+  }
+  return stack;
+}
+
+// Lets queued work (image hand-overs, repaints) run until `done` holds.
+template <class Done>
+void processEventsUntil(Done done) {
+  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  QCoreApplication::processEvents();
+}
+
+// --- Rebuilding for 2,000 sections ---
+
+// Two stacks of 2,000 sections, shown in turn: every rebuild reuses the
+// cells and gives each its section, label and tool tip again.
+void PanoramaRebuild(benchmark::State& state) {
+  const bool everyTenthAbsolute = state.range(0) == 1;
+  const std::unique_ptr<VDXStack> first = deepStack(everyTenthAbsolute);
+  const std::unique_ptr<VDXStack> second = deepStack(everyTenthAbsolute);
+  VDXPanorama panorama(nullptr);
+  panorama.resize(1600, 1000);
+  panorama.show();
+  panorama.setStack(*first);
+  QCoreApplication::processEvents();
+  bool showFirst = false;
+  for (auto _ : state) {
+    panorama.setStack(showFirst ? *first : *second);
+    showFirst = !showFirst;
+    state.PauseTiming();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  panorama.clear();
+}
+BENCHMARK(PanoramaRebuild)->Arg(0)->Arg(1)->ArgName("everyTenthAbsolute")
+    ->Unit(benchmark::kMillisecond);
+
+// What the labels' depths cost when resolved in one pass.
+void PanoramaDepthsInOnePass(benchmark::State& state) {
+  const std::unique_ptr<VDXStack> stack = deepStack(state.range(0) == 1);
+  for (auto _ : state) benchmark::DoNotOptimize(stack->resolvePositions());
+}
+BENCHMARK(PanoramaDepthsInOnePass)->Arg(0)->Arg(1)->ArgName("everyTenthAbsolute")
+    ->Unit(benchmark::kMillisecond);
+
+// The reference the one pass avoids: each section's depth on its own.
+void PanoramaDepthsOneByOne(benchmark::State& state) {
+  const std::unique_ptr<VDXStack> stack = deepStack(state.range(0) == 1);
+  for (auto _ : state)
+    for (int i = 0; i < stack->getNumSlices(); ++i)
+      benchmark::DoNotOptimize(stack->getSlice(i)->getAbsolutePosition());
+}
+BENCHMARK(PanoramaDepthsOneByOne)->Arg(0)->Arg(1)->ArgName("everyTenthAbsolute")
+    ->Unit(benchmark::kMillisecond);
+
+// The first build: 2,000 new cells, each a section view with its GL
+// framebuffer, shown.
+void PanoramaFirstBuild(benchmark::State& state) {
+  const std::unique_ptr<VDXStack> stack = deepStack(false);
+  for (auto _ : state) {
+    VDXPanorama panorama(nullptr);
+    panorama.resize(1600, 1000);
+    panorama.show();
+    resetPeakResident();
+    const double before = peakResidentMiB();
+    QElapsedTimer clock;
+    clock.start();
+    panorama.setStack(*stack);
+    QCoreApplication::processEvents();
+    state.SetIterationTime(clock.nsecsElapsed() * 1e-9);
+    state.counters["addedPeakMiB"] = peakResidentMiB() - before;
+    panorama.clear();
+  }
+}
+BENCHMARK(PanoramaFirstBuild)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- 500 sections of 4096 x 4096 ---
+
+constexpr int kLargeSections = 500;
+constexpr int kLargeEdge = 4096;
+
+// 500 8-bit images of 4096 x 4096 pixels (16 MiB each), each of its own
+// grey pattern, written once per run by Veldra's writer.
+const std::vector<ImageSourceFile>& largeSources() {
+  static const std::vector<ImageSourceFile> sources = [] {
+    std::vector<ImageSourceFile> made;
+    Image image(kLargeEdge, kLargeEdge, 8);
+    for (int s = 0; s < kLargeSections; ++s) {
+      // Squares of 64 pixels, the dark ones of a grey that tells the
+      // section.
+      unsigned char* const* rows = image.getPixels();
+      for (int r = 0; r < kLargeEdge; ++r)
+        for (int c = 0; c < kLargeEdge; c += 64)
+          std::memset(rows[r] + c, (r / 64 + c / 64 + s) % 2 == 0 ? 40 + s % 100 : 200, 64);
+      const std::string path = benchFiles() / ("large" + std::to_string(s) + ".tif");
+      ImageWriter().write(image, path, true);
+      ImageSourceFile source;
+      source.setFilename(path);
+      made.push_back(source);
+    }
+    return made;
+  }();
+  return sources;
+}
+
+// The floor: the 500 files read one after the other into one image, as
+// the panorama's server reads them, without reducing or drawing.
+void readAll(const std::vector<ImageSourceFile>& sources) {
+  Image image;
+  ImageReader reader;
+  for (const ImageSourceFile& source : sources) reader.read(image, source);
+  benchmark::DoNotOptimize(image.getData());
+}
+
+void LargeSectionsReadAlone(benchmark::State& state) {
+  const std::vector<ImageSourceFile>& sources = largeSources();
+  // Once untimed, so that every measurement of this run reads the files
+  // from the page cache, as far as it holds them.
+  readAll(sources);
+  for (auto _ : state) readAll(sources);
+  state.counters["sections"] = kLargeSections;
+}
+BENCHMARK(LargeSectionsReadAlone)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The work of the panorama's image server alone, one section after the
+// other: each file read, then reduced to its 256 x 256 thumbnail by the
+// server's own resizer.
+void LargeSectionsReadAndReduced(benchmark::State& state) {
+  const std::vector<ImageSourceFile>& sources = largeSources();
+  for (auto _ : state) {
+    Image image;
+    ImageReader reader;
+    VDXImageResizer resizer;
+    resizer.setTargetSize(QSize(256, 256));
+    for (const ImageSourceFile& source : sources) {
+      reader.read(image, source);
+      resizer.reduceImage(image);
+    }
+    benchmark::DoNotOptimize(image.getData());
+  }
+}
+BENCHMARK(LargeSectionsReadAndReduced)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One notch of the mouse wheel over the grid, drawn at once.
+void scrollOneNotch(VDXPanorama& panorama) {
+  QWheelEvent notch(QPointF(100, 100), panorama.mapToGlobal(QPointF(100, 100)), QPoint(),
+                    QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(panorama.viewport(), &notch);
+  panorama.repaint();
+}
+
+// From setStack until every thumbnail holds its reduced image and the
+// window has drawn, and the peak memory meanwhile; then one scroll step of
+// the wheel, and the peak once the whole grid has been scrolled through.
+void LargePanoramaAllThumbnails(benchmark::State& state) {
+  const std::vector<ImageSourceFile>& sources = largeSources();
+  VDXStack stack;
+  for (int s = 0; s < kLargeSections; ++s)
+    appendSlice(stack, &sources[s]).setName("large" + std::to_string(s));
+  for (auto _ : state) {
+    VDXPanorama panorama(nullptr);
+    panorama.resize(1920, 1080);
+    panorama.show();
+    QCoreApplication::processEvents();
+    resetPeakResident();
+    QElapsedTimer clock;
+    clock.start();
+    panorama.setStack(stack);
+    std::vector<VDXImageProxy*> proxies;
+    for (VDXImageWidgetCanvas* canvas : panorama.widget()->findChildren<VDXImageWidgetCanvas*>())
+      proxies.push_back(&canvas->getImageProxy());
+    processEventsUntil([&] {
+      for (const VDXImageProxy* proxy : proxies)
+        if (!proxy->hasImage() && !proxy->hasLoadError()) return false;
+      return true;
+    });
+    panorama.repaint();
+    const double seconds = clock.nsecsElapsed() * 1e-9;
+    state.SetIterationTime(seconds);
+    state.counters["thumbnails"] = static_cast<double>(proxies.size());
+    state.counters["peakMiB"] = peakResidentMiB();
+
+    // One notch of the wheel at a time, as the user scrolls the grid into
+    // cells not seen before (their views are made then).
+    constexpr int notches = 20;
+    QElapsedTimer scrollClock;
+    scrollClock.start();
+    for (int i = 0; i < notches; ++i) scrollOneNotch(panorama);
+    state.counters["scrollStepMs"] = scrollClock.nsecsElapsed() * 1e-6 / notches;
+
+    // Then down to the end, so that every thumbnail has been drawn.
+    QScrollBar& bar = *panorama.verticalScrollBar();
+    while (bar.value() < bar.maximum()) scrollOneNotch(panorama);
+    state.counters["peakAfterFullScrollMiB"] = peakResidentMiB();
+    panorama.clear();
+  }
+}
+BENCHMARK(LargePanoramaAllThumbnails)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,266 @@
+// Automatic registration in the registration window: a turned and shifted
+// section brought back, the errors that store nothing, and the run over
+// all sections with its cancel, a stack closed under it, and the saved
+// result.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "app/registration/vdxautomaticregistrationpanel.h"
+#include "app/registration/vdxregistrationcanvas.h"
+#include "app/registration/vdxregistrationmediator.h"
+#include "app/registration/vdxregistrationpanel.h"
+#include "app/registration/vdxregistrationstatusbar.h"
+#include "app/registration/vdxregistrationwindow.h"
+#include "stack/stackreader.h"
+#include "support/openstacks.h"
+#include "support/recordingmonitor.h"
+#include "support/registrationstack.h"
+#include "support/scriptedprompter.h"
+#include "support/tempdir.h"
+
+namespace automatic_test {
+
+QPushButton* buttonOf(QWidget& parent, const QString& text) {
+  for (QPushButton* button : parent.findChildren<QPushButton*>())
+    if (button->text() == text) return button;
+  return nullptr;
+}
+
+// A registration window on a stack of shape sections; the window is gone
+// (deleted) by the end of each test.
+class AutomaticRegistration : public testing::Test {
+ protected:
+  void TearDown() override {
+    if (!window.isNull()) window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  VDXRegistrationWindow& open(VDXStack& stack) {
+    window = new VDXRegistrationWindow;
+    window->setStack(stack);
+    return *window;
+  }
+  void click(const QString& text) {
+    QPushButton* button = buttonOf(*window, text);
+    ASSERT_NE(button, nullptr) << text.toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  void runAll() {
+    for (QCheckBox* box : window->automaticPanel().findChildren<QCheckBox*>()) box->setChecked(true);
+    click("Run");
+  }
+  static Registration registrationOf(VDXStack& stack, int i) {
+    return stack.getSlice(i)->getRegistration();
+  }
+
+  OpenStacksScope stacks;
+  TempDir dir;
+  ScriptedPrompter prompter;
+  QPointer<VDXRegistrationWindow> window;
+};
+
+// The second section is the first turned by 12.5 degrees and shifted by
+// (17, -9) pixels; "Run" stores the registration that undoes it, within a
+// pixel and half a degree, also for pixels twice as high as wide (the fit
+// then runs on images brought to square pixels, half as wide).
+TEST_F(AutomaticRegistration, BringsATurnedAndShiftedSectionBack) {
+  struct Case {
+    double pw, ph;
+    int width, height;
+  };
+  const SectionMotion motion{12.5, 17.0, -9.0};
+  for (const Case& c : {Case{1, 1, 256, 256}, Case{1, 2, 256, 128}}) {
+    SCOPED_TRACE(c.ph);
+    VDXStack& stack = openShapeStack(dir.path(), {{}, motion}, c.width, c.height, c.pw, c.ph);
+    open(stack).mediator().setFirstSlice();
+    click("Run");
+    const Registration r = registrationOf(stack, 1);
+    const ExpectedRegistration expected = registrationUndoing(motion, c.pw, c.ph);
+    EXPECT_NEAR(r.getRotationAngle(), expected.degrees, 0.5);
+    EXPECT_NEAR(r.getHorShift(), expected.horShift, 1.0);
+    EXPECT_NEAR(r.getVerShift(), expected.verShift, 1.0);
+    EXPECT_TRUE(stack.isModified());
+    EXPECT_EQ(window->mediator().pendingRegistration(), r);
+    EXPECT_TRUE(prompter.asked.empty());
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    stacks.server().removeStack(stack);
+  }
+}
+
+// Sections of different sizes are registered centre to centre, as the
+// view and the reconstruction place them: the shape shifted by (10, 5) on
+// a larger image needs the shift (-10, -5), not the offset between the
+// images' corners.
+TEST_F(AutomaticRegistration, SectionsOfDifferentSizes) {
+  VDXStack& stack = openShapeStack(dir.path(), {{}}, 256, 256);
+  const ImageSourceFile larger =
+      writeShapeSection(dir / "larger.tif", 300, 240, 1.0, 1.0, SectionMotion{0.0, 10.0, 5.0});
+  appendSlice(stack, &larger).setName("larger");
+  open(stack).mediator().setFirstSlice();
+  click("Run");
+  const Registration r = registrationOf(stack, 1);
+  EXPECT_NEAR(r.getRotationAngle(), 0.0, 0.5);
+  EXPECT_NEAR(r.getHorShift(), -10.0, 1.0);
+  EXPECT_NEAR(r.getVerShift(), -5.0, 1.0);
+}
+
+// Each failure shows one warning box titled "Veldra" and stores nothing.
+TEST_F(AutomaticRegistration, FailuresStoreNothing) {
+  struct Case {
+    const char* label;
+    std::function<void(VDXStack&)> spoil;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"all black",
+       [&](VDXStack& s) {
+         const ImageSourceFile black = imageSource(dir / "black.tif", 256, 256);
+         s.getSlice(1)->setImageSource(black);
+       },
+       "The image intensities sum to zero."},
+      {"unequal pixel sizes",
+       [](VDXStack& s) {
+         PixelCalibration c = s.getSlice(1)->getPixelCalibration();
+         c.setPixelWidth(2.0f);
+         s.getSlice(1)->setPixelCalibration(c);
+       },
+       "Automatic registration requires both slices to have the same pixel size."},
+      {"unreadable image",
+       [&](VDXStack&) { std::filesystem::remove(dir / "s0.tif"); },
+       "Cannot load image of slice s0: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    VDXStack& stack = openShapeStack(dir.path(), {{}, {5.0, 3.0, 2.0}}, 256, 256);
+    Registration stored;
+    stored.setHorShift(4);
+    stack.getSlice(1)->setRegistration(stored);
+    open(stack).mediator().setFirstSlice();
+    c.spoil(stack);
+    prompter.asked.clear();
+    click("Run");
+    ASSERT_EQ(prompter.askedOf("message").size(), 1u);
+    EXPECT_EQ(prompter.asked[0].title, "Veldra");
+    EXPECT_EQ(prompter.asked[0].text.left(static_cast<int>(c.text.size())).toStdString(), c.text);
+    EXPECT_EQ(registrationOf(stack, 1), stored);
+    EXPECT_EQ(window->mediator().pendingRegistration(), stored);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    stacks.server().removeStack(stack);
+  }
+}
+
+// A 2-section stack: the second section once, progress (2, 2), and the
+// last section current.
+TEST_F(AutomaticRegistration, AllSlicesOfTwoSections) {
+  VDXStack& stack = openShapeStack(dir.path(), {{}, {-8.0, 4.0, 6.0}}, 128, 128);
+  open(stack);
+  RecordingMonitor monitor;
+  window->mediator().addMonitor(monitor);
+  runAll();
+  EXPECT_EQ(monitor.events, (std::vector<std::string>{"started", "2/2", "finished"}));
+  EXPECT_FALSE(registrationOf(stack, 1).isNull());
+  EXPECT_EQ(window->mediator().currentSlice(), stack.getSlice(1));
+  window->mediator().removeMonitor(monitor);
+}
+
+// Running over all sections stores what registering section after section
+// by hand stores: "Run" on each with "Next" in between.
+TEST_F(AutomaticRegistration, AllSlicesAsSectionBySection) {
+  const std::vector<SectionMotion> motions = {{}, {6.0, 5.0, -3.0}, {-4.0, -7.0, 2.0}, {9.0, 3.0, 8.0}};
+  TempDir other;
+  VDXStack& all = openShapeStack(dir.path(), motions, 128, 128);
+  VDXStack& steps = openShapeStack(other.path(), motions, 128, 128);
+  open(all);
+  runAll();
+  window->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  open(steps).mediator().setFirstSlice();
+  for (int i = 1; i < 4; ++i) {
+    click("Run");
+    click("Next");
+  }
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_EQ(registrationOf(all, i), registrationOf(steps, i)) << i;
+    EXPECT_FALSE(registrationOf(all, i).isNull()) << i;
+  }
+  EXPECT_EQ(window->mediator().currentSlice(), steps.getSlice(3));
+}
+
+// "Cancel" of the automatic panel, enabled only while all sections run,
+// stops after the section under way: the sections done keep their
+// registrations, the others stay untouched, and the window goes on.
+TEST_F(AutomaticRegistration, CancelBetweenSections) {
+  // Each section turned 5 degrees further than its predecessor.
+  VDXStack& stack = openShapeStack(
+      dir.path(), {{}, {5.0, 2.0, 1.0}, {10.0, 2.0, 1.0}, {15.0, 2.0, 1.0}, {20.0, 2.0, 1.0}}, 96,
+      96);
+  open(stack);
+  QPushButton* cancel = buttonOf(window->automaticPanel(), "Cancel");
+  QPushButton* run = buttonOf(window->automaticPanel(), "Run");
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_FALSE(cancel->isEnabled());
+  bool enabledWhileRunning = false;
+  QObject::connect(window->statusBar().progressBar(), &QProgressBar::valueChanged, [&](int value) {
+    if (value != 3) return;
+    enabledWhileRunning = cancel->isEnabled() && !run->isEnabled() &&
+                          !window->panel().isEnabled() && !window->canvas().isEnabled();
+    QTest::mouseClick(cancel, Qt::LeftButton);
+  });
+  runAll();
+  EXPECT_TRUE(enabledWhileRunning);
+  EXPECT_FALSE(registrationOf(stack, 1).isNull());
+  EXPECT_FALSE(registrationOf(stack, 2).isNull());
+  EXPECT_TRUE(registrationOf(stack, 3).isNull());
+  EXPECT_TRUE(registrationOf(stack, 4).isNull());
+  EXPECT_EQ(window->mediator().currentSlice(), stack.getSlice(2));
+  EXPECT_FALSE(cancel->isEnabled());
+  EXPECT_TRUE(run->isEnabled());
+  EXPECT_TRUE(window->panel().isEnabled());
+  EXPECT_TRUE(window->isVisible());
+}
+
+// The stack closed in the middle of the run (its sections destroyed at
+// once): the run returns without touching them, and the window closes and
+// goes once it has (AddressSanitizer checks that nothing freed is read).
+TEST_F(AutomaticRegistration, StackClosedDuringTheRun) {
+  VDXStack& stack = openShapeStack(
+      dir.path(), {{}, {5.0, 2.0, 1.0}, {5.0, 2.0, 1.0}, {5.0, 2.0, 1.0}}, 96, 96);
+  open(stack);
+  QObject::connect(window->statusBar().progressBar(), &QProgressBar::valueChanged, [&](int value) {
+    if (value == 2) stacks.server().removeStack(stack);
+  });
+  runAll();
+  EXPECT_EQ(stacks.server().getNumStacks(), 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull());
+}
+
+// The registrations stored by the run are written with the stack and read
+// back from its file.
+TEST_F(AutomaticRegistration, SavedAndReopened) {
+  VDXStack& stack =
+      openShapeStack(dir.path(), {{}, {7.0, 3.0, -4.0}, {-6.0, -5.0, 2.0}}, 128, 128);
+  open(stack);
+  runAll();
+  ASSERT_TRUE(stack.write(dir / "aligned.sdf"));
+  EXPECT_FALSE(stack.isModified());
+  Stack reopened;
+  ASSERT_TRUE(StackReader().read(reopened, dir / "aligned.sdf"));
+  ASSERT_EQ(reopened.getNumSlices(), 3);
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_FALSE(registrationOf(stack, i).isNull()) << i;
+    EXPECT_EQ(reopened.getSlice(i)->getRegistration(), registrationOf(stack, i)) << i;
+  }
+}
+
+}  // namespace automatic_test

@@ -1,0 +1,235 @@
+// The stack, section and model lists: the section list's order, markers,
+// icons and slider, selection made from code that stays silent, and the
+// texts that follow the bus.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QSlider>
+#include <memory>
+
+#include "app/core/vdxeventserver.h"
+#include "app/core/vdxstack.h"
+#include "app/views/vdxmodellistwidget.h"
+#include "app/views/vdxslicelistwidget.h"
+#include "app/views/vdxstacklistwidget.h"
+#include "support/stackfixtures.h"
+
+namespace {
+
+// A stack of the named sections on sized sources, following the stack's
+// default spacing and calibration.
+class NamedSectionsStack {
+ public:
+  explicit NamedSectionsStack(const std::vector<std::string>& names) : source_(40, 30) {
+    for (const std::string& name : names) appendSlice(stack, &source_).setName(name);
+  }
+  StackSlice& section(int i) { return *stack.getSlice(i); }
+
+  VDXStack stack;
+
+ private:
+  SizedImageSource source_;
+};
+
+QStringList rowTexts(const QListWidget& list) {
+  QStringList texts;
+  for (int row = 0; row < list.count(); ++row) texts << list.item(row)->text();
+  return texts;
+}
+
+// The grey inside a row's icon (its centre, away from the black outline).
+int iconGrey(const QListWidget& list, int row) {
+  const QImage image = list.item(row)->icon().pixmap(QSize(64, 64)).toImage();
+  return qGray(image.pixel(image.width() / 2, image.height() / 2));
+}
+
+struct SectionListParts {
+  explicit SectionListParts(VDXSliceListWidget& widget)
+      : list(*widget.findChild<QListWidget*>()),
+        slider(*widget.findChild<QSlider*>()),
+        label(*widget.findChild<QLabel*>()) {}
+  QListWidget& list;
+  QSlider& slider;
+  QLabel& label;
+};
+
+TEST(VDXSliceListWidget, ListsTheLastSectionFirstWithMarkersAndASliderInStep) {
+  NamedSectionsStack fixture({"a", "b", "c"});
+  Registration shifted;
+  shifted.setHorShift(3);
+  fixture.section(1).setRegistration(shifted);
+  VDXSliceListWidget widget(nullptr);
+  SectionListParts parts(widget);
+  EXPECT_EQ(parts.label.text(), "Slices [0]");
+  EXPECT_FALSE(parts.slider.isEnabled());
+
+  widget.setStack(fixture.stack);
+  EXPECT_EQ(rowTexts(parts.list), (QStringList{"- c", "R b", "- a"}));
+  EXPECT_EQ(parts.label.text(), "Slices [3]");
+  EXPECT_TRUE(parts.slider.isEnabled());
+  EXPECT_EQ(parts.slider.minimum(), 0);
+  EXPECT_EQ(parts.slider.maximum(), 2);
+
+  // The user picks the top row: the slider shows the last index.
+  QSignalSpy changes(&widget, &VDXSliceListWidget::selectionChanged);
+  parts.list.setCurrentRow(0);
+  EXPECT_EQ(parts.slider.value(), 2);
+  EXPECT_EQ(widget.selectedSlices(), std::vector<StackSlice*>{&fixture.section(2)});
+  EXPECT_GE(changes.count(), 1);
+
+  // The slider to 0 selects the bottom row alone: the first section.
+  changes.clear();
+  parts.slider.setValue(0);
+  EXPECT_EQ(widget.selectedSlices(), std::vector<StackSlice*>{&fixture.section(0)});
+  EXPECT_GE(changes.count(), 1);
+  parts.slider.setValue(1);
+  EXPECT_EQ(widget.selectedSlices(), std::vector<StackSlice*>{&fixture.section(1)});
+}
+
+TEST(VDXSliceListWidget, SelectionFromCodeIsSilentAndMovesTheSlider) {
+  NamedSectionsStack fixture({"a", "b", "c", "d"});
+  VDXSliceListWidget widget(nullptr);
+  SectionListParts parts(widget);
+  widget.setStack(fixture.stack);
+  QSignalSpy changes(&widget, &VDXSliceListWidget::selectionChanged);
+
+  widget.setSelectedSlice(fixture.section(1));
+  EXPECT_EQ(widget.selectedSlices(), std::vector<StackSlice*>{&fixture.section(1)});
+  EXPECT_EQ(parts.slider.value(), 1);
+  widget.setSelectedSlice(fixture.section(3));
+  EXPECT_EQ(widget.selectedSlices(), std::vector<StackSlice*>{&fixture.section(3)});
+  EXPECT_EQ(parts.slider.value(), 3);
+  EXPECT_EQ(changes.count(), 0);
+
+  // A refill starts unselected with the slider at 0, announcing no pick of
+  // its own even when the former slider position lies beyond the new
+  // stack.
+  NamedSectionsStack smaller({"x", "y"});
+  widget.setStack(smaller.stack);
+  EXPECT_TRUE(widget.selectedSlices().empty());
+  EXPECT_EQ(parts.slider.value(), 0);
+  EXPECT_EQ(parts.slider.maximum(), 1);
+
+  widget.removeSlice(smaller.section(1));
+  EXPECT_EQ(rowTexts(parts.list), (QStringList{"- x"}));
+  EXPECT_EQ(parts.label.text(), "Slices [1]");
+  widget.clear();
+  EXPECT_EQ(parts.label.text(), "Slices [0]");
+  EXPECT_FALSE(parts.slider.isEnabled());
+}
+
+TEST(VDXSliceListWidget, AnEmptyStackIsCountedAndLeavesTheSliderAtZero) {
+  VDXStack empty;
+  VDXSliceListWidget widget(nullptr);
+  SectionListParts parts(widget);
+  widget.setStack(empty);
+  EXPECT_EQ(parts.label.text(), "Slices [0]");
+  EXPECT_EQ(parts.slider.maximum(), 0);
+  EXPECT_TRUE(parts.slider.isEnabled());
+}
+
+TEST(VDXSliceListWidget, IconsTellSectionsWithTheirOwnSpacingOrCalibration) {
+  NamedSectionsStack fixture({"a", "b", "c"});
+  fixture.stack.setDefaultSliceSpacing(2.0f);
+  fixture.section(1).setRelativePosition(5.0f);
+  PixelCalibration coarse = fixture.section(2).getPixelCalibration();
+  coarse.setPixelWidth(0.5f);
+  fixture.section(2).setPixelCalibration(coarse);
+  VDXSliceListWidget widget(nullptr);
+  SectionListParts parts(widget);
+  widget.setStack(fixture.stack);
+  // Rows: c (own calibration), b (own spacing), a (defaults).
+  EXPECT_EQ(iconGrey(parts.list, 0), 128);
+  EXPECT_EQ(iconGrey(parts.list, 1), 128);
+  EXPECT_EQ(iconGrey(parts.list, 2), 255);
+
+  // Back to the defaults, and the events that say so.
+  fixture.section(1).setRelativePosition(2.0f);
+  VDXSliceSpacingEvent spacing(fixture.section(1));
+  VDXEventServer::notifyEvent(spacing);
+  EXPECT_EQ(iconGrey(parts.list, 1), 255);
+  fixture.stack.setDefaultPixelCalibration(coarse);
+  VDXStackImageCalibrationEvent calibration(fixture.stack);
+  VDXEventServer::notifyEvent(calibration);
+  EXPECT_EQ(iconGrey(parts.list, 0), 255);
+  EXPECT_EQ(iconGrey(parts.list, 1), 128);
+  EXPECT_EQ(iconGrey(parts.list, 2), 128);
+
+  // Another stack's events leave the rows alone.
+  NamedSectionsStack other({"z"});
+  fixture.stack.setDefaultPixelCalibration(fixture.section(0).getPixelCalibration());
+  VDXStackSliceSpacingEvent foreign(other.stack);
+  VDXEventServer::notifyEvent(foreign);
+  EXPECT_EQ(iconGrey(parts.list, 2), 128);
+}
+
+TEST(VDXSliceListWidget, RenamesAndRespacingsKeepTheRegistrationMarker) {
+  NamedSectionsStack fixture({"a", "b"});
+  VDXSliceListWidget widget(nullptr);
+  SectionListParts parts(widget);
+  widget.setStack(fixture.stack);
+  Registration turned;
+  turned.setRotationAngle(0.5f);
+  fixture.section(1).setRegistration(turned);
+  VDXStackRegistrationEvent registered(fixture.stack);
+  VDXEventServer::notifyEvent(registered);
+  EXPECT_EQ(rowTexts(parts.list), (QStringList{"R b", "- a"}));
+
+  fixture.section(1).setName("renamed");
+  VDXSliceNameEvent renamed(fixture.section(1));
+  VDXEventServer::notifyEvent(renamed);
+  VDXSliceImageCalibrationEvent recalibrated(fixture.section(1));
+  VDXEventServer::notifyEvent(recalibrated);
+  EXPECT_EQ(rowTexts(parts.list), (QStringList{"R renamed", "- a"}));
+}
+
+TEST(VDXStackListWidget, RowsFollowOpeningRenamesAndSilentSelection) {
+  VDXStack first, second;
+  first.setName("first");
+  second.setName("second");
+  VDXStackListWidget widget(nullptr);
+  auto& list = *widget.findChild<QListWidget*>();
+  auto& label = *widget.findChild<QLabel*>();
+  EXPECT_EQ(label.text(), "Stacks [0]");
+  widget.addStack(first);
+  widget.addStack(second);
+  EXPECT_EQ(label.text(), "Stacks [2]");
+  EXPECT_EQ(rowTexts(list), (QStringList{"first", "second"}));
+
+  QSignalSpy changes(&widget, &VDXStackListWidget::selectionChanged);
+  widget.setSelectedStack(second);
+  EXPECT_EQ(widget.selectedStacks(), std::vector<VDXStack*>{&second});
+  widget.clearSelected();
+  EXPECT_TRUE(widget.selectedStacks().empty());
+  EXPECT_EQ(changes.count(), 0);
+  list.setCurrentRow(0);
+  EXPECT_EQ(widget.selectedStacks(), std::vector<VDXStack*>{&first});
+  EXPECT_EQ(changes.count(), 1);
+
+  second.setName("renamed");
+  VDXStackNameEvent renamed(second);
+  VDXEventServer::notifyEvent(renamed);
+  EXPECT_EQ(rowTexts(list), (QStringList{"first", "renamed"}));
+  widget.removeStack(first);
+  EXPECT_EQ(rowTexts(list), (QStringList{"renamed"}));
+  EXPECT_EQ(label.text(), "Stacks [1]");
+}
+
+TEST(VDXModelListWidget, RemovingTheSelectedRowsKeepsTheOthersSortedAndSilent) {
+  VDXModelListWidget list(nullptr);
+  list.addItems({"e", "a", "d", "b", "c", "f"});
+  for (int row : {1, 3, 4}) list.item(row)->setSelected(true);
+  EXPECT_EQ(list.selectedModels().size(), 3);
+  QSignalSpy changes(&list, &QListWidget::itemSelectionChanged);
+  list.removeSelectedModels();
+  EXPECT_EQ(rowTexts(list), (QStringList{"a", "c", "f"}));
+  list.item(0)->setSelected(true);
+  changes.clear();
+  list.clearSelected();
+  EXPECT_TRUE(list.selectedModels().isEmpty());
+  EXPECT_EQ(changes.count(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// The panorama: its grid for given widths, the changes it holds back while
+// hidden and applies when shown, cells kept for reuse, selection, the
+// thumbnail size keys and the texts under and over each thumbnail.
+#include "app/views/vdxpanorama.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+#include <memory>
+
+#include "app/core/vdxeventserver.h"
+#include "app/core/vdxstack.h"
+#include "app/views/vdxpanoramacanvas.h"
+#include "app/views/vdximagewidgetcanvas.h"
+#include "app/views/vdxpanoramaitem.h"
+#include "app/views/vdxslicewidget.h"
+#include "support/recordingmonitor.h"
+#include "support/stackfixtures.h"
+#include "support/tempdir.h"
+
+namespace {
+
+// A stack of n sections named s1, s2, ... on one small image file.
+class ThumbnailStack {
+ public:
+  explicit ThumbnailStack(int n, int width = 64, int height = 48) {
+    const ImageSourceFile source = imageSource(dir_ / "section.tif", width, height, {90});
+    for (int i = 0; i < n; ++i) appendSlice(stack, &source).setName("s" + std::to_string(i + 1));
+  }
+  StackSlice& section(int i) { return *stack.getSlice(i); }
+
+  VDXStack stack;
+
+ private:
+  TempDir dir_;
+};
+
+// The cells in section order (the panorama makes them in that order).
+std::vector<VDXPanoramaItem*> cellsOf(VDXPanorama& panorama) {
+  std::vector<VDXPanoramaItem*> cells;
+  for (VDXPanoramaItem* cell : panorama.widget()->findChildren<VDXPanoramaItem*>(
+           QString(), Qt::FindDirectChildrenOnly))
+    cells.push_back(cell);
+  return cells;
+}
+
+// The sections the panorama announced, signal by signal, in order.
+struct PanoramaAnnouncements {
+  explicit PanoramaAnnouncements(VDXPanorama& panorama) {
+    QObject::connect(&panorama, &VDXPanorama::sliceSelected,
+                     [this](StackSlice& s) { selected.push_back(&s); });
+    QObject::connect(&panorama, &VDXPanorama::sliceActivated,
+                     [this](StackSlice& s) { activated.push_back(&s); });
+    QObject::connect(&panorama, &VDXPanorama::sliceDeactivated,
+                     [this](StackSlice& s) { deactivated.push_back(&s); });
+  }
+  std::vector<StackSlice*> selected;
+  std::vector<StackSlice*> activated;
+  std::vector<StackSlice*> deactivated;
+};
+
+int visibleCells(VDXPanorama& panorama) {
+  int count = 0;
+  for (VDXPanoramaItem* cell : cellsOf(panorama)) count += cell->isVisible() ? 1 : 0;
+  return count;
+}
+
+// The edge of the thumbnails, read from the first one (a frame of one
+// pixel around it).
+int thumbnailEdge(VDXPanorama& panorama) {
+  return panorama.widget()->findChild<VDXPanoramaCanvas*>()->width() - 2;
+}
+
+TEST(VDXPanorama, LaysCellsOutInAsManyColumnsAsTheWidthHolds) {
+  ThumbnailStack fixture(5);
+  VDXPanorama panorama(nullptr);
+  panorama.setStack(fixture.stack);
+  panorama.show();
+  const std::vector<VDXPanoramaItem*> cells = cellsOf(panorama);
+  ASSERT_EQ(cells.size(), 5u);
+  // A thumbnail of 256 in its frame of 1, a margin of 5 and the cell's
+  // own frame of 1.
+  ASSERT_EQ(cells[0]->width(), 270);
+  const int h = cells[0]->height();
+
+  struct Case {
+    int width;
+    int columns;
+  };
+  for (const Case c : {Case{600, 2}, Case{570, 2}, Case{560, 1}, Case{841, 3}, Case{840, 2}}) {
+    SCOPED_TRACE(c.width);
+    panorama.resize(c.width, 400);
+    const int rows = (5 + c.columns - 1) / c.columns;
+    EXPECT_EQ(panorama.widget()->size(), QSize(10 + c.columns * 280, 10 + rows * (h + 10)));
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(cells[i]->pos(), QPoint(10 + (i % c.columns) * 280, 10 + (i / c.columns) * (h + 10)))
+          << "cell " << i;
+  }
+}
+
+TEST(VDXPanorama, HoldsStackAndSectionBackWhileHiddenAndAppliesThemStackFirstWhenShown) {
+  ThumbnailStack fixture(4);
+  VDXPanorama panorama(nullptr);
+  PanoramaAnnouncements announced(panorama);
+  panorama.setStack(fixture.stack);
+  panorama.setSlice(fixture.section(2));
+  EXPECT_TRUE(cellsOf(panorama).empty());
+  EXPECT_TRUE(announced.selected.empty());
+
+  // Any way of becoming visible applies them, not only the show() slot.
+  panorama.setVisible(true);
+  ASSERT_EQ(cellsOf(panorama).size(), 4u);
+  EXPECT_EQ(announced.selected, std::vector<StackSlice*>{&fixture.section(2)});
+  EXPECT_EQ(&cellsOf(panorama)[2]->getSlice(), &fixture.section(2));
+  EXPECT_EQ(cellsOf(panorama)[2]->frameShadow(), QFrame::Sunken);
+
+  // Visible, a change applies at once; the same section again is nothing.
+  panorama.setSlice(fixture.section(0));
+  panorama.setSlice(fixture.section(0));
+  EXPECT_EQ(announced.selected,
+            (std::vector<StackSlice*>{&fixture.section(2), &fixture.section(0)}));
+  EXPECT_EQ(cellsOf(panorama)[2]->frameShadow(), QFrame::Raised);
+
+  // Clearing leaves no cell looking selected and hides them all.
+  panorama.clear();
+  EXPECT_EQ(visibleCells(panorama), 0);
+  for (VDXPanoramaItem* cell : cellsOf(panorama)) EXPECT_EQ(cell->frameShadow(), QFrame::Raised);
+}
+
+TEST(VDXPanorama, KeepsSurplusCellsHiddenForTheNextLargerStack) {
+  ThumbnailStack twenty(20), five(5);
+  VDXPanorama panorama(nullptr);
+  panorama.show();
+  RecordingMonitor monitor;
+  panorama.addMonitor(monitor);
+  panorama.setStack(twenty.stack);
+  const std::vector<VDXPanoramaItem*> first = cellsOf(panorama);
+  ASSERT_EQ(first.size(), 20u);
+  ASSERT_EQ(monitor.events.size(), 22u);
+  EXPECT_EQ(monitor.events[1], "0/20");
+  EXPECT_EQ(monitor.events[20], "19/20");
+
+  // Only new cells are reported as steps.
+  monitor.events.clear();
+  panorama.setStack(five.stack);
+  EXPECT_EQ(monitor.events, (std::vector<std::string>{"started", "finished"}));
+  EXPECT_EQ(cellsOf(panorama), first);
+  EXPECT_EQ(visibleCells(panorama), 5);
+  EXPECT_EQ(&first[4]->getSlice(), &five.section(4));
+  panorama.setStack(twenty.stack);
+  EXPECT_EQ(cellsOf(panorama), first);
+  EXPECT_EQ(visibleCells(panorama), 20);
+}
+
+// Each thumbnail's GL view costs a context of its own: the views are made
+// as their cells come into view, and cells out of view do not repaint.
+TEST(VDXPanorama, DrawsOnlyTheThumbnailsInView) {
+  ThumbnailStack fixture(12);
+  VDXPanorama panorama(nullptr);
+  panorama.resize(600, 400);
+  panorama.setStack(fixture.stack);
+  panorama.show();
+  const std::vector<VDXPanoramaItem*> cells = cellsOf(panorama);
+  auto viewShown = [&](int i) { return cells[i]->findChild<VDXSliceWidget*>()->isVisible(); };
+  EXPECT_TRUE(viewShown(0));
+  EXPECT_TRUE(viewShown(1));
+  EXPECT_FALSE(viewShown(11));
+  EXPECT_FALSE(cells[11]->findChild<VDXPanoramaCanvas*>()->updatesEnabled());
+
+  panorama.verticalScrollBar()->setValue(panorama.verticalScrollBar()->maximum());
+  EXPECT_TRUE(viewShown(11));
+  EXPECT_TRUE(cells[11]->findChild<VDXPanoramaCanvas*>()->updatesEnabled());
+  // Out of view again, the view stays made but holds its repaints back.
+  EXPECT_TRUE(viewShown(0));
+  EXPECT_FALSE(cells[0]->findChild<VDXPanoramaCanvas*>()->updatesEnabled());
+  // Every section is shown all the same: its image loads in any case.
+  EXPECT_EQ(&cells[11]->getSlice(), &fixture.section(11));
+}
+
+TEST(VDXPanorama, ClicksSelectOnceDoubleClicksAndReturnActivateEscapeDeactivates) {
+  ThumbnailStack fixture(3);
+  VDXPanorama panorama(nullptr);
+  panorama.resize(900, 400);
+  panorama.setStack(fixture.stack);
+  panorama.show();
+  PanoramaAnnouncements announced(panorama);
+  VDXPanoramaItem& cell = *cellsOf(panorama)[1];
+  StackSlice* const second = &fixture.section(1);
+  // The press lands on the section view's canvas deep inside the
+  // thumbnail.
+  QWidget& view = *cell.findChild<VDXImageWidgetCanvas*>();
+  QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+  QTest::mouseClick(cell.findChild<QLabel*>(), Qt::LeftButton);
+  EXPECT_EQ(announced.selected, std::vector<StackSlice*>{second});
+  QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+  QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+  EXPECT_EQ(announced.activated, std::vector<StackSlice*>{second});
+  QTest::keyClick(cell.findChild<VDXPanoramaCanvas*>(), Qt::Key_Return);
+  QTest::keyClick(cell.findChild<VDXPanoramaCanvas*>(), Qt::Key_Enter);
+  QTest::keyClick(cell.findChild<VDXPanoramaCanvas*>(), Qt::Key_Escape);
+  EXPECT_EQ(announced.selected, std::vector<StackSlice*>{second});
+  EXPECT_EQ(announced.activated, (std::vector<StackSlice*>{second, second}));
+  EXPECT_EQ(announced.deactivated, std::vector<StackSlice*>{second});
+  EXPECT_EQ(cell.frameShadow(), QFrame::Sunken);
+}
+
+TEST(VDXPanorama, LAndShiftLStepTheThumbnailsBetween64And512) {
+  ThumbnailStack fixture(2);
+  VDXPanorama panorama(nullptr);
+  panorama.setStack(fixture.stack);
+  panorama.show();
+  const std::vector<int> larger = {320, 384, 448, 512, 512};
+  for (int edge : larger) {
+    QTest::keyClick(&panorama, Qt::Key_L, Qt::ShiftModifier);
+    EXPECT_EQ(thumbnailEdge(panorama), edge);
+  }
+  const std::vector<int> smaller = {448, 384, 320, 256, 192, 128, 64, 64};
+  for (int edge : smaller) {
+    QTest::keyClick(&panorama, Qt::Key_L);
+    EXPECT_EQ(thumbnailEdge(panorama), edge);
+  }
+  // The cells follow: two of 64 + 16 pixels side by side.
+  EXPECT_EQ(cellsOf(panorama)[1]->pos(), QPoint(10 + 78 + 10, 10));
+}
+
+TEST(VDXPanorama, LabelAndToolTipTellNamePlaceSizeAndDepth) {
+  TempDir dir;
+  VDXStack stack;
+  const ImageSourceFile source = imageSource(dir / "s.tif", 512, 400);
+  for (const char* name : {"s1", "s2", "s3"}) appendSlice(stack, &source, 0.5f, 0.5f).setName(name);
+  stack.getSlice(2)->setAbsolutePosition(12.5f);
+  VDXPanorama panorama(nullptr);
+  panorama.setStack(stack);
+  panorama.show();
+  VDXPanoramaItem& third = *cellsOf(panorama)[2];
+  EXPECT_EQ(third.toolTip(), QString::fromUtf8("#3 - s3\n512 x 400 pixels\n256 x 200 \u00b5m\n"
+                                               "Depth = 12.5 \u00b5m"));
+  const QList<QLabel*> texts = third.findChildren<QLabel*>();
+  ASSERT_EQ(texts.size(), 2);
+  EXPECT_EQ(texts[0]->text(), "Slice: s3");
+  EXPECT_EQ(texts[1]->text(), "Depth: 12.5");
+
+  // A rename reaches the cell; a spacing change of the stack every cell.
+  stack.getSlice(2)->setName("renamed");
+  VDXSliceNameEvent renamed(*stack.getSlice(2));
+  VDXEventServer::notifyEvent(renamed);
+  EXPECT_EQ(texts[0]->text(), "Slice: renamed");
+  stack.getSlice(2)->setAbsolutePosition(20.0f);
+  VDXStackSliceSpacingEvent respaced(stack);
+  VDXEventServer::notifyEvent(respaced);
+  EXPECT_EQ(texts[1]->text(), "Depth: 20");
+}
+
+}  // namespace

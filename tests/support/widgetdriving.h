@@ -1,0 +1,36 @@
+// Finding a dialog's widgets by their text and clicking them as a user
+// would, for the widget tests.
+#pragma once
+
+#include <QAbstractButton>
+#include <QListWidget>
+#include <QTest>
+#include <QWidget>
+
+// The first child of type W (a button, check box or radio button) showing
+// the text, or null.
+template <class W = QAbstractButton>
+W* childWithText(const QWidget& parent, const QString& text) {
+  for (W* child : parent.findChildren<W*>())
+    if (child->text() == text) return child;
+  return nullptr;
+}
+
+// A click on the row showing the text (the first such row), with the
+// modifiers held; false when no row shows it. The list must be visible.
+inline bool clickListRow(QListWidget& list, const QString& text,
+                         Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  const QList<QListWidgetItem*> rows = list.findItems(text, Qt::MatchExactly);
+  if (rows.isEmpty()) return false;
+  list.scrollToItem(rows.first());
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers,
+                    list.visualItemRect(rows.first()).center());
+  return true;
+}
+
+// The texts of the rows, top to bottom.
+inline QStringList rowTexts(const QListWidget& list) {
+  QStringList texts;
+  for (int row = 0; row < list.count(); ++row) texts.append(list.item(row)->text());
+  return texts;
+}
