@@ -10,7 +10,7 @@
 #include <QTemporaryFile>
 #include <cstdio>
 
-#include "app/core/vdxwaitcursor.h"
+#include "app/widgets/vdxwaitcursor.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 #include "app/shell/vdxprogram.h"
 
 #include <QApplication>
+#include <QList>
+#include <QPointer>
 #include <QSurfaceFormat>
 #include <iostream>
 #include <locale>
@@ -12,12 +14,15 @@
 #include "app/core/vdxmetatypes.h"
 #include "app/core/vdxpreferences.h"
 #include "app/core/vdxsettings.h"
-#include "app/shell/vdxinterimwindow.h"
+#include "app/core/vdxstack.h"
+#include "app/core/vdxstackserver.h"
+#include "app/shell/vdxrootsliceeditwidgetmediator.h"
+#include "app/shell/vdxrootwindow.h"
 #include "foundation/exception.h"
 
 namespace {
 
-// The report of an error that escaped the window and the event loop.
+// The report of an error that escaped the windows and the event loop.
 void report(const std::string& details) {
   std::cout << "*** Exception ***" << std::endl << details << std::endl;
 }
@@ -34,24 +39,33 @@ VDXProgram::VDXProgram(QApplication& application)
                    &QCoreApplication::quit);
   std::locale::global(std::locale::classic());
   registerVeldraMetaTypes();
+  VDXRootSliceEditWidgetMediator::__imageServer = sectionImageServer_.get();
+  VDXRootWindow::__uponQuitting = false;
 }
 
 VDXProgram::~VDXProgram() {
-  window_.reset();
+  // Views first: they let go of the stacks' sections and of the servers'
+  // images; then the stacks with their panorama servers.
+  QList<QPointer<VDXRootWindow>> windows;
+  for (QWidget* const window : QApplication::topLevelWidgets())
+    if (auto* const root = qobject_cast<VDXRootWindow*>(window)) windows.append(root);
+  for (const QPointer<VDXRootWindow>& window : windows) delete window.data();
+  VDXStackServer& stacks = VDXStackServer::stackServer;
+  while (stacks.getNumStacks() > 0) stacks.removeStack(*stacks.getStack(stacks.getNumStacks() - 1));
+  // The windows that closed with their stacks.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  VDXRootSliceEditWidgetMediator::__imageServer = nullptr;
   sectionImageServer_.reset();
   VDXSettings::settings.save();
   VDXPreferences::save();
 }
 
-QWidget& VDXProgram::openWindow(const QStringList& stackFiles) {
-  // The root window takes this place; until then an interim window shows
-  // the sections of the last stack opened.
-  auto window = std::make_unique<VDXInterimWindow>(*sectionImageServer_);
-  VDXInterimWindow& shown = *window;
-  window_ = std::move(window);
-  shown.show();
-  for (const QString& file : stackFiles) shown.openStack(file);
-  return shown;
+VDXRootWindow& VDXProgram::openWindow(const QStringList& stackFiles) {
+  // Top-level, deleted on close, at the end of the event loop or by the
+  // destructor.
+  auto* const window = new VDXRootWindow;
+  for (const QString& file : stackFiles) window->startupOpenStack(file);
+  return *window;
 }
 
 void VDXProgram::useProgramSurfaceFormat() {
@@ -63,9 +77,15 @@ void VDXProgram::useProgramSurfaceFormat() {
 }
 
 int VDXProgram::run(const QStringList& stackFiles) {
-  try {
+  return reportingErrors([&] {
     openWindow(stackFiles);
     return application_.exec();
+  });
+}
+
+int VDXProgram::reportingErrors(const std::function<int()>& steps) {
+  try {
+    return steps();
   } catch (const VDXException& e) {
     std::cout << "*** Exception ***" << std::endl << static_cast<const Exception&>(e);
   } catch (const Exception& e) {
@@ -75,5 +95,6 @@ int VDXProgram::run(const QStringList& stackFiles) {
   } catch (...) {
     report("No details available");
   }
+  std::cout.flush();
   return 1;
 }

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QWidget>
 #include <filesystem>
@@ -20,9 +18,7 @@
 
 #include "app/core/vdxpreferences.h"
 #include "app/core/vdxsettings.h"
-#include "app/shell/vdxnewstackdialog.h"
 #include "app/shell/vdxstackbackups.h"
-#include "app/shell/vdxstackimagelisteditor.h"
 #include "foundation/fileformaterror.h"
 #include "foundation/filereaderror.h"
 #include "foundation/typeerror.h"
@@ -33,6 +29,7 @@
 #include "stack/stackwriter.h"
 #include "support/expecterror.h"
 #include "support/filedialoganswer.h"
+#include "support/newstackanswer.h"
 #include "support/openstacks.h"
 #include "support/scriptedprompter.h"
 #include "support/stackfixtures.h"
@@ -386,27 +383,6 @@ TEST_F(StackIOTest, InsertsFilesAsOneUndoStepBeforeTheGivenSection) {
   stack.history()->undo();
   EXPECT_EQ(sliceNames(stack), (std::vector<std::string>{"p", "q", "r"}));
   EXPECT_FALSE(stack.history()->isUndoable());
-}
-
-// Fills the new-stack dialog as a user would: the fields, then the files
-// through "Add...".
-std::function<int(QDialog&)> fillNewStack(ScriptedPrompter& prompter, const QString& name,
-                                          const QString& spacing, int unitScale,
-                                          const QStringList& files) {
-  return [&prompter, name, spacing, unitScale, files](QDialog& d) {
-    auto& dialog = dynamic_cast<VDXNewStackDialog&>(d);
-    dialog.findChild<QLineEdit*>("name")->setText(name);
-    dialog.findChild<QLineEdit*>("sliceSpacing")->setText(spacing);
-    auto* units = dialog.findChild<QComboBox*>();
-    units->setCurrentIndex(units->findData(unitScale));
-    dialog.findChild<QCheckBox*>()->click();
-    for (const QString& file : files) {
-      prompter.dialogs.push_front(acceptFiles(QStringList{file}));
-      dialog.findChild<VDXStackImageListEditor*>()->addImages();
-    }
-    dialog.validate();
-    return dialog.result();
-  };
 }
 
 // The dialog's list is sorted; the first section sits at 0 and the others

@@ -1,0 +1,116 @@
+// The status bar of a root window.
+#include "app/shell/vdxrootstatusbar.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolButton>
+#include <cmath>
+
+#include "app/views/vdxsliceeditwidgetstatusbar.h"
+
+namespace {
+
+QLineEdit* nameField(QWidget* parent) {
+  auto* const field = new QLineEdit(parent);
+  field->setReadOnly(true);
+  field->setFixedWidth(100);
+  return field;
+}
+
+QLabel* fixedLabel(const QString& text, QWidget* parent) {
+  auto* const label = new QLabel(text, parent);
+  label->setFixedSize(label->sizeHint());
+  return label;
+}
+
+// Lets the window repaint while the work that reports runs on the GUI
+// thread, without letting the user start anything meanwhile.
+void repaintMeanwhile() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+}  // namespace
+
+VDXRootStatusBar::VDXRootStatusBar(QWidget* parent)
+    : QFrame(parent),
+      stackName_(nameField(this)),
+      sliceName_(nameField(this)),
+      stackAnnotationButton_(new QToolButton(this)),
+      sliceAnnotationButton_(new QToolButton(this)),
+      messages_(new QStatusBar(this)),
+      progressBar_(new QProgressBar(this)),
+      sliceEditStatusBar_(new VDXSliceEditWidgetStatusBar(this)) {
+  messages_->setSizeGripEnabled(false);
+  sliceEditStatusBar_->setSizeGripEnabled(false);
+  progressBar_->setFixedWidth(150);
+  progressBar_->setRange(0, 100);
+  progressBar_->reset();
+
+  auto* const layout = new QHBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(2);
+  layout->addWidget(fixedLabel(QStringLiteral("Stack"), this));
+  layout->addWidget(stackName_);
+  layout->addWidget(stackAnnotationButton_);
+  layout->addSpacing(3);
+  layout->addWidget(fixedLabel(QStringLiteral("Slice"), this));
+  layout->addWidget(sliceName_);
+  layout->addWidget(sliceAnnotationButton_);
+  layout->addSpacing(5);
+  layout->addWidget(messages_);
+  layout->addWidget(sliceEditStatusBar_);
+  layout->addWidget(progressBar_);
+}
+
+VDXRootStatusBar::~VDXRootStatusBar() = default;
+
+void VDXRootStatusBar::setStack(const QString& name) { stackName_->setText(name); }
+
+void VDXRootStatusBar::setSlice(const QString& name) { sliceName_->setText(name); }
+
+QString VDXRootStatusBar::getStack() const { return stackName_->text(); }
+
+QString VDXRootStatusBar::getSlice() const { return sliceName_->text(); }
+
+void VDXRootStatusBar::setStackAnnotationAction(QAction* action) {
+  stackAnnotationButton_->setDefaultAction(action);
+}
+
+void VDXRootStatusBar::setSliceAnnotationAction(QAction* action) {
+  sliceAnnotationButton_->setDefaultAction(action);
+}
+
+void VDXRootStatusBar::setMessage(const QString& text) { messages_->showMessage(text); }
+
+void VDXRootStatusBar::setMessage(const QString& text, int milliseconds) {
+  messages_->showMessage(text, milliseconds);
+}
+
+QString VDXRootStatusBar::getMessage() const { return messages_->currentMessage(); }
+
+int VDXRootStatusBar::getProgress() const { return progressBar_->value(); }
+
+void VDXRootStatusBar::subjectStarted(const std::string& message) {
+  subjectProgressed(message);
+}
+
+void VDXRootStatusBar::subjectProgressed(const std::string& message) {
+  messages_->showMessage(QString::fromStdString(message));
+  repaintMeanwhile();
+}
+
+void VDXRootStatusBar::subjectProgressed(unsigned int step, unsigned int total) {
+  // Without a total there is no share to show.
+  if (total == 0) return;
+  const int percent = static_cast<int>(std::floor(100.0L * step / total + 0.5L));
+  if (percent == progressBar_->value()) return;
+  progressBar_->setValue(percent);
+  repaintMeanwhile();
+}
+
+void VDXRootStatusBar::subjectFinished(const std::string& message) {
+  progressBar_->reset();
+  if (!message.empty()) messages_->showMessage(QString::fromStdString(message), 2000);
+}

@@ -1,0 +1,110 @@
+// VDXRootWindow: the program's main window: menus, tool bar, the browser of
+// open stacks and their sections, the panorama or the single-section
+// editor, and the status bar.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
+class QToolBar;
+class VDXPanorama;
+class VDXRootBrowser;
+class VDXRootMediator;
+class VDXRootSliceEditWidget;
+class VDXRootStatusBar;
+
+// Several root windows can be open; all show the same open stacks, each
+// with its own current stack. The window builds and lays out its parts,
+// keeps its geometry ("rootWindow/pos", "rootWindow/size") and the
+// visibility of its browser, tool bar and status bar
+// ("rootWindow/browserVisible", ...) in the settings store at every
+// change, and leaves everything else to its mediator.
+//
+// A root window is a top-level window that deletes itself when its close
+// is accepted and when the event loop ends; the program deletes any left
+// when it ends without one (VDXProgram).
+//
+// Closing: the only root window never just closes: closing it runs the
+// quit procedure (quit()), which closes every open stack, asking about
+// each modified one; any Cancel keeps the window, the stacks and their
+// changes ("Exit canceled"). Closing one of several root windows closes
+// that window only; the stacks stay open in the others.
+//
+// Dropped files (URLs of local files) are opened as stack files in drop
+// order once the drop is over, each joining the open stacks; nothing open
+// is closed or replaced, and a file that is not a readable stack file is
+// named in the Error box.
+class VDXRootWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Builds the window and shows it, with "Ready." in the status bar.
+  VDXRootWindow();
+  ~VDXRootWindow() override;
+
+  // Opens a stack file named on the command line.
+  void startupOpenStack(const QString& fileName);
+  // Closes every open stack, the newest first, through the stack front
+  // end; false when the user cancelled one (it and the older ones stay).
+  bool confirmQuit();
+
+  VDXRootMediator& getMediator() const { return *mediator_; }
+  VDXRootStatusBar& getStatusBar() const { return *statusBar_; }
+  VDXRootBrowser& getBrowser() const { return *browser_; }
+  VDXPanorama& getPanorama() const { return *panorama_; }
+  VDXRootSliceEditWidget& getRootWidget() const { return *rootWidget_; }
+  QToolBar& getToolBar() const { return *toolBar_; }
+
+  // The root windows in existence.
+  static int __numRootWindows;
+  // Set once a quit is confirmed: from then on every close is accepted.
+  static bool __uponQuitting;
+
+ public slots:
+  // Another root window, of this one's size, at the stored position.
+  void newWindow();
+  // "Exiting application...", then every stack closed (confirmQuit) and
+  // the event loop ended; or "Exit canceled" for a second.
+  void quit();
+  // appName, or appName + " - " + text; "[*]" in the text stands for the
+  // modified mark.
+  void setTitle(const QString& text);
+  void toggleBrowser();
+  void toggleToolBar();
+  void toggleStatusBar();
+  // The modal About box.
+  void about();
+  void openHomepage();
+  void openPDFManual();
+  void subscribeMailingList();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  // Counts the window from its construction to its destruction, also when
+  // the construction fails half way.
+  struct Count {
+    Count() { ++__numRootWindows; }
+    ~Count() { --__numRootWindows; }
+    Count(const Count&) = delete;
+    Count& operator=(const Count&) = delete;
+  };
+
+  // Shows or hides the part as asked and stores its visibility.
+  void showPart(QWidget& part, const QString& key, bool visible);
+
+  Count count_;
+  QToolBar* toolBar_;
+  VDXRootSliceEditWidget* rootWidget_;
+  VDXPanorama* panorama_;
+  VDXRootStatusBar* statusBar_;
+  VDXRootBrowser* browser_;
+  std::unique_ptr<VDXRootMediator> mediator_;
+};

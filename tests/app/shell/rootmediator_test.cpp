@@ -1,0 +1,366 @@
+// The root mediator: which commands are enabled in each state of the
+// window (the section lock included), the current section as sections are
+// deleted and brought back, the registration, filter, transfer, analysis
+// and rendering windows, commands that find nothing to act on, and the distance listing of "Quenta action1".
+#include "app/shell/vdxrootmediator.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTextEdit>
+#include <memory>
+
+#include "app/core/vdxactionhistory.h"
+#include "app/core/vdxsettings.h"
+#include "app/core/vdxsliceinsertiondeletionaction.h"
+#include "app/core/vdxstepguard.h"
+#include "app/models/vdxanalysiswindow.h"
+#include "app/registration/vdxregistrationwindow.h"
+#include "app/render/vdxrenderingwindow.h"
+#include "app/shell/vdxrootbrowser.h"
+#include "app/shell/vdxrootsliceeditwidget.h"
+#include "app/shell/vdxrootsliceeditwidgetmediator.h"
+#include "app/shell/vdxrootstatusbar.h"
+#include "app/views/vdxslicelistwidget.h"
+#include "app/views/vdxstacklistwidget.h"
+#include "app/widgets/vdxmenu.h"
+#include "stack/model.h"
+#include "support/rootwindows.h"
+
+namespace {
+
+using RootCommands = RootWindowTest;
+
+// The commands every state enables: those that need nothing.
+const QStringList alwaysEnabled = {"New window",     "Close window",           "Quit",
+                                   "New stack",      "New stack from file",    "Open stack",
+                                   "Display stack panorama", "Display single slice",
+                                   "Preferences...", "Quenta action1"};
+
+// The commands given, sorted, to compare with the enabled ones whatever
+// their order in the table.
+QStringList plus(QStringList list, const QStringList& more) {
+  list.append(more);
+  list.sort();
+  return list;
+}
+
+QStringList enabledSorted(const VDXRootWindow& w) {
+  QStringList enabled = RootWindowTest::enabledCommands(w);
+  enabled.sort();
+  return enabled;
+}
+
+// Records one more step on the stack's history: a section appended and
+// taken back out, so the stack's sections stay as they were.
+void recordStep(VDXStack& stack) {
+  VDXStepGuard step(*stack.history());
+  auto extra = std::make_unique<StackSlice>();
+  extra->setName("extra");
+  extra->setImageSource(stack.getSlice(0)->getImageSource());
+  extra->setStack(stack);
+  auto insertion = std::make_unique<VDXSliceInsertionDeletionAction>(std::move(extra));
+  insertion->setSlicePosition(stack.getNumSlices());
+  stack.history()->push(std::move(insertion), true);
+  auto deletion = std::make_unique<VDXSliceInsertionDeletionAction>(
+      *stack.getSlice(stack.getNumSlices() - 1));
+  deletion->setDeletionMode();
+  deletion->setSlicePosition(stack.getNumSlices() - 1);
+  stack.history()->push(std::move(deletion), true);
+  step.close();
+}
+
+// The commands of windows not wired yet (the model dialog, fusion, spots)
+// stay disabled in every state, whatever their rule.
+TEST_F(RootCommands, EnablingFollowsTheStatesOfTheWindow) {
+  VDXRootMediator& mediator = window.getMediator();
+  EXPECT_EQ(enabledSorted(window), plus(alwaysEnabled, {})) << "no stack";
+  EXPECT_TRUE(mediator.getRecentStacksMenu().isEnabled());
+
+  VDXStack& one = openStack("one", 1);
+  mediator.setStack(one);
+  EXPECT_EQ(enabledSorted(window),
+            plus(alwaysEnabled, {"Save stack as...", "Close stack", "Close all", "Display overview",
+                                 "Insert slice...", "Delete slice", "Stack properties...",
+                                 "Slice properties...", "Annotate stack...", "Annotate slice...",
+                                 "Reconstruct", "Filter models...", "Run"}))
+      << "one section, not modified";
+
+  VDXStack& empty = openStack("empty", 0);
+  mediator.setStack(empty);
+  EXPECT_EQ(enabledSorted(window),
+            plus(alwaysEnabled, {"Save stack as...", "Close stack", "Close all",
+                                 "Select first slice", "Select last slice", "Insert slice...",
+                                 "Stack properties...", "Annotate stack...", "Reconstruct",
+                                 "Transfer models...", "Filter models...", "Run"}))
+      << "empty stack, a second one open";
+
+  // A second window sees both stacks open and has none current.
+  VDXRootWindow& second = program().openWindow({});
+  EXPECT_EQ(enabledSorted(second), plus(alwaysEnabled, {"Close all", "Transfer models..."}))
+      << "two stacks";
+
+  VDXStack& three = openStack("three", 3);
+  mediator.setStack(three, three.getSlice(1));
+  recordStep(three);
+  three.setModified(true);
+  const QStringList unlocked = plus(
+      alwaysEnabled, {"Save stack", "Save stack as...", "Close stack", "Close all",
+                      "Display overview", "Select first slice", "Select last slice",
+                      "Select next slice", "Select previous slice", "Undo", "Insert slice...",
+                      "Delete slice", "Stack properties...", "Slice properties...",
+                      "Annotate stack...", "Annotate slice...", "Register", "Reconstruct",
+                      "Transfer models...", "Filter models...", "Run"});
+  EXPECT_EQ(enabledSorted(window), unlocked) << "middle of three, modified, undoable";
+
+  // An editing tool of this window holds the section: this window keeps
+  // only "Quenta action1", the other one is off as a whole, and a step
+  // recorded meanwhile does not open Undo or Redo.
+  window.getRootWidget().getMediator().requestLock(true);
+  EXPECT_EQ(enabledCommands(window), QStringList{"Quenta action1"}) << "lock held";
+  EXPECT_FALSE(mediator.getRecentStacksMenu().isEnabled());
+  EXPECT_FALSE(window.getBrowser().getStackListWidget().isEnabled());
+  EXPECT_FALSE(window.getBrowser().getSliceListWidget().isEnabled());
+  EXPECT_FALSE(second.isEnabled());
+  recordStep(three);
+  three.history()->undo();
+  EXPECT_EQ(enabledCommands(window), QStringList{"Quenta action1"}) << "step under the lock";
+
+  window.getRootWidget().getMediator().requestLock(false);
+  EXPECT_EQ(enabledSorted(window), plus(unlocked, {"Redo"})) << "lock given back";
+  EXPECT_TRUE(second.isEnabled());
+  EXPECT_TRUE(window.getBrowser().getSliceListWidget().isEnabled());
+  EXPECT_TRUE(prompter.asked.empty());
+}
+
+// A deleted current section hands over to the one now at its place, else
+// to the last; undoing both deletions brings both back where they were.
+TEST_F(RootCommands, TheCurrentSectionMovesOnWhenItIsDeleted) {
+  VDXRootMediator& mediator = window.getMediator();
+  VDXStack& stack = openStack("s", 4);
+  StackSlice* const s1 = stack.getSlice(1);
+  StackSlice* const s2 = stack.getSlice(2);
+  StackSlice* const s3 = stack.getSlice(3);
+  mediator.setStack(stack, s2);
+  const auto shown = [&] { return &window.getRootWidget().getSlice(); };
+
+  command("Delete slice").trigger();
+  EXPECT_EQ(mediator.getSlice(), s3);
+  EXPECT_EQ(shown(), s3);
+  command("Delete slice").trigger();
+  EXPECT_EQ(mediator.getSlice(), s1);
+  EXPECT_EQ(shown(), s1);
+  EXPECT_EQ(window.getStatusBar().getSlice(), "s1");
+  EXPECT_EQ(stack.getNumSlices(), 2);
+  EXPECT_TRUE(stack.isModified());
+
+  command("Undo").trigger();
+  command("Undo").trigger();
+  ASSERT_EQ(stack.getNumSlices(), 4);
+  EXPECT_EQ(stack.getSlice(2), s2);
+  EXPECT_EQ(stack.getSlice(3), s3);
+  EXPECT_EQ(mediator.getSlice(), s1);
+  const std::vector<StackSlice*> selected =
+      window.getBrowser().getSliceListWidget().selectedSlices();
+  EXPECT_EQ(selected, std::vector<StackSlice*>{s1});
+  EXPECT_FALSE(command("Undo").isEnabled());
+
+  // Redoing both deletions down to the first section, then deleting it:
+  // the stack is empty and nothing is current.
+  command("Redo").trigger();
+  command("Redo").trigger();
+  mediator.setFirstSlice();
+  command("Delete slice").trigger();
+  command("Delete slice").trigger();
+  EXPECT_EQ(stack.getNumSlices(), 0);
+  EXPECT_EQ(mediator.getSlice(), nullptr);
+  EXPECT_FALSE(command("Delete slice").isEnabled());
+  EXPECT_TRUE(prompter.asked.empty());
+}
+
+// "Register" opens one registration window per stack: not a second one
+// while the first shows, none for a stack of one section.
+TEST_F(RootCommands, RegisterOpensOneWindowPerStack) {
+  const auto registrationWindows = [] {
+    int count = 0;
+    for (QWidget* const w : QApplication::topLevelWidgets())
+      count += dynamic_cast<VDXRegistrationWindow*>(w) != nullptr && w->isVisible() ? 1 : 0;
+    return count;
+  };
+  VDXStack& single = openStack("single", 1);
+  window.getMediator().setStack(single);
+  EXPECT_FALSE(command("Register").isEnabled());
+  window.getMediator().registerCurrentStack();
+  EXPECT_EQ(registrationWindows(), 0);
+
+  VDXStack& pair = openStack("pair", 2);
+  window.getMediator().setStack(pair);
+  command("Register").trigger();
+  EXPECT_EQ(registrationWindows(), 1);
+  EXPECT_TRUE(pair.registrationWindowOpen);
+  command("Register").trigger();
+  EXPECT_EQ(registrationWindows(), 1);
+}
+
+// The windows of the models and 3-D rendering parts open on the current
+// stack: the filter and transfer dialogs modally, the analysis and
+// rendering windows beside the root window.
+TEST_F(RootCommands, ModelAndRenderingWindowsOpenOnTheCurrentStack) {
+  VDXStack& stack = openStack("m", 2);
+  openStack("other", 1);
+  window.getMediator().setStack(stack);
+  command("Filter models...").trigger();
+  command("Transfer models...").trigger();
+  ASSERT_EQ(prompter.askedOf("dialog").size(), 2u);
+  EXPECT_EQ(prompter.askedOf("dialog")[0].title, "Filtering models");
+  EXPECT_EQ(prompter.askedOf("dialog")[1].title, "Model transfer");
+  command("Run").trigger();
+  command("Reconstruct").trigger();
+  int analyses = 0;
+  int renderings = 0;
+  for (QWidget* const w : QApplication::topLevelWidgets()) {
+    analyses += qobject_cast<VDXAnalysisWindow*>(w) != nullptr && w->isVisible() ? 1 : 0;
+    renderings += qobject_cast<VDXRenderingWindow*>(w) != nullptr && w->isVisible() ? 1 : 0;
+  }
+  EXPECT_EQ(analyses, 1);
+  EXPECT_EQ(renderings, 1);
+}
+
+// Without the stack or section they need, commands do nothing and ask
+// nothing, also when reached other than through their (disabled) action.
+TEST_F(RootCommands, CommandsWithoutTheirObjectDoNothing) {
+  VDXRootMediator& mediator = window.getMediator();
+  mediator.deleteSlice();
+  mediator.insertSlice();
+  mediator.setFirstSlice();
+  mediator.setNextSlice();
+  mediator.setPreviousSlice();
+  mediator.setLastSlice();
+  mediator.undo();
+  mediator.redo();
+  mediator.saveStack();
+  mediator.saveStackAs();
+  mediator.closeStack();
+  mediator.runStackPropertiesDialog();
+  mediator.runSlicePropertiesDialog();
+  mediator.runStackAnnotationDialog();
+  mediator.runSliceAnnotationDialog();
+  mediator.lockRequest(true);
+  EXPECT_TRUE(prompter.asked.empty());
+  EXPECT_EQ(mediator.getStack(), nullptr);
+  EXPECT_TRUE(window.isEnabled());
+}
+
+// The navigation commands walk the sections and stop at the ends; the
+// status bar, the editor and the list follow.
+TEST_F(RootCommands, NavigationWalksTheSections) {
+  VDXRootMediator& mediator = window.getMediator();
+  VDXStack& stack = openStack("n", 3);
+  stack.setLastSegmentedSlice("n2");
+  mediator.setStack(stack);
+  EXPECT_EQ(mediator.getSlice(), stack.getSlice(2)) << "last segmented section first";
+  command("Select previous slice").trigger();
+  command("Select previous slice").trigger();
+  EXPECT_EQ(mediator.getSlice(), stack.getSlice(0));
+  EXPECT_FALSE(command("Select previous slice").isEnabled());
+  EXPECT_FALSE(command("Select first slice").isEnabled());
+  command("Select last slice").trigger();
+  EXPECT_EQ(&window.getRootWidget().getSlice(), stack.getSlice(2));
+  EXPECT_EQ(window.getStatusBar().getSlice(), "n2");
+  EXPECT_EQ(window.getStatusBar().getStack(), "n");
+  EXPECT_FALSE(command("Select next slice").isEnabled());
+}
+
+// Closing the current stack leaves the window without one; the other
+// stacks stay listed, and picking one makes it current.
+TEST_F(RootCommands, ClosingTheCurrentStackLeavesNoneCurrent) {
+  VDXRootMediator& mediator = window.getMediator();
+  VDXStack& kept = openStack("kept", 1);
+  VDXStack& closed = openStack("closed", 2);
+  closed.setFilename(dir / "closed.sdf");
+  mediator.setStack(closed);
+  EXPECT_EQ(window.windowTitle().toStdString(), "Veldra - " + (dir / "closed.sdf") + "[*]");
+  command("Close stack").trigger();
+  EXPECT_EQ(mediator.getStack(), nullptr);
+  EXPECT_EQ(window.windowTitle(), "Veldra");
+  EXPECT_EQ(window.getStatusBar().getStack(), "");
+  EXPECT_EQ(window.getStatusBar().getSlice(), "");
+  EXPECT_FALSE(command("Close stack").isEnabled());
+  EXPECT_TRUE(command("Close all").isEnabled());
+
+  QListWidget& stacks = *window.getBrowser().getStackListWidget().findChild<QListWidget*>();
+  ASSERT_EQ(stacks.count(), 1);
+  stacks.item(0)->setSelected(true);
+  EXPECT_EQ(mediator.getStack(), &kept);
+  EXPECT_EQ(mediator.getSlice(), kept.getSlice(0));
+}
+
+// The recent stacks are listed afresh each time the menu opens; a listed
+// file that is gone is named in the Error box.
+TEST_F(RootCommands, RecentStacksAreListedWhenTheMenuOpens) {
+  VDXSettings::getRecentFilesList() = QStringList{QString::fromStdString(dir / "gone.sdf")};
+  VDXMenu& recent = window.getMediator().getRecentStacksMenu();
+  emit recent.aboutToShow();
+  ASSERT_EQ(recent.actions().size(), 1);
+  recent.actions()[0]->trigger();
+  ASSERT_EQ(prompter.asked.size(), 1u);
+  EXPECT_EQ(prompter.asked[0].text, QString::fromStdString("Error: cannot read " + dir / "gone.sdf"));
+  EXPECT_EQ(VDXStackServer::stackServer.getNumStacks(), 0);
+  VDXSettings::getRecentFilesList().clear();
+}
+
+// The models of the distance listing: contour items of model "cell" (circles
+// of radius 10 about (50, 40) on five sections) and points of
+// "spotBarycenters" on the middle section.
+// The sections lie 20 apart, so the surface's caps are farther from the
+// points than its wall.
+void addQuentaModels(VDXStack& stack, MPrimitive cellGeometry) {
+  stack.setDefaultRelativePosition(20.0f);
+  Model& cell = appendModel(stack, cellGeometry, "cell");
+  Model& spots = appendModel(stack, MPrimitive::Polypoint, "spotBarycenters");
+  for (int i = 0; i < stack.getNumSlices(); ++i)
+    addItem(cell, *stack.getSlice(i), circlePixels(40, 10.0, 50.0, 40.0));
+  addItem(spots, *stack.getSlice(2), Pixels{{150, 40}, {50, 40}});
+}
+
+// Each stack without a usable "cell" or without "spotBarycenters" gets one
+// line saying so; the others list one distance per point, numbered on
+// from one listing to the next.
+TEST_F(RootCommands, QuentaListsDistancesAndNamesStacksItCannotUse) {
+  VDXStack& noCell = openStack("noCell", 1);
+  appendModel(noCell, MPrimitive::Polypoint, "spotBarycenters");
+  VDXStack& pointCell = openStack("pointCell", 5);
+  addQuentaModels(pointCell, MPrimitive::Polypoint);
+  VDXStack& noSpots = openStack("noSpots", 1);
+  appendModel(noSpots, MPrimitive::Polygon, "cell");
+  VDXStack& good = openStack("good", 5);
+  addQuentaModels(good, MPrimitive::Polygon);
+
+  QTextEdit first;
+  QTextEdit second;
+  VDXRootMediator& mediator = window.getMediator();
+  for (VDXStack* stack : {&noCell, &pointCell, &noSpots, &good})
+    mediator.runQuentaAction1(*stack, first);
+  mediator.runQuentaAction1(good, second);
+  const QStringList lines = first.toPlainText().split('\n');
+  ASSERT_EQ(lines.size(), 5) << first.toPlainText().toStdString();
+  EXPECT_EQ(lines[0], "noCell: no model \"cell\"; skipped");
+  EXPECT_EQ(lines[1], "pointCell: model \"cell\" has no contours; skipped");
+  EXPECT_EQ(lines[2], "noSpots: no model \"spotBarycenters\"; skipped");
+  // The surface's wall is about 10 pixels from the axis (the 40-gon and
+  // its resampling cut a little inside the circle), the point 100 pixels
+  // out is about 90 from it; the axis point is nearest to the wall.
+  const QStringList far = lines[3].split(' ');
+  const QStringList inside = lines[4].split(' ');
+  ASSERT_EQ(far.size(), 2);
+  ASSERT_EQ(inside.size(), 2);
+  EXPECT_EQ(far[0], "1");
+  EXPECT_NEAR(far[1].toDouble(), 90.0, 0.5);
+  EXPECT_EQ(inside[0], "2");
+  EXPECT_NEAR(inside[1].toDouble(), 10.0, 0.5);
+  EXPECT_TRUE(second.toPlainText().startsWith("3 ")) << second.toPlainText().toStdString();
+}
+
+}  // namespace
