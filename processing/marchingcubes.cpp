@@ -74,6 +74,26 @@ long double tieTolerance(Value<T> a, Value<T> b, Value<T> c, Value<T> d) {
   return static_cast<long double>(FLT_EPSILON) * (std::abs(ac) + std::abs(bd));
 }
 
+// Whether the n values are all finite: the exponent bits tested whole rows
+// at a time for float and double.
+template <class T>
+bool allFinite(const T* values, int n) {
+  if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+    using Bits = std::conditional_t<std::is_same_v<T, float>, std::uint32_t, std::uint64_t>;
+    constexpr Bits exponent = std::is_same_v<T, float> ? Bits(0x7f800000u)
+                                                       : Bits(0x7ff0000000000000ull);
+    Bits infinite = 0;
+    for (int j = 0; j < n; ++j) {
+      Bits bits;
+      std::memcpy(&bits, values + j, sizeof bits);
+      infinite |= static_cast<Bits>((bits & exponent) == exponent);
+    }
+    return infinite == 0;
+  } else {
+    return std::all_of(values, values + n, [](T x) { return std::isfinite(x); });
+  }
+}
+
 // The offsets of the corners 0 .. 7 from the cell's lowest corner.
 constexpr int kCorner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
                                {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
@@ -262,6 +282,7 @@ void MarchingCubes<T>::layerValues(T isoValue, int i, Layer& layer) const {
   const std::size_t planes = closedSurface_ ? s3 + 2 : s3;
   std::vector<T>& values = layer.values;
   values.assign(columns * planes, T(-1));
+  layer.finite = true;
   if (i >= 0 && i < s1) {
     const Value<T> iso{isoValue};
     // Row i of a band of planes at a time, so that the transposed writes
@@ -270,7 +291,10 @@ void MarchingCubes<T>::layerValues(T isoValue, int i, Layer& layer) const {
     for (int k0 = 0; k0 < s3; k0 += kBand) {
       const int band = std::min(kBand, s3 - k0);
       const T* rows[kBand];
-      for (int q = 0; q < band; ++q) rows[q] = (*volume_)[k0 + q][i].data();
+      for (int q = 0; q < band; ++q) {
+        rows[q] = (*volume_)[k0 + q][i].data();
+        if constexpr (!std::is_integral_v<T>) layer.finite = layer.finite && allFinite(rows[q], s2);
+      }
       for (int j = 0; j < s2; ++j) {
         T* out = values.data() + static_cast<std::size_t>(j - start) * planes +
                  static_cast<std::size_t>(k0 - start);
@@ -303,26 +327,6 @@ void forEachFlagged(const unsigned char* flags, std::size_t count, Visit visit) 
   }
   for (; n < count; ++n)
     if (flags[n] != 0) visit(n);
-}
-
-// Whether the n values are all finite: the exponent bits tested whole rows
-// at a time for float and double.
-template <class T>
-bool allFinite(const T* values, int n) {
-  if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
-    using Bits = std::conditional_t<std::is_same_v<T, float>, std::uint32_t, std::uint64_t>;
-    constexpr Bits exponent = std::is_same_v<T, float> ? Bits(0x7f800000u)
-                                                       : Bits(0x7ff0000000000000ull);
-    Bits infinite = 0;
-    for (int j = 0; j < n; ++j) {
-      Bits bits;
-      std::memcpy(&bits, values + j, sizeof bits);
-      infinite |= static_cast<Bits>((bits & exponent) == exponent);
-    }
-    return infinite == 0;
-  } else {
-    return std::all_of(values, values + n, [](T x) { return std::isfinite(x); });
-  }
 }
 
 // Whether two classes lie on opposite sides of the iso value, as a bit.
@@ -721,14 +725,14 @@ typename MarchingCubes<T>::Surface MarchingCubes<T>::extract(const VoxelMatrix<T
   edgeCounts(s1, s2, s3, closedSurface);
   // No sample, no surface; a volume whose header alone was read holds none.
   if (s1 <= 0 || s2 <= 0 || s3 <= 0 || static_cast<int>(volume.heldPlanes()) < s3) return surface;
-  if constexpr (!std::is_integral_v<T>) {
-    // A NaN is neither above nor below (no edge vertex where a cell expects
-    // one) and an infinity interpolates to NaN coordinates.
-    for (int k = 0; k < s3; ++k)
-      for (int i = 0; i < s1; ++i)
-        if (!allFinite(volume[k][i].data(), s2))
-          throwError<ValueError>(where, "The volume holds a value that is not finite.");
-  }
+  // A NaN is neither above nor below (no edge vertex where a cell expects
+  // one) and an infinity interpolates to NaN coordinates: the layers find
+  // them as they read the samples, and nothing is returned.
+  const auto requireFinite = [&](const Layer& layer) {
+    if (layer.finite) return;
+    impossibleCells_ = 0;
+    throwError<ValueError>(where, "The volume holds a value that is not finite.");
+  };
 
   // The pass over the lattice and the pass over the cells run layer by
   // layer along the first axis: the cells of slab i are visited as soon as
@@ -858,11 +862,13 @@ typename MarchingCubes<T>::Surface MarchingCubes<T>::extract(const VoxelMatrix<T
   Layer here;
   Layer next;
   layerValues(isoValue, start, next);
+  requireFinite(next);
   int current = 0;
   for (int i = start; i < s1; ++i) {
     std::swap(previous, here);
     std::swap(here, next);
     layerValues(isoValue, i + 1, next);
+    requireFinite(next);
     std::vector<int>(&layer)[3] = layers[current];
     crossLayer(i, here, next, [&](int a, int j, int k, float along) {
       const int point[3] = {i, j, k};

@@ -170,9 +170,12 @@ class MarchingCubes {
   struct Layer {
     std::vector<T> values;
     std::vector<unsigned char> classes;
+    // Whether every sample read was finite.
+    bool finite = true;
   };
   // Layer i: the sample minus the iso value, or -1 outside the volume;
-  // also for the virtual layers -1 and size1.
+  // also for the virtual layers -1 and size1. Notes whether the samples
+  // were finite.
   void layerValues(T isoValue, int i, Layer& layer) const;
   // The crossings on the edges that start at the lattice points of layer i,
   // from its values and those of layer i + 1, in (column, plane) order:
