@@ -118,14 +118,7 @@ void millionTrianglesPerTriangle(benchmark::State& state) {
   long long counted = 0;
   for (auto _ : state) {
     const long long before = allocations;
-    PlainTriMesh<float> mesh;
-    for (std::size_t v = 0; v < s.xyz.size(); v += 3)
-      mesh.vertices.push_back(Vector<float>{s.xyz[v], s.xyz[v + 1], s.xyz[v + 2]});
-    std::vector<Vector<unsigned int>> list;
-    list.reserve(s.corners.size() / 3);
-    for (std::size_t t = 0; t < s.corners.size(); t += 3)
-      list.push_back(Vector<unsigned int>{s.corners[t], s.corners[t + 1], s.corners[t + 2]});
-    mesh.setTriangles(list);
+    const PlainTriMesh<float> mesh = PlainTriMesh<float>::fromFlat(s.xyz, s.corners);
     if (step >= 1) benchmark::DoNotOptimize(mesh.smoothedNormals(2).size());
     if (step >= 2) benchmark::DoNotOptimize(mesh.stl("sphere").size());
     counted += allocations - before;

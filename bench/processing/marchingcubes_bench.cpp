@@ -141,15 +141,7 @@ BENCHMARK(TriMeshAssemblyFloor)
 void TriMeshAssemblyPerTriangle(benchmark::State& state) {
   const FlatMesh& flat = flatMesh(static_cast<Field>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
-    PlainTriMesh<float> mesh;
-    for (std::size_t v = 0; v < flat.xyz.size(); v += 3)
-      mesh.vertices.push_back(Vector<float>{flat.xyz[v], flat.xyz[v + 1], flat.xyz[v + 2]});
-    std::vector<Vector<unsigned int>> triangles;
-    triangles.reserve(flat.corners.size() / 3);
-    for (std::size_t t = 0; t < flat.corners.size(); t += 3)
-      triangles.push_back(
-          Vector<unsigned int>{flat.corners[t], flat.corners[t + 1], flat.corners[t + 2]});
-    mesh.setTriangles(triangles);
+    const PlainTriMesh<float> mesh = PlainTriMesh<float>::fromFlat(flat.xyz, flat.corners);
     benchmark::DoNotOptimize(mesh.normals().size());
   }
 }

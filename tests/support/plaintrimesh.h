@@ -18,6 +18,20 @@ struct PlainTriMesh {
   std::vector<Vector<unsigned int>> triangles;
   std::vector<std::vector<unsigned int>> stars;
 
+  // The mesh of flat lists (three coordinates per vertex, three vertex
+  // numbers per triangle): a heap vector per vertex and per triangle.
+  static PlainTriMesh fromFlat(const std::vector<T>& xyz, const std::vector<unsigned int>& corners) {
+    PlainTriMesh mesh;
+    for (std::size_t v = 0; v + 2 < xyz.size(); v += 3)
+      mesh.vertices.push_back(Vector<T>{xyz[v], xyz[v + 1], xyz[v + 2]});
+    std::vector<Vector<unsigned int>> list;
+    list.reserve(corners.size() / 3);
+    for (std::size_t t = 0; t + 2 < corners.size(); t += 3)
+      list.push_back(Vector<unsigned int>{corners[t], corners[t + 1], corners[t + 2]});
+    mesh.setTriangles(list);
+    return mesh;
+  }
+
   // setTriangles: the lists sized to the vertices and kept, then each
   // triangle appended to the lists of its corners in order.
   void setTriangles(const std::vector<Vector<unsigned int>>& list) {
