@@ -81,18 +81,23 @@ class NullBuffer : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-void report(benchmark::State& state, long long counted, double triangles) {
-  state.counters["allocations_per_triangle"] =
-      double(counted) / double(state.iterations()) / triangles;
-}
-
-void millionTriangles(benchmark::State& state) {
+// Times run(sphere, step) and reports the allocations it made per triangle.
+template <class Run>
+void countAllocations(benchmark::State& state, Run run) {
   const Sphere& s = sphere();
-  const double triangles = double(s.corners.size() / 3);
   const int step = static_cast<int>(state.range(0));
   long long counted = 0;
   for (auto _ : state) {
     const long long before = allocations;
+    run(s, step);
+    counted += allocations - before;
+  }
+  state.counters["allocations_per_triangle"] =
+      double(counted) / double(state.iterations()) / double(s.corners.size() / 3);
+}
+
+void millionTriangles(benchmark::State& state) {
+  countAllocations(state, [](const Sphere& s, int step) {
     const int n = static_cast<int>(s.xyz.size() / 3);
     TriMesh<float> mesh(3, n, 0, 0);
     for (int v = 0; v < n; ++v)
@@ -104,26 +109,17 @@ void millionTriangles(benchmark::State& state) {
       std::ostream out(&buffer);
       mesh.export2AsciiSTL(out);
     }
-    counted += allocations - before;
-  }
-  report(state, counted, triangles);
+  });
 }
 // 0: built; 1: and smoothed; 2: and exported.
 BENCHMARK(millionTriangles)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void millionTrianglesPerTriangle(benchmark::State& state) {
-  const Sphere& s = sphere();
-  const double triangles = double(s.corners.size() / 3);
-  const int step = static_cast<int>(state.range(0));
-  long long counted = 0;
-  for (auto _ : state) {
-    const long long before = allocations;
+  countAllocations(state, [](const Sphere& s, int step) {
     const PlainTriMesh<float> mesh = PlainTriMesh<float>::fromFlat(s.xyz, s.corners);
     if (step >= 1) benchmark::DoNotOptimize(mesh.smoothedNormals(2).size());
     if (step >= 2) benchmark::DoNotOptimize(mesh.stl("sphere").size());
-    counted += allocations - before;
-  }
-  report(state, counted, triangles);
+  });
 }
 BENCHMARK(millionTrianglesPerTriangle)
     ->DenseRange(0, 2)
