@@ -122,6 +122,26 @@ bool nearEdge(const Triangle<T>& face, const Vector<T>& o, T delta) {
   return false;
 }
 
+// The box of the face whose corners' coordinates are `corner` into
+// smallest and largest, axis by axis until an axis shows that it misses the
+// box [low, high]: false then. Inlined, as the brute-force test calls it
+// for every triangle of every attempt.
+template <class T>
+[[gnu::always_inline]] inline bool faceBoxMeets(const T* const corner[3], const T* low,
+                                                const T* high, T* smallest, T* largest) {
+  for (int a = 0; a < 3; ++a) {
+    smallest[a] = corner[0][a];
+    largest[a] = smallest[a];
+    for (int c = 1; c < 3; ++c) {
+      const T v = corner[c][a];
+      if (v < smallest[a]) smallest[a] = v;
+      if (v > largest[a]) largest[a] = v;
+    }
+    if (smallest[a] > high[a] || low[a] > largest[a]) return false;
+  }
+  return true;
+}
+
 // The attempts of the inside test for a point p inside the mesh's box. A
 // point within eps of a candidate face lies on the surface and is inside:
 // eps, the face tolerance, as a distance in the mesh's units, to the face's
@@ -162,18 +182,12 @@ bool insideBySegments(const TriMesh<T>& mesh, const Vector<T>& p, const Bounding
     bool onSurface = false;
     forEach(low, high, segment[1], [&](unsigned int t) {
       const Vector<unsigned int>& corners = mesh.getTriangleIndexes(t);
+      const T* const corner[3] = {mesh.coordinates(static_cast<int>(corners[0])),
+                                  mesh.coordinates(static_cast<int>(corners[1])),
+                                  mesh.coordinates(static_cast<int>(corners[2]))};
       T smallest[3];
       T largest[3];
-      for (int a = 0; a < 3; ++a) {
-        smallest[a] = mesh[static_cast<int>(corners[0])][a];
-        largest[a] = smallest[a];
-        for (int c = 1; c < 3; ++c) {
-          const T v = mesh[static_cast<int>(corners[c])][a];
-          if (v < smallest[a]) smallest[a] = v;
-          if (v > largest[a]) largest[a] = v;
-        }
-        if (smallest[a] > high[a] || low[a] > largest[a]) return true;
-      }
+      if (!faceBoxMeets(corner, low.data(), high.data(), smallest, largest)) return true;
       for (int c = 0; c < 3; ++c) face.setIndex(c, mesh.getIndex(static_cast<int>(corners[c])));
       bool nearBox = true;
       for (int a = 0; a < 3; ++a)

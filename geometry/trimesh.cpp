@@ -133,7 +133,8 @@ void TriMesh<T>::setTriangles(const std::vector<Vector<unsigned int>>& triangles
           "void TriMesh<T>::setTriangles(const std::vector<Vector<unsigned int> >&)", kOutOfRange);
   std::vector<unsigned int> corners;
   corners.reserve(3 * triangles.size());
-  for (const Vector<unsigned int>& t : triangles) corners.insert(corners.end(), t.data(), t.data() + 3);
+  for (const Vector<unsigned int>& t : triangles)
+    corners.insert(corners.end(), t.data(), t.data() + 3);
   setTriangles(corners);
 }
 
@@ -188,7 +189,10 @@ void TriMesh<T>::requireValidTriangles(const char* where) const {
   const auto n = static_cast<unsigned int>(this->getNumVertices());
   bool valid = true;
   triangles_.forEachRun([n, &valid](int, int count, const unsigned int* numbers) {
-    for (long long k = 0; k < 3LL * count; ++k) valid = valid && numbers[k] < n;
+    // The largest number of the run, a loop that vectorises.
+    unsigned int largest = 0;
+    for (long long k = 0; k < 3LL * count; ++k) largest = std::max(largest, numbers[k]);
+    valid = valid && (count == 0 || largest < n);
   });
   if (!valid) throwError<UsageError>(where, kOutOfRange);
 }
@@ -236,6 +240,14 @@ void TriMesh<T>::remove(unsigned int i) {
 template <class T>
 void TriMesh<T>::faceNormal(unsigned int t, T* normal) const {
   const unsigned int* c = corners(t);
+  if (this->getSpace() == 3 && this->getServer()->isUniform()) {
+    // Every vertex has three coordinates: read in place, no vector made.
+    detail::faceNormal(this->coordinates(static_cast<int>(c[0])),
+                       this->coordinates(static_cast<int>(c[1])),
+                       this->coordinates(static_cast<int>(c[2])), normal);
+    BorrowedVector<T>(normal, 3).normalize();
+    return;
+  }
   const Vector<T>& a = (*this)[static_cast<int>(c[0])];
   const Vector<T>& b = (*this)[static_cast<int>(c[1])];
   const Vector<T>& e = (*this)[static_cast<int>(c[2])];
@@ -427,9 +439,21 @@ bool TriMesh<T>::contains(const Vector<T>& p) const {
     const BoundingBox<T> box = this->boundingBox();
     if (!box.contains(p)) return false;
     if (getNumTriangles() == 0) return false;
-    const auto all = [this](const Vector<T>&, const Vector<T>&, const Vector<T>&, auto visit) {
-      for (unsigned int t = 0; t < getNumTriangles(); ++t)
-        if (!visit(t)) return;
+    // Every triangle is a candidate; those whose box misses the segment's
+    // are passed over here, straight from the flat stores, as the visit
+    // would pass them over.
+    const auto all = [this](const Vector<T>& low, const Vector<T>& high, const Vector<T>&,
+                            auto visit) {
+      T smallest[3];
+      T largest[3];
+      for (unsigned int t = 0; t < getNumTriangles(); ++t) {
+        const unsigned int* c = corners(t);
+        const T* const corner[3] = {this->coordinates(static_cast<int>(c[0])),
+                                    this->coordinates(static_cast<int>(c[1])),
+                                    this->coordinates(static_cast<int>(c[2]))};
+        if (detail::faceBoxMeets(corner, low.data(), high.data(), smallest, largest) && !visit(t))
+          return;
+      }
     };
     return detail::insideBySegments(*this, p, box, all);
   }

@@ -80,8 +80,8 @@ template <class T>
 bool allFinite(const T* values, int n) {
   if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
     using Bits = std::conditional_t<std::is_same_v<T, float>, std::uint32_t, std::uint64_t>;
-    constexpr Bits exponent = std::is_same_v<T, float> ? Bits(0x7f800000u)
-                                                       : Bits(0x7ff0000000000000ull);
+    constexpr Bits exponent =
+        std::is_same_v<T, float> ? Bits(0x7f800000u) : Bits(0x7ff0000000000000ull);
     Bits infinite = 0;
     for (int j = 0; j < n; ++j) {
       Bits bits;
@@ -293,6 +293,13 @@ void MarchingCubes<T>::layerValues(T isoValue, int i, Layer& layer) const {
       const T* rows[kBand];
       for (int q = 0; q < band; ++q) {
         rows[q] = (*volume_)[k0 + q][i].data();
+        // The rows of a layer lie a plane apart: the next layer's are
+        // fetched now, so that reading them then does not wait on memory.
+        if (i + 1 < s1) {
+          const char* ahead = reinterpret_cast<const char*>((*volume_)[k0 + q][i + 1].data());
+          for (std::size_t byte = 0; byte < s2 * sizeof(T); byte += 64)
+            __builtin_prefetch(ahead + byte);
+        }
         if constexpr (!std::is_integral_v<T>) layer.finite = layer.finite && allFinite(rows[q], s2);
       }
       for (int j = 0; j < s2; ++j) {
@@ -364,7 +371,7 @@ void MarchingCubes<T>::crossLayer(int i, const Layer& here, const Layer& next, F
       crossings[n] = static_cast<unsigned char>((first ? opposite(c[n], cNext[n]) : 0) |
                                                 (second ? opposite(c[n], cColumn[n]) : 0) << 1 |
                                                 opposite(c[n], c[n + 1]) << 2);
-    if (!closed) crossings[points - 1] &= 3;
+    if (!closed && points > 0) crossings[points - 1] &= 3;
     forEachFlagged(crossings, points, [&](std::size_t n) {
       const int k = start + static_cast<int>(n);
       const T d0 = d[n];
