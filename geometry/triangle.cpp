@@ -7,8 +7,8 @@
 
 #include "foundation/elementtypes.h"
 #include "geometry/facearithmetic.h"
-#include "numex/borrowedvector.h"
 #include "numeric/maths.h"
+#include "numex/borrowedvector.h"
 
 namespace {
 

@@ -178,7 +178,8 @@ int Vertices<T>::read(std::istream& is) {
   VertexClient<T> holder(space, n, n, n);
   VertexServer<T>& server = *holder.getServer();
   for (int i = 0; i < n; ++i)
-    std::copy_n(coordinates.begin() + static_cast<long long>(i) * space, space, server.coordinates(i));
+    std::copy_n(coordinates.begin() + static_cast<long long>(i) * space, space,
+                server.coordinates(i));
   std::vector<int> entries(static_cast<std::size_t>(n));
   std::iota(entries.begin(), entries.end(), 0);
   this->setServer(server);

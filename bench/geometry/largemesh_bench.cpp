@@ -55,9 +55,9 @@ const Sphere& sphere() {
       for (int a = 0; a < kAround; ++a) {
         const double polar = pi * (r + 1) / (kRings + 1);
         const double azimuth = 2 * pi * a / kAround;
-        s.xyz.insert(s.xyz.end(), {float(std::sin(polar) * std::cos(azimuth)),
-                                   float(std::sin(polar) * std::sin(azimuth)),
-                                   float(std::cos(polar))});
+        s.xyz.insert(s.xyz.end(),
+                     {float(std::sin(polar) * std::cos(azimuth)),
+                      float(std::sin(polar) * std::sin(azimuth)), float(std::cos(polar))});
       }
     s.xyz.insert(s.xyz.end(), {0, 0, 1, 0, 0, -1});
     const auto at = [](int r, int a) { return unsigned(r * kAround + (a + kAround) % kAround); };

@@ -39,9 +39,9 @@ inline Tables readTables(const std::string& path) {
   }
   // Case number -> (table, triangles): the first tiling of each case.
   const std::pair<const char*, int> first[15] = {
-      {nullptr, 0},       {"tiling1", 1},     {"tiling2", 2},  {"tiling3_1", 2},
-      {"tiling4_1", 2},   {"tiling5", 3},     {"tiling6_1_1", 3}, {"tiling7_1", 3},
-      {"tiling8", 2},     {"tiling9", 4},     {"tiling10_1_1", 4}, {"tiling11", 4},
+      {nullptr, 0},        {"tiling1", 1},    {"tiling2", 2},      {"tiling3_1", 2},
+      {"tiling4_1", 2},    {"tiling5", 3},    {"tiling6_1_1", 3},  {"tiling7_1", 3},
+      {"tiling8", 2},      {"tiling9", 4},    {"tiling10_1_1", 4}, {"tiling11", 4},
       {"tiling12_1_1", 4}, {"tiling13_1", 4}, {"tiling14", 4}};
   Tables result;
   const std::vector<int>& cases = tables.at("cases");
@@ -53,7 +53,8 @@ inline Tables readTables(const std::string& path) {
       const std::vector<int>& tiling = tables.at(first[number].first);
       const int n = first[number].second;
       for (int e = 0; e < 3 * n; ++e)
-        row.push_back(static_cast<signed char>(tiling[static_cast<std::size_t>(config * 3 * n + e)]));
+        row.push_back(
+            static_cast<signed char>(tiling[static_cast<std::size_t>(config * 3 * n + e)]));
     }
     row.push_back(-1);
     result.triangles.push_back(row);
@@ -92,10 +93,14 @@ inline Surface extract(const Tables& tables, const std::vector<float>& f, int n1
     std::fill(across.begin(), across.end(), -1);
     for (int i = 0; i + 1 < n1; ++i)
       for (int j = 0; j + 1 < n2; ++j) {
-        const float c[8] = {value(i, j, k),         value(i + 1, j, k),
-                            value(i + 1, j + 1, k), value(i, j + 1, k),
-                            value(i, j, k + 1),     value(i + 1, j, k + 1),
-                            value(i + 1, j + 1, k + 1), value(i, j + 1, k + 1)};
+        const float c[8] = {value(i, j, k),
+                            value(i + 1, j, k),
+                            value(i + 1, j + 1, k),
+                            value(i, j + 1, k),
+                            value(i, j, k + 1),
+                            value(i + 1, j, k + 1),
+                            value(i + 1, j + 1, k + 1),
+                            value(i, j + 1, k + 1)};
         unsigned int index = 0;
         for (int p = 0; p < 8; ++p)
           if (c[p] >= iso) index |= 1u << p;

@@ -128,7 +128,8 @@ TriMesh<float> assemble(const std::vector<float>& xyz, const std::vector<unsigne
 // The floor of the mesh itself: the same vertices and triangles put into a
 // TriMesh<float> the way buildMesh does, without the extraction.
 void TriMeshAssemblyFloor(benchmark::State& state) {
-  const FlatMesh& flat = flatMesh(static_cast<Field>(state.range(0)), static_cast<int>(state.range(1)));
+  const FlatMesh& flat =
+      flatMesh(static_cast<Field>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) benchmark::DoNotOptimize(assemble(flat.xyz, flat.corners).getNumTriangles());
 }
 BENCHMARK(TriMeshAssemblyFloor)
@@ -139,7 +140,8 @@ BENCHMARK(TriMeshAssemblyFloor)
 // The same assembly in the form it replaced: a heap vector per vertex and
 // per triangle, a vector per star, normals from vector temporaries.
 void TriMeshAssemblyPerTriangle(benchmark::State& state) {
-  const FlatMesh& flat = flatMesh(static_cast<Field>(state.range(0)), static_cast<int>(state.range(1)));
+  const FlatMesh& flat =
+      flatMesh(static_cast<Field>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
     const PlainTriMesh<float> mesh = PlainTriMesh<float>::fromFlat(flat.xyz, flat.corners);
     benchmark::DoNotOptimize(mesh.normals().size());

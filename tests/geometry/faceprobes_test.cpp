@@ -41,8 +41,8 @@ void plainBeyondCorner(T g0, T g1, T q, T k, T kk, T& u, T& v) {
 // The nearest point of a face with a plane (det > 0), as the vector
 // operators formed it.
 template <class T>
-T plainClosestPoint(const Vector<T>& a, const Vector<T>& b, const Vector<T>& c,
-                    const Vector<T>& p, Vector<T>& out) {
+T plainClosestPoint(const Vector<T>& a, const Vector<T>& b, const Vector<T>& c, const Vector<T>& p,
+                    Vector<T>& out) {
   const Vector<T> e0 = b - a;
   const Vector<T> e1 = c - a;
   const Vector<T> d = a - p;
@@ -156,8 +156,7 @@ TYPED_TEST(FaceProbes, AreThoseOfTheVectorOperators) {
       const T eta = (eps + eps) * (eps + eps);
       bool near = false;
       for (int e = 0; e < 3; ++e)
-        near = near ||
-               (faceOut - face[e]).vectorProduct(faceOut - face[(e + 1) % 3]).snorm() < eta;
+        near = near || (faceOut - face[e]).vectorProduct(faceOut - face[(e + 1) % 3]).snorm() < eta;
       ASSERT_FALSE(near);
     }
   }

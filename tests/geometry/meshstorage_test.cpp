@@ -39,8 +39,8 @@ void jitteredSphere(int rings, int around, TriMesh<T>& mesh, PlainTriMesh<T>& pl
     for (int a = 0; a < around; ++a) {
       const double polar = 3.141592653589793 * (r + 1) / (rings + 1);
       const double azimuth = 6.283185307179586 * a / around;
-      place(r * around + a, std::sin(polar) * std::cos(azimuth), std::sin(polar) * std::sin(azimuth),
-            std::cos(polar));
+      place(r * around + a, std::sin(polar) * std::cos(azimuth),
+            std::sin(polar) * std::sin(azimuth), std::cos(polar));
     }
   const unsigned int north = rings * around, south = north + 1, lonely = north + 2;
   place(static_cast<int>(north), 0, 0, 1);

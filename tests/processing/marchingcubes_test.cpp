@@ -258,7 +258,8 @@ TYPED_TEST(MarchingCubesMesh, TheLatticePassFindsTheCrossingsOfTheHalfCubes) {
             else
               mc.fillHalfCubeOpenSurface(T(0), half);
             for (int a = 0; a < 3; ++a)
-              if ((half[0] >= T(0) && half[1 + a] < T(0)) || (half[0] < T(0) && half[1 + a] >= T(0)))
+              if ((half[0] >= T(0) && half[1 + a] < T(0)) ||
+                  (half[0] < T(0) && half[1 + a] >= T(0)))
                 expected[a].push_back({i, j, k});
           }
       // Each found edge holds its position in the axis's list, in lattice

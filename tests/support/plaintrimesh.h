@@ -20,7 +20,8 @@ struct PlainTriMesh {
 
   // The mesh of flat lists (three coordinates per vertex, three vertex
   // numbers per triangle): a heap vector per vertex and per triangle.
-  static PlainTriMesh fromFlat(const std::vector<T>& xyz, const std::vector<unsigned int>& corners) {
+  static PlainTriMesh fromFlat(const std::vector<T>& xyz,
+                               const std::vector<unsigned int>& corners) {
     PlainTriMesh mesh;
     for (std::size_t v = 0; v + 2 < xyz.size(); v += 3)
       mesh.vertices.push_back(Vector<T>{xyz[v], xyz[v + 1], xyz[v + 2]});
