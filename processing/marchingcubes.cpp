@@ -281,9 +281,20 @@ void MarchingCubes<T>::layerValues(T isoValue, int i, Layer& layer) const {
   const std::size_t columns = closedSurface_ ? s2 + 2 : s2;
   const std::size_t planes = closedSurface_ ? s3 + 2 : s3;
   std::vector<T>& values = layer.values;
-  values.assign(columns * planes, T(-1));
   layer.finite = true;
-  if (i >= 0 && i < s1) {
+  if (i < 0 || i >= s1) {
+    values.assign(columns * planes, T(-1));
+  } else {
+    // The samples fill every point but the closed mode's outer layer.
+    values.resize(columns * planes);
+    if (closedSurface_) {
+      std::fill_n(values.begin(), planes, T(-1));
+      std::fill_n(values.end() - static_cast<std::ptrdiff_t>(planes), planes, T(-1));
+      for (std::size_t column = 1; column + 1 < columns; ++column) {
+        values[column * planes] = T(-1);
+        values[column * planes + planes - 1] = T(-1);
+      }
+    }
     const Value<T> iso{isoValue};
     // Row i of a band of planes at a time, so that the transposed writes
     // fill whole cache lines.
@@ -291,15 +302,15 @@ void MarchingCubes<T>::layerValues(T isoValue, int i, Layer& layer) const {
     for (int k0 = 0; k0 < s3; k0 += kBand) {
       const int band = std::min(kBand, s3 - k0);
       const T* rows[kBand];
+      // The rows of a layer lie a plane apart, beyond what the processor
+      // foresees: those of the next band are fetched while this one is read.
+      for (int k = k0 + kBand; k < std::min(s3, k0 + 2 * kBand); ++k) {
+        const char* ahead = reinterpret_cast<const char*>((*volume_)[k][i].data());
+        for (std::size_t byte = 0; byte < s2 * sizeof(T); byte += 64)
+          __builtin_prefetch(ahead + byte);
+      }
       for (int q = 0; q < band; ++q) {
         rows[q] = (*volume_)[k0 + q][i].data();
-        // The rows of a layer lie a plane apart: the next layer's are
-        // fetched now, so that reading them then does not wait on memory.
-        if (i + 1 < s1) {
-          const char* ahead = reinterpret_cast<const char*>((*volume_)[k0 + q][i + 1].data());
-          for (std::size_t byte = 0; byte < s2 * sizeof(T); byte += 64)
-            __builtin_prefetch(ahead + byte);
-        }
         if constexpr (!std::is_integral_v<T>) layer.finite = layer.finite && allFinite(rows[q], s2);
       }
       for (int j = 0; j < s2; ++j) {

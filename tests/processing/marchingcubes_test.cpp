@@ -203,16 +203,18 @@ TYPED_TEST_SUITE(MarchingCubesMesh, MeshTypes);
 
 // The layer-by-layer extraction against the plain passes, vertex for vertex
 // and triangle for triangle, in both modes; integer fields include samples
-// equal to the iso value.
+// equal to the iso value. The last field is long enough along the third
+// axis for the layers to be read in several bands of planes.
 TYPED_TEST(MarchingCubesMesh, MatchesThePlainPassesBitForBit) {
   using T = TypeParam;
   const unsigned int seed = 20240613;
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  for (int round = 0; round < 16; ++round) {
-    const int s1 = 1 + static_cast<int>(random() % 7);
-    const int s2 = 1 + static_cast<int>(random() % 7);
-    const int s3 = 1 + static_cast<int>(random() % 7);
+  for (int round = 0; round <= 16; ++round) {
+    const bool last = round == 16;
+    const int s1 = last ? 3 : 1 + static_cast<int>(random() % 7);
+    const int s2 = last ? 4 : 1 + static_cast<int>(random() % 7);
+    const int s3 = last ? 37 : 1 + static_cast<int>(random() % 7);
     const VoxelMatrix<T> v = randomField<T>(random, s1, s2, s3, std::is_integral_v<T> ? 3.0 : 1.0);
     for (const bool closed : {true, false}) {
       SCOPED_TRACE(std::to_string(s1) + " x " + std::to_string(s2) + " x " + std::to_string(s3) +
