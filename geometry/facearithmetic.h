@@ -4,6 +4,10 @@
 
 // Internal to geometry/.
 
+#include <cmath>
+#include <type_traits>
+
+#include "numex/borrowedvector.h"
 #include "numex/elementarithmetic.h"
 #include "numex/numexvector.h"
 
@@ -39,6 +43,23 @@ void faceNormal(const T* a, const T* b, const T* c, T* n) {
   difference(b, a, x);
   difference(c, b, y);
   vectorProduct(x, y, n);
+}
+
+// v := v / |v| over `size` coordinates (left as it is when |v| is 0), as
+// Vector<T>::normalize forms it, inline for the floating types: meshes
+// normalise a vector per face and per vertex.
+template <class T>
+void normalize(T* v, int size) {
+  if constexpr (std::is_floating_point_v<T>) {
+    using A = ElementArithmetic<T>;
+    T s = T(0);
+    for (int k = 0; k < size; ++k) s = A::add(s, A::mul(v[k], v[k]));
+    const T m = std::sqrt(s);
+    if (m > T(0))
+      for (int k = 0; k < size; ++k) v[k] = A::div(v[k], m);
+  } else {
+    BorrowedVector<T>(v, size).normalize();
+  }
 }
 
 }  // namespace detail

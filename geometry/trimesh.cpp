@@ -23,7 +23,6 @@
 #include "geometry/shapetextwriter.h"
 #include "geometry/shapewriting.h"
 #include "geometry/wide.h"
-#include "numex/borrowedvector.h"
 #include "numex/elementarithmetic.h"
 
 namespace {
@@ -245,7 +244,7 @@ void TriMesh<T>::faceNormal(unsigned int t, T* normal) const {
     detail::faceNormal(this->coordinates(static_cast<int>(c[0])),
                        this->coordinates(static_cast<int>(c[1])),
                        this->coordinates(static_cast<int>(c[2])), normal);
-    BorrowedVector<T>(normal, 3).normalize();
+    detail::normalize(normal, 3);
     return;
   }
   const Vector<T>& a = (*this)[static_cast<int>(c[0])];
@@ -259,7 +258,7 @@ void TriMesh<T>::faceNormal(unsigned int t, T* normal) const {
     return;
   }
   detail::faceNormal(a.data(), b.data(), e.data(), normal);
-  BorrowedVector<T>(normal, 3).normalize();
+  detail::normalize(normal, 3);
 }
 
 template <class T>
@@ -279,7 +278,7 @@ void TriMesh<T>::computeNormals() {
       for (int c = 0; c < 3; ++c) sum[c] = ElementArithmetic<T>::add(sum[c], normal[c]);
     }
   }
-  for (int i = 0; i < n; ++i) BorrowedVector<T>(sums.coordinates(i), s).normalize();
+  for (int i = 0; i < n; ++i) detail::normalize(sums.coordinates(i), s);
 }
 
 template <class T>
@@ -309,7 +308,7 @@ void TriMesh<T>::smoothNormals(int passes) {
         const T* const term = previous.data() + around[m] * s;
         for (std::size_t c = 0; c < s; ++c) sum[c] = ElementArithmetic<T>::add(sum[c], term[c]);
       }
-      BorrowedVector<T>(sum, static_cast<int>(s)).normalize();
+      detail::normalize(sum, static_cast<int>(s));
     }
     previous.swap(next);
   }
@@ -593,7 +592,7 @@ int TriMesh<T>::read(std::istream& is) {
     for (int i = 0; i < n; ++i) {
       T* const normal = fresh.normals_.coordinates(i);
       std::copy_n(normals.begin() + static_cast<long long>(i) * space, space, normal);
-      BorrowedVector<T>(normal, space).normalize();
+      detail::normalize(normal, space);
     }
   } else if constexpr (std::is_floating_point_v<T>) {
     fresh.computeNormals();

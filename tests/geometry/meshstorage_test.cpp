@@ -81,7 +81,9 @@ void expectSameAdjacency(const TriMesh<T>& mesh, const PlainTriMesh<T>& plain,
     ASSERT_EQ(mesh.getTriangleIndexes(t), plain.triangles[t]) << "triangle " << t;
   for (unsigned int i = 0; i < plain.vertices.size(); ++i) {
     ASSERT_EQ(mesh.star(i), plain.stars[i]) << "vertex " << i;
-    if (neighbours) ASSERT_EQ(mesh.neighbours(i), plain.neighbours(i)) << "vertex " << i;
+    if (neighbours) {
+      ASSERT_EQ(mesh.neighbours(i), plain.neighbours(i)) << "vertex " << i;
+    }
   }
 }
 
