@@ -17,6 +17,7 @@
 #include "app/core/vdxstack.h"
 #include "app/core/vdxstackserver.h"
 #include "app/core/vdxstepguard.h"
+#include "app/fusion/vdxfusionwindow.h"
 #include "app/fusion/vdxspotextractionprocess.h"
 #include "app/models/vdxanalysiswindow.h"
 #include "app/models/vdxmodeldialog.h"
@@ -178,10 +179,7 @@ void VDXRootMediator::createEditActions() {
       addCommand({"Preferences...", {}, {}, [this] { runPreferencesDialog(); }, {}});
 }
 
-// The windows of other parts of the program open from these rows: each row
-// without work stays disabled until its window is wired by giving it its
-// work (the rule is already the one the window needs): "Normalize", a
-// VDXFusionWindow (fusion part).
+// The windows of other parts of the program open from these rows.
 void VDXRootMediator::createProcessActions() {
   const auto hasStack = [this] { return stack_ != nullptr; };
   const auto severalStacks = [this] { return openStackCount() > 1; };
@@ -192,7 +190,8 @@ void VDXRootMediator::createProcessActions() {
       {"Reconstruct", "threedimensions", {}, [this] { renderCurrentStack(); }, hasStack});
   findSpotsAction_ =
       addCommand({"Find spots", {}, {}, [this] { runSpotExtraction(); }, hasStack});
-  normalizeAction_ = addCommand({"Normalize", {}, {}, {}, severalStacks});
+  normalizeAction_ =
+      addCommand({"Normalize", {}, {}, [] { VDXFusionWindow::open(); }, severalStacks});
   transferModelsAction_ = addCommand(
       {"Transfer models...", {}, {}, [this] { runStackModelExchangeDialog(); }, severalStacks});
   filterModelsAction_ =

@@ -7,13 +7,9 @@
 #include <QPointingDevice>
 #include <QTabletEvent>
 
-#include "app/core/vdxactionhistory.h"
-#include "app/core/vdxitemappendpointsaction.h"
-#include "app/core/vdxitemcreationaction.h"
 #include "app/core/vdxpreferences.h"
 #include "app/core/vdxprompter.h"
-#include "app/core/vdxstepguard.h"
-#include "app/tools/vdxcontourdecimation.h"
+#include "app/tools/vdxdrawnitem.h"
 #include "app/tools/vdxedittoolsupport.h"
 #include "app/tools/vdxmodelbyname.h"
 #include "app/views/vdxsliceeditwidgetcanvas.h"
@@ -105,16 +101,8 @@ void VDXSliceEditWidgetMediatorCreationDelegate::apply() {
     finish();
     return;
   }
-  const MPrimitive geometry = item_->getModel()->getProperties().getGeometry();
-  if (item_->getSize() < detail::minimumVertexCount(geometry)) {
-    // Points always have a vertex here; only contours and lines come short.
-    VDXPrompter::current().message(
-        QMessageBox::Warning, &getMediator().getCanvas(), QStringLiteral("User error"),
-        geometry == MPrimitive::Polygon
-            ? QStringLiteral("Cannot create a closed contour with less than 3 points.\n\n"
-                             "Creation canceled.")
-            : QStringLiteral("Cannot create an open contour with less than 2 points.\n\n"
-                             "Creation canceled."));
+  if (!detail::drawingLongEnough(*item_, &getMediator().getCanvas(),
+                                 QStringLiteral("Creation canceled."))) {
     finish();
     return;
   }
@@ -128,30 +116,10 @@ void VDXSliceEditWidgetMediatorCreationDelegate::apply() {
 }
 
 void VDXSliceEditWidgetMediatorCreationDelegate::store() {
-  ModelItem& item = *item_;
-  StackSlice& slice = *item.getSlice();
-  VDXActionHistory& history = detail::stackHistory(slice);
-  if (item.isClosed()) item.setClockwise(false);
-  if (item.isConnected() && VDXPreferences::autoDecimationEnabled())
-    if (const std::optional<Vertices<int>> decimated = detail::decimatedVertices(item))
-      item.setVertices(*decimated);
-  ModelItem* const buddy = item.isConnected() ? nullptr : slice.buddyItem(item);
   // The drawing leaves the canvas before the data model takes it or it
   // goes: the canvas must never paint a freed item.
   getMediator().getCanvas().setExtraItem(nullptr);
-  VDXStepGuard step(history);
-  if (buddy != nullptr) {
-    auto append = std::make_unique<VDXItemAppendPointsAction>(*buddy);
-    append->setVertices(item.getVertices());
-    item_.reset();
-    history.push(std::move(append), true);
-  } else {
-    // From here the action owns the item whenever it is out of the data
-    // model, also when the step is taken back.
-    auto creation = std::make_unique<VDXItemCreationAction>(*item_.release());
-    history.push(std::move(creation), true);
-  }
-  step.close();
+  detail::storeDrawnItem(item_, VDXPreferences::autoDecimationEnabled());
 }
 
 void VDXSliceEditWidgetMediatorCreationDelegate::mousePressEvent(QMouseEvent* event) {

@@ -8,14 +8,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-#include "app/core/vdxactionhistory.h"
 #include "app/core/vdxguiguard.h"
-#include "app/core/vdxinsertvertexaction.h"
-#include "app/core/vdxmovevertexaction.h"
 #include "app/core/vdxprompter.h"
-#include "app/core/vdxremovevertexaction.h"
-#include "app/core/vdxstepguard.h"
-#include "app/tools/vdxcontourdecimation.h"
 #include "app/tools/vdxedittoolsupport.h"
 #include "app/views/vdxsliceeditwidgetcanvas.h"
 #include "app/views/vdxsliceeditwidgetmediator.h"
@@ -26,44 +20,11 @@
 #include "stack/modelitem.h"
 #include "stack/stackslice.h"
 
-namespace {
-
-// The fixed reach of a grab in move mode, in image pixels.
-constexpr int kVertexGrabRadius = 10;
-
-// Records an applied action on the history of its item's section as one
-// step.
-template <class A>
-void recordEditionStep(std::unique_ptr<A> action) {
-  VDXActionHistory& history = detail::stackHistory(*action->getItem().getSlice());
-  VDXStepGuard step(history);
-  history.push(std::move(action), false);
-  step.close();
-}
-
-QString vertexRemovalRefusal(MPrimitive geometry) {
-  switch (geometry) {
-    case MPrimitive::Polygon:
-      return QStringLiteral(
-          "You cannot remove any vertex from this contour.\n\n"
-          "Reason: cannot make a closed contour with less than 3 vertices.");
-    case MPrimitive::Polyline:
-      return QStringLiteral(
-          "You cannot remove any vertex from this contour.\n\n"
-          "Reason: cannot make an open contour with less than 2 vertices.");
-    default:
-      return QStringLiteral("You cannot remove this vertex.\n\nReason: it is the last one.");
-  }
-}
-
-}  // namespace
-
 VDXSliceEditWidgetMediatorEditionDelegate::VDXSliceEditWidgetMediatorEditionDelegate(
     VDXSliceEditWidgetMediator& mediator)
     : VDXSliceEditWidgetMediatorDelegate(mediator),
       mode_(Move),
-      item_(nullptr),
-      pendingMoved_(false) {
+      item_(nullptr) {
   setBlocking(true);
   createActions();
 }
@@ -158,53 +119,25 @@ Vector<int> VDXSliceEditWidgetMediatorEditionDelegate::pixelAt(const QPoint& pos
   return canvas.convertToVectori(canvas.convertToImagePosition(position));
 }
 
-void VDXSliceEditWidgetMediatorEditionDelegate::endPendingMove() {
-  std::unique_ptr<VDXMoveVertexAction> move = std::move(pendingMove_);
-  if (move == nullptr || !pendingMoved_ || move->isNull()) return;
-  recordEditionStep(std::move(move));
-}
+void VDXSliceEditWidgetMediatorEditionDelegate::endPendingMove() { editing_.release(); }
 
 void VDXSliceEditWidgetMediatorEditionDelegate::moveModePressEvent(const Vector<int>& p) {
-  endPendingMove();
-  const int index = item_->findNearestVertex(p, kVertexGrabRadius);
-  if (index < 0) return;
-  pendingMove_ = std::make_unique<VDXMoveVertexAction>(*item_);
-  pendingMove_->setIndex(static_cast<unsigned int>(index));
-  pendingMoved_ = false;
+  editing_.grab(*item_, p);
 }
 
 void VDXSliceEditWidgetMediatorEditionDelegate::moveModeMoveEvent(const Vector<int>& p) {
-  if (pendingMove_ == nullptr) return;
-  pendingMove_->setPoint(p);
-  pendingMove_->apply();
-  pendingMoved_ = true;
+  editing_.drag(p);
 }
 
-void VDXSliceEditWidgetMediatorEditionDelegate::moveModeReleaseEvent() { endPendingMove(); }
+void VDXSliceEditWidgetMediatorEditionDelegate::moveModeReleaseEvent() { editing_.release(); }
 
 void VDXSliceEditWidgetMediatorEditionDelegate::insertModePressEvent(const Vector<int>& p) {
-  const int index = item_->findInsertion(p, detail::clickTolerance(getMediator().getCanvas()));
-  if (index < 0) return;
-  auto insertion = std::make_unique<VDXInsertVertexAction>(*item_);
-  insertion->setIndex(static_cast<unsigned int>(index));
-  insertion->setPoint(p);
-  insertion->apply();
-  recordEditionStep(std::move(insertion));
+  VDXVertexEditing::insert(*item_, p, detail::clickTolerance(getMediator().getCanvas()));
 }
 
 void VDXSliceEditWidgetMediatorEditionDelegate::deleteModePressEvent(const Vector<int>& p) {
-  const int index = item_->findNearestVertex(p, detail::clickTolerance(getMediator().getCanvas()));
-  if (index < 0) return;
-  const MPrimitive geometry = item_->getModel()->getProperties().getGeometry();
-  if (item_->getSize() <= detail::minimumVertexCount(geometry)) {
-    VDXPrompter::current().message(QMessageBox::Warning, &getMediator().getCanvas(),
-                                   QStringLiteral("Warning"), vertexRemovalRefusal(geometry));
-    return;
-  }
-  auto removal = std::make_unique<VDXRemoveVertexAction>(*item_);
-  removal->setIndex(static_cast<unsigned int>(index));
-  removal->apply();
-  recordEditionStep(std::move(removal));
+  VDXVertexEditing::remove(*item_, p, detail::clickTolerance(getMediator().getCanvas()),
+                           &getMediator().getCanvas());
 }
 
 void VDXSliceEditWidgetMediatorEditionDelegate::mousePressEvent(QMouseEvent* event) {

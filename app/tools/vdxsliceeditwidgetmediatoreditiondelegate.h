@@ -7,12 +7,12 @@
 #include <QPointer>
 #include <memory>
 
+#include "app/tools/vdxvertexediting.h"
 #include "app/views/vdxsliceeditwidgetmediatordelegate.h"
 #include "numex/numexvector.h"
 
 class ModelItem;
 class QAction;
-class VDXMoveVertexAction;
 class VDXVertexEditionToolBar;
 
 // Blocking. Started by the editor's "Edit points" on the last item of the
@@ -89,8 +89,7 @@ class VDXSliceEditWidgetMediatorEditionDelegate : public VDXSliceEditWidgetMedia
 
   Mode mode_;
   ModelItem* item_;
-  std::unique_ptr<VDXMoveVertexAction> pendingMove_;
-  bool pendingMoved_;
+  VDXVertexEditing editing_;
   QAction* moveAction_;
   QAction* insertAction_;
   QAction* deleteAction_;

@@ -5,16 +5,12 @@
 #include <algorithm>
 
 #include "app/core/vdxactionhistory.h"
-#include "app/core/vdxitemdeletionaction.h"
-#include "app/core/vdxitemselectionconversionaction.h"
 #include "app/core/vdxitemverticeschangeaction.h"
 #include "app/core/vdxprompter.h"
-#include "app/core/vdxremoveselectionaction.h"
-#include "app/core/vdxselectionaction.h"
 #include "app/core/vdxstepguard.h"
 #include "app/tools/vdxcontourdecimation.h"
 #include "app/tools/vdxedittoolsupport.h"
-#include "app/tools/vdxmodelbyname.h"
+#include "app/tools/vdxselectioncommands.h"
 #include "app/views/vdxsliceeditwidgetcanvas.h"
 #include "app/views/vdxsliceeditwidgetmediator.h"
 #include "stack/model.h"
@@ -51,156 +47,45 @@ void VDXSliceEditWidgetMediatorSelectionDelegate::announceSelection(StackSlice& 
   notifyEvent(event);
 }
 
-void VDXSliceEditWidgetMediatorSelectionDelegate::setSelection(
-    ModelItem& item, const ModelItemSelection& selection) {
-  VDXSelectionAction action(item);
-  action.setSelection(selection);
-  action.apply();
-}
-
-void VDXSliceEditWidgetMediatorSelectionDelegate::setWholeSelection(ModelItem& item, bool on) {
-  ModelItemSelection selection = item.getSelection();
-  selection.set(on);
-  setSelection(item, selection);
-}
-
 void VDXSliceEditWidgetMediatorSelectionDelegate::selectItemsNearPosition(
     const Vector<int>& position, bool additive) {
   StackSlice* const slice = shownSlice();
   if (slice == nullptr) return;
   const int tolerance = detail::clickTolerance(getMediator().getCanvas());
-  bool changed = false;
-  for (int i = 0; i < slice->getNumItems(); ++i) {
-    ModelItem& item = *slice->getItem(i);
-    ModelItemSelection selection = item.getSelection();
-    const bool connected = item.isConnected();
-    const int hit = connected ? item.findNearVertex(position, tolerance)
-                              : item.findNearestVertex(position, tolerance);
-    if (hit < 0) {
-      if (additive || selection.isEmpty()) continue;
-      selection.set(false);
-    } else if (connected) {
-      selection.invert();
-    } else {
-      const bool wasSelected = selection.isSelected(hit);
-      selection.set(!wasSelected, hit, !additive);
-    }
-    setSelection(item, selection);
-    changed = true;
-  }
-  if (changed) announceSelection(*slice);
+  if (detail::selectNearPosition(*slice, position, tolerance, additive)) announceSelection(*slice);
 }
 
 void VDXSliceEditWidgetMediatorSelectionDelegate::selectItemsWithinBox(
     const BoundingBox<int>& box) {
   StackSlice* const slice = shownSlice();
-  if (slice == nullptr) return;
-  bool changed = false;
-  for (int i = 0; i < slice->getNumItems(); ++i) {
-    ModelItem& item = *slice->getItem(i);
-    ModelItemSelection selection = item.getSelection();
-    bool toggled = false;
-    for (int k = 0; k < item.getSize(); ++k) {
-      if (!box.contains(item.getVertices()[k])) continue;
-      selection.set(!selection.isSelected(k), k, false);
-      toggled = true;
-    }
-    if (!toggled) continue;
-    setSelection(item, selection);
-    changed = true;
-  }
-  if (changed) announceSelection(*slice);
+  if (slice != nullptr && detail::selectWithinBox(*slice, box)) announceSelection(*slice);
 }
 
 void VDXSliceEditWidgetMediatorSelectionDelegate::selectAllModelItems() {
   StackSlice* const slice = shownSlice();
-  if (slice == nullptr) return;
-  for (int i = 0; i < slice->getNumItems(); ++i) setWholeSelection(*slice->getItem(i), true);
-  if (slice->getNumItems() > 0) announceSelection(*slice);
+  if (slice != nullptr && detail::selectAllItems(*slice)) announceSelection(*slice);
 }
 
 void VDXSliceEditWidgetMediatorSelectionDelegate::selectModelItems(const QString& model) {
   StackSlice* const slice = shownSlice();
-  if (slice == nullptr) return;
-  const std::string name = model.toStdString();
-  bool matched = false;
-  for (int i = 0; i < slice->getNumItems(); ++i) {
-    ModelItem& item = *slice->getItem(i);
-    if (item.getModel()->getName() != name) continue;
-    setWholeSelection(item, true);
-    matched = true;
-  }
-  if (matched) announceSelection(*slice);
+  if (slice != nullptr && detail::selectModelItems(*slice, model)) announceSelection(*slice);
 }
 
 void VDXSliceEditWidgetMediatorSelectionDelegate::cancelSelection() {
   StackSlice* const slice = shownSlice();
   if (slice == nullptr) return;
-  for (int i = 0; i < slice->getNumItems(); ++i) {
-    ModelItem& item = *slice->getItem(i);
-    if (!item.getSelection().isEmpty()) setWholeSelection(item, false);
-  }
+  detail::clearSelection(*slice);
   announceSelection(*slice);
 }
 
 void VDXSliceEditWidgetMediatorSelectionDelegate::convertSelection(const QString& model) {
   StackSlice* const slice = shownSlice();
-  if (slice == nullptr) return;
-  Model* const destination = findModelByName(*slice->getStack(), model);
-  if (destination == nullptr) return;
-  VDXActionHistory& history = detail::stackHistory(*slice);
-  VDXStepGuard step(history);
-  bool pushed = false;
-  // From the last item: a point set's selected points that go to a new
-  // item join the section's list behind the items still to visit.
-  for (int i = slice->getNumItems() - 1; i >= 0; --i) {
-    ModelItem& item = *slice->getItem(i);
-    if (item.getSelection().isEmpty() || item.getModel() == destination) continue;
-    auto conversion = std::make_unique<VDXItemSelectionConversionAction>(item);
-    conversion->setModel(*destination);
-    history.push(std::move(conversion), true);
-    pushed = true;
-  }
-  step.close();
-  if (pushed) announceSelection(*slice);
+  if (slice != nullptr && detail::convertSelection(*slice, model)) announceSelection(*slice);
 }
 
 void VDXSliceEditWidgetMediatorSelectionDelegate::removeSelection() {
   StackSlice* const slice = shownSlice();
-  if (slice == nullptr) return;
-  VDXActionHistory& history = detail::stackHistory(*slice);
-  VDXStepGuard step(history);
-  bool pushed = false;
-  // From the last item, so that the items still to visit keep their
-  // places while deleted ones leave the section.
-  for (int i = slice->getNumItems() - 1; i >= 0; --i) {
-    ModelItem& item = *slice->getItem(i);
-    const ModelItemSelection& selection = item.getSelection();
-    if (selection.isEmpty()) continue;
-    if (selection.isComplete()) {
-      history.push(std::make_unique<VDXItemDeletionAction>(item), true);
-      pushed = true;
-      continue;
-    }
-    const int remaining = item.getSize() - selection.getSize();
-    const int minimum = detail::minimumVertexCount(item.getModel()->getProperties().getGeometry());
-    if (remaining >= minimum) {
-      history.push(std::make_unique<VDXRemoveSelectionAction>(item), true);
-      pushed = true;
-      continue;
-    }
-    VDXPrompter::current().message(
-        QMessageBox::Warning, nullptr, QStringLiteral("Vertex suppression"),
-        modelNameOfItem(item) +
-            QStringLiteral(":\n\nCould not remove selected vertices since this would leave only %1 "
-                           "vertices on the contour (the minimum number of vertices per contour "
-                           "is %2 in this model).")
-                .arg(remaining)
-                .arg(minimum),
-        QMessageBox::Ok, QMessageBox::NoButton, Qt::PlainText);
-  }
-  step.close();
-  if (pushed) announceSelection(*slice);
+  if (slice != nullptr && detail::removeSelection(*slice)) announceSelection(*slice);
 }
 
 void VDXSliceEditWidgetMediatorSelectionDelegate::decimateSelection() {

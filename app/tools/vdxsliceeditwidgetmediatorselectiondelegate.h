@@ -92,10 +92,6 @@ class VDXSliceEditWidgetMediatorSelectionDelegate : public VDXSliceEditWidgetMed
   StackSlice* shownSlice();
   // Announces the section's selection summary on the bus.
   void announceSelection(StackSlice& slice);
-  // Gives the item the selection through an applied, unrecorded action.
-  static void setSelection(ModelItem& item, const ModelItemSelection& selection);
-  // Every vertex of the item selected (on) or none, as above.
-  static void setWholeSelection(ModelItem& item, bool on);
   void endRubberBand();
 
   std::unique_ptr<QPoint> pressPoint_;

@@ -12,17 +12,14 @@
 #include "app/core/vdxstepguard.h"
 #include "app/tools/vdxedittoolsupport.h"
 #include "app/tools/vdxrunprogress.h"
+#include "app/tools/vdxsnakesupport.h"
 #include "app/tools/vdxtoolrun.h"
 #include "app/views/vdxsliceeditwidgetcanvas.h"
 #include "app/views/vdxsliceeditwidgetmediator.h"
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
 #include "app/widgets/vdxsnakeconfig.h"
-#include "app/widgets/vdxsnakeconfigdialog.h"
 #include "app/widgets/vdxwaitcursor.h"
 #include "foundation/exception.h"
-#include "image/imagereader.h"
-#include "numeric/maths.h"
-#include "processing/resizexform.h"
 #include "stack/model.h"
 #include "stack/modelitem.h"
 #include "stack/stack.h"
@@ -85,15 +82,6 @@ std::vector<int> sectionOrder(int k, int first, int last) {
   return order;
 }
 
-ImageChannel greyChannel(Image& image) {
-  if (image.isGrayscale()) return ChannelRed;
-  if (image.isRedOnly()) return ChannelRed;
-  if (image.isGreenOnly()) return ChannelGreen;
-  if (image.isBlueOnly()) return ChannelBlue;
-  image.make8bitsGrayscale();
-  return ChannelRed;
-}
-
 }  // namespace
 
 VDXSliceEditWidgetMediatorSnakeDelegate::VDXSliceEditWidgetMediatorSnakeDelegate(
@@ -140,27 +128,12 @@ void VDXSliceEditWidgetMediatorSnakeDelegate::subjectProgressed(unsigned int ste
 void VDXSliceEditWidgetMediatorSnakeDelegate::subjectProgressed(const std::string&) {}
 
 unsigned int VDXSliceEditWidgetMediatorSnakeDelegate::scale() const {
-  return std::max(config_->getScale(), 1u);
+  return detail::snakeScale(*config_);
 }
 
 bool VDXSliceEditWidgetMediatorSnakeDelegate::initSnakeConfig() {
-  Model& model = *source_->getModel();
-  if (model.hasSnakeConfig()) {
-    *config_ = VDXSnakeConfig(*model.getSnakeConfig());
-  } else {
-    config_->setAlpha(1.0f);
-    config_->setGradThreshold(7.0f);
-    config_->setRegMax(2.5f);
-    config_->setScale(1);
-  }
-  VDXSnakeConfigDialog dialog;
-  dialog.setConfig(*config_);
-  if (VDXPrompter::current().exec(dialog) != QDialog::Accepted) return false;
-  *config_ = dialog.getConfig();
-  config_->setDistance(50);
-  config_->setRegMin(config_->getRegMax() * 0.5f);
-  model.setSnakeConfig(*config_);
-  return true;
+  if (!source_->getModel()->hasSnakeConfig()) config_->setScale(1);
+  return detail::askSnakeConfig(*source_->getModel(), *config_, {1.0f, 7.0f, 2.5f});
 }
 
 bool VDXSliceEditWidgetMediatorSnakeDelegate::askRange(Range& range) const {
@@ -187,13 +160,7 @@ void VDXSliceEditWidgetMediatorSnakeDelegate::run() {
   const RunNotices notices(*this);
   VDXStepGuard step(history);
 
-  const Vertices<int>& vertices = source_->getVertices();
-  const float f = static_cast<float>(scale());
-  Curve<float> contour(2, vertices.getSize(), 0, 0, false);
-  for (int k = 0; k < vertices.getSize(); ++k) {
-    contour[k][0] = static_cast<float>(vertices[k][0]) / f;
-    contour[k][1] = static_cast<float>(vertices[k][1]) / f;
-  }
+  Curve<float> contour = detail::reducedContour(source_->getVertices(), scale());
   if (overStack_)
     runOverStack(contour, range, history);
   else
@@ -266,27 +233,9 @@ void VDXSliceEditWidgetMediatorSnakeDelegate::runOverSlice(StackSlice& slice, Cu
 }
 
 void VDXSliceEditWidgetMediatorSnakeDelegate::initPixelMatrix(const StackSlice& slice) {
-  Image image;
-  ImageReader().read(image, slice.getImageSource());
-  const unsigned int f = scale();
-  if (f > 1) {
-    ResizeXForm reduce(InterpolationNearest);
-    reduce.setAspectFriendly(false);
-    reduce.setSize(image.getWidth() / static_cast<int>(f), image.getHeight() / static_cast<int>(f));
-    reduce.apply(image);
-  }
-  const ImageChannel channel = greyChannel(image);
-  image_.convertFromImage(image, channel);
+  image_ = detail::snakeImage(slice, scale());
 }
 
 void VDXSliceEditWidgetMediatorSnakeDelegate::updateSnakeItem() {
-  if (!snakeItem_) return;
-  const Curve<float>& curve = snake_.getCurve();
-  const float f = static_cast<float>(scale());
-  Vertices<int> vertices(2, curve.getSize(), 0, 0);
-  for (int k = 0; k < curve.getSize(); ++k) {
-    vertices[k][0] = Maths::fround(curve[k][0] * f);
-    vertices[k][1] = Maths::fround(curve[k][1] * f);
-  }
-  snakeItem_->setVertices(vertices);
+  if (snakeItem_) snakeItem_->setVertices(detail::fullScaleVertices(snake_.getCurve(), scale(), 1));
 }

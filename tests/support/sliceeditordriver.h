@@ -1,17 +1,15 @@
 // A slice editor for GUI tests that drive its real canvas: built with a
 // tool maker, its own image server and status bar, shown at a chosen
-// canvas size and zoom, and driven at image pixels with QTest mouse and key
-// events, tablet events of a pen and context-menu events.
+// canvas size and zoom, and driven at image pixels (SliceCanvasDriver) and
+// with tablet events of a pen.
 #pragma once
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QPointingDevice>
 #include <QSignalSpy>
 #include <QTabletEvent>
 #include <QTest>
-#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -22,10 +20,11 @@
 #include "app/views/vdxsliceeditwidgetcanvas.h"
 #include "app/views/vdxsliceeditwidgetmediator.h"
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
+#include "support/slicecanvasdriver.h"
 #include "support/stackfixtures.h"
 #include "support/viewtesting.h"
 
-class SliceEditorDriver {
+class SliceEditorDriver : public SliceCanvasDriver {
  public:
   explicit SliceEditorDriver(VDXSliceEditToolMaker maker)
       : editor_(std::make_unique<VDXSliceEditWidget>(nullptr)) {
@@ -44,7 +43,7 @@ class SliceEditorDriver {
 
   VDXSliceEditWidget& widget() { return *editor_; }
   VDXSliceEditWidgetMediator& mediator() { return editor_->getMediator(); }
-  VDXSliceEditWidgetCanvas& canvas() { return mediator().getCanvas(); }
+  VDXSliceEditWidgetCanvas& canvas() override { return mediator().getCanvas(); }
   VDXSliceEditWidgetStatusBar& statusBar() { return statusBar_; }
   // Destroys the editor (the driver then holds none).
   void close() { editor_.reset(); }
@@ -75,57 +74,6 @@ class SliceEditorDriver {
     return true;
   }
 
-  // A plain zoom (best fit off) with the origin at pixel (0, 0).
-  void setZoom(float zoom) {
-    canvas().setBestFitMode(false, true);
-    canvas().setZoomFactor(zoom);
-    canvas().setViewOrigin(QPoint(0, 0));
-  }
-
-  // The widget point whose image pixel is (x, y): the first point of the
-  // pixel's cell, which at a zoom below 1 exists only for the pixels at
-  // whole steps of 1 / zoom (the test then picks those). Throws when the
-  // pixel is not reached exactly.
-  QPoint at(int x, int y) {
-    const VDXSliceEditWidgetCanvas& c = canvas();
-    const QPoint origin = c.getViewOrigin();
-    const double zoom = c.getZoomFactor();
-    const QPoint point(static_cast<int>(std::ceil((x - origin.x()) * zoom * c.betaWidth())),
-                       static_cast<int>(std::ceil((y - origin.y()) * zoom * c.betaHeight())));
-    if (c.convertToImagePosition(point) != QPoint(x, y))
-      throw std::logic_error("pixel not reachable at this zoom");
-    return point;
-  }
-
-  void press(int x, int y, Qt::MouseButton button = Qt::LeftButton,
-             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::mousePress(&canvas(), button, modifiers, at(x, y));
-  }
-  // A move with the buttons pressed before (none: a move of the pointer).
-  void move(int x, int y) { QTest::mouseMove(&canvas(), at(x, y)); }
-  void release(int x, int y, Qt::MouseButton button = Qt::LeftButton,
-               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::mouseRelease(&canvas(), button, modifiers, at(x, y));
-  }
-  void click(int x, int y, Qt::MouseButton button = Qt::LeftButton,
-             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    press(x, y, button, modifiers);
-    release(x, y, button, modifiers);
-  }
-  // Press, release, double click and release, as the window system sends
-  // a double click.
-  void doubleClick(int x, int y) {
-    click(x, y);
-    QTest::mouseDClick(&canvas(), Qt::LeftButton, Qt::NoModifier, at(x, y));
-    release(x, y);
-  }
-  // A press, moves through the points and a release at the last one.
-  void drag(const Pixels& pixels) {
-    press(pixels.front().first, pixels.front().second);
-    for (std::size_t k = 1; k < pixels.size(); ++k) move(pixels[k].first, pixels[k].second);
-    release(pixels.back().first, pixels.back().second);
-  }
-
   // Announces the section's selections on the bus, as the selection tool
   // does, so that the editor enables its commands for a selection a test
   // set directly.
@@ -135,10 +83,6 @@ class SliceEditorDriver {
     VDXSliceItemSelectionEvent event(slice);
     event.setSelectionInfo(info);
     VDXEventServer::notifyEvent(event);
-  }
-
-  void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(&canvas(), static_cast<Qt::Key>(key), modifiers);
   }
 
   // A tablet event of the pointer type at pixel (x, y); whether it was
@@ -152,14 +96,6 @@ class SliceEditorDriver {
                        0.0f, 0.0f, 0.0, 0.0f, Qt::NoModifier, Qt::LeftButton, held);
     QApplication::sendEvent(&canvas(), &event);
     return event.isAccepted();
-  }
-
-  // A context-menu event at pixel (x, y), as a right click makes it;
-  // whether something consumed it.
-  bool contextMenu(int x, int y) {
-    const QPoint position = at(x, y);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, position, canvas().mapToGlobal(position));
-    return QApplication::sendEvent(&canvas(), &event);
   }
 
  private:

@@ -95,13 +95,14 @@ TEST_F(RootCommands, EnablingFollowsTheStatesOfTheWindow) {
             plus(alwaysEnabled, {"Save stack as...", "Close stack", "Close all",
                                  "Select first slice", "Select last slice", "Insert slice...",
                                  "Stack properties...", "Annotate stack...", "Edit models...",
-                                 "Reconstruct", "Find spots", "Transfer models...",
+                                 "Reconstruct", "Find spots", "Normalize", "Transfer models...",
                                  "Filter models...", "Run"}))
       << "empty stack, a second one open";
 
   // A second window sees both stacks open and has none current.
   VDXRootWindow& second = program().openWindow({});
-  EXPECT_EQ(enabledSorted(second), plus(alwaysEnabled, {"Close all", "Transfer models..."}))
+  EXPECT_EQ(enabledSorted(second),
+            plus(alwaysEnabled, {"Close all", "Normalize", "Transfer models..."}))
       << "two stacks";
 
   VDXStack& three = openStack("three", 3);
@@ -114,8 +115,8 @@ TEST_F(RootCommands, EnablingFollowsTheStatesOfTheWindow) {
                       "Select next slice", "Select previous slice", "Undo", "Insert slice...",
                       "Delete slice", "Stack properties...", "Slice properties...",
                       "Annotate stack...", "Annotate slice...", "Edit models...", "Register",
-                      "Reconstruct", "Find spots", "Transfer models...", "Filter models...",
-                      "Run"});
+                      "Reconstruct", "Find spots", "Normalize", "Transfer models...",
+                      "Filter models...", "Run"});
   EXPECT_EQ(enabledSorted(window), unlocked) << "middle of three, modified, undoable";
 
   // An editing tool of this window holds the section: this window keeps

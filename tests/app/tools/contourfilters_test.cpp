@@ -173,6 +173,22 @@ TEST_F(ContourFilters, ResamplingOffersThreeToTheLengthAndPreviewsInPlaceOfTheCo
   EXPECT_TRUE(timeline.undoAndRedoAll());
 }
 
+// A cancelled resampling keeps the contour and records nothing; the contour,
+// taken off its section while its preview showed, comes back at the end of
+// the section's list (a listing and file order only).
+TEST_F(ContourFilters, ACancelledResamplingKeepsTheContourAndListsItLast) {
+  contour = &selectedContour(kSquare);
+  ModelItem& other = addItem(*edited.contours, edited.slice(),
+                             Pixels{{20, 20}, {30, 20}, {30, 30}, {20, 30}});
+  ASSERT_EQ(edited.slice().getItem(0), contour);
+  run("Resample", QDialog::Rejected, [](QDialog& dialog) { valueBox(dialog).setValue(20); });
+  EXPECT_EQ(itemPixels(*contour), kSquare);
+  EXPECT_FALSE(edited.stack.history()->isUndoable());
+  ASSERT_EQ(edited.slice().getNumItems(), 2);
+  EXPECT_EQ(edited.slice().getItem(0), &other);
+  EXPECT_EQ(edited.slice().getItem(1), contour);
+}
+
 // Contours that give the resampling tool no work, or a preview it must
 // refuse: too few vertices, too short, or rounded onto fewer than three.
 TEST_F(ContourFilters, ResamplingRefusesWhatWouldNotBeAContour) {

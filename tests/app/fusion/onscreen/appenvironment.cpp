@@ -1,5 +1,8 @@
-// The application object and temporary settings store of the app tests,
-// and the GL driver kept loaded for the leak check.
+// The program's surface format, the application object and temporary
+// settings store of the app tests, and the GL driver kept loaded for the
+// leak check.
+#include "support/programsurface.h"
+// After the surface format, which must precede the application object.
 #include "support/qtapplication.h"
 // After the application's environment, so it tears down first.
 #include "support/gldriverpin.h"

@@ -12,7 +12,6 @@
 #include "app/models/vdxmodeldialog.h"
 #include "app/models/vdxmodelitemdialog.h"
 #include "app/models/vdxmodelitempropertieseditor.h"
-#include "app/models/vdxmodelnameeditor.h"
 #include "app/tools/vdxsliceedittoolmaker.h"
 #include "demo/demostack.h"
 #include "stack/model.h"
@@ -22,16 +21,10 @@
 #include "support/sliceeditordriver.h"
 #include "support/stackfixtures.h"
 #include "support/tempdir.h"
+#include "support/tracingsteps.h"
 #include "support/undotimeline.h"
 
 namespace {
-
-// The button of the dialog that shows the text.
-QPushButton& buttonOf(QWidget& dialog, const QString& text) {
-  for (QPushButton* const b : dialog.findChildren<QPushButton*>())
-    if (b->text() == text) return *b;
-  throw std::logic_error("no button " + text.toStdString());
-}
 
 TEST(Tracing, AContourTracedOnTheDemoStackIsUndoneRedoneSavedAndReadBack) {
   TempDir dir;
@@ -42,15 +35,7 @@ TEST(Tracing, AContourTracedOnTheDemoStackIsUndoneRedoneSavedAndReadBack) {
 
   // The model, made in the model dialog as the root window runs it.
   MenuPathPrompter prompter;
-  prompter.dialogs.push_back([](QDialog& dialog) {
-    QTest::mouseClick(&buttonOf(dialog, "New"), Qt::LeftButton);
-    QLineEdit* const name = dialog.findChild<VDXModelNameEditor*>()->findChild<QLineEdit*>();
-    name->selectAll();
-    QTest::keyClicks(name, "Nuclei");
-    QTest::mouseClick(&buttonOf(dialog, "Apply"), Qt::LeftButton);
-    QTest::mouseClick(&buttonOf(dialog, "Close"), Qt::LeftButton);
-    return dialog.result();
-  });
+  prompter.dialogs.push_back(newModelInDialog("Nuclei"));
   {
     VDXModelDialog dialog(nullptr);
     dialog.setStack(stack);
@@ -78,10 +63,7 @@ TEST(Tracing, AContourTracedOnTheDemoStackIsUndoneRedoneSavedAndReadBack) {
   const Pixels triangle = {near(100, 100), near(300, 100), near(200, 250)};
 
   // Drawn with clicks from the editor's "Draw" menu.
-  prompter.menuPaths = {"Draw/Manual/Nuclei"};
-  ASSERT_TRUE(editor.contextMenu(200, 150));
-  for (const auto& [x, y] : triangle) editor.click(x, y);
-  editor.key(Qt::Key_Return);
+  ASSERT_TRUE(drawWithClicks(editor, prompter, "Nuclei", triangle, {200, 150}));
   ASSERT_EQ(nuclei.getNumItems(), 1);
   ModelItem& contour = *nuclei.getItem(0);
   EXPECT_EQ(contour.getSlice(), &section);
@@ -91,9 +73,7 @@ TEST(Tracing, AContourTracedOnTheDemoStackIsUndoneRedoneSavedAndReadBack) {
   // Selected with a click on its top side, then a vertex dragged.
   editor.click(near(200, 102).first, near(200, 102).second);
   EXPECT_TRUE(contour.getSelection().isComplete());
-  editor.key(Qt::Key_E);
-  editor.drag({near(200, 250), near(210, 240), near(220, 270)});
-  editor.key(Qt::Key_Escape);
+  dragVertex(editor, {near(200, 250), near(210, 240), near(220, 270)});
   EXPECT_EQ(itemPixels(contour), Pixels({near(100, 100), near(300, 100), near(220, 270)}));
   timeline.stepRecorded();
 
@@ -104,7 +84,7 @@ TEST(Tracing, AContourTracedOnTheDemoStackIsUndoneRedoneSavedAndReadBack) {
   prompter.dialogs.push_back([](QDialog& dialog) {
     QTest::mouseClick(dialog.findChild<VDXModelItemPropertiesEditor*>()->findChild<QPushButton*>(),
                       Qt::LeftButton);
-    QTest::mouseClick(&buttonOf(dialog, "OK"), Qt::LeftButton);
+    QTest::mouseClick(&tracingButton(dialog, "OK"), Qt::LeftButton);
     return dialog.result();
   });
   findAction(editor.mediator(), "Properties...")->trigger();
