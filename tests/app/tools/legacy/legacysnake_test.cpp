@@ -32,15 +32,15 @@
 
 namespace {
 
-// Calls back on each text the canvas relays from the tool.
-class SnakeNotices : public ProgressMonitor {
+// Calls back on each start the canvas relays from the tool.
+class SnakeStarts : public ProgressMonitor {
  public:
-  void subjectStarted(const std::string&) override {}
+  void subjectStarted(const std::string& text) override { onStart(text); }
   void subjectFinished(const std::string&) override {}
   void subjectCanceled(const std::string&) override {}
   void subjectProgressed(unsigned int, unsigned int) override {}
-  void subjectProgressed(const std::string& text) override { onText(text); }
-  std::function<void(const std::string&)> onText = [](const std::string&) {};
+  void subjectProgressed(const std::string&) override {}
+  std::function<void(const std::string&)> onStart;
 };
 
 // A stack whose sections all show the disc, the start contour (a circle
@@ -63,12 +63,15 @@ class LegacySnakeScene {
 
   QPoint at(int x, int y) const { return canvas.contentsRect().topLeft() + QPoint(x, y); }
 
-  // Selects the start contour with a click on its rightmost vertex, then
+  // Selects the start contour, unless it is, with a click on its rightmost
+  // vertex, then
   // "Edit" > "Run snake"; the settings dialog is answered by `edit` on the
   // offered settings and accepted, or rejected without `edit`.
   void runSnake(std::function<void(VDXSnakeConfig&)> edit) {
-    QTest::mouseClick(&canvas, Qt::LeftButton, Qt::NoModifier, at(140, 100));
-    settle();
+    if (!start->getSelection().isComplete()) {
+      QTest::mouseClick(&canvas, Qt::LeftButton, Qt::NoModifier, at(140, 100));
+      settle();
+    }
     ASSERT_TRUE(start->getSelection().isComplete());
     prompter.dialogs.push_back([this, edit](QDialog& dialog) {
       auto& settings = dynamic_cast<VDXSnakeConfigDialog&>(dialog);
@@ -206,6 +209,84 @@ TEST(LegacySnake, TheStoredContourKeepsEveryEvenVertexOfTheSnakes) {
       EXPECT_EQ(stored.getVertices()[k][0], Maths::fround(contour[2 * k][0])) << k;
       EXPECT_EQ(stored.getVertices()[k][1], Maths::fround(contour[2 * k][1])) << k;
     }
+  }
+}
+
+// "Run on every slice" fits a contour on every section, from the first,
+// each a step of its own on the stack's history; each state is recorded as
+// the next section starts (the driver's "Starting snake"), and undo and redo
+// give them back exactly. The adaptive snake changes its settings while it
+// runs, so each section hands the settings over again on a new image.
+TEST(LegacySnake, EverySectionGetsItsContourAsAStepOfItsOwn) {
+  LegacySnakeScene scene(DiscPicture{}, 3);
+  UndoTimeline& timeline = scene.edited.startTimeline();
+  int starts = 0;
+  SnakeStarts notices;
+  notices.onStart = [&](const std::string& text) {
+    if (text != "Starting snake") return;
+    if (starts++ > 0) timeline.stepRecorded();
+  };
+  scene.canvas.addMonitor(notices);
+  scene.runSnake([](VDXSnakeConfig& config) {
+    config.setRunOverStack(true);
+    config.setAdaptive(true);
+  });
+  scene.canvas.removeMonitor(notices);
+  timeline.stepRecorded();
+  scene.expectEnded();
+  EXPECT_EQ(starts, 3);
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE("section " + std::to_string(k));
+    ASSERT_EQ(scene.found(k).size(), 1u);
+    expectOnDiscEdge(*scene.found(k)[0], scene.disc);
+  }
+  EXPECT_EQ(timeline.steps(), 3);
+  EXPECT_TRUE(timeline.undoAndRedoAll());
+}
+
+// A rejected settings dialog, Escape while the snake runs, and a section
+// whose image cannot be read (the Part's box) store nothing and leave the
+// stack file and the history as they were; the tool ends each time. Over a
+// whole open contour or part of a closed one, "Run snake" is not offered.
+TEST(LegacySnake, RefusalsAndEscapeLeaveTheStackAsItWas) {
+  LegacySnakeScene scene(DiscPicture{}, 1);
+  const std::string before = scene.edited.startTimeline().described();
+  const auto unchanged = [&] {
+    scene.expectEnded();
+    EXPECT_TRUE(scene.found(0).empty());
+    EXPECT_FALSE(scene.edited.stack.history()->isUndoable());
+    EXPECT_EQ(scene.edited.timeline->described(), before);
+  };
+  {
+    SCOPED_TRACE("settings rejected");
+    scene.runSnake(nullptr);
+    ASSERT_EQ(scene.offered.size(), 1u);
+    unchanged();
+    EXPECT_FALSE(scene.edited.contours->hasSnakeConfig());
+  }
+  {
+    SCOPED_TRACE("Escape during the run");
+    // Pending events are processed every fifth step of the run.
+    bool running = false;
+    QTimer::singleShot(0, &scene.canvas, [&] {
+      running = scene.canvas.currentTool() != nullptr && scene.canvas.isLocked();
+      QTest::keyClick(&scene.canvas, Qt::Key_Escape);
+    });
+    scene.runSnake([](VDXSnakeConfig&) {});
+    EXPECT_TRUE(running);
+    unchanged();
+    EXPECT_TRUE(scene.prompter.askedOf("message").empty());
+  }
+  {
+    SCOPED_TRACE("image unreadable");
+    std::remove(scene.edited.path("disc.tif").c_str());
+    scene.runSnake([](VDXSnakeConfig&) {});
+    unchanged();
+    ASSERT_EQ(scene.prompter.askedOf("message").size(), 1u);
+    EXPECT_EQ(scene.prompter.askedOf("message")[0].title, "Snake");
+    EXPECT_EQ(scene.prompter.askedOf("message")[0].text,
+              "The snake has aborted. Suggestions:\n- change the original contour;\n"
+              "- change the snake parameters.");
   }
 }
 
