@@ -201,8 +201,7 @@ TEST(LegacySnake, TheStoredContourKeepsEveryEvenVertexOfTheSnakes) {
     const Curve<float> contour =
         snakeContour(picture, *scene.start, *scene.edited.contours->getSnakeConfig());
     const int n = contour.getSize();
-    std::printf("radius %d: the snake's contour has %d vertices\n", c.radius, n);
-    EXPECT_EQ(n % 2 == 1, c.oddLength) << n;
+    EXPECT_EQ(n % 2 == 1, c.oddLength) << n << " vertices: choose another radius for this row";
     const ModelItem& stored = *scene.found(0)[0];
     ASSERT_EQ(stored.getSize(), (n + 1) / 2);
     for (int k = 0; k < stored.getSize(); ++k) {
@@ -246,8 +245,7 @@ TEST(LegacySnake, EverySectionGetsItsContourAsAStepOfItsOwn) {
 
 // A rejected settings dialog, Escape while the snake runs, and a section
 // whose image cannot be read (the Part's box) store nothing and leave the
-// stack file and the history as they were; the tool ends each time. Over a
-// whole open contour or part of a closed one, "Run snake" is not offered.
+// stack file and the history as they were; the tool ends each time.
 TEST(LegacySnake, RefusalsAndEscapeLeaveTheStackAsItWas) {
   LegacySnakeScene scene(DiscPicture{}, 1);
   const std::string before = scene.edited.startTimeline().described();
