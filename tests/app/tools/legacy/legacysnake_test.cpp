@@ -64,9 +64,8 @@ class LegacySnakeScene {
   QPoint at(int x, int y) const { return canvas.contentsRect().topLeft() + QPoint(x, y); }
 
   // Selects the start contour, unless it is, with a click on its rightmost
-  // vertex, then
-  // "Edit" > "Run snake"; the settings dialog is answered by `edit` on the
-  // offered settings and accepted, or rejected without `edit`.
+  // vertex, then "Edit" > "Run snake"; the settings dialog is answered by
+  // `edit` on the offered settings and accepted, or rejected without `edit`.
   void runSnake(std::function<void(VDXSnakeConfig&)> edit) {
     if (!start->getSelection().isComplete()) {
       QTest::mouseClick(&canvas, Qt::LeftButton, Qt::NoModifier, at(140, 100));
