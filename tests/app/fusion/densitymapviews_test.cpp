@@ -29,6 +29,21 @@ std::function<int(QDialog&)> densityViewAnswer(const QString& type, float thresh
   };
 }
 
+// The histogram map of the points on a grid of the counts over the box
+// from the origin to `upper`, made by the panel and selected.
+void mapPointsInPanel(VDXDensityMappingWidget& panel, Vertices<float>& points,
+                      const Vector<float>& upper, const Vector<int>& counts) {
+  Grid<float> grid;
+  grid.setBoundingBox(BoundingBox<float>(Vector<float>{0, 0, 0}, upper));
+  grid.setSize(counts);
+  VDXDensityMappingConfig config;
+  config.setGrid(grid);
+  config.setShapes({&points});
+  panel.runHistogramDensityMapping(config);
+  ASSERT_EQ(panel.maps().size(), 1u);
+  panel.tree().topLevelItem(0)->setSelected(true);
+}
+
 }  // namespace
 
 // One vertex at the centre of cell (2, 3, 4) of a 5 x 6 x 7 histogram: the
@@ -37,16 +52,9 @@ TEST(DensityMapViews, HistogramViewsStandAtTheCellCentres) {
   ScriptedPrompter prompter;
   Vertices<float> point(3, 1, 0, 0);
   point[0] = Vector<float>{2.5f, 3.5f, 4.5f};
-  Grid<float> grid;
-  grid.setBoundingBox(BoundingBox<float>(Vector<float>{0, 0, 0}, Vector<float>{5, 6, 7}));
-  grid.setSize(Vector<int>{5, 6, 7});
-  VDXDensityMappingConfig config;
-  config.setGrid(grid);
-  config.setShapes({&point});
   VDXDensityMappingWidget panel(nullptr);
-  panel.runHistogramDensityMapping(config);
+  mapPointsInPanel(panel, point, Vector<float>{5, 6, 7}, Vector<int>{5, 6, 7});
   ASSERT_EQ(panel.maps().size(), 1u);
-  panel.tree().topLevelItem(0)->setSelected(true);
   prompter.dialogs.push_back(densityViewAnswer(VDXDensityMapViewConfig::__viewTypeCounts, 0));
   prompter.dialogs.push_back(
       densityViewAnswer(VDXDensityMapViewConfig::__viewTypeIsosurface, 0.5f));
@@ -82,16 +90,9 @@ TEST(DensityMapViews, AnIsoSurfaceIsTheMeshMarchingCubesBuildsOnTheMap) {
   cloud[1] = Vector<float>{1.5f, 1.5f, 1.5f};
   cloud[2] = Vector<float>{2.5f, 1.5f, 1.5f};
   cloud[3] = Vector<float>{4.5f, 3.5f, 2.5f};
-  Grid<float> grid;
-  grid.setBoundingBox(BoundingBox<float>(Vector<float>{0, 0, 0}, Vector<float>{12, 10, 8}));
-  grid.setSize(Vector<int>{6, 5, 4});
-  VDXDensityMappingConfig config;
-  config.setGrid(grid);
-  config.setShapes({&cloud});
   VDXDensityMappingWidget panel(nullptr);
-  panel.runHistogramDensityMapping(config);
+  mapPointsInPanel(panel, cloud, Vector<float>{12, 10, 8}, Vector<int>{6, 5, 4});
   ASSERT_EQ(panel.maps().size(), 1u);
-  panel.tree().topLevelItem(0)->setSelected(true);
   QString shownRange;
   prompter.dialogs.push_back([&](QDialog& d) {
     shownRange = dynamic_cast<VDXDensityMapViewDialog&>(d).editor().rangeLabel().text();

@@ -12,6 +12,7 @@
 #include "app/render/shapepaintergl.h"
 #include "app/render/viewercanvasgl.h"
 #include "app/render/voxelmatrixpaintergl.h"
+#include "support/blackcanvas.h"
 #include "support/screenshot.h"
 
 namespace {
@@ -72,11 +73,7 @@ class VoxelByVoxelCloud : public PainterGL<float> {
 // A turned view of the painter on a black canvas, without outline.
 QImage cloudFrame(const PainterGL<float>& painter) {
   ViewerCanvasGL canvas;
-  BackgroundGL black;
-  black.setColor(Vector<int>{0, 0, 0});
-  black.setGradientEnabled(false);
-  canvas.setBackground(black);
-  canvas.toggleBoundingBox(false);
+  blackenWithoutOutline(canvas);
   canvas.resize(320, 320);
   canvas.show();
   QApplication::processEvents();
