@@ -15,6 +15,7 @@
 
 #include "app/render/verticespaintergl.h"
 #include "app/render/viewercanvasgl.h"
+#include "support/blackcanvas.h"
 #include "support/recordingglcalls.h"
 #include "support/screenshot.h"
 #include "support/scriptedprompter.h"
@@ -210,11 +211,7 @@ TEST_F(CanvasTest, ALitSphereIsBrightestAtItsCentreAndRound) {
   a.setColor(Vector<int>{100, 0, 0});
   painter.setAttributes(a);
   ViewerCanvasGL canvas;
-  BackgroundGL black;
-  black.setColor(Vector<int>{0, 0, 0});
-  black.setGradientEnabled(false);
-  canvas.setBackground(black);
-  canvas.toggleBoundingBox(false);
+  blackenWithoutOutline(canvas);
   showCanvas(canvas, 400, 300);
   canvas.addPainter(painter);
   canvas.updateBoundingBox();
