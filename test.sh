@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layering, builds Veldra twice, with
-# AddressSanitizer and UndefinedBehaviorSanitizer in build/asan and as
-# users run it (Release) in build/release-tests, gives each fuzz target a
-# short run and runs every test in both builds. Exits non-zero on any
-# failure.
+# AddressSanitizer and UndefinedBehaviorSanitizer in build/asan (clang) and
+# as users run it (Release, gcc) in build/release-tests, gives each fuzz
+# target a short run and runs every test in both builds. Exits non-zero on
+# any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
@@ -22,11 +22,12 @@ export CCACHE_NOHASHDIR=true
 # VELDRA_JOBS caps the parallel jobs (default: one per core).
 jobs=${VELDRA_JOBS:-$(nproc)}
 
+# Compiled with clang, so that the same build also holds the fuzz targets,
+# while the Release build below is compiled with gcc: each compiler's
+# warnings and code generation are tried on every run.
 stage "sanitizer build"
 asan="$root/build/asan"
-scripts/configure.sh "$asan" -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVELDRA_SANITIZE=ON -DVELDRA_TEST_CXX_FLAGS="-O0 -g1" \
-  -DVELDRA_BUILD_BENCHMARKS=OFF
+scripts/configure.sh --sanitizer
 cmake --build "$asan" --parallel "$jobs"
 
 # The configuration users run and the benchmarks measure: a read of memory
@@ -43,9 +44,10 @@ cmake --build "$release" --parallel "$jobs"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-# A smoke run of the file readers' fuzz targets (seconds each); a long run
-# is the same script with more seconds (README, Commands).
-stage "fuzz build and runs"
+# A smoke run of the file readers' fuzz targets (seconds each), which the
+# sanitizer build holds already; a long run is the same script with more
+# seconds (README, Commands).
+stage "fuzz runs"
 scripts/fuzz.sh 5
 
 # A screen large and deep enough for the windows: 24-bit colour, so grey

@@ -6,6 +6,21 @@ add_library(veldra_options INTERFACE)
 target_compile_options(veldra_options INTERFACE
   -Wall -Wextra -Wpedantic
   -ffp-contract=off)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Two warnings that gcc's set lacks, for what is meant here: a window
+  # keeps the name of a member that Qt's own class hides (setModel), and
+  # GoogleTest's TYPED_TEST_SUITE takes no name generator.
+  target_compile_options(veldra_options INTERFACE
+    -Wno-overloaded-virtual -Wno-gnu-zero-variadic-macro-arguments)
+endif()
+
+# lld links the large test programs several times faster than the default
+# linker, most of all with the sanitizers' and debug information's weight.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld VELDRA_HAVE_LLD)
+if(VELDRA_HAVE_LLD)
+  target_link_options(veldra_options INTERFACE -fuse-ld=lld)
+endif()
 
 if(VELDRA_SANITIZE)
   target_compile_options(veldra_options INTERFACE
@@ -14,12 +29,23 @@ if(VELDRA_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
+# The fuzz targets need libFuzzer, which only clang brings, and the
+# sanitizers, which turn a silent fault into a finding.
+option(VELDRA_FUZZ "Build the libFuzzer targets of fuzz/ (clang, with VELDRA_SANITIZE)" OFF)
+if(VELDRA_FUZZ AND NOT (VELDRA_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+  message(FATAL_ERROR "VELDRA_FUZZ needs clang and VELDRA_SANITIZE=ON")
+endif()
+
 # Extra flags of the test programs only, e.g. "-O0 -g1" in the sanitizer
 # build: typed tests are the bulk of the compile time, while the code under
 # test lives in the libraries and keeps the build's own optimisation.
 set(VELDRA_TEST_CXX_FLAGS "" CACHE STRING "Extra compile flags of the test programs")
 option(VELDRA_TEST_UNITY "Compile the test sources of a folder a few to a unit" ON)
 separate_arguments(veldra_test_flags UNIX_COMMAND "${VELDRA_TEST_CXX_FLAGS}")
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # The tests assign containers to themselves on purpose.
+  list(APPEND veldra_test_flags -Wno-self-assign-overloaded)
+endif()
 
 # veldra_library(<name> DEPENDS <libs...>)
 # A static library made of every source file of the current folder; the
