@@ -8,9 +8,20 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
 start=$SECONDS
-# Each stage with the seconds spent before it, so that a CI log shows where
-# the time goes.
-stage() { echo "=== $1 (at $((SECONDS - start)) s)"; }
+# Each stage with the seconds spent before it and the processor seconds
+# (user and system) of everything it ran so far, so that a CI log shows
+# where the time goes even on a machine that others share.
+# times runs in this shell (in a command substitution it would count the
+# subshell's children only), so its report goes through a file.
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
+stage() {
+  times >"$times_file"
+  local cpu
+  cpu=$(awk 'NR == 2 { t = 0; for (i = 1; i <= 2; ++i) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] }
+    printf "%d", t }' "$times_file")
+  echo "=== $1 (at $((SECONDS - start)) s, $cpu s of processor time)"
+}
 
 scripts/setup.sh
 scripts/checklayers.sh
@@ -58,3 +69,4 @@ stage "sanitizer tests"
 stage "release tests"
 cd "$release"
 xvfb-run -a "${screen[@]}" ctest --output-on-failure --parallel "$jobs" --timeout 600
+stage "done"

@@ -7,11 +7,12 @@ target_compile_options(veldra_options INTERFACE
   -Wall -Wextra -Wpedantic
   -ffp-contract=off)
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  # Two warnings that gcc's set lacks, for what is meant here: a window
-  # keeps the name of a member that Qt's own class hides (setModel), and
-  # GoogleTest's TYPED_TEST_SUITE takes no name generator.
+  # Three warnings that gcc's set lacks, for what is meant here: a window
+  # keeps the name of a member that Qt's own class hides (setModel),
+  # GoogleTest's TYPED_TEST_SUITE takes no name generator, and the tests
+  # assign containers to themselves to check that it keeps them whole.
   target_compile_options(veldra_options INTERFACE
-    -Wno-overloaded-virtual -Wno-gnu-zero-variadic-macro-arguments)
+    -Wno-overloaded-virtual -Wno-gnu-zero-variadic-macro-arguments -Wno-self-assign-overloaded)
 endif()
 
 # lld links the large test programs several times faster than the default
@@ -42,10 +43,30 @@ endif()
 set(VELDRA_TEST_CXX_FLAGS "" CACHE STRING "Extra compile flags of the test programs")
 option(VELDRA_TEST_UNITY "Compile the test sources of a folder a few to a unit" ON)
 separate_arguments(veldra_test_flags UNIX_COMMAND "${VELDRA_TEST_CXX_FLAGS}")
+
+# Precompiled headers: the Qt and GoogleTest headers that nearly every
+# source of the application and of the test programs includes are parsed
+# once per target instead of once per unit, which saves clang one to two
+# seconds a unit. gcc's headers are large (100 to 200 MB a target) and load
+# slowly, which takes back most of the gain, so they are on for clang only.
+# The libraries below app/ spend their time in code generation and go
+# without. Each source still includes what it uses, so the build works
+# without them too.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  # The tests assign containers to themselves on purpose.
-  list(APPEND veldra_test_flags -Wno-self-assign-overloaded)
+  set(veldra_pch_default ON)
+else()
+  set(veldra_pch_default OFF)
 endif()
+option(VELDRA_PCH "Precompile the headers most application and test sources include"
+  ${veldra_pch_default})
+if(VELDRA_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Without a timestamp in the header, ccache can cache what uses it.
+  target_compile_options(veldra_options INTERFACE "SHELL:-Xclang -fno-pch-timestamp")
+endif()
+set(VELDRA_PCH_STD_HEADERS <algorithm> <cmath> <functional> <limits> <memory> <string> <vector>)
+set(VELDRA_PCH_QT_HEADERS
+  <QAction> <QApplication> <QDialog> <QFrame> <QHBoxLayout> <QImage> <QLabel> <QLineEdit>
+  <QMenu> <QObject> <QPainter> <QPushButton> <QSettings> <QString> <QVBoxLayout> <QWidget>)
 
 # veldra_library(<name> DEPENDS <libs...>)
 # A static library made of every source file of the current folder; the
@@ -97,6 +118,13 @@ function(veldra_test name)
   set_target_properties(${name} PROPERTIES
     UNITY_BUILD ${VELDRA_TEST_UNITY} UNITY_BUILD_BATCH_SIZE 4)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
+  if(VELDRA_PCH)
+    set(headers <gtest/gtest.h> ${VELDRA_PCH_STD_HEADERS} <random> <sstream>)
+    if(app IN_LIST ARG_DEPENDS)
+      list(APPEND headers ${VELDRA_PCH_QT_HEADERS} <QSignalSpy> <QTest>)
+    endif()
+    target_precompile_headers(${name} PRIVATE ${headers})
+  endif()
   set(environment
     "VELDRA_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data"
     "QT_QPA_PLATFORM=${ARG_PLATFORM}"
