@@ -725,11 +725,15 @@ std::unique_ptr<Shape<T>> Shape<T>::loadFile(const std::string& fileName) {
 }
 
 template <class T>
+std::string Shape<T>::savedFileName(const std::string& fileName) const {
+  const std::string tag = tagOf(getShapeType());
+  return !tag.empty() && FileInfo::suffixName(fileName) != tag ? fileName + "." + tag : fileName;
+}
+
+template <class T>
 void Shape<T>::save(const std::string& fileName, bool overwrite) const {
   const char* const where = "void Shape::save(const string&,const bool) const";
-  const std::string tag = tagOf(getShapeType());
-  const std::string completed =
-      !tag.empty() && FileInfo::suffixName(fileName) != tag ? fileName + "." + tag : fileName;
+  const std::string completed = savedFileName(fileName);
   detail::writeShapeFile(
       completed, where, "Cannot write file", "Cannot open file for writing",
       [this](std::ostream& os) { write(os); }, keepExisting(overwrite));

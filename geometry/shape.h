@@ -172,6 +172,9 @@ class Shape : public VertexClient<T> {
   // "File already exists". The file is written atomically: on any failure
   // the old file is intact and FileWriteError names the completed name.
   void save(const std::string& fileName, bool overwrite) const;
+  // The name save writes for fileName: completed with the kind's tag as
+  // save completes it.
+  std::string savedFileName(const std::string& fileName) const;
   // A new shape of the kind named by the file's type code, read from it and
   // named after the file's base name. FileReadError when it cannot be
   // opened; FileFormatError "Invalid shape description format" when it does

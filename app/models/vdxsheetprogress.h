@@ -12,7 +12,7 @@ class QWidget;
 // loop and calls advance() before each step. The progress dialog is modal
 // to the sheet's window only (the other windows stay usable) and shows
 // once the work has taken half a second. Each advance lets pending events
-// run (at most every 40 ms), so the window stays alive, and then says
+// run (at most every 100 ms), so the window stays alive, and then says
 // whether the loop goes on: not once the user pressed Cancel (which tells
 // the work to stop, so the other tables of the sheet stop too) or the
 // sheet's work was told to stop. A loop told to stop returns at once,

@@ -13,6 +13,7 @@
 #include "app/core/vdxposeevent.h"
 #include "app/core/vdxprompter.h"
 #include "app/core/vdxstack.h"
+#include "app/models/vdxmodeldialog.h"
 #include "app/render/vdxrenderingmediator.h"
 #include "app/render/vdxrenderingtoolbar.h"
 #include "app/render/viewercanvasgl.h"
@@ -62,6 +63,8 @@ VDXRenderingWindow::VDXRenderingWindow(QWidget* parent) : QWidget(parent) {
   mediator_->initRenderingMenu(*rendering);
   initPoseMenu();
   VDXGuiGuard::connect(poseMenu_, &QMenu::aboutToShow, this, &VDXRenderingWindow::updatePoseMenu);
+  VDXGuiGuard::connect(edit->addAction(QStringLiteral("Edit models...")), &QAction::triggered,
+                       this, &VDXRenderingWindow::editModels);
   VDXGuiGuard::connect(edit->addAction(QStringLiteral("Animation timeout")), &QAction::triggered,
                        this, &VDXRenderingWindow::runAnimationTimeoutDialog);
   VDXGuiGuard::connect(edit->addAction(QStringLiteral("Animation angle")), &QAction::triggered,
@@ -108,6 +111,15 @@ VDXRenderingWindow* VDXRenderingWindow::open(VDXStack& stack) {
 }
 
 void VDXRenderingWindow::setStack(VDXStack& stack) { mediator_->setStack(stack); }
+
+void VDXRenderingWindow::editModels() {
+  VDXStack* const stack = mediator_->getStack();
+  if (stack == nullptr) return;
+  // Its edits reach the view through the bus, as any other window's.
+  VDXModelDialog dialog(nullptr);
+  dialog.setStack(*stack);
+  VDXPrompter::current().exec(dialog);
+}
 
 void VDXRenderingWindow::runAnimationAngleDialog() {
   int angle = 0;

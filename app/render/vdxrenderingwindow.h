@@ -17,7 +17,8 @@ class ViewerPosePanel;
 
 // A top-level window, destroyed when it closes ("Close", the window
 // manager, its stack's closing, the application's end). Menus: "Rendering"
-// (snapshot, STL export, close), "Edit" (the motions' interval and angle),
+// (snapshot, STL export, close), "Edit" (the stack's models, the motions'
+// interval and angle),
 // "Pose" (record, select and delete the stack's poses, then the viewer's
 // pose commands) and "Show" (tool bar and pose panel, remembered under
 // "renderingWindow/toolBarVisible" and "renderingWindow/panelVisible").
@@ -50,6 +51,8 @@ class VDXRenderingWindow : public QWidget, public VDXEventClient {
   QMenu& poseMenu() const { return *poseMenu_; }
 
  public slots:
+  // The model dialog on the stack shown.
+  void editModels();
   void runAnimationAngleDialog();
   void runAnimationTimeoutDialog();
   void initPoseMenu();

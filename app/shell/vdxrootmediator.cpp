@@ -17,7 +17,10 @@
 #include "app/core/vdxstack.h"
 #include "app/core/vdxstackserver.h"
 #include "app/core/vdxstepguard.h"
+#include "app/fusion/vdxfusionwindow.h"
+#include "app/fusion/vdxspotextractionprocess.h"
 #include "app/models/vdxanalysiswindow.h"
+#include "app/models/vdxmodeldialog.h"
 #include "app/models/vdxmodelexchangedialog.h"
 #include "app/models/vdxmodelfilterdialog.h"
 #include "app/registration/vdxregistrationwindow.h"
@@ -160,9 +163,8 @@ void VDXRootMediator::createEditActions() {
   redoAction_ = addCommand(
       {"Redo", "redo", QKeySequence(Qt::CTRL | Qt::Key_R), [this] { redo(); },
        [this] { return stack_ != nullptr && stack_->history()->isRedoable(); }});
-  // The model dialog (models part) is wired here: VDXModelDialog on the
-  // current stack.
-  editModelsAction_ = addCommand({"Edit models...", {}, {}, {}, hasStack});
+  editModelsAction_ =
+      addCommand({"Edit models...", {}, {}, [this] { runStackModelsDialog(); }, hasStack});
   insertSliceAction_ = addCommand({"Insert slice...", {}, {}, [this] { insertSlice(); }, hasStack});
   deleteSliceAction_ = addCommand({"Delete slice", {}, {}, [this] { deleteSlice(); }, hasSlice});
   stackPropertiesAction_ = addCommand(
@@ -177,11 +179,7 @@ void VDXRootMediator::createEditActions() {
       addCommand({"Preferences...", {}, {}, [this] { runPreferencesDialog(); }, {}});
 }
 
-// The windows of other parts of the program open from these rows: each row
-// without work stays disabled until its window is wired by giving it its
-// work (the rule is already the one the window needs): "Find spots", a
-// VDXSpotExtractionProcess on the editor's canvas and the current stack,
-// and "Normalize", a VDXFusionWindow (fusion part).
+// The windows of other parts of the program open from these rows.
 void VDXRootMediator::createProcessActions() {
   const auto hasStack = [this] { return stack_ != nullptr; };
   const auto severalStacks = [this] { return openStackCount() > 1; };
@@ -190,8 +188,10 @@ void VDXRootMediator::createProcessActions() {
                   [this] { return stack_ != nullptr && stack_->getNumSlices() > 1; }});
   reconstructAction_ = addCommand(
       {"Reconstruct", "threedimensions", {}, [this] { renderCurrentStack(); }, hasStack});
-  findSpotsAction_ = addCommand({"Find spots", {}, {}, {}, hasStack});
-  normalizeAction_ = addCommand({"Normalize", {}, {}, {}, severalStacks});
+  findSpotsAction_ =
+      addCommand({"Find spots", {}, {}, [this] { runSpotExtraction(); }, hasStack});
+  normalizeAction_ =
+      addCommand({"Normalize", {}, {}, [] { VDXFusionWindow::open(); }, severalStacks});
   transferModelsAction_ = addCommand(
       {"Transfer models...", {}, {}, [this] { runStackModelExchangeDialog(); }, severalStacks});
   filterModelsAction_ =
@@ -627,6 +627,20 @@ void VDXRootMediator::renderCurrentStack() {
 void VDXRootMediator::runStackModelExchangeDialog() {
   VDXModelExchangeDialog dialog(nullptr);
   VDXPrompter::current().exec(dialog);
+}
+
+void VDXRootMediator::runStackModelsDialog() {
+  if (stack_ == nullptr) return;
+  VDXModelDialog dialog(&window_);
+  dialog.setStack(*stack_);
+  VDXPrompter::current().exec(dialog);
+}
+
+void VDXRootMediator::runSpotExtraction() {
+  if (stack_ == nullptr) return;
+  VDXSpotExtractionProcess process(&window_);
+  process.setCanvas(editor_->getMediator().getCanvas());
+  process.run(*stack_);
 }
 
 void VDXRootMediator::runModelFilterDialog() {

@@ -143,10 +143,15 @@ class VDXRootMediator : public QObject, private VDXEventClient {
   void renderCurrentStack();
   // The model transfer dialog over the open stacks.
   void runStackModelExchangeDialog();
+  // The model dialog on the current stack.
+  void runStackModelsDialog();
   // The model filter dialog on the current stack.
   void runModelFilterDialog();
   // An analysis window on the current stack.
   void runAnalysis();
+  // Spot extraction on the current stack, its threshold previewed on this
+  // window's editor.
+  void runSpotExtraction();
   void runStackPropertiesDialog();
   void runSlicePropertiesDialog();
   void runStackAnnotationDialog();

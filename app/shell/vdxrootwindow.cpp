@@ -23,6 +23,7 @@
 #include "app/core/vdxconfig.h"
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxprompter.h"
+#include "app/models/vdxmodelitemdialog.h"
 #include "app/shell/vdxaboutwidget.h"
 #include "app/shell/vdxrootbrowser.h"
 #include "app/shell/vdxrootmediator.h"
@@ -30,6 +31,7 @@
 #include "app/shell/vdxrootstatusbar.h"
 #include "app/shell/vdxstackio.h"
 #include "app/shell/vdxwebaddresses.h"
+#include "app/tools/vdxsliceedittoolmaker.h"
 #include "app/views/vdxpanorama.h"
 #include "app/widgets/vdxicon.h"
 #include "app/widgets/vdxsplitter.h"
@@ -61,9 +63,8 @@ VDXRootWindow::VDXRootWindow() : QWidget(nullptr, Qt::Window) {
   statusBar_ = new VDXRootStatusBar(this);
   browser_ = new VDXRootBrowser(this);
   panorama_ = new VDXPanorama(this);
-  // The editing tools reach the editor here, through setToolMaker, once
-  // they are part of the program; until then its commands do nothing.
   rootWidget_ = new VDXRootSliceEditWidget(this);
+  rootWidget_->setToolMaker(sliceEditToolMaker({&VDXModelItemDialog::editItem}));
 
   mediator_ = std::make_unique<VDXRootMediator>(*this);
   mediator_->setStackListWidget(browser_->getStackListWidget());

@@ -65,43 +65,6 @@ bool VDXImageWidgetMediatorDelegate::eventFilter(QObject*, QEvent* event) {
   return consumed;
 }
 
-bool VDXImageWidgetMediatorDelegate::dispatch(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::MouseButtonPress:
-      mousePressEvent(static_cast<QMouseEvent*>(event));
-      return true;
-    case QEvent::MouseButtonRelease:
-      mouseReleaseEvent(static_cast<QMouseEvent*>(event));
-      return true;
-    case QEvent::MouseButtonDblClick:
-      mouseDoubleClickEvent(static_cast<QMouseEvent*>(event));
-      return true;
-    case QEvent::MouseMove:
-      mouseMoveEvent(static_cast<QMouseEvent*>(event));
-      return true;
-    case QEvent::KeyPress:
-      keyPressEvent(static_cast<QKeyEvent*>(event));
-      return true;
-    case QEvent::KeyRelease:
-      keyReleaseEvent(static_cast<QKeyEvent*>(event));
-      return true;
-    case QEvent::ContextMenu:
-      contextMenuEvent(static_cast<QContextMenuEvent*>(event));
-      return true;
-    case QEvent::TabletMove:
-      tabletMoveEvent(static_cast<QTabletEvent*>(event));
-      return true;
-    case QEvent::TabletPress:
-      tabletPressEvent(static_cast<QTabletEvent*>(event));
-      return true;
-    case QEvent::TabletRelease:
-      tabletReleaseEvent(static_cast<QTabletEvent*>(event));
-      return true;
-    default:
-      return false;
-  }
-}
-
 void VDXImageWidgetMediatorDelegate::applyBlockingRule(QEvent* event) const {
   const bool canvasDisabled = canvas_ != nullptr && !canvas_->isEnabled();
   event->setAccepted(canvasDisabled || (active_ && blocking_));

@@ -6,11 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
-class QContextMenuEvent;
-class QEvent;
-class QKeyEvent;
-class QMouseEvent;
-class QTabletEvent;
+#include "app/views/vdxcanvaseventhandler.h"
+
 class VDXImageWidgetCanvas;
 class VDXImageWidgetMediator;
 
@@ -36,7 +33,7 @@ class VDXImageWidgetMediator;
 // it; a tool destroyed while active says so on standard error and still
 // leaves the canvas. An error a handler throws is shown in the Error box
 // and the event is consumed. GUI thread only.
-class VDXImageWidgetMediatorDelegate : public QObject {
+class VDXImageWidgetMediatorDelegate : public QObject, protected VDXCanvasEventHandler {
  public:
   // Inactive, not blocking, installed on the mediator's canvas (which the
   // mediator must have by then).
@@ -61,24 +58,21 @@ class VDXImageWidgetMediatorDelegate : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  protected:
-  virtual void mouseDoubleClickEvent(QMouseEvent* event);
-  virtual void mousePressEvent(QMouseEvent* event);
-  virtual void mouseMoveEvent(QMouseEvent* event);
-  virtual void mouseReleaseEvent(QMouseEvent* event);
-  virtual void tabletMoveEvent(QTabletEvent* event);
-  virtual void tabletPressEvent(QTabletEvent* event);
-  virtual void tabletReleaseEvent(QTabletEvent* event);
-  virtual void keyPressEvent(QKeyEvent* event);
-  virtual void keyReleaseEvent(QKeyEvent* event);
-  virtual void contextMenuEvent(QContextMenuEvent* event);
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void tabletMoveEvent(QTabletEvent* event) override;
+  void tabletPressEvent(QTabletEvent* event) override;
+  void tabletReleaseEvent(QTabletEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
   // The blocking rule, applied to any event.
   void applyBlockingRule(QEvent* event) const;
 
  private:
-  // Calls the handler of the event's kind; false for kinds without one.
-  bool dispatch(QEvent* event);
-
   VDXImageWidgetMediator& mediator_;
   // The canvas outlives its tools in every view, but a tool must not read
   // its mediator while the mediator is being destroyed.

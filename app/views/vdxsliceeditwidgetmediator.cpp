@@ -7,6 +7,7 @@
 
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxprompter.h"
+#include "app/views/vdxmodelnames.h"
 #include "app/views/vdxsliceeditwidget.h"
 #include "app/views/vdxsliceeditwidgetcanvas.h"
 #include "app/views/vdxsliceeditwidgetmediatordelegate.h"
@@ -19,19 +20,6 @@
 #include "stack/stackslice.h"
 
 namespace {
-
-QString modelName(const Model& model) { return QString::fromStdString(model.getName()); }
-
-// The names of the stack's models that pass the test, sorted.
-template <class Test>
-QStringList stackModelNames(const StackSlice& slice, Test test) {
-  QStringList names;
-  if (const Stack* const stack = slice.getStack())
-    for (int i = 0; i < stack->getNumModels(); ++i)
-      if (test(*stack->getModel(i))) names << modelName(*stack->getModel(i));
-  names.sort();
-  return names;
-}
 
 void refill(QMenu& menu, const QStringList& names) {
   menu.clear();
@@ -247,22 +235,15 @@ void VDXSliceEditWidgetMediator::convertSelection(const QString& model) {
 }
 
 QStringList VDXSliceEditWidgetMediator::buildStackModelList() const {
-  return stackModelNames(getCanvas().getSlice(), [](const Model&) { return true; });
+  return detail::stackModelNames(getCanvas().getSlice());
 }
 
 QStringList VDXSliceEditWidgetMediator::buildPolygonModelList() const {
-  return stackModelNames(getCanvas().getSlice(), [](const Model& model) {
-    return model.getProperties().getGeometry() == MPrimitive::Polygon;
-  });
+  return detail::polygonModelNames(getCanvas().getSlice());
 }
 
 QStringList VDXSliceEditWidgetMediator::buildSliceModelList() const {
-  const StackSlice& slice = getCanvas().getSlice();
-  QStringList names;
-  for (int i = 0; i < slice.getNumItems(); ++i) names << modelName(*slice.getItem(i)->getModel());
-  names.removeDuplicates();
-  names.sort();
-  return names;
+  return detail::sliceModelNames(getCanvas().getSlice());
 }
 
 void VDXSliceEditWidgetMediator::refillConvertMenu(const QStringList& models,

@@ -19,8 +19,10 @@
 // Processing the pending events costs far more than most steps of the
 // work reported on (one isotropy run reports 51,200 steps), so a
 // notification processes them only when the event interval has passed
-// since the last time (40 ms by default; the first notification always
-// does). The value and the text are updated on every notification.
+// since the last time (100 ms by default, still a prompt answer to a
+// click, and at 40 ms the rounds cost a tenth of such a run; the first
+// notification always processes them). The value and the text are
+// updated on every notification.
 class VDXProgressDialog : public QProgressDialog, public ProgressMonitor {
   Q_OBJECT
 
@@ -46,6 +48,6 @@ class VDXProgressDialog : public QProgressDialog, public ProgressMonitor {
  private:
   void processPendingEvents();
 
-  int eventInterval_ = 40;
+  int eventInterval_ = 100;
   QElapsedTimer sinceEvents_;
 };

@@ -76,6 +76,14 @@ inline ModelItem& addItem(Model& model, StackSlice& slice, const Pixels& points)
   return addItem(model, slice, pixelList(points));
 }
 
+// The item's vertices as (x, y) pixels, in order.
+inline Pixels itemPixels(const ModelItem& item) {
+  Pixels pixels;
+  for (int k = 0; k < item.getSize(); ++k)
+    pixels.emplace_back(item.getVertices()[k][0], item.getVertices()[k][1]);
+  return pixels;
+}
+
 // The n vertices of a circle of the given radius about (cx, cy), rounded to
 // whole pixels, counter-clockwise in (column, row): the orientation in
 // which contours are stored (non-negative shoelace sum).

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -283,6 +284,25 @@ TEST_F(RenderingWindowTest, PosesAreRecordedSelectedAndDeleted) {
   ASSERT_EQ(stack.getNumPoses(), 1);
   EXPECT_EQ(stack.getPose(0)->getName(), "");
   EXPECT_TRUE(stack.isModified());
+}
+
+// "Edit models..." runs the model dialog on the stack shown; a model made
+// there reaches the view as a painter of its own.
+TEST_F(RenderingWindowTest, TheModelDialogEditsTheStackShown) {
+  VDXStack& stack = openStack("s", 1);
+  VDXRenderingWindow& window = openWindow(stack);
+  const std::size_t before = window.mediator().painters().size();
+  ScriptedPrompter prompter;
+  prompter.dialogs.push_back([](QDialog& dialog) {
+    for (QPushButton* const button : dialog.findChildren<QPushButton*>())
+      if (button->text() == "New" || button->text() == "Apply") button->click();
+    return static_cast<int>(QDialog::Accepted);
+  });
+  windowEntry(window, "Edit models...")->trigger();
+  ASSERT_EQ(prompter.askedOf("dialog").size(), 1u);
+  EXPECT_EQ(prompter.askedOf("dialog")[0].title, "Models for stack \"s\"");
+  ASSERT_EQ(stack.getNumModels(), static_cast<int>(before) + 1);
+  EXPECT_EQ(window.mediator().painters().size(), before + 1);
 }
 
 TEST_F(RenderingWindowTest, AnAnimationDialogSetsTheMotions) {

@@ -278,7 +278,9 @@ TEST_F(VideoTest, NoFolderForTheFramesMeansNoRecording) {
 }
 
 // The installed ffmpeg turns ten frames of a 161 x 121 view at 20 frames
-// per second into a video of ten 160 x 120 frames at 20 per second.
+// per second into a video of ten 160 x 120 frames at 20 per second (a
+// loaded X server has been seen to give the window another size: the
+// frames then take that size, cropped to even sides).
 TEST_F(VideoTest, ARealEncodingGivesTheFramesAtTheRate) {
   const QString ffprobe = QStandardPaths::findExecutable("ffprobe");
   ASSERT_FALSE(ffprobe.isEmpty());
@@ -286,6 +288,7 @@ TEST_F(VideoTest, ARealEncodingGivesTheFramesAtTheRate) {
   ScriptedPrompter prompter;
   const QString name = target("real video.avi");
   prompter.dialogs.push_back(saveVideoAs(name));
+  const QSize shown = canvas_.grabFramebuffer().size();
   record(10);
   video_.stopVideo();
   ASSERT_TRUE(prompter.askedOf("message").empty()) << prompter.asked.back().text.toStdString();
@@ -296,8 +299,10 @@ TEST_F(VideoTest, ARealEncodingGivesTheFramesAtTheRate) {
   ASSERT_TRUE(probe.waitForFinished(60000));
   const QStringList lines =
       QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-  EXPECT_TRUE(lines.contains("width=160")) << lines.join(' ').toStdString();
-  EXPECT_TRUE(lines.contains("height=120")) << lines.join(' ').toStdString();
+  const QString width = QString("width=%1").arg(shown.width() & ~1);
+  const QString height = QString("height=%1").arg(shown.height() & ~1);
+  EXPECT_TRUE(lines.contains(width)) << lines.join(' ').toStdString();
+  EXPECT_TRUE(lines.contains(height)) << lines.join(' ').toStdString();
   EXPECT_TRUE(lines.contains("r_frame_rate=20/1")) << lines.join(' ').toStdString();
   EXPECT_TRUE(lines.contains("nb_read_frames=10")) << lines.join(' ').toStdString();
 }

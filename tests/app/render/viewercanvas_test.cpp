@@ -114,14 +114,19 @@ TEST_F(CanvasTest, APointAloneStillGivesAProjectionVolume) {
   for (const bool perspective : {true, false}) {
     ProjectionGL projection;
     if (!perspective) projection.setOrthographic();
-    canvas.setProjection(projection);
+    // Once the window is exposed, the change repaints at once; otherwise
+    // the grab draws the first frame with the new volume.
     RecordingGLCalls gl;
+    canvas.setProjection(projection);
     canvas.grabFramebuffer();
     const std::vector<GLCall> volume = gl.named(perspective ? "glFrustum" : "glOrtho");
-    // The gradient background has an orthographic projection of its own
-    // before the scene's.
-    ASSERT_EQ(volume.size(), perspective ? 1u : 2u);
-    const std::vector<double>& v = volume.back().args;
+    // The volume is set once, in the first frame; there the gradient
+    // background's orthographic projection of its own comes first.
+    if (perspective)
+      ASSERT_EQ(volume.size(), 1u);
+    else
+      ASSERT_GE(volume.size(), 2u);
+    const std::vector<double>& v = volume[perspective ? 0 : 1].args;
     for (const double x : v) EXPECT_TRUE(std::isfinite(x));
     EXPECT_LT(v[0], v[1]);
     EXPECT_LT(v[2], v[3]);

@@ -72,8 +72,8 @@ void recordStep(VDXStack& stack) {
   step.close();
 }
 
-// The commands of windows not wired yet (the model dialog, fusion, spots)
-// stay disabled in every state, whatever their rule.
+// The command of the window not wired yet (fusion) stays disabled in every
+// state, whatever its rule.
 TEST_F(RootCommands, EnablingFollowsTheStatesOfTheWindow) {
   VDXRootMediator& mediator = window.getMediator();
   EXPECT_EQ(enabledSorted(window), plus(alwaysEnabled, {})) << "no stack";
@@ -85,7 +85,8 @@ TEST_F(RootCommands, EnablingFollowsTheStatesOfTheWindow) {
             plus(alwaysEnabled, {"Save stack as...", "Close stack", "Close all", "Display overview",
                                  "Insert slice...", "Delete slice", "Stack properties...",
                                  "Slice properties...", "Annotate stack...", "Annotate slice...",
-                                 "Reconstruct", "Filter models...", "Run"}))
+                                 "Edit models...", "Reconstruct", "Find spots",
+                                 "Filter models...", "Run"}))
       << "one section, not modified";
 
   VDXStack& empty = openStack("empty", 0);
@@ -93,13 +94,15 @@ TEST_F(RootCommands, EnablingFollowsTheStatesOfTheWindow) {
   EXPECT_EQ(enabledSorted(window),
             plus(alwaysEnabled, {"Save stack as...", "Close stack", "Close all",
                                  "Select first slice", "Select last slice", "Insert slice...",
-                                 "Stack properties...", "Annotate stack...", "Reconstruct",
-                                 "Transfer models...", "Filter models...", "Run"}))
+                                 "Stack properties...", "Annotate stack...", "Edit models...",
+                                 "Reconstruct", "Find spots", "Normalize", "Transfer models...",
+                                 "Filter models...", "Run"}))
       << "empty stack, a second one open";
 
   // A second window sees both stacks open and has none current.
   VDXRootWindow& second = program().openWindow({});
-  EXPECT_EQ(enabledSorted(second), plus(alwaysEnabled, {"Close all", "Transfer models..."}))
+  EXPECT_EQ(enabledSorted(second),
+            plus(alwaysEnabled, {"Close all", "Normalize", "Transfer models..."}))
       << "two stacks";
 
   VDXStack& three = openStack("three", 3);
@@ -111,8 +114,9 @@ TEST_F(RootCommands, EnablingFollowsTheStatesOfTheWindow) {
                       "Display overview", "Select first slice", "Select last slice",
                       "Select next slice", "Select previous slice", "Undo", "Insert slice...",
                       "Delete slice", "Stack properties...", "Slice properties...",
-                      "Annotate stack...", "Annotate slice...", "Register", "Reconstruct",
-                      "Transfer models...", "Filter models...", "Run"});
+                      "Annotate stack...", "Annotate slice...", "Edit models...", "Register",
+                      "Reconstruct", "Find spots", "Normalize", "Transfer models...",
+                      "Filter models...", "Run"});
   EXPECT_EQ(enabledSorted(window), unlocked) << "middle of three, modified, undoable";
 
   // An editing tool of this window holds the section: this window keeps
@@ -204,18 +208,22 @@ TEST_F(RootCommands, RegisterOpensOneWindowPerStack) {
   EXPECT_EQ(registrationWindows(), 1);
 }
 
-// The windows of the models and 3-D rendering parts open on the current
-// stack: the filter and transfer dialogs modally, the analysis and
-// rendering windows beside the root window.
+// The windows of the models, spots and 3-D rendering parts open on the
+// current stack: the model, filter, transfer and spot dialogs modally, the
+// analysis and rendering windows beside the root window.
 TEST_F(RootCommands, ModelAndRenderingWindowsOpenOnTheCurrentStack) {
   VDXStack& stack = openStack("m", 2);
   openStack("other", 1);
   window.getMediator().setStack(stack);
+  command("Edit models...").trigger();
   command("Filter models...").trigger();
   command("Transfer models...").trigger();
-  ASSERT_EQ(prompter.askedOf("dialog").size(), 2u);
-  EXPECT_EQ(prompter.askedOf("dialog")[0].title, "Filtering models");
-  EXPECT_EQ(prompter.askedOf("dialog")[1].title, "Model transfer");
+  command("Find spots").trigger();
+  ASSERT_EQ(prompter.askedOf("dialog").size(), 4u);
+  EXPECT_EQ(prompter.askedOf("dialog")[0].title, "Models for stack \"m\"");
+  EXPECT_EQ(prompter.askedOf("dialog")[1].title, "Filtering models");
+  EXPECT_EQ(prompter.askedOf("dialog")[2].title, "Model transfer");
+  EXPECT_EQ(prompter.askedOf("dialog")[3].title, "Find spots");
   command("Run").trigger();
   command("Reconstruct").trigger();
   int analyses = 0;
@@ -247,6 +255,8 @@ TEST_F(RootCommands, CommandsWithoutTheirObjectDoNothing) {
   mediator.runSlicePropertiesDialog();
   mediator.runStackAnnotationDialog();
   mediator.runSliceAnnotationDialog();
+  mediator.runStackModelsDialog();
+  mediator.runSpotExtraction();
   mediator.lockRequest(true);
   EXPECT_TRUE(prompter.asked.empty());
   EXPECT_EQ(mediator.getStack(), nullptr);

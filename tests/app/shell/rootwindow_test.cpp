@@ -22,6 +22,7 @@
 #include "app/core/vdxsettings.h"
 #include "app/shell/vdxaboutwidget.h"
 #include "app/shell/vdxrootsliceeditwidget.h"
+#include "app/shell/vdxrootsliceeditwidgetmediator.h"
 #include "app/shell/vdxrootstatusbar.h"
 #include "app/views/vdximagewidgetcanvas.h"
 #include "app/views/vdxoverviewwidget.h"

@@ -1,0 +1,26 @@
+// VDXFusionSummaryDialog: the HTML log of a normalisation in a read-only
+// text view.
+#pragma once
+
+#include <QDialog>
+
+class QTextEdit;
+
+// Non-modal; "OK" accepts it. Its position and size are kept under
+// "fusionSummaryDialog/pos" and "fusionSummaryDialog/size" on every move
+// and resize, and restored (clamped to the desktop) when the store holds
+// them; otherwise the window system places it. Several may be open at
+// once, each with its own copy of a log.
+class VDXFusionSummaryDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit VDXFusionSummaryDialog(QWidget* parent);
+
+  // Shows the text as rich text.
+  void setLog(const QString& log);
+  QTextEdit& textView() const { return *text_; }
+
+ private:
+  QTextEdit* text_;
+};

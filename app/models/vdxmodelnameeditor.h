@@ -1,0 +1,29 @@
+// VDXModelNameEditor: the "Name" box of the model dialogs: one line of text.
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+class QLineEdit;
+
+// Emits modified() when the user edits the text, never for setName or
+// clear.
+class VDXModelNameEditor : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit VDXModelNameEditor(QWidget* parent);
+
+  // Shows the name (UTF-8).
+  void setName(const std::string& name);
+  void clear();
+  // The text without white space at its ends and with every inner run of
+  // white space made one blank (UTF-8).
+  std::string getName() const;
+
+ signals:
+  void modified();
+
+ private:
+  QLineEdit* text_;
+};

@@ -1,0 +1,21 @@
+// The model names the section editors offer in their menus: the stack's
+// models, its closed-contour models and the models present on a section.
+//
+// Internal to app/.
+#pragma once
+
+#include <QStringList>
+
+class StackSlice;
+
+namespace detail {
+
+// The names of the models of the section's stack, sorted (none without a
+// stack).
+QStringList stackModelNames(const StackSlice& slice);
+// The same, of the closed-contour (Polygon) models only.
+QStringList polygonModelNames(const StackSlice& slice);
+// The names of the models with an item on the section, sorted, each once.
+QStringList sliceModelNames(const StackSlice& slice);
+
+}  // namespace detail

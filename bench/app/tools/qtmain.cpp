@@ -1,0 +1,2 @@
+// The application object under the tools' benchmarks.
+#include "support/qtbenchmarkmain.h"

@@ -1,0 +1,217 @@
+// The normalisation configuration dialog offscreen: the structures common
+// to the selected stacks, the OK rules, the strategy shown and read back,
+// and what the dialog hands over when no structure is a reference.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include "app/fusion/vdxfusion.h"
+#include "app/fusion/vdxfusionconfigdialog.h"
+#include "app/fusion/vdxfusionconfigdialogmediator.h"
+#include "app/fusion/vdxfusionconfigdialogstructurepanel.h"
+#include "app/fusion/vdxfusionstrategypanel.h"
+#include "app/fusion/vdxfusionstructuretable.h"
+#include "app/views/vdxstacklistwidget.h"
+#include "support/openstacks.h"
+#include "support/renderstacks.h"
+#include "support/widgetdriving.h"
+
+namespace {
+
+// A contour model of `contours` circles of `vertices` vertices, one per
+// section from the first.
+Model& configDialogContours(VDXStack& stack, const std::string& name, int contours, int vertices,
+                            MPrimitive geometry = MPrimitive::Polygon) {
+  Model& model = appendModel(stack, geometry, name);
+  for (int s = 0; s < contours; ++s)
+    addItem(model, *stack.getSlice(s), circlePixels(vertices, 40 + s, 100, 100));
+  return model;
+}
+
+}  // namespace
+
+class FusionConfigDialogTest : public ::testing::Test {
+ protected:
+  VDXStack& openStack(const std::string& name) {
+    return OpenStacksScope::server().addStack(makeRenderStack(name, 16));
+  }
+
+  // Selects the stacks' rows, the first alone and the others added.
+  static void selectStacks(VDXFusionConfigDialog& dialog, const QStringList& names) {
+    auto* const list = dialog.stackList().findChild<QListWidget*>();
+    list->clearSelection();
+    for (int k = 0; k < names.size(); ++k)
+      ASSERT_TRUE(clickListRow(*list, names[k], k == 0 ? Qt::NoModifier : Qt::ControlModifier));
+  }
+
+  static QStringList structureNames(const VDXFusionConfigDialog& dialog) {
+    QStringList names;
+    for (const auto& s : dialog.mediator().structures())
+      names.append(QString::fromStdString(s.getName()));
+    return names;
+  }
+
+  static void checkReference(VDXFusionConfigDialog& dialog, int row, bool on) {
+    QTableWidget& table = dialog.structurePanel().table();
+    table.item(row, 0)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+  }
+
+  OpenStacksScope stacks_;
+};
+
+TEST_F(FusionConfigDialogTest, OpensOnTheServersStacksWithNothingChosen) {
+  openStack("a");
+  openStack("b");
+  VDXFusionConfigDialog dialog(nullptr);
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), "Spatial normalization configuration");
+  EXPECT_EQ(dialog.nameEdit().text(), "normalization");
+  EXPECT_EQ(dialog.nameEdit().selectedText(), "normalization");
+  EXPECT_EQ(rowTexts(*dialog.stackList().findChild<QListWidget*>()), (QStringList{"a", "b"}));
+  EXPECT_TRUE(dialog.stackList().selectedStacks().empty());
+  EXPECT_FALSE(dialog.structurePanel().isEnabled());
+  EXPECT_FALSE(dialog.strategyPanel().isEnabled());
+  EXPECT_FALSE(dialog.okButton().isEnabled());
+}
+
+// Structures: the contour models with items of the first stack that every
+// other stack holds as contour models with items; height and width the
+// largest counts of contours and of vertices found.
+TEST_F(FusionConfigDialogTest, TheStructuresAreTheContourModelsAllSelectedStacksShare) {
+  VDXStack& a = openStack("a");
+  VDXStack& b = openStack("b");
+  VDXStack& c = openStack("c");
+  configDialogContours(a, "brain", 12, 80);
+  configDialogContours(b, "brain", 15, 64);
+  configDialogContours(c, "brain", 3, 20);
+  configDialogContours(a, "heart", 4, 10);
+  configDialogContours(b, "heart", 4, 10, MPrimitive::Polyline);
+  configDialogContours(a, "lung", 2, 10);
+  configDialogContours(b, "liver", 2, 10);
+  appendModel(b, MPrimitive::Polygon, "lung");  // no item
+
+  VDXFusionConfigDialog dialog(nullptr);
+  dialog.show();
+  selectStacks(dialog, {"a"});
+  EXPECT_TRUE(structureNames(dialog).isEmpty());
+  selectStacks(dialog, {"a", "b"});
+  ASSERT_EQ(structureNames(dialog), QStringList{"brain"});
+  const auto brain = dialog.mediator().structures().front();
+  EXPECT_EQ(brain.getResamplingHeight(), 15);
+  EXPECT_EQ(brain.getResamplingWidth(), 80);
+  EXPECT_LT(brain.getResamplingError(), 0.0f);
+  EXPECT_FALSE(brain.isReference());
+  EXPECT_TRUE(dialog.structurePanel().isEnabled());
+  EXPECT_EQ(dialog.strategyPanel().templateBox().count(), 2);
+
+  // A new selection rebuilds them: the flag set before is gone.
+  checkReference(dialog, 0, true);
+  EXPECT_TRUE(dialog.mediator().structures().front().isReference());
+  selectStacks(dialog, {"a", "b", "c"});
+  ASSERT_EQ(structureNames(dialog), QStringList{"brain"});
+  EXPECT_FALSE(dialog.mediator().structures().front().isReference());
+  EXPECT_FALSE(dialog.strategyPanel().isEnabled());
+}
+
+// The OK rules in their order: a blank name, no stack; then enabled while
+// no structure is a reference; else two stacks and, for a pairwise
+// registration, a template.
+TEST_F(FusionConfigDialogTest, OkFollowsTheNameTheStacksAndTheReferences) {
+  VDXStack& a = openStack("a");
+  VDXStack& b = openStack("b");
+  configDialogContours(a, "brain", 3, 20);
+  configDialogContours(b, "brain", 3, 20);
+  VDXFusionConfigDialog dialog(nullptr);
+  dialog.show();
+  QPushButton& ok = dialog.okButton();
+
+  selectStacks(dialog, {"a"});
+  EXPECT_TRUE(ok.isEnabled()) << "one stack and no reference: build and average only";
+  dialog.nameEdit().setText("   ");
+  EXPECT_FALSE(ok.isEnabled());
+  dialog.nameEdit().setText(" n ");
+  EXPECT_TRUE(ok.isEnabled());
+
+  selectStacks(dialog, {"a", "b"});
+  EXPECT_TRUE(ok.isEnabled());
+  checkReference(dialog, 0, true);
+  EXPECT_TRUE(dialog.strategyPanel().isEnabled());
+  EXPECT_TRUE(ok.isEnabled());
+
+  // A pairwise registration without template; the rule is read again at
+  // the next reference change, not on the panel's own edits.
+  VDXFusionStrategyPanel& strategy = dialog.strategyPanel();
+  strategy.registrationStep().setChecked(true);
+  strategy.pairwiseButton().setChecked(true);
+  strategy.templateBox().clear();
+  checkReference(dialog, 0, false);
+  checkReference(dialog, 0, true);
+  EXPECT_FALSE(ok.isEnabled());
+}
+
+TEST_F(FusionConfigDialogTest, TheStrategyShownIsReadBack) {
+  VDXFusionConfigDialog dialog(nullptr);
+  VDXFusionConfig<float> config;
+  config.setName("normalization7");
+  VDXFusionStrategy strategy;
+  strategy.setAlignment(true);
+  strategy.setRegistration(true);
+  strategy.setRegistrationAlgorithm(VDXFusionRegistrationAlgorithm::PairwiseRegistration);
+  strategy.setWarping(true);
+  strategy.setWarpingModel(VDXFusionWarpingModel::ThinPlateSplineWarping);
+  strategy.setPolynomialDegree(5);
+  config.setStrategy(strategy);
+  dialog.setConfig(config);
+  EXPECT_EQ(dialog.nameEdit().text(), "normalization7");
+
+  const VDXFusionStrategy shown = dialog.strategyPanel().getFusionStrategy();
+  EXPECT_TRUE(shown.isAlignment());
+  EXPECT_TRUE(shown.isRegistration());
+  EXPECT_EQ(shown.getRegistrationAlgorithm(), VDXFusionRegistrationAlgorithm::PairwiseRegistration);
+  EXPECT_TRUE(shown.isWarping());
+  EXPECT_EQ(shown.getWarpingModel(), VDXFusionWarpingModel::ThinPlateSplineWarping);
+  EXPECT_EQ(shown.getPolynomialDegree(), 5u);
+  EXPECT_FALSE(dialog.strategyPanel().degreeBox().isEnabled());
+  EXPECT_EQ(dialog.strategyPanel().degreeBox().minimum(), 1);
+  EXPECT_EQ(dialog.strategyPanel().degreeBox().maximum(), 99);
+}
+
+// With no reference structure the strategy panel is disabled, and whatever
+// it shows, the configuration handed over runs no step: the earlier
+// registration is off and the summary holds only its header.
+TEST_F(FusionConfigDialogTest, WithoutReferenceTheConfigurationRunsNoStep) {
+  VDXStack& a = openStack("a");
+  configDialogContours(a, "brain", 3, 20);
+  VDXFusionConfigDialog dialog(nullptr);
+  dialog.show();
+  VDXFusionConfig<float> previous;
+  previous.setName("normalization2");
+  VDXFusionStrategy registration;
+  registration.setRegistration(true);
+  registration.setAlignment(true);
+  registration.setWarping(true);
+  previous.setStrategy(registration);
+  dialog.setConfig(previous);
+  selectStacks(dialog, {"a"});
+  ASSERT_TRUE(dialog.okButton().isEnabled());
+
+  const VDXFusionConfig<float> config = dialog.fusionConfig();
+  EXPECT_FALSE(config.getStrategy().isAlignment());
+  EXPECT_FALSE(config.getStrategy().isRegistration());
+  EXPECT_FALSE(config.getStrategy().isWarping());
+  ASSERT_EQ(config.getStacks().size(), 1u);
+  EXPECT_EQ(config.getStacks()[0], &a);
+
+  VDXFusion engine;
+  engine.setConfig(config);
+  engine.run();
+  EXPECT_TRUE(engine.getLog().endsWith("None (N/A)<br >")) << engine.getLog().toStdString();
+  EXPECT_FALSE(engine.getLog().contains("registration"));
+}

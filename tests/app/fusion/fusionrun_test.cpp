@@ -1,0 +1,370 @@
+// The normalisation engine as logic on the test thread: the shape sets,
+// each step of the strategy on specimens moved by known rigid motions,
+// the log, cancellation and the failures that end a run.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/fusion/vdxfusion.h"
+#include "foundation/progressmonitor.h"
+#include "geometry/quadmesh.h"
+#include "geometry/vertexstack.h"
+#include "support/specimenstacks.h"
+
+namespace {
+
+// Three specimens of one structure: the first in place, the others turned,
+// shifted, started further down and drawn at other pixel sizes.
+const SpecimenMotion kRunMotions[] = {
+    {0.0, 0.0, 0.0, 0, 0.1},
+    {25.0, 14.0, -9.0, 2, 0.125},
+    {-40.0, -11.0, 7.0, 5, 0.08},
+};
+
+}  // namespace
+
+class FusionRunTest : public ::testing::Test {
+ protected:
+  VDXStack& addSpecimen(const std::string& name, const SpecimenMotion& motion,
+                        int structures = 1) {
+    stacks_.push_back(makeSpecimenStack(name, motion, structures));
+    return *stacks_.back();
+  }
+  void addSpecimens(int count, int structures = 1) {
+    for (int k = 0; k < count; ++k)
+      addSpecimen("specimen" + std::to_string(k), kRunMotions[k], structures);
+  }
+
+  // The configuration of every stack added, with structure "s0" (10 x 16,
+  // a reference) and the strategy.
+  VDXFusionConfig<float> configWith(const VDXFusionStrategy& strategy) const {
+    VDXFusionConfig<float> config;
+    config.setName("normalization1");
+    std::vector<VDXStack*> stacks;
+    for (const auto& stack : stacks_) stacks.push_back(stack.get());
+    config.setStacks(stacks);
+    VDXFusionSurfaceStructure<float> structure;
+    structure.setName("s0");
+    structure.setReference(true);
+    structure.setResamplingHeight(10);
+    structure.setResamplingWidth(16);
+    config.setStructures({structure});
+    config.setStrategy(strategy);
+    return config;
+  }
+
+  std::vector<std::unique_ptr<VDXStack>> stacks_;
+};
+
+namespace {
+
+// The two numbers after `label` in the log ("n/a" reads as NaN).
+std::pair<double, double> runTestErrorPair(const QString& log, const QString& label) {
+  const QRegularExpression pattern(QRegularExpression::escape(label) +
+                                   "([^ <]+) ([^ <]+)<br >");
+  const QRegularExpressionMatch match = pattern.match(log);
+  if (!match.hasMatch()) return {-1.0, -1.0};
+  const auto number = [](const QString& text) {
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? value : std::nan("");
+  };
+  return {number(match.captured(1)), number(match.captured(2))};
+}
+
+VDXFusionStrategy runTestStrategy(bool alignment, bool registration, bool warping) {
+  VDXFusionStrategy strategy;
+  strategy.setAlignment(alignment);
+  strategy.setRegistration(registration);
+  strategy.setWarping(warping);
+  return strategy;
+}
+
+const QString kRunTestHeader =
+    "<b>Spatial normalization summary</b><br >Name: <i>normalization1</i><br >"
+    "<br ><b>Stacks</b><br >";
+
+}  // namespace
+
+// The specimens coincide up to the rounding of their contours to pixels
+// (at most half a pixel, 0.0625 units, off the traced curve), so once
+// aligned and registered the reference meshes lie within 0.1 units of each
+// other on average, against more than 10 units before.
+TEST_F(FusionRunTest, AlignmentAndGlobalRegistrationBringTheSpecimensTogether) {
+  addSpecimens(3);
+  VDXFusion engine;
+  engine.setConfig(configWith(runTestStrategy(true, true, false)));
+  QSignalSpy completed(&engine, &VDXFusion::completed);
+  QSignalSpy finished(&engine, &VDXFusion::finished);
+  engine.run();
+  ASSERT_EQ(completed.count(), 1);
+  EXPECT_EQ(finished.count(), 1);
+
+  const QString& log = engine.getLog();
+  EXPECT_TRUE(log.startsWith(kRunTestHeader + "<i>specimen0</i><br ><i>specimen1</i><br >"
+                             "<i>specimen2</i><br >Total 3 stacks<br >"
+                             "<br ><b>Reference structures</b><br >"
+                             "<i>s0</i> - Resampling: 10 x 16<br >Total 1 references<br >"))
+      << log.toStdString();
+  EXPECT_TRUE(log.contains("<br ><b>Alignment</b><br >Method: principal axes alignment<br ><br >"));
+  const auto before = runTestErrorPair(log, "Error before alignment: ");
+  const auto aligned = runTestErrorPair(log, "Error after alignment: ");
+  EXPECT_GT(before.first, 10.0);
+  EXPECT_LT(aligned.first, before.first);
+  EXPECT_TRUE(log.contains("<br ><b>Rigid registration</b><br >Method: joint registration/"
+                           "averaging global registration<br >Convergence reached at iteration "));
+  const QRegularExpression steps("Registration error at step (\\d+): ([^ ]+) ([^<]+)<br >");
+  QRegularExpressionMatchIterator step = steps.globalMatch(log);
+  double last = -1.0;
+  int count = 0;
+  while (step.hasNext()) {
+    const QRegularExpressionMatch match = step.next();
+    EXPECT_EQ(match.captured(1).toInt(), count++);
+    last = match.captured(2).toDouble();
+  }
+  EXPECT_GE(count, 2);
+  EXPECT_LT(last, 0.1) << log.toStdString();
+
+  // Every specimen's mesh lies on the mean's, vertex for vertex.
+  const ShapeSet<float>* const mean = engine.getMeanShapeSet();
+  ASSERT_NE(mean, nullptr);
+  EXPECT_EQ(mean->getName(), "mean");
+  const auto& meanMesh = dynamic_cast<const QuadMesh<float>&>(*(*mean)[0]);
+  for (const ShapeSet<float>* const set : engine.getShapeSets()) {
+    const auto& mesh = dynamic_cast<const QuadMesh<float>&>(*(*set)[0]);
+    EXPECT_LT(mesh.rmsDistance(meanMesh), 0.1f) << set->getName();
+  }
+}
+
+TEST_F(FusionRunTest, WithEveryStepOffTheRunBuildsAndAveragesTheSetsOnly) {
+  addSpecimens(2);
+  VDXFusion engine;
+  engine.setConfig(configWith(VDXFusionStrategy()));
+  QSignalSpy completed(&engine, &VDXFusion::completed);
+  engine.run();
+  EXPECT_EQ(completed.count(), 1);
+  EXPECT_FALSE(engine.getLog().contains("<br ><b>Alignment"));
+  EXPECT_TRUE(engine.getLog().endsWith("Total 1 references<br >"));
+  ASSERT_EQ(engine.getShapeSets().size(), 2u);
+  EXPECT_EQ(engine.getShapeSets()[1]->getName(), "specimen1");
+  ASSERT_NE(engine.getMeanShapeSet(), nullptr);
+  const Shape<float>* const shape = (*engine.getShapeSets()[0])[0];
+  ASSERT_NE(shape, nullptr);
+  EXPECT_EQ(shape->getName(), "s0");
+  const auto& mesh = dynamic_cast<const QuadMesh<float>&>(*shape);
+  EXPECT_EQ(mesh.getHeight(), 10);
+  EXPECT_EQ(mesh.getWidth(), 16);
+  EXPECT_TRUE(mesh.hasBeginCap() && mesh.hasEndCap());
+  EXPECT_TRUE(engine.getShapeSets()[0]->isReference(0));
+}
+
+// Slots follow the sorted names of all models: a model of one stack only
+// is null elsewhere and its mean is its own mesh; a point model gives a
+// vertex stack and no mean; a structure named in no stack gives no slot.
+TEST_F(FusionRunTest, SlotsFollowTheSortedModelNamesOfAllStacks) {
+  VDXStack& first = addSpecimen("a", kRunMotions[0]);
+  VDXStack& second = addSpecimen("b", kRunMotions[1]);
+  Model& only = appendModel(first, MPrimitive::Polygon, "only");
+  only.getProperties().setQuadMeshHeight(5);
+  only.getProperties().setQuadMeshWidth(12);
+  for (int s = 0; s < 3; ++s)
+    addItem(only, *first.getSlice(s), specimenContour(2, 0.3 + 0.1 * s, 20, kRunMotions[0]));
+  Model& points = appendModel(second, MPrimitive::Polypoint, "dots");
+  addItem(points, *second.getSlice(3), Pixels{{1000, 1000}, {1010, 1000}});
+  first.updateReconstruction();
+  second.updateReconstruction();
+
+  VDXFusionConfig<float> config = configWith(VDXFusionStrategy());
+  std::vector<VDXFusionSurfaceStructure<float>> structures = config.getStructures();
+  structures.emplace_back();
+  structures.back().setName("absent");
+  config.setStructures(structures);
+  VDXFusion engine;
+  engine.setConfig(config);
+  engine.run();
+
+  // Sorted byte-wise: "dots", "only", "s0".
+  const ShapeSet<float>& a = *engine.getShapeSets()[0];
+  const ShapeSet<float>& b = *engine.getShapeSets()[1];
+  ASSERT_EQ(a.getSize(), 3);
+  ASSERT_EQ(b.getSize(), 3);
+  EXPECT_EQ(a[0], nullptr);
+  ASSERT_NE(b[0], nullptr);
+  EXPECT_EQ(b[0]->getShapeType(), ShapeType::LevelStack);
+  EXPECT_EQ(b[0]->getName(), "dots");
+  EXPECT_EQ(b[0]->getNumVertices(), 2);
+  ASSERT_NE(a[1], nullptr);
+  const auto& mesh = dynamic_cast<const QuadMesh<float>&>(*a[1]);
+  EXPECT_EQ(mesh.getHeight(), 5);
+  EXPECT_EQ(mesh.getWidth(), 12);
+  EXPECT_FALSE(a.isReference(1));
+  EXPECT_EQ(b[1], nullptr);
+
+  const ShapeSet<float>& mean = *engine.getMeanShapeSet();
+  ASSERT_EQ(mean.getSize(), 3);
+  EXPECT_EQ(mean[0], nullptr);
+  ASSERT_NE(mean[1], nullptr);
+  EXPECT_LT(dynamic_cast<const QuadMesh<float>&>(*mean[1]).rmsDistance(mesh), 1e-6f);
+}
+
+// Two stacks with one reference give one distance: its mean is logged and
+// its standard error, which needs two, reads "n/a"; the run completes.
+TEST_F(FusionRunTest, OneDistanceLogsItsMeanAndNoStandardError) {
+  addSpecimens(2);
+  VDXFusion engine;
+  engine.setConfig(configWith(runTestStrategy(true, false, false)));
+  QSignalSpy completed(&engine, &VDXFusion::completed);
+  QSignalSpy failed(&engine, &VDXFusion::failed);
+  engine.run();
+  EXPECT_EQ(completed.count(), 1);
+  EXPECT_EQ(failed.count(), 0);
+  const QRegularExpression line("Error before alignment: [0-9.e+-]+ n/a<br >");
+  EXPECT_TRUE(line.match(engine.getLog()).hasMatch()) << engine.getLog().toStdString();
+}
+
+TEST_F(FusionRunTest, PairwiseRegistrationNamesItsTemplateAndLogsTwoErrors) {
+  addSpecimens(3);
+  VDXFusionStrategy strategy = runTestStrategy(true, true, false);
+  strategy.setRegistrationAlgorithm(VDXFusionRegistrationAlgorithm::PairwiseRegistration);
+  strategy.setReferenceStack("specimen1");
+  VDXFusion engine;
+  engine.setConfig(configWith(strategy));
+  engine.run();
+  const QString& log = engine.getLog();
+  EXPECT_TRUE(log.contains("Method: registration of each stack on a template<br >"
+                           "Template stack: <i>specimen1</i><br ><br >"));
+  const auto before = runTestErrorPair(log, "Error before registration ");
+  const auto after = runTestErrorPair(log, "Error after registration  ");
+  EXPECT_LE(after.first, before.first);
+  EXPECT_LT(after.first, 0.1) << log.toStdString();
+  EXPECT_EQ(log.count("Error before registration "), 1);
+  EXPECT_EQ(log.count("Error after registration  "), 1);
+}
+
+TEST_F(FusionRunTest, WarpingLogsItsMethodAndErrors) {
+  addSpecimens(3);
+  VDXFusionStrategy polynomial = runTestStrategy(true, true, true);
+  polynomial.setRegistrationAlgorithm(VDXFusionRegistrationAlgorithm::PairwiseRegistration);
+  polynomial.setReferenceStack("specimen0");
+  VDXFusion engine;
+  engine.setConfig(configWith(polynomial));
+  QSignalSpy completed(&engine, &VDXFusion::completed);
+  engine.run();
+  ASSERT_EQ(completed.count(), 1);
+  const QString& log = engine.getLog();
+  EXPECT_TRUE(log.contains(QRegularExpression(
+      "<br ><b>Warping</b><br >Method: polynomial deformations of degree 2<br >"
+      "Evaluations: \\d+<br>Jacobian errors: \\d+<br>Percentage error: [^<]+<br><br>"
+      "Error before warping: [^<]+<br >Error after warping: [^<]+<br >$")))
+      << log.toStdString();
+
+  VDXFusionStrategy spline = polynomial;
+  spline.setWarpingModel(VDXFusionWarpingModel::ThinPlateSplineWarping);
+  VDXFusion splineEngine;
+  splineEngine.setConfig(configWith(spline));
+  splineEngine.run();
+  EXPECT_TRUE(splineEngine.getLog().endsWith("<br ><b>Warping</b><br >"));
+  EXPECT_EQ(splineEngine.getLog().count("Warping"), 1);
+}
+
+// Markup in a name shows literally in the summary.
+TEST_F(FusionRunTest, NamesInTheLogAreEscaped) {
+  addSpecimen("<b>x</b>", kRunMotions[0]);
+  VDXFusionConfig<float> config = configWith(VDXFusionStrategy());
+  config.setName("a<i>b");
+  VDXFusion engine;
+  engine.setConfig(config);
+  engine.run();
+  EXPECT_TRUE(engine.getLog().contains("Name: <i>a&lt;i&gt;b</i>"));
+  EXPECT_TRUE(engine.getLog().contains("<i>&lt;b&gt;x&lt;/b&gt;</i><br >"));
+}
+
+// An error ends the run as a cancel does, results deleted, and is told by
+// failed() instead of leaving the run.
+TEST_F(FusionRunTest, AnErrorEndsTheRunWithItsTextAndNoResult) {
+  addSpecimens(2);
+  struct Case {
+    VDXFusionStrategy strategy;
+    QString text;
+  };
+  VDXFusionStrategy noTemplate = runTestStrategy(false, true, false);
+  noTemplate.setRegistrationAlgorithm(VDXFusionRegistrationAlgorithm::PairwiseRegistration);
+  noTemplate.setReferenceStack("no such stack");
+  // A warp of degree 99 in 3-D has 171,700 terms: its matrices would take
+  // hundreds of gigabytes, so the fit refuses before allocating.
+  VDXFusionStrategy hugeDegree = runTestStrategy(false, false, true);
+  hugeDegree.setPolynomialDegree(99);
+  const Case cases[] = {{noTemplate, "No target shape set"},
+                        {hugeDegree, "Polynomial degree too high for the available memory"}};
+  for (const Case& c : cases) {
+    VDXFusion engine;
+    engine.setConfig(configWith(c.strategy));
+    QSignalSpy completed(&engine, &VDXFusion::completed);
+    QSignalSpy failed(&engine, &VDXFusion::failed);
+    QSignalSpy finished(&engine, &VDXFusion::finished);
+    engine.run();
+    EXPECT_EQ(completed.count(), 0);
+    EXPECT_EQ(finished.count(), 0);
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_TRUE(failed.at(0).at(0).toString().contains(c.text)) << failed.at(0).at(0).toString().toStdString();
+    EXPECT_TRUE(engine.getShapeSets().empty());
+    EXPECT_EQ(engine.getMeanShapeSet(), nullptr);
+    EXPECT_TRUE(engine.getLog().isEmpty());
+  }
+}
+
+namespace {
+
+// Cancels the engine at the first step the registration reports, and
+// counts the steps reported after that.
+class CancelAtRegistrationStep : public ProgressMonitor {
+ public:
+  explicit CancelAtRegistrationStep(VDXFusion& engine) : engine_(engine) {}
+  int stepsAfterCancel = 0;
+  bool canceled = false;
+
+  using ProgressMonitor::subjectProgressed;
+  void subjectProgressed(const std::string& message) override {
+    registering_ = message == "Registering shapes...";
+  }
+  void subjectProgressed(unsigned int, unsigned int) override {
+    if (!registering_) return;
+    if (canceled) {
+      ++stepsAfterCancel;
+      return;
+    }
+    canceled = true;
+    engine_.cancel();
+  }
+
+ private:
+  VDXFusion& engine_;
+  bool registering_ = false;
+};
+
+}  // namespace
+
+// A cancel during the registration reaches it: it stops after the set it
+// is working on, instead of sweeping on until it settles, and the run then
+// ends with nothing kept and no signal.
+TEST_F(FusionRunTest, ACancelStopsTheRegistrationUnderWayAndDeletesTheResults) {
+  addSpecimens(3);
+  VDXFusion engine;
+  engine.setConfig(configWith(runTestStrategy(true, true, true)));
+  CancelAtRegistrationStep monitor(engine);
+  engine.addMonitor(monitor);
+  QSignalSpy completed(&engine, &VDXFusion::completed);
+  QSignalSpy finished(&engine, &VDXFusion::finished);
+  engine.run();
+  EXPECT_TRUE(monitor.canceled);
+  EXPECT_LE(monitor.stepsAfterCancel, 1);
+  EXPECT_EQ(completed.count(), 0);
+  EXPECT_EQ(finished.count(), 0);
+  EXPECT_TRUE(engine.getShapeSets().empty());
+  EXPECT_EQ(engine.getMeanShapeSet(), nullptr);
+  EXPECT_TRUE(engine.getLog().isEmpty());
+}

@@ -1,0 +1,210 @@
+// The software-painted editor's tools driven with mouse and key events on
+// the real canvas: selection and its end, the tool lifetime, drawing from
+// the context menu, deletion minimums and vertex edition, each edit one
+// undo step that undo and redo give back exactly.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+#include <algorithm>
+
+#include "app/tools/vdxslicecanvastoolmaker.h"
+#include "app/views/vdxsliceeditcanvas.h"
+#include "stack/model.h"
+#include "stack/modelitem.h"
+#include "support/discimage.h"
+#include "support/editedstack.h"
+#include "support/menupathprompter.h"
+
+namespace {
+
+class LegacyTools : public testing::Test {
+ protected:
+  void SetUp() override {
+    square = &addItem(*edited.contours, edited.slice(),
+                      Pixels{{20, 20}, {80, 20}, {80, 60}, {20, 60}});
+    canvas.setTools(sliceCanvasTools(nullptr, nullptr));
+    const QRect contents = canvas.contentsRect();
+    canvas.resize(200 + canvas.width() - contents.width(),
+                  100 + canvas.height() - contents.height());
+    canvas.setSlice(edited.slice());
+    canvas.show();
+    ASSERT_EQ(canvas.displayRect().size(), QSize(200, 100));
+  }
+
+  // The widget position over world pixel (x, y) at 1:1.
+  QPoint at(int x, int y) const { return canvas.contentsRect().topLeft() + QPoint(x, y); }
+  void click(int x, int y) { QTest::mouseClick(&canvas, Qt::LeftButton, Qt::NoModifier, at(x, y)); }
+  // Lets ended tools go.
+  static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+  void rightClickMenu(const QString& path) {
+    prompter.menuPaths.push_back(path);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at(100, 90), canvas.mapToGlobal(at(100, 90)));
+    QCoreApplication::sendEvent(&canvas, &event);
+  }
+
+  MenuPathPrompter prompter;
+  EditedStack edited{200, 100, 2};
+  ModelItem* square = nullptr;
+  VDXSliceEditCanvas canvas;
+};
+
+// A click selects the whole contour through a selection tool made for it,
+// which ends on the release; a key press makes another one, which clears
+// the selection on Escape and ends too (deleted later, ASan clean), also
+// on a key it ignores. Nothing is recorded.
+TEST_F(LegacyTools, SelectionToolsComeAndGoWithTheirEvents) {
+  click(50, 22);
+  EXPECT_TRUE(square->getSelection().isComplete());
+  EXPECT_EQ(canvas.currentTool(), nullptr);
+  settle();
+  QTest::keyClick(&canvas, Qt::Key_Escape);
+  EXPECT_TRUE(square->getSelection().isEmpty());
+  EXPECT_EQ(canvas.currentTool(), nullptr);
+  QTest::keyClick(&canvas, Qt::Key_B);
+  EXPECT_EQ(canvas.currentTool(), nullptr);
+  settle();
+  QTest::keyClick(&canvas, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(square->getSelection().isComplete());
+  settle();
+  EXPECT_FALSE(edited.stack.history()->isUndoable());
+}
+
+// "Create" > "Manual" starts the drawing tool, which locks the canvas;
+// activating another tool meanwhile starts nothing. Four clicks and Return
+// store a counter-clockwise contour as one step; undo and redo give back
+// the stack files exactly.
+TEST_F(LegacyTools, DrawingFromTheMenuIsOneExactStep) {
+  UndoTimeline& timeline = edited.startTimeline();
+  rightClickMenu(QStringLiteral("Create/Manual/contours"));
+  VDXSliceCanvasDelegate* const drawing = canvas.currentTool();
+  ASSERT_NE(drawing, nullptr);
+  EXPECT_TRUE(canvas.isLocked());
+  canvas.activateThresholdingDelegate(QStringLiteral("contours"));
+  EXPECT_EQ(canvas.currentTool(), drawing) << "a second tool is not started";
+  for (const auto& [x, y] : Pixels{{120, 20}, {120, 80}, {180, 80}, {180, 20}}) click(x, y);
+  QTest::keyClick(&canvas, Qt::Key_Return);
+  EXPECT_EQ(canvas.currentTool(), nullptr);
+  settle();
+  EXPECT_FALSE(canvas.isLocked()) << "an ended tool unlocks as it goes";
+  ASSERT_EQ(edited.slice().getNumItems(), 2);
+  const ModelItem& drawn = *edited.slice().getItem(1);
+  EXPECT_EQ(drawn.getSize(), 4);
+  EXPECT_FALSE(drawn.isClockwise());
+  timeline.stepRecorded();
+  EXPECT_TRUE(timeline.undoAndRedoAll());
+}
+
+// A line of one vertex is refused with the Part's box and nothing stored.
+TEST_F(LegacyTools, ShortDrawingIsRefused) {
+  rightClickMenu(QStringLiteral("Create/Manual/lines"));
+  click(120, 50);
+  QTest::keyClick(&canvas, Qt::Key_Return);
+  settle();
+  ASSERT_EQ(prompter.askedOf("message").size(), 1u);
+  EXPECT_EQ(prompter.askedOf("message")[0].text,
+            "Cannot create an open contour with less than 2 points.\n\nOperation canceled.");
+  EXPECT_EQ(edited.slice().getNumItems(), 1);
+  EXPECT_FALSE(edited.stack.history()->isUndoable());
+}
+
+// Deleting 2 of a square's 4 vertices would leave 2: the warning names the
+// model and the square keeps its vertices; deleting it whole is one step.
+TEST_F(LegacyTools, DeletionKeepsTheGeometrysMinimum) {
+  UndoTimeline& timeline = edited.startTimeline();
+  square->getSelection().set(true, 0, false);
+  square->getSelection().set(true, 1, false);
+  QTest::keyClick(&canvas, Qt::Key_Delete);
+  settle();
+  ASSERT_EQ(prompter.askedOf("message").size(), 1u);
+  EXPECT_TRUE(prompter.askedOf("message")[0].text.startsWith("contours:"));
+  EXPECT_EQ(square->getSize(), 4);
+  EXPECT_FALSE(edited.stack.history()->isUndoable());
+  square->getSelection().set(true);
+  rightClickMenu(QStringLiteral("Delete"));
+  EXPECT_EQ(edited.slice().getNumItems(), 0);
+  timeline.stepRecorded();
+  EXPECT_TRUE(timeline.undoAndRedoAll());
+}
+
+// "Edit points" starts without a mode (a press does nothing); after "Move
+// points" a drag moves the vertex as one step, Escape ends the tool.
+TEST_F(LegacyTools, VertexEditionMovesAfterAModeIsChosen) {
+  UndoTimeline& timeline = edited.startTimeline();
+  square->getSelection().set(true);
+  rightClickMenu(QStringLiteral("Edit/Edit points"));
+  ASSERT_NE(canvas.currentTool(), nullptr);
+  QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(80, 20));
+  QTest::mouseMove(&canvas, at(90, 10));
+  QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, at(90, 10));
+  EXPECT_EQ(itemPixels(*square)[1], std::make_pair(80, 20));
+  rightClickMenu(QStringLiteral("Move points"));
+  QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(82, 22));
+  QMouseEvent drag(QEvent::MouseMove, at(90, 10), canvas.mapToGlobal(at(90, 10)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&canvas, &drag);
+  QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, at(90, 10));
+  EXPECT_EQ(itemPixels(*square)[1], std::make_pair(90, 10));
+  timeline.stepRecorded();
+  QTest::keyClick(&canvas, Qt::Key_Escape);
+  EXPECT_EQ(canvas.currentTool(), nullptr);
+  settle();
+  EXPECT_FALSE(canvas.isLocked());
+  EXPECT_TRUE(timeline.undoAndRedoAll());
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps the texts a subject sends.
+class TextMonitor : public ProgressMonitor {
+ public:
+  void subjectStarted(const std::string&) override {}
+  void subjectFinished(const std::string&) override {}
+  void subjectCanceled(const std::string&) override {}
+  void subjectProgressed(unsigned int, unsigned int) override {}
+  void subjectProgressed(const std::string& text) override { texts.push_back(text); }
+  std::vector<std::string> texts;
+};
+
+// A section with a dark 41 x 41 square (centre (100, 50), radius 20),
+// thresholded through "Create" > "Automatic": a rectangle across its left
+// side gives its outline as one exact step, and the tool's progress texts
+// reach the canvas's monitors.
+TEST_F(LegacyTools, ThresholdingFindsTheDarkSquare) {
+  DiscPicture picture;
+  picture.height = 100;
+  picture.centreY = 50;
+  picture.radius = 20;
+  picture.square = true;
+  const ImageSourceFile source = discImageSource(edited.path("square.tif"), picture);
+  edited.slice().setImageSource(source);
+  canvas.applyCanvasModeChange();
+  UndoTimeline& timeline = edited.startTimeline();
+  TextMonitor texts;
+  canvas.addMonitor(texts);
+  rightClickMenu(QStringLiteral("Create/Automatic/contours"));
+  ASSERT_NE(canvas.currentTool(), nullptr);
+  prompter.inputs = {0, 0};
+  QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(70, 40));
+  QMouseEvent drag(QEvent::MouseMove, at(90, 60), canvas.mapToGlobal(at(90, 60)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&canvas, &drag);
+  QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(90, 60));
+  settle();
+  canvas.removeMonitor(texts);
+  ASSERT_EQ(edited.slice().getNumItems(), 2);
+  const ModelItem& found = *edited.slice().getItem(1);
+  EXPECT_GE(found.getSize(), 4);
+  for (int k = 0; k < found.getSize(); ++k) {
+    const int x = found.getVertices()[k][0], y = found.getVertices()[k][1];
+    EXPECT_TRUE(x == 80 || x == 120 || y == 30 || y == 70) << x << "," << y;
+  }
+  EXPECT_NE(std::find(texts.texts.begin(), texts.texts.end(), "Loading image..."),
+            texts.texts.end());
+  timeline.stepRecorded();
+  EXPECT_TRUE(timeline.undoAndRedoAll());
+}
+
+}  // namespace

@@ -1,0 +1,371 @@
+// The thresholding tool driven through the editor's real canvas: a model
+// chosen in "Draw" > "Automatic", a rectangle dragged across a dark disc of
+// known radius, the level dialogs answered through the prompter; the
+// contour found (also on 16-bit and colour sections), the refusals, the
+// remembered levels, and the progress dialog of a large section with its
+// Cancel.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTimer>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "app/tools/vdxsliceedittoolmaker.h"
+#include "app/tools/vdxsliceeditwidgetmediatorthresholdingdelegate.h"
+#include "app/widgets/vdxprogressdialog.h"
+#include "support/discimage.h"
+#include "support/editedstack.h"
+#include "support/menupathprompter.h"
+#include "support/sliceeditordriver.h"
+
+namespace {
+
+// Also records what each number dialog offered.
+class LevelPrompter : public MenuPathPrompter {
+ public:
+  struct Offer {
+    QString label;
+    int value, minimum, maximum, step;
+  };
+  std::vector<Offer> offers;
+  // Called with the label before each number dialog answers, as if the
+  // user did something else while it was open.
+  std::function<void(const QString&)> whileAsked;
+
+  bool getInt(QWidget* parent, const QString& title, const QString& label, int value, int minimum,
+              int maximum, int step, int& result) override {
+    offers.push_back({label, value, minimum, maximum, step});
+    if (whileAsked) whileAsked(label);
+    return MenuPathPrompter::getInt(parent, title, label, value, minimum, maximum, step, result);
+  }
+};
+
+class Thresholding : public testing::Test {
+ protected:
+  // A section of the picture, shown at zoom 1 (canvas point = pixel).
+  StackSlice& showPicture(const DiscPicture& picture, const std::string& name = "disc.tif") {
+    const ImageSourceFile source = discImageSource(edited.path(name), picture);
+    StackSlice& slice = appendSlice(edited.stack, &source);
+    slice.setName(name);
+    EXPECT_TRUE(editor.show(slice));
+    return slice;
+  }
+
+  VDXSliceEditWidgetMediatorThresholdingDelegate& tool() {
+    return editor.tool<VDXSliceEditWidgetMediatorThresholdingDelegate>();
+  }
+
+  // Chooses the model in "Draw" > "Automatic", presses at one corner,
+  // moves to the other and presses there, with the levels queued.
+  void threshold(const QString& model, QPoint from, QPoint to, int smoothing, int decimation) {
+    prompter.menuPaths.push_back("Draw/Automatic/" + model);
+    prompter.inputs.push_back(smoothing);
+    prompter.inputs.push_back(decimation);
+    editor.contextMenu(from.x(), from.y());
+    editor.press(from.x(), from.y());
+    editor.move(to.x(), to.y());
+    editor.press(to.x(), to.y());
+    prompter.inputs.clear();
+  }
+
+  std::vector<ScriptedPrompter::Question> messages() const { return prompter.askedOf("message"); }
+
+  EditedStack edited{200, 200, 0};
+  SliceEditorDriver editor{sliceEditToolMaker({})};
+  LevelPrompter prompter;
+};
+
+// |twice the shoelace area| / 2 of the item's vertices.
+double enclosedArea(const ModelItem& item) {
+  const Vertices<int>& v = item.getVertices();
+  long long twice = 0;
+  for (int k = 0; k < v.getSize(); ++k) {
+    const int j = (k + 1) % v.getSize();
+    twice += static_cast<long long>(v[k][0]) * v[j][1] - static_cast<long long>(v[j][0]) * v[k][1];
+  }
+  return std::abs(twice) / 2.0;
+}
+
+// Every vertex is a pixel of the disc's boundary, and the contour turns
+// counter-clockwise.
+void expectOnDiscBoundary(const ModelItem& item, const DiscPicture& disc) {
+  EXPECT_FALSE(item.isClockwise());
+  for (int k = 0; k < item.getSize(); ++k) {
+    const double d = std::hypot(item.getVertices()[k][0] - disc.centreX,
+                                item.getVertices()[k][1] - disc.centreY);
+    EXPECT_LE(std::abs(d - disc.radius), 1.0) << "vertex " << k;
+  }
+}
+
+// An outline through the centres of every boundary pixel: its area lies
+// within one pixel-wide band of the disc's, |A - pi r^2| below the
+// perimeter.
+void expectDiscContour(const ModelItem& item, const DiscPicture& disc) {
+  const double pi = 3.141592653589793;
+  EXPECT_NEAR(enclosedArea(item), pi * disc.radius * disc.radius, 2 * pi * disc.radius);
+  expectOnDiscBoundary(item, disc);
+}
+
+// Across the disc's left edge; the middle row is the disc's centre row.
+const QPoint kFrom(50, 90);
+const QPoint kTo(90, 110);
+
+TEST_F(Thresholding, ADarkDiscGivesItsContourAsOneStep) {
+  struct Case {
+    const char* name;
+    DiscPicture picture;
+  };
+  DiscPicture grey;
+  DiscPicture sixteen;
+  sixteen.depth = 16;
+  sixteen.inside = 10000;
+  sixteen.outside = 50000;
+  DiscPicture colour;
+  colour.depth = 24;
+  const Case cases[] = {{"8-bit grey", grey},
+                        {"16-bit, beyond the default bins", sixteen},
+                        {"colour: its red channel", colour}};
+  int shown = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StackSlice& slice = showPicture(c.picture, "disc" + std::to_string(shown++) + ".tif");
+    UndoTimeline& timeline = edited.startTimeline();
+    threshold("contours", kFrom, kTo, 0, 0);
+    EXPECT_FALSE(tool().isActive());
+    ASSERT_EQ(slice.getNumItems(), 1);
+    const ModelItem& item = *slice.getItem(0);
+    EXPECT_EQ(item.getModel(), edited.contours);
+    expectDiscContour(item, c.picture);
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().back().title, "Automatic thresholding result");
+    EXPECT_EQ(messages().back().text,
+              QString("Curve created with %1 vertices").arg(item.getSize()));
+    EXPECT_EQ(edited.stack.history()->getUndoDescription(false), "Item creation");
+    timeline.stepRecorded();
+    EXPECT_TRUE(timeline.undoAndRedoAll());
+    edited.stack.history()->clear();
+  }
+}
+
+TEST_F(Thresholding, TheLevelsAcceptedLastAreOfferedNextAndCancelChangesNothing) {
+  const DiscPicture disc;
+  StackSlice& slice = showPicture(disc);
+  threshold("contours", kFrom, kTo, 3, 20);
+  ASSERT_EQ(slice.getNumItems(), 1);
+  // Smoothing keeps the disc; decimation keeps fewer of its boundary
+  // pixels than an outline of every one.
+  expectOnDiscBoundary(*slice.getItem(0), disc);
+  EXPECT_LT(slice.getItem(0)->getSize(), 60);
+  prompter.offers.clear();
+
+  // Cancelled at the smoothing level: no decimation dialog, nothing stored.
+  prompter.menuPaths.push_back("Draw/Automatic/contours");
+  editor.contextMenu(kFrom.x(), kFrom.y());
+  editor.press(kFrom.x(), kFrom.y());
+  editor.move(kTo.x(), kTo.y());
+  editor.press(kTo.x(), kTo.y());
+  EXPECT_FALSE(tool().isActive());
+  // Then both accepted with what they offer.
+  prompter.inputs = {3, 20};
+  prompter.menuPaths.push_back("Draw/Automatic/contours");
+  editor.contextMenu(kFrom.x(), kFrom.y());
+  editor.press(kFrom.x(), kFrom.y());
+  editor.move(kTo.x(), kTo.y());
+  editor.press(kTo.x(), kTo.y());
+
+  ASSERT_EQ(prompter.offers.size(), 3u);
+  const auto offered = [&](int k) {
+    const LevelPrompter::Offer& o = prompter.offers[k];
+    return std::vector<int>{o.value, o.minimum, o.maximum, o.step};
+  };
+  EXPECT_EQ(prompter.offers[0].label, "Enter smoothing level:");
+  EXPECT_EQ(offered(0), std::vector<int>({3, 0, 50, 1}));
+  EXPECT_EQ(prompter.offers[1].label, "Enter smoothing level:");
+  EXPECT_EQ(offered(1), std::vector<int>({3, 0, 50, 1})) << "a cancel keeps the value";
+  EXPECT_EQ(prompter.offers[2].label, "Enter decimation level:");
+  EXPECT_EQ(offered(2), std::vector<int>({20, 0, 100, 5}));
+  EXPECT_EQ(slice.getNumItems(), 2);
+}
+
+TEST_F(Thresholding, WithoutADarkPixelOnTheMiddleRowOrEnoughVerticesNothingIsStored) {
+  DiscPicture spot;
+  spot.radius = 0;  // one dark pixel at (100, 100)
+  StackSlice& slice = showPicture(spot);
+  // A dark 7 x 7 square (columns and rows 97 to 103) beside the spot.
+  DiscPicture square;
+  square.radius = 3;
+  square.square = true;
+  StackSlice& squareSlice = showPicture(square, "square.tif");
+  struct Case {
+    const char* name;
+    StackSlice* section;
+    QPoint from, to;
+    QString title, text;
+    int levelDialogs;
+  };
+  const QString noStart = "No starting point found. Retry with another ROI.";
+  const QString tooFew =
+      "The detected contour does not contain enough points\n"
+      "Hint: try using a smaller decimation level";
+  const Case cases[] = {
+      {"a rectangle over the background",
+       &slice,
+       {10, 10},
+       {60, 40},
+       "Automatic thresholding",
+       noStart,
+       1},
+      // Two presses at one point: a rubber band never moved reaches 2 pixels
+      // up and left of it, off the image, and is clipped.
+      {"two presses at the corner", &slice, {0, 0}, {0, 0}, "Automatic thresholding", noStart, 1},
+      {"a one-pixel spot",
+       &slice,
+       {90, 95},
+       {110, 105},
+       "Automatic thresholding result",
+       tooFew,
+       2},
+      // Started at the square's top-right outline pixel, whose left
+      // neighbour is an outline pixel too, the trace would circle for ever.
+      {"a trace that cannot close",
+       &squareSlice,
+       {103, 95},
+       {107, 99},
+       "Automatic thresholding result",
+       tooFew,
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t offers = prompter.offers.size();
+    const std::size_t shown = messages().size();
+    ASSERT_TRUE(editor.show(*c.section));
+    prompter.menuPaths.push_back("Draw/Automatic/contours");
+    prompter.inputs = {0, 0};
+    editor.contextMenu(c.from.x(), c.from.y());
+    editor.press(c.from.x(), c.from.y());
+    if (c.from != c.to) editor.move(c.to.x(), c.to.y());
+    editor.press(c.to.x(), c.to.y());
+    EXPECT_FALSE(tool().isActive());
+    EXPECT_EQ(static_cast<int>(prompter.offers.size() - offers), c.levelDialogs);
+    ASSERT_EQ(messages().size(), shown + 1);
+    EXPECT_EQ(messages().back().title, c.title);
+    EXPECT_EQ(messages().back().text, c.text);
+    EXPECT_EQ(c.section->getNumItems(), 0);
+    EXPECT_FALSE(edited.stack.history()->isUndoable());
+  }
+}
+
+TEST_F(Thresholding, PressesOutsideTheImageAreIgnoredAndAnUnreadableModelNameStartsNothing) {
+  const DiscPicture disc;
+  StackSlice& slice = showPicture(disc);
+  editor.setZoom(0.5f);  // the 200-pixel image fills half the canvas
+  prompter.menuPaths.push_back("Draw/Automatic/contours");
+  prompter.inputs = {0, 0};
+  editor.contextMenu(20, 40);
+  ASSERT_TRUE(tool().isActive());
+  QTest::mousePress(&editor.canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 150));
+  EXPECT_TRUE(prompter.offers.empty()) << "a press off the image starts no rectangle";
+  editor.press(kFrom.x(), kFrom.y());
+  editor.move(kTo.x(), kTo.y());
+  QTest::mousePress(&editor.canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 150));
+  EXPECT_TRUE(tool().isActive()) << "nor ends it";
+  editor.press(kTo.x(), kTo.y());
+  EXPECT_EQ(slice.getNumItems(), 1);
+
+  // A name that does not survive the trip through UTF-8 finds no model.
+  appendModel(edited.stack, MPrimitive::Polygon, "bad\xff");
+  prompter.menuPaths.push_back("Draw/Automatic/" + QString::fromStdString("bad\xff"));
+  editor.contextMenu(20, 40);
+  ASSERT_EQ(prompter.askedOf("menu").size(), 2u);
+  EXPECT_FALSE(tool().isActive());
+  const std::size_t offers = prompter.offers.size();
+  editor.press(kFrom.x(), kFrom.y());
+  editor.press(kTo.x(), kTo.y());
+  EXPECT_EQ(prompter.offers.size(), offers);
+  EXPECT_EQ(slice.getNumItems(), 1);
+}
+
+// The tool holds no lock: the model dialog may delete the model while a
+// level dialog is open, and the run then stores nothing. Before the
+// section's image has arrived, presses do nothing.
+TEST_F(Thresholding, AModelDeletedDuringTheRunOrAnImageStillLoadingGetsNothing) {
+  const DiscPicture disc;
+  StackSlice& slice = showPicture(disc);
+  Model& doomed = appendModel(edited.stack, MPrimitive::Polygon, "doomed");
+  prompter.whileAsked = [&](const QString& label) {
+    if (label == "Enter decimation level:") edited.stack.discardModel(doomed);
+  };
+  threshold("doomed", kFrom, kTo, 0, 0);
+  prompter.whileAsked = nullptr;
+  EXPECT_FALSE(tool().isActive());
+  EXPECT_EQ(slice.getNumItems(), 0);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_FALSE(edited.stack.history()->isUndoable());
+
+  // A section whose image file has gone never gets an image.
+  const ImageSourceFile gone = discImageSource(edited.path("gone.tif"), disc);
+  StackSlice& loading = appendSlice(edited.stack, &gone);
+  std::remove(edited.path("gone.tif").c_str());
+  editor.widget().setSlice(loading);
+  ASSERT_FALSE(editor.canvas().getImageProxy().hasImage());
+  tool().activate(QStringLiteral("contours"));
+  ASSERT_TRUE(tool().isActive());
+  const std::size_t offers = prompter.offers.size();
+  for (int press = 0; press < 2; ++press)
+    QTest::mousePress(&editor.canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
+  EXPECT_TRUE(tool().isActive());
+  EXPECT_EQ(prompter.offers.size(), offers);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(loading.getNumItems(), 0);
+}
+
+// Clicks the Cancel of the progress dialog the first time it processes
+// events, that is at the first report of the run.
+void cancelProgressSoon(QWidget& canvas) {
+  QTimer::singleShot(0, &canvas, [&canvas] {
+    auto* const dialog = canvas.findChild<VDXProgressDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(dialog->windowTitle(), "Automatic thresholding");
+    dialog->findChild<QPushButton*>()->click();
+  });
+}
+
+TEST_F(Thresholding, ALargeSectionShowsTheProgressAndItsCancelLeavesTheStackAsItWas) {
+  DiscPicture large;
+  large.width = large.height = 1024;
+  ASSERT_GE(static_cast<long long>(large.width) * large.height,
+            VDXSliceEditWidgetMediatorThresholdingDelegate::progressPixels);
+  StackSlice& slice = showPicture(large);
+  const std::string before = edited.startTimeline().described();
+  for (const int smoothing : {0, 2}) {
+    SCOPED_TRACE(smoothing);
+    cancelProgressSoon(editor.canvas());
+    threshold("contours", kFrom, kTo, smoothing, 0);
+    EXPECT_FALSE(tool().isActive());
+    EXPECT_EQ(prompter.offers.back().label, "Enter smoothing level:");
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(slice.getNumItems(), 0);
+    EXPECT_FALSE(edited.stack.history()->isUndoable());
+    EXPECT_EQ(edited.timeline->described(), before);
+    EXPECT_EQ(editor.canvas().findChild<VDXProgressDialog*>(), nullptr);
+  }
+  // Not cancelled, the large section gives the disc as the small one does.
+  threshold("contours", kFrom, kTo, 2, 0);
+  ASSERT_EQ(slice.getNumItems(), 1);
+  expectDiscContour(*slice.getItem(0), large);
+
+  // A small section shows no progress dialog.
+  showPicture(DiscPicture(), "small.tif");
+  bool dialogMade = false;
+  QTimer::singleShot(0, &editor.canvas(), [&] {
+    dialogMade = editor.canvas().findChild<VDXProgressDialog*>() != nullptr;
+  });
+  threshold("contours", kFrom, kTo, 2, 0);
+  EXPECT_FALSE(dialogMade);
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// A scripted prompter that answers context menus by a path of entry texts
+// through their submenus ("Draw/Manual/contours"), as a user clicks down
+// to an entry.
+#pragma once
+
+#include <QMenu>
+#include <deque>
+
+#include "support/scriptedprompter.h"
+
+class MenuPathPrompter : public ScriptedPrompter {
+ public:
+  // The paths of the menus to come, first in first out; a menu with none
+  // queued, or whose path meets a missing or disabled entry, is dismissed.
+  std::deque<QString> menuPaths;
+
+  QAction* exec(QMenu& menu, const QPoint& at) override {
+    ScriptedPrompter::exec(menu, at);
+    if (menuPaths.empty()) return nullptr;
+    const QString path = menuPaths.front();
+    menuPaths.pop_front();
+    QAction* entry = nullptr;
+    const QMenu* level = &menu;
+    for (const QString& text : path.split('/')) {
+      if (level == nullptr) return nullptr;
+      entry = nullptr;
+      for (QAction* const action : level->actions())
+        if (action->text() == text && action->isEnabled()) entry = action;
+      if (entry == nullptr) return nullptr;
+      level = entry->menu();
+    }
+    entry->trigger();
+    return entry;
+  }
+};
