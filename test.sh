@@ -55,11 +55,12 @@ cmake --build "$release" --parallel "$jobs"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-# A smoke run of the file readers' fuzz targets (seconds each), which the
-# sanitizer build holds already; a long run is the same script with more
+# A smoke run of the file readers' fuzz targets, which the sanitizer build
+# holds already: 20 seconds each, since its libraries (-O1) run a few
+# thousand inputs in that time; a long run is the same script with more
 # seconds (README, Commands).
 stage "fuzz runs"
-scripts/fuzz.sh 5
+scripts/fuzz.sh 20
 
 # A screen large and deep enough for the windows: 24-bit colour, so grey
 # levels drawn by the views read back exactly.
