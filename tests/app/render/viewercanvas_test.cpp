@@ -354,7 +354,9 @@ TEST_F(CanvasTest, SnapshotsAreWrittenWholeOrNotAtAll) {
   prompter.files.push_back({bad});
   canvas.snapshot();
   const QImage shot(good);
-  EXPECT_EQ(shot.size(), QSize(120, 80));
+  // The whole frame: the canvas's size (a loaded X server has been seen to
+  // give a new window the size of the one before).
+  EXPECT_EQ(shot.size(), canvas.size());
   EXPECT_FALSE(shot.hasAlphaChannel());
   canvas.snapshot();
   EXPECT_FALSE(QFileInfo::exists(bad));
