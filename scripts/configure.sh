@@ -10,6 +10,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [[ $1 == --sanitizer ]]; then
   shift
+  # A sanitizer build folder made by another compiler cannot change it in
+  # place: it is made anew.
+  if [[ -f $root/build/asan/CMakeCache.txt ]] &&
+    ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$root/build/asan/CMakeCache.txt"; then
+    rm -rf "$root/build/asan"
+  fi
   set -- "$root/build/asan" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVELDRA_SANITIZE=ON -DVELDRA_FUZZ=ON \
     -DVELDRA_TEST_CXX_FLAGS="-O0 -g1" -DVELDRA_BUILD_BENCHMARKS=OFF "$@"
