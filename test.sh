@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layering, builds Veldra twice, with
-# AddressSanitizer and UndefinedBehaviorSanitizer in build/asan and as
-# users run it (Release) in build/release-tests, gives each fuzz target a
-# short run and runs every test in both builds. Exits non-zero on any
-# failure.
+# AddressSanitizer and UndefinedBehaviorSanitizer in build/asan (clang) and
+# as users run it (Release, gcc) in build/release-tests, gives each fuzz
+# target a short run and runs every test in both builds. Exits non-zero on
+# any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
 start=$SECONDS
-# Each stage with the seconds spent before it, so that a CI log shows where
-# the time goes.
-stage() { echo "=== $1 (at $((SECONDS - start)) s)"; }
+# Each stage with the seconds spent before it and the processor seconds
+# (user and system) of everything it ran so far, so that a CI log shows
+# where the time goes even on a machine that others share.
+# times runs in this shell (in a command substitution it would count the
+# subshell's children only), so its report goes through a file.
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
+stage() {
+  times >"$times_file"
+  local cpu
+  cpu=$(awk 'NR == 2 { t = 0; for (i = 1; i <= 2; ++i) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] }
+    printf "%d", t }' "$times_file")
+  echo "=== $1 (at $((SECONDS - start)) s, $cpu s of processor time)"
+}
 
 scripts/setup.sh
 scripts/checklayers.sh
@@ -22,11 +33,12 @@ export CCACHE_NOHASHDIR=true
 # VELDRA_JOBS caps the parallel jobs (default: one per core).
 jobs=${VELDRA_JOBS:-$(nproc)}
 
+# Compiled with clang, so that the same build also holds the fuzz targets,
+# while the Release build below is compiled with gcc: each compiler's
+# warnings and code generation are tried on every run.
 stage "sanitizer build"
 asan="$root/build/asan"
-scripts/configure.sh "$asan" -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVELDRA_SANITIZE=ON -DVELDRA_TEST_CXX_FLAGS="-O0 -g1" \
-  -DVELDRA_BUILD_BENCHMARKS=OFF
+scripts/configure.sh --sanitizer
 cmake --build "$asan" --parallel "$jobs"
 
 # The configuration users run and the benchmarks measure: a read of memory
@@ -43,10 +55,12 @@ cmake --build "$release" --parallel "$jobs"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-# A smoke run of the file readers' fuzz targets (seconds each); a long run
-# is the same script with more seconds (README, Commands).
-stage "fuzz build and runs"
-scripts/fuzz.sh 5
+# A smoke run of the file readers' fuzz targets, which the sanitizer build
+# holds already: 20 seconds each, since its libraries (-O1) run a few
+# thousand inputs in that time; a long run is the same script with more
+# seconds (README, Commands).
+stage "fuzz runs"
+scripts/fuzz.sh 20
 
 # A screen large and deep enough for the windows: 24-bit colour, so grey
 # levels drawn by the views read back exactly.
@@ -56,3 +70,4 @@ stage "sanitizer tests"
 stage "release tests"
 cd "$release"
 xvfb-run -a "${screen[@]}" ctest --output-on-failure --parallel "$jobs" --timeout 600
+stage "done"

@@ -6,6 +6,22 @@ add_library(veldra_options INTERFACE)
 target_compile_options(veldra_options INTERFACE
   -Wall -Wextra -Wpedantic
   -ffp-contract=off)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Three warnings that gcc's set lacks, for what is meant here: a window
+  # keeps the name of a member that Qt's own class hides (setModel),
+  # GoogleTest's TYPED_TEST_SUITE takes no name generator, and the tests
+  # assign containers to themselves to check that it keeps them whole.
+  target_compile_options(veldra_options INTERFACE
+    -Wno-overloaded-virtual -Wno-gnu-zero-variadic-macro-arguments -Wno-self-assign-overloaded)
+endif()
+
+# lld links the large test programs several times faster than the default
+# linker, most of all with the sanitizers' and debug information's weight.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld VELDRA_HAVE_LLD)
+if(VELDRA_HAVE_LLD)
+  target_link_options(veldra_options INTERFACE -fuse-ld=lld)
+endif()
 
 if(VELDRA_SANITIZE)
   target_compile_options(veldra_options INTERFACE
@@ -14,12 +30,43 @@ if(VELDRA_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
+# The fuzz targets need libFuzzer, which only clang brings, and the
+# sanitizers, which turn a silent fault into a finding.
+option(VELDRA_FUZZ "Build the libFuzzer targets of fuzz/ (clang, with VELDRA_SANITIZE)" OFF)
+if(VELDRA_FUZZ AND NOT (VELDRA_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+  message(FATAL_ERROR "VELDRA_FUZZ needs clang and VELDRA_SANITIZE=ON")
+endif()
+
 # Extra flags of the test programs only, e.g. "-O0 -g1" in the sanitizer
 # build: typed tests are the bulk of the compile time, while the code under
 # test lives in the libraries and keeps the build's own optimisation.
 set(VELDRA_TEST_CXX_FLAGS "" CACHE STRING "Extra compile flags of the test programs")
 option(VELDRA_TEST_UNITY "Compile the test sources of a folder a few to a unit" ON)
 separate_arguments(veldra_test_flags UNIX_COMMAND "${VELDRA_TEST_CXX_FLAGS}")
+
+# Precompiled headers: the Qt and GoogleTest headers that nearly every
+# source of the application and of the test programs includes are parsed
+# once per target instead of once per unit, which saves clang one to two
+# seconds a unit. gcc's headers are large (100 to 200 MB a target) and load
+# slowly, which takes back most of the gain, so they are on for clang only.
+# The libraries below app/ spend their time in code generation and go
+# without. Each source still includes what it uses, so the build works
+# without them too.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(veldra_pch_default ON)
+else()
+  set(veldra_pch_default OFF)
+endif()
+option(VELDRA_PCH "Precompile the headers most application and test sources include"
+  ${veldra_pch_default})
+if(VELDRA_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Without a timestamp in the header, ccache can cache what uses it.
+  target_compile_options(veldra_options INTERFACE "SHELL:-Xclang -fno-pch-timestamp")
+endif()
+set(VELDRA_PCH_STD_HEADERS <algorithm> <cmath> <functional> <limits> <memory> <string> <vector>)
+set(VELDRA_PCH_QT_HEADERS
+  <QAction> <QApplication> <QDialog> <QFrame> <QHBoxLayout> <QImage> <QLabel> <QLineEdit>
+  <QMenu> <QObject> <QPainter> <QPushButton> <QSettings> <QString> <QVBoxLayout> <QWidget>)
 
 # veldra_library(<name> DEPENDS <libs...>)
 # A static library made of every source file of the current folder; the
@@ -71,6 +118,13 @@ function(veldra_test name)
   set_target_properties(${name} PROPERTIES
     UNITY_BUILD ${VELDRA_TEST_UNITY} UNITY_BUILD_BATCH_SIZE 4)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
+  if(VELDRA_PCH)
+    set(headers <gtest/gtest.h> ${VELDRA_PCH_STD_HEADERS} <random> <sstream>)
+    if(app IN_LIST ARG_DEPENDS)
+      list(APPEND headers ${VELDRA_PCH_QT_HEADERS} <QSignalSpy> <QTest>)
+    endif()
+    target_precompile_headers(${name} PRIVATE ${headers})
+  endif()
   set(environment
     "VELDRA_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data"
     "QT_QPA_PLATFORM=${ARG_PLATFORM}"

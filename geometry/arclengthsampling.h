@@ -32,11 +32,19 @@ T edgeLength(const Vector<T>& a, const Vector<T>& b) {
   }
 }
 
-// Output vertex k := a + t (b - a), formed component by component as: b,
+// Target vertex k takes v's values and size: a target of another space
+// keeps its vertex count, and its vertices take the source's size.
+template <class T>
+void setTargetVertex(Curve<T>& target, int k, const Vector<T>& v) {
+  target.getServer()->setVertex(target.getIndex(k), v);
+}
+
+// Target vertex k := a + t (b - a), formed component by component as: b,
 // minus a, times t, plus a; it takes the size of the source vertices.
 template <class T>
-void placeBetween(Vector<T>& out, const Vector<T>& a, const Vector<T>& b, T t) {
-  out = b;
+void placeBetween(Curve<T>& target, int k, const Vector<T>& a, const Vector<T>& b, T t) {
+  setTargetVertex(target, k, b);
+  Vector<T>& out = target[k];
   // Vertices of different sizes: the vector's own SizeError.
   if (a.getSize() != b.getSize()) out -= a;
   for (int k = 0; k < out.getSize(); ++k) out[k] = (out[k] - a[k]) * t + a[k];
@@ -62,7 +70,7 @@ void samplePolygon(const Curve<T>& curve, Curve<T>& target, int n) {
   if (n <= 0) return;
   const Curve<T> source = readableSource(curve, target);
   const int count = source.getNumVertices();
-  target[0] = source[0];
+  setTargetVertex(target, 0, source[0]);
   // c[k]: arc length from vertex 0 to vertex k; c[count] the perimeter.
   std::vector<T> c(static_cast<std::size_t>(count) + 1);
   c[0] = T(0);
@@ -70,7 +78,7 @@ void samplePolygon(const Curve<T>& curve, Curve<T>& target, int n) {
   c[count] = c[count - 1] + edgeLength(source[count - 1], source[0]);
   const T perimeter = c[count];
   if (perimeter == T(0)) {
-    for (int k = 1; k < n; ++k) target[k] = source[0];
+    for (int k = 1; k < n; ++k) setTargetVertex(target, k, source[0]);
     return;
   }
   const T step = perimeter / static_cast<T>(n);
@@ -83,7 +91,7 @@ void samplePolygon(const Curve<T>& curve, Curve<T>& target, int n) {
     segment = j - 1;
     T t = (s - c[segment]) / (c[j] - c[segment]);
     if (t > T(1)) t = T(1);
-    placeBetween(target[k], source[segment], source[j == count ? 0 : j], t);
+    placeBetween(target, k, source[segment], source[j == count ? 0 : j], t);
   }
 }
 
@@ -99,15 +107,15 @@ void samplePolyline(const Curve<T>& curve, Curve<T>& target, int m) {
   if (m <= 0) return;
   const Curve<T> source = readableSource(curve, target);
   const int count = source.getNumVertices();
-  target[0] = source[0];
-  target[m - 1] = source[count - 1];
+  setTargetVertex(target, 0, source[0]);
+  setTargetVertex(target, m - 1, source[count - 1]);
   std::vector<T> c(static_cast<std::size_t>(count));
   c[0] = T(0);
   for (int k = 1; k < count; ++k) c[k] = c[k - 1] + edgeLength(source[k - 1], source[k]);
   if (m <= 2) return;
   const T length = c[count - 1];
   if (length == T(0)) {
-    for (int k = 1; k < m - 1; ++k) target[k] = source[0];
+    for (int k = 1; k < m - 1; ++k) setTargetVertex(target, k, source[0]);
     return;
   }
   const T step = length / static_cast<T>(m - 1);
@@ -119,7 +127,7 @@ void samplePolyline(const Curve<T>& curve, Curve<T>& target, int m) {
     while (j < count - 1 && s >= c[j]) ++j;
     segment = j - 1;
     const T t = s >= c[j] ? T(1) : (s - c[segment]) / (c[j] - c[segment]);
-    placeBetween(target[k], source[segment], source[j], t);
+    placeBetween(target, k, source[segment], source[j], t);
   }
 }
 

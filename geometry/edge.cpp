@@ -8,7 +8,9 @@
 #include <type_traits>
 
 #include "foundation/elementtypes.h"
+#include "geometry/facearithmetic.h"
 #include "geometry/planar.h"
+#include "numex/borrowedvector.h"
 
 template <class T>
 Edge<T>::Edge() {
@@ -101,7 +103,16 @@ int Edge<T>::intersects(const Vector<T>& n, T d, Vector<T>& out) const {
     }
     const T t = (d - pa) / (pb - pa);
     if (t > T(0) && t < T(1)) {
-      out = a + (b - a) * t;
+      if (detail::allOfSize3(a, b)) {
+        // a + (b - a) t as the vector operators form it, without their
+        // temporaries.
+        using A = ElementArithmetic<T>;
+        T point[3];
+        for (int k = 0; k < 3; ++k) point[k] = A::add(a[k], A::mul(A::sub(b[k], a[k]), t));
+        out = BorrowedVector<T>(point, 3);
+      } else {
+        out = a + (b - a) * t;
+      }
       return 1;
     }
     if (t == T(0)) {

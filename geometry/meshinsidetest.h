@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "geometry/boundingbox.h"
 #include "geometry/edge.h"
+#include "geometry/facearithmetic.h"
 #include "geometry/trimesh.h"
+#include "numex/borrowedvector.h"
 
 namespace detail {
 
@@ -119,6 +122,26 @@ bool nearEdge(const Triangle<T>& face, const Vector<T>& o, T delta) {
   return false;
 }
 
+// The box of the face whose corners' coordinates are `corner` into
+// smallest and largest, axis by axis until an axis shows that it misses the
+// box [low, high]: false then. Inlined, as the brute-force test calls it
+// for every triangle of every attempt.
+template <class T>
+[[gnu::always_inline]] inline bool faceBoxMeets(const T* const corner[3], const T* low,
+                                                const T* high, T* smallest, T* largest) {
+  for (int a = 0; a < 3; ++a) {
+    smallest[a] = corner[0][a];
+    largest[a] = smallest[a];
+    for (int c = 1; c < 3; ++c) {
+      const T v = corner[c][a];
+      if (v < smallest[a]) smallest[a] = v;
+      if (v > largest[a]) largest[a] = v;
+    }
+    if (smallest[a] > high[a] || low[a] > largest[a]) return false;
+  }
+  return true;
+}
+
 // The attempts of the inside test for a point p inside the mesh's box. A
 // point within eps of a candidate face lies on the surface and is inside:
 // eps, the face tolerance, as a distance in the mesh's units, to the face's
@@ -140,8 +163,11 @@ bool insideBySegments(const TriMesh<T>& mesh, const Vector<T>& p, const Bounding
   segment[0] = p;
   Vector<T> low(3u);
   Vector<T> high(3u);
-  Vector<T> out;
-  Vector<T> nearest;
+  // The probes below reuse their vectors: no allocation per face.
+  Vector<T> out(3u);
+  Vector<T> nearest(3u);
+  T normal[3];
+  BorrowedVector<T> n(normal, 3);
   Triangle<T> face(mesh, 0, 0, 0);
   bool odd = false;
   for (int k = 1; k <= kInsideAttempts; ++k) {
@@ -156,18 +182,12 @@ bool insideBySegments(const TriMesh<T>& mesh, const Vector<T>& p, const Bounding
     bool onSurface = false;
     forEach(low, high, segment[1], [&](unsigned int t) {
       const Vector<unsigned int>& corners = mesh.getTriangleIndexes(t);
+      const T* const corner[3] = {mesh.coordinates(static_cast<int>(corners[0])),
+                                  mesh.coordinates(static_cast<int>(corners[1])),
+                                  mesh.coordinates(static_cast<int>(corners[2]))};
       T smallest[3];
       T largest[3];
-      for (int a = 0; a < 3; ++a) {
-        smallest[a] = mesh[static_cast<int>(corners[0])][a];
-        largest[a] = smallest[a];
-        for (int c = 1; c < 3; ++c) {
-          const T v = mesh[static_cast<int>(corners[c])][a];
-          if (v < smallest[a]) smallest[a] = v;
-          if (v > largest[a]) largest[a] = v;
-        }
-        if (smallest[a] > high[a] || low[a] > largest[a]) return true;
-      }
+      if (!faceBoxMeets(corner, low.data(), high.data(), smallest, largest)) return true;
       for (int c = 0; c < 3; ++c) face.setIndex(c, mesh.getIndex(static_cast<int>(corners[c])));
       bool nearBox = true;
       for (int a = 0; a < 3; ++a)
@@ -176,13 +196,15 @@ bool insideBySegments(const TriMesh<T>& mesh, const Vector<T>& p, const Bounding
         onSurface = true;
         return false;
       }
-      const Vector<T> n = face.normal(false);
+      // Triangle<T>::normal(false), formed in place.
+      detail::faceNormal(face[0].data(), face[1].data(), face[2].data(), normal);
       // A crossing of the plane beside the outline, rounded out of this
-      // face, may be missing from its neighbour as well.
-      out.setSize(0);
+      // face, may be missing from its neighbour as well. A NaN point stays
+      // when the segment misses the plane, and nearEdge never accepts it.
+      out.fill(std::numeric_limits<T>::quiet_NaN());
       const int r = face.intersects(segment, out, n);
       if (r == 2 || (r == 1 && nearEdgeLine(face, out, delta)) ||
-          (r == 0 && out.getSize() == 3 && nearEdge(face, out, delta))) {
+          (r == 0 && nearEdge(face, out, delta))) {
         abandoned = true;
         return false;
       }

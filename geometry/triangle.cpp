@@ -6,7 +6,9 @@
 #include <type_traits>
 
 #include "foundation/elementtypes.h"
+#include "geometry/facearithmetic.h"
 #include "numeric/maths.h"
+#include "numex/borrowedvector.h"
 
 namespace {
 
@@ -91,7 +93,13 @@ Vector<T> Triangle<T>::normal(bool unit) const {
   const Vector<T>& a = (*this)[0];
   const Vector<T>& b = (*this)[1];
   const Vector<T>& c = (*this)[2];
-  Vector<T> n = (b - a).vectorProduct(c - b);
+  if (!detail::allOfSize3(a, b, c)) {
+    Vector<T> n = (b - a).vectorProduct(c - b);
+    if (unit) n.normalize();
+    return n;
+  }
+  Vector<T> n(3u);
+  detail::faceNormal(a.data(), b.data(), c.data(), n.data());
   if (unit) n.normalize();
   return n;
 }
@@ -129,7 +137,14 @@ int Triangle<T>::intersects(const Edge<T>& e, Vector<T>& out, const Vector<T>& n
   const Vector<T>& b = (*this)[1];
   const Vector<T>& c = (*this)[2];
   const auto nearLine = [&out, eta](const Vector<T>& p, const Vector<T>& q) {
-    return (out - p).vectorProduct(out - q).snorm() < eta;
+    if (!detail::allOfSize3(out, p, q)) return (out - p).vectorProduct(out - q).snorm() < eta;
+    T u[3];
+    T w[3];
+    T product[3];
+    detail::difference(out.data(), p.data(), u);
+    detail::difference(out.data(), q.data(), w);
+    detail::vectorProduct(u, w, product);
+    return BorrowedVector<T>(product, 3).snorm() < eta;
   };
   if (nearLine(a, b) || nearLine(b, c) || nearLine(c, a)) return 2;
   return 1;
@@ -148,9 +163,30 @@ T Triangle<T>::closestPoint(const Vector<T>& p, Vector<T>& out) const {
     refuseElementType<T>("int Triangle<int>::closestPoint(...) const");
   } else {
     const Vector<T>& a = (*this)[0];
-    const Vector<T> e0 = (*this)[1] - a;
-    const Vector<T> e1 = (*this)[2] - a;
-    const Vector<T> d = a - p;
+    const Vector<T>& b = (*this)[1];
+    const Vector<T>& c = (*this)[2];
+    // In space 3 the differences lie in scratch storage, formed as the
+    // vector operators form them; otherwise the operators, with their errors.
+    T scratch[9];
+    BorrowedVector<T> e0s(scratch, 3);
+    BorrowedVector<T> e1s(scratch + 3, 3);
+    BorrowedVector<T> ds(scratch + 6, 3);
+    Vector<T> e0v;
+    Vector<T> e1v;
+    Vector<T> dv;
+    const bool three = detail::allOfSize3(a, b, c, p);
+    if (three) {
+      detail::difference(b.data(), a.data(), scratch);
+      detail::difference(c.data(), a.data(), scratch + 3);
+      detail::difference(a.data(), p.data(), scratch + 6);
+    } else {
+      e0v = b - a;
+      e1v = c - a;
+      dv = a - p;
+    }
+    const Vector<T>& e0 = three ? static_cast<const Vector<T>&>(e0s) : e0v;
+    const Vector<T>& e1 = three ? static_cast<const Vector<T>&>(e1s) : e1v;
+    const Vector<T>& d = three ? static_cast<const Vector<T>&>(ds) : dv;
     const T k00 = e0.scalarProduct(e0);
     const T k01 = e0.scalarProduct(e1);
     const T k11 = e1.scalarProduct(e1);
@@ -213,7 +249,15 @@ T Triangle<T>::closestPoint(const Vector<T>& p, Vector<T>& out) const {
         }
       }
     }
-    out = (a + e0 * s) + e1 * t;
+    if (three) {
+      using A = ElementArithmetic<T>;
+      T point[3];
+      for (int k = 0; k < 3; ++k)
+        point[k] = A::add(A::add(a[k], A::mul(e0[k], s)), A::mul(e1[k], t));
+      out = BorrowedVector<T>(point, 3);
+    } else {
+      out = (a + e0 * s) + e1 * t;
+    }
     return out.distance(p);
   }
 }

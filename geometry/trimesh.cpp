@@ -3,6 +3,7 @@
 #include "geometry/trimesh.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <istream>
@@ -16,11 +17,13 @@
 #include "foundation/usageerror.h"
 #include "foundation/valueerror.h"
 #include "geometry/boundingbox.h"
+#include "geometry/facearithmetic.h"
 #include "geometry/meshinsidetest.h"
 #include "geometry/shapetextreader.h"
 #include "geometry/shapetextwriter.h"
 #include "geometry/shapewriting.h"
 #include "geometry/wide.h"
+#include "numex/elementarithmetic.h"
 
 namespace {
 
@@ -29,6 +32,9 @@ const char* const kSpace3 = "Mesh space must be 3";
 const char* const kNoVertex = "This shape contains no vertex";
 const char* const kCannotWrite = "Cannot write to file";
 const char* const kReadWhere = "int TriMesh<T>::read(istream&)";
+
+// Triangles in pages of 1024 (12 KiB).
+constexpr int kTrianglePageShift = 10;
 
 int checkedSize(int space, int size) {
   if (space < 0 || size < 0)
@@ -49,26 +55,29 @@ std::string solidName(const std::string& name) {
 // --- Construction and assignment ---
 
 template <class T>
-TriMesh<T>::TriMesh() = default;
+TriMesh<T>::TriMesh() : triangles_(3, kTrianglePageShift) {}
 
 template <class T>
-TriMesh<T>::TriMesh(const Vertices<T>& v) : Vertices<T>(v) {}
+TriMesh<T>::TriMesh(const Vertices<T>& v) : Vertices<T>(v), triangles_(3, kTrianglePageShift) {}
 
 template <class T>
 TriMesh<T>::TriMesh(int space, int size, int capacity, int growth)
-    : Vertices<T>(space, checkedSize(space, size), capacity, growth) {}
+    : Vertices<T>(space, checkedSize(space, size), capacity, growth),
+      triangles_(3, kTrianglePageShift) {}
 
 template <class T>
-TriMesh<T>::TriMesh(const std::string& fileName) {
+TriMesh<T>::TriMesh(const std::string& fileName) : triangles_(3, kTrianglePageShift) {
   this->load(fileName);
 }
 
 template <class T>
 TriMesh<T>::TriMesh(const TriMesh<T>& other)
     : Vertices<T>(other),
-      triangles_(other.triangles_),
+      triangles_(3, kTrianglePageShift),
       normals_(other.normals_),
-      stars_(other.stars_) {}
+      stars_(other.stars_) {
+  triangles_.copyFrom(other.triangles_);
+}
 
 template <class T>
 TriMesh<T>& TriMesh<T>::operator=(const TriMesh<T>& other) {
@@ -83,18 +92,18 @@ template <class T>
 void TriMesh<T>::assign(const VertexClient<T>& other) {
   if (&other == this) return;
   const auto* mesh = dynamic_cast<const TriMesh<T>*>(&other);
-  std::vector<Vector<unsigned int>> triangles;
+  detail::RowBlocks<unsigned int> triangles(3, kTrianglePageShift);
   Vertices<T> normals;
-  std::vector<std::vector<unsigned int>> stars;
+  TriangleStars stars;
   if (mesh != nullptr) {
-    triangles = mesh->triangles_;
+    triangles.copyFrom(mesh->triangles_);
     normals = mesh->normals_;
     stars = mesh->stars_;
   }
   Vertices<T>::assign(other);
   triangles_.swap(triangles);
   normals_ = normals;
-  stars_.swap(stars);
+  std::swap(stars_, stars);
 }
 
 template <class T>
@@ -106,7 +115,12 @@ ShapeType TriMesh<T>::getShapeType() const {
 
 template <class T>
 void TriMesh<T>::addTriangle(unsigned int a, unsigned int b, unsigned int c) {
-  triangles_.push_back(Vector<unsigned int>{a, b, c});
+  const int t = triangles_.rows();
+  triangles_.resize(t + 1);
+  unsigned int* const row = triangles_.row(t);
+  row[0] = a;
+  row[1] = b;
+  row[2] = c;
 }
 
 template <class T>
@@ -116,47 +130,70 @@ void TriMesh<T>::setTriangles(const std::vector<Vector<unsigned int>>& triangles
     if (t.getSize() != 3 || t[0] >= n || t[1] >= n || t[2] >= n)
       throwError<UsageError>(
           "void TriMesh<T>::setTriangles(const std::vector<Vector<unsigned int> >&)", kOutOfRange);
-  triangles_ = triangles;
-  stars_.resize(n);
-  for (unsigned int t = 0; t < triangles_.size(); ++t)
-    for (int k = 0; k < 3; ++k) stars_[triangles_[t][k]].push_back(t);
+  std::vector<unsigned int> corners;
+  corners.reserve(3 * triangles.size());
+  for (const Vector<unsigned int>& t : triangles)
+    corners.insert(corners.end(), t.data(), t.data() + 3);
+  setTriangles(corners);
+}
+
+template <class T>
+void TriMesh<T>::setTriangles(const std::vector<unsigned int>& corners) {
+  const auto n = static_cast<unsigned int>(this->getNumVertices());
+  if (corners.size() % 3 != 0 ||
+      std::any_of(corners.begin(), corners.end(), [n](unsigned int v) { return v >= n; }))
+    throwError<UsageError>("void TriMesh<T>::setTriangles(const std::vector<unsigned int>&)",
+                           kOutOfRange);
+  detail::RowBlocks<unsigned int> triangles(3, kTrianglePageShift);
+  triangles.resize(static_cast<int>(corners.size() / 3));
+  if (!corners.empty()) std::copy(corners.begin(), corners.end(), triangles.row(0));
+  TriangleStars stars = stars_;
+  stars.resize(n);
+  stars.registerTriangles(corners, 0);
+  triangles_.swap(triangles);
+  std::swap(stars_, stars);
 }
 
 template <class T>
 void TriMesh<T>::removeTriangle(unsigned int i) {
-  if (i >= triangles_.size())
+  const unsigned int m = getNumTriangles();
+  if (i >= m)
     throwError<ValueError>("Vector< unsigned int > TriMesh<T>::removeTriangle(unsigned int i)",
                            "Wrong value for removing a Triangle");
-  triangles_.erase(triangles_.begin() + i);
-  for (std::vector<unsigned int>& list : stars_) {
-    list.erase(std::remove(list.begin(), list.end(), i), list.end());
-    for (unsigned int& t : list)
-      if (t > i) --t;
-  }
+  for (unsigned int t = i; t + 1 < m; ++t)
+    std::copy_n(corners(t + 1), 3, triangles_.row(static_cast<int>(t)));
+  triangles_.resize(static_cast<int>(m - 1));
+  stars_.removeTriangle(i);
 }
 
 template <class T>
 const Vector<unsigned int>& TriMesh<T>::getTriangleIndexes(unsigned int i) const {
-  if (i >= triangles_.size())
+  if (i >= getNumTriangles())
     throwError<UsageError>("Vector<unsigned int>& TriMesh<T>::getTriangleIndexes(unsigned int)",
                            kOutOfRange);
-  return triangles_[i];
+  return triangles_.view(static_cast<int>(i));
 }
 
 template <class T>
 Triangle<T> TriMesh<T>::triangle(unsigned int i) const {
-  if (i >= triangles_.size())
+  if (i >= getNumTriangles())
     throwError<ValueError>("Vector< unsigned int > TriMesh<T>::triangle(const unsigned int i)",
                            "Wrong value for searching a Triangle");
-  const Vector<unsigned int>& t = triangles_[i];
+  const unsigned int* t = corners(i);
   return Triangle<T>(*this, static_cast<int>(t[0]), static_cast<int>(t[1]), static_cast<int>(t[2]));
 }
 
 template <class T>
 void TriMesh<T>::requireValidTriangles(const char* where) const {
   const auto n = static_cast<unsigned int>(this->getNumVertices());
-  for (const Vector<unsigned int>& t : triangles_)
-    if (t[0] >= n || t[1] >= n || t[2] >= n) throwError<UsageError>(where, kOutOfRange);
+  bool valid = true;
+  triangles_.forEachRun([n, &valid](int, int count, const unsigned int* numbers) {
+    // The largest number of the run, a loop that vectorises.
+    unsigned int largest = 0;
+    for (long long k = 0; k < 3LL * count; ++k) largest = std::max(largest, numbers[k]);
+    valid = valid && (count == 0 || largest < n);
+  });
+  if (!valid) throwError<UsageError>(where, kOutOfRange);
 }
 
 template <class T>
@@ -186,10 +223,12 @@ void TriMesh<T>::remove(unsigned int i) {
   for (auto t = around.rbegin(); t != around.rend(); ++t)
     if (t + 1 == around.rend() || *t != *(t + 1)) removeTriangle(*t);
   // The vertices above i move down one position: so do their numbers.
-  for (Vector<unsigned int>& t : triangles_)
+  for (unsigned int t = 0; t < getNumTriangles(); ++t) {
+    unsigned int* const row = triangles_.row(static_cast<int>(t));
     for (int k = 0; k < 3; ++k)
-      if (t[k] > i) --t[k];
-  if (i < stars_.size()) stars_.erase(stars_.begin() + i);
+      if (row[k] > i) --row[k];
+  }
+  if (i < stars_.size()) stars_.erase(i);
   if (i < static_cast<unsigned int>(normals_.getNumVertices()))
     normals_.remove(static_cast<int>(i));
   Vertices<T>::remove(static_cast<int>(i));
@@ -198,13 +237,28 @@ void TriMesh<T>::remove(unsigned int i) {
 // --- Normals and adjacency ---
 
 template <class T>
-Vector<T> TriMesh<T>::faceNormal(unsigned int t) const {
-  const Vector<unsigned int>& c = triangles_[t];
+void TriMesh<T>::faceNormal(unsigned int t, T* normal) const {
+  const unsigned int* c = corners(t);
+  if (this->getSpace() == 3 && this->getServer()->isUniform()) {
+    // Every vertex has three coordinates: read in place, no vector made.
+    detail::faceNormal(this->coordinates(static_cast<int>(c[0])),
+                       this->coordinates(static_cast<int>(c[1])),
+                       this->coordinates(static_cast<int>(c[2])), normal);
+    detail::normalize(normal, 3);
+    return;
+  }
   const Vector<T>& a = (*this)[static_cast<int>(c[0])];
   const Vector<T>& b = (*this)[static_cast<int>(c[1])];
-  Vector<T> n = (b - a).vectorProduct((*this)[static_cast<int>(c[2])] - b);
-  n.normalize();
-  return n;
+  const Vector<T>& e = (*this)[static_cast<int>(c[2])];
+  if (!detail::allOfSize3(a, b, e)) {
+    // The vector arithmetic's own errors; a result only in space 3.
+    Vector<T> n = (b - a).vectorProduct(e - b);
+    n.normalize();
+    std::copy_n(n.data(), 3, normal);
+    return;
+  }
+  detail::faceNormal(a.data(), b.data(), e.data(), normal);
+  detail::normalize(normal, 3);
 }
 
 template <class T>
@@ -212,13 +266,19 @@ void TriMesh<T>::computeNormals() {
   requireValidTriangles("void TriMesh<T>::computeNormals()");
   const int n = this->getNumVertices();
   const int s = this->getSpace();
+  // A fresh server's vertices are zero.
   normals_ = Vertices<T>(s, n, 0, 0);
-  for (int i = 0; i < n; ++i) normals_[i].setZeros();
-  for (unsigned int t = 0; t < triangles_.size(); ++t) {
-    const Vector<T> normal = faceNormal(t);
-    for (int k = 0; k < 3; ++k) normals_[static_cast<int>(triangles_[t][k])] += normal;
+  VertexServer<T>& sums = *normals_.getServer();
+  T normal[3];
+  for (unsigned int t = 0; t < getNumTriangles(); ++t) {
+    faceNormal(t, normal);
+    for (int k = 0; k < 3; ++k) {
+      // Space 3 here: a face of another space has failed in faceNormal.
+      T* const sum = sums.coordinates(static_cast<int>(corners(t)[k]));
+      for (int c = 0; c < 3; ++c) sum[c] = ElementArithmetic<T>::add(sum[c], normal[c]);
+    }
   }
-  for (int i = 0; i < n; ++i) normals_[i].normalize();
+  for (int i = 0; i < n; ++i) detail::normalize(sums.coordinates(i), s);
 }
 
 template <class T>
@@ -226,28 +286,34 @@ void TriMesh<T>::smoothNormals(int passes) {
   computeNormals();
   if (passes < 1) return;
   const int n = this->getNumVertices();
-  // The neighbour lists do not change between passes.
-  std::vector<std::vector<unsigned int>> around(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) around[i] = neighbours(static_cast<unsigned int>(i));
-  const int s = this->getSpace();
-  std::vector<Vector<T>> previous(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) previous[i] = normals_[i];
-  std::vector<Vector<T>> next(previous);
+  // The neighbour lists do not change between passes: one flat list.
+  std::vector<std::size_t> first(static_cast<std::size_t>(n) + 1, 0);
+  std::vector<unsigned int> around;
+  std::vector<unsigned int> list;
+  for (int i = 0; i < n; ++i) {
+    neighboursInto(static_cast<unsigned int>(i), list);
+    around.insert(around.end(), list.begin(), list.end());
+    first[static_cast<std::size_t>(i) + 1] = around.size();
+  }
+  const auto s = static_cast<std::size_t>(this->getSpace());
+  std::vector<T> previous(static_cast<std::size_t>(n) * s);
+  for (int i = 0; i < n; ++i) std::copy_n(normals_.coordinates(i), s, previous.data() + i * s);
+  std::vector<T> next(previous);
   for (int pass = 0; pass < passes; ++pass) {
     for (int i = 0; i < n; ++i) {
-      if (around[i].empty()) {
-        next[i] = previous[i];
-        continue;
+      T* const sum = next.data() + i * s;
+      std::copy_n(previous.data() + i * s, s, sum);
+      if (first[i] == first[i + 1]) continue;
+      for (std::size_t m = first[i]; m < first[i + 1]; ++m) {
+        const T* const term = previous.data() + around[m] * s;
+        for (std::size_t c = 0; c < s; ++c) sum[c] = ElementArithmetic<T>::add(sum[c], term[c]);
       }
-      Vector<T>& sum = next[i];
-      sum = previous[i];
-      for (const unsigned int j : around[i]) sum += previous[j];
-      sum.normalize();
+      detail::normalize(sum, static_cast<int>(s));
     }
     previous.swap(next);
   }
-  Vertices<T> smoothed(s, n, 0, 0);
-  for (int i = 0; i < n; ++i) smoothed[i] = previous[i];
+  Vertices<T> smoothed(static_cast<int>(s), n, 0, 0);
+  for (int i = 0; i < n; ++i) std::copy_n(previous.data() + i * s, s, smoothed.coordinates(i));
   normals_ = smoothed;
 }
 
@@ -270,18 +336,29 @@ std::vector<unsigned int> TriMesh<T>::star(unsigned int i) const {
   if (i >= static_cast<unsigned int>(this->getNumVertices()))
     throwError<UsageError>("std::vector<unsigned int> TriMesh<T>::star(unsigned int) const",
                            kOutOfRange);
-  return i < stars_.size() ? stars_[i] : std::vector<unsigned int>();
+  return i < stars_.size() ? std::vector<unsigned int>(stars_.begin(i), stars_.end(i))
+                           : std::vector<unsigned int>();
 }
 
 template <class T>
 std::vector<unsigned int> TriMesh<T>::neighbours(unsigned int i) const {
   std::vector<unsigned int> result;
-  for (const unsigned int t : star(i))
+  neighboursInto(i, result);
+  return result;
+}
+
+template <class T>
+void TriMesh<T>::neighboursInto(unsigned int i, std::vector<unsigned int>& result) const {
+  if (i >= static_cast<unsigned int>(this->getNumVertices()))
+    throwError<UsageError>("std::vector<unsigned int> TriMesh<T>::star(unsigned int) const",
+                           kOutOfRange);
+  result.clear();
+  if (i >= stars_.size()) return;
+  for (const unsigned int* t = stars_.begin(i); t != stars_.end(i); ++t)
     for (int k = 0; k < 3; ++k)
-      if (triangles_[t][k] != i) result.push_back(triangles_[t][k]);
+      if (corners(*t)[k] != i) result.push_back(corners(*t)[k]);
   std::sort(result.begin(), result.end());
   result.erase(std::unique(result.begin(), result.end()), result.end());
-  return result;
 }
 
 // --- Measures and queries ---
@@ -296,14 +373,14 @@ T TriMesh<T>::volume() const {
   using Wide = detail::Wide<T>;
   if constexpr (std::is_integral_v<T>) {
     // An empty mesh is refused as an empty sum is.
-    if (triangles_.empty()) Vector<T>().sum();
+    if (getNumTriangles() == 0) Vector<T>().sum();
   }
-  Vector<T> determinants(std::is_integral_v<T> ? 0u : static_cast<unsigned int>(triangles_.size()));
+  Vector<T> determinants(std::is_integral_v<T> ? 0u : getNumTriangles());
   Wide exact = 0;
-  for (std::size_t t = 0; t < triangles_.size(); ++t) {
+  for (unsigned int t = 0; t < getNumTriangles(); ++t) {
     Wide r[3][3];
     for (int k = 0; k < 3; ++k) {
-      const Vector<T>& v = (*this)[static_cast<int>(triangles_[t][k])];
+      const T* v = this->coordinates(static_cast<int>(corners(t)[k]));
       for (int a = 0; a < 3; ++a) r[k][a] = static_cast<Wide>(v[a]) - static_cast<Wide>(c[a]);
     }
     const Wide(&a)[3] = r[0];
@@ -326,7 +403,8 @@ template <class T>
 T TriMesh<T>::area() const {
   requireValidTriangles("T TriMesh<T>::area() const");
   T s = T(0);
-  for (const Vector<unsigned int>& t : triangles_) {
+  for (unsigned int f = 0; f < getNumTriangles(); ++f) {
+    const unsigned int* t = corners(f);
     const Vector<T>& p0 = (*this)[static_cast<int>(t[0])];
     const Vector<T> u = (*this)[static_cast<int>(t[1])] - p0;
     const Vector<T> w = (*this)[static_cast<int>(t[2])] - p0;
@@ -359,10 +437,22 @@ bool TriMesh<T>::contains(const Vector<T>& p) const {
     requireValidTriangles(where);
     const BoundingBox<T> box = this->boundingBox();
     if (!box.contains(p)) return false;
-    if (triangles_.empty()) return false;
-    const auto all = [this](const Vector<T>&, const Vector<T>&, const Vector<T>&, auto visit) {
-      for (unsigned int t = 0; t < triangles_.size(); ++t)
-        if (!visit(t)) return;
+    if (getNumTriangles() == 0) return false;
+    // Every triangle is a candidate; those whose box misses the segment's
+    // are passed over here, straight from the flat stores, as the visit
+    // would pass them over.
+    const auto all = [this](const Vector<T>& low, const Vector<T>& high, const Vector<T>&,
+                            auto visit) {
+      T smallest[3];
+      T largest[3];
+      for (unsigned int t = 0; t < getNumTriangles(); ++t) {
+        const unsigned int* c = corners(t);
+        const T* const corner[3] = {this->coordinates(static_cast<int>(c[0])),
+                                    this->coordinates(static_cast<int>(c[1])),
+                                    this->coordinates(static_cast<int>(c[2]))};
+        if (detail::faceBoxMeets(corner, low.data(), high.data(), smallest, largest) && !visit(t))
+          return;
+      }
     };
     return detail::insideBySegments(*this, p, box, all);
   }
@@ -384,7 +474,8 @@ T TriMesh<T>::closestPoint(const Vector<T>& p, Vector<T>& q) const {
     T d = best.distance(point);
     Vector<T> r;
     Triangle<T> face(*this, 0, 0, 0);
-    for (const Vector<unsigned int>& t : triangles_) {
+    for (unsigned int f = 0; f < getNumTriangles(); ++f) {
+      const unsigned int* t = corners(f);
       for (int c = 0; c < 3; ++c) face.setIndex(c, this->getIndex(static_cast<int>(t[c])));
       const T dt = face.closestPoint(point, r);
       if (dt < d) {
@@ -422,11 +513,18 @@ void TriMesh<T>::write(std::ostream& os) const {
         out.header(s);
         out.header(n);
         for (int i = 0; i < n; ++i) spaced((*this)[i]);
-        out.header(static_cast<int>(triangles_.size()));
-        for (const Vector<unsigned int>& t : triangles_) {
-          const std::string line =
-              std::to_string(t[0]) + " " + std::to_string(t[1]) + " " + std::to_string(t[2]) + "\n";
-          out.text(line.c_str());
+        out.header(static_cast<int>(getNumTriangles()));
+        // "a b c\n" formed in place: three 10-digit numbers at most.
+        char line[40];
+        for (unsigned int f = 0; f < getNumTriangles(); ++f) {
+          const unsigned int* t = corners(f);
+          char* end = line;
+          for (int k = 0; k < 3; ++k) {
+            end = std::to_chars(end, line + sizeof line, t[k]).ptr;
+            *end++ = k < 2 ? ' ' : '\n';
+          }
+          *end = '\0';
+          out.text(line);
         }
         out.header(withNormals ? 1 : 0);
         if (withNormals)
@@ -463,15 +561,12 @@ int TriMesh<T>::read(std::istream& is) {
   });
   const int m = item("triangle count", [&] { return in.count(); });
   if (!in.hasRoomFor(3LL * m)) refuse("triangle count");
-  std::vector<Vector<unsigned int>> triangles;
-  for (int t = 0; t < m; ++t) {
-    Vector<unsigned int> corners(3u);
-    for (int k = 0; k < 3; ++k) {
-      const int v = item("vertex number", [&] { return in.coordinate<int>(); });
-      if (v < 0 || v >= n) refuse("vertex number");
-      corners[k] = static_cast<unsigned int>(v);
-    }
-    triangles.push_back(std::move(corners));
+  std::vector<unsigned int> corners;
+  corners.reserve(3 * static_cast<std::size_t>(m));
+  for (long long c = 0; c < 3LL * m; ++c) {
+    const int v = item("vertex number", [&] { return in.coordinate<int>(); });
+    if (v < 0 || v >= n) refuse("vertex number");
+    corners.push_back(static_cast<unsigned int>(v));
   }
   const int flag = item("normals flag", [&] { return in.header(); });
   // An int mesh has no normals: it never writes any, and it cannot make
@@ -488,25 +583,26 @@ int TriMesh<T>::read(std::istream& is) {
 
   TriMesh<T> fresh(space, n, 0, 0);
   for (int i = 0; i < n; ++i)
-    std::copy_n(coordinates.begin() + static_cast<long long>(i) * space, space, fresh[i].data());
-  fresh.triangles_.swap(triangles);
+    std::copy_n(coordinates.begin() + static_cast<long long>(i) * space, space,
+                fresh.coordinates(i));
+  fresh.triangles_.resize(m);
+  if (m > 0) std::copy(corners.begin(), corners.end(), fresh.triangles_.row(0));
   if (flag == 1) {
     fresh.normals_ = Vertices<T>(space, n, 0, 0);
     for (int i = 0; i < n; ++i) {
-      std::copy_n(normals.begin() + static_cast<long long>(i) * space, space,
-                  fresh.normals_[i].data());
-      fresh.normals_[i].normalize();
+      T* const normal = fresh.normals_.coordinates(i);
+      std::copy_n(normals.begin() + static_cast<long long>(i) * space, space, normal);
+      detail::normalize(normal, space);
     }
   } else if constexpr (std::is_floating_point_v<T>) {
     fresh.computeNormals();
   }
   fresh.stars_.resize(static_cast<std::size_t>(n));
-  for (unsigned int t = 0; t < fresh.triangles_.size(); ++t)
-    for (int k = 0; k < 3; ++k) fresh.stars_[fresh.triangles_[t][k]].push_back(t);
+  fresh.stars_.registerTriangles(corners, 0);
   Vertices<T>::assign(fresh);
   triangles_.swap(fresh.triangles_);
   normals_ = fresh.normals_;
-  stars_.swap(fresh.stars_);
+  std::swap(stars_, fresh.stars_);
   return code;
 }
 
@@ -518,7 +614,7 @@ void TriMesh<T>::export2AsciiSTL(std::ostream& os) const {
   detail::writeShapeBody<T>(
       os, where,
       [&](ShapeTextWriter<T>& out) {
-        const auto triple = [&out](const char* head, const Vector<T>& v) {
+        const auto triple = [&out](const char* head, const T* v) {
           out.text(head);
           for (int k = 0; k < 3; ++k) {
             out.text(" ");
@@ -527,14 +623,15 @@ void TriMesh<T>::export2AsciiSTL(std::ostream& os) const {
           out.text("\n");
         };
         out.text(("solid " + name + "\n").c_str());
-        for (unsigned int t = 0; t < triangles_.size(); ++t) {
+        T normal[3];
+        for (unsigned int t = 0; t < getNumTriangles(); ++t) {
+          faceNormal(t, normal);
           // A zero component prints as 0, never as -0.
-          Vector<T> normal = faceNormal(t);
-          normal += T(0);
+          for (T& c : normal) c = ElementArithmetic<T>::add(c, T(0));
           triple("  facet normal", normal);
           out.text("    outer loop\n");
           for (int k = 0; k < 3; ++k)
-            triple("      vertex", (*this)[static_cast<int>(triangles_[t][k])]);
+            triple("      vertex", (*this)[static_cast<int>(corners(t)[k])].data());
           out.text("    endloop\n  endfacet\n");
         }
         out.text(("endsolid " + name + "\n").c_str());

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "geometry/rowblocks.h"
 #include "geometry/triangle.h"
+#include "geometry/trianglestars.h"
 #include "geometry/vertices.h"
 
 // A point list with triangles: triangle t names three vertices by their
@@ -33,6 +35,12 @@
 // double; the int mesh has no normals, areas, inside test or nearest point
 // (TypeError). Const members attach temporary views to the vertex server:
 // one thread at a time per mesh and its server.
+//
+// Storage. The triangles lie side by side, three vertex numbers each, in
+// blocks that never move (a triangle's Vector<unsigned int> is made, with
+// those of its block, when getTriangleIndexes first asks for it); the stars
+// are two flat arrays. Building, smoothing and exporting a mesh allocate
+// per block and per mesh, never per triangle.
 template <class T>
 class TriMesh : public Vertices<T> {
  public:
@@ -69,10 +77,12 @@ class TriMesh : public Vertices<T> {
   // changes) and registers them in the stars, which it sizes to the vertex
   // count; lists already there are kept.
   void setTriangles(const std::vector<Vector<unsigned int>>& triangles);
+  // The same from three vertex numbers per triangle, one after another.
+  void setTriangles(const std::vector<unsigned int>& corners);
   // Removes triangle i (later ones move down) and renumbers the stars.
   // ValueError "Wrong value for removing a Triangle" for i out of range.
   void removeTriangle(unsigned int i);
-  unsigned int getNumTriangles() const { return static_cast<unsigned int>(triangles_.size()); }
+  unsigned int getNumTriangles() const { return static_cast<unsigned int>(triangles_.rows()); }
   // The stored vertex numbers of triangle i (UsageError "Index out of
   // range").
   const Vector<unsigned int>& getTriangleIndexes(unsigned int i) const;
@@ -185,10 +195,15 @@ class TriMesh : public Vertices<T> {
   void requireValidTriangles(const char* where) const;
   // Refuses a space other than 3 when the mesh has vertices.
   void requireSpace3(const char* where) const;
-  // The unit normal of triangle t, as Triangle<T>::normal(true) forms it.
-  Vector<T> faceNormal(unsigned int t) const;
+  // The three vertex numbers of triangle t.
+  const unsigned int* corners(unsigned int t) const { return triangles_.row(static_cast<int>(t)); }
+  // The unit normal of triangle t into `normal` (3 elements), as
+  // Triangle<T>::normal(true) forms it, with its errors.
+  void faceNormal(unsigned int t, T* normal) const;
+  // neighbours(i) into `result`, whose storage is reused.
+  void neighboursInto(unsigned int i, std::vector<unsigned int>& result) const;
 
-  std::vector<Vector<unsigned int>> triangles_;
+  detail::RowBlocks<unsigned int> triangles_;
   Vertices<T> normals_;
-  std::vector<std::vector<unsigned int>> stars_;
+  TriangleStars stars_;
 };

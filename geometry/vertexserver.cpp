@@ -8,26 +8,47 @@
 #include "foundation/elementtypes.h"
 #include "foundation/valueerror.h"
 
+namespace {
+
+// Pages of at least 16 and at most 4096 vertices, about the growth step, so
+// that a server grown one vertex at a time allocates once every 16
+// vertices and a large step does not leave a large page mostly unused.
+int pageShift(int growth) {
+  int shift = 4;
+  while (shift < 12 && (1 << shift) < growth) ++shift;
+  return shift;
+}
+
+}  // namespace
+
 template <class T>
 VertexServer<T>::VertexServer(int space, int size, int capacity, int growth)
-    : space_(space), size_(size), growth_(growth < 1 ? size : growth), refs_(0) {
+    : space_(space),
+      size_(size),
+      growth_(growth < 1 ? size : growth),
+      refs_(0),
+      rows_(space, pageShift(growth_)) {
   // A capacity below the size would leave live indexes without a slot.
   setCapacity(capacity > 0 ? std::max(capacity, size) : size);
 }
 
 template <class T>
 VertexServer<T>::VertexServer(const VertexServer<T>& other)
-    : space_(0), size_(0), growth_(0), refs_(0) {
+    : space_(0), size_(0), growth_(0), refs_(0), rows_(0, pageShift(0)) {
   *this = other;
 }
 
 template <class T>
 VertexServer<T>& VertexServer<T>::operator=(const VertexServer<T>& other) {
   if (this == &other) return *this;
-  std::vector<std::unique_ptr<Vector<T>>> copies;
-  copies.reserve(other.slots_.size());
-  for (const auto& slot : other.slots_) copies.push_back(std::make_unique<Vector<T>>(*slot));
-  slots_.swap(copies);
+  std::unique_ptr<OtherVertices> others;
+  if (other.other_ != nullptr) {
+    others = std::make_unique<OtherVertices>();
+    for (const auto& [slot, vertex] : *other.other_)
+      others->emplace(slot, std::make_unique<Vector<T>>(*vertex));
+  }
+  rows_.copyFrom(other.rows_);
+  other_.swap(others);
   space_ = other.space_;
   size_ = other.size_;
   growth_ = other.growth_;
@@ -38,28 +59,50 @@ template <class T>
 VertexServer<T>::~VertexServer() = default;
 
 template <class T>
-std::unique_ptr<Vector<T>> VertexServer<T>::newVertex() const {
-  auto vertex = std::make_unique<Vector<T>>(static_cast<unsigned int>(space_));
-  vertex->setZeros();
-  return vertex;
+Vector<T>& VertexServer<T>::otherOrView(int i) const {
+  const auto found = other_->find(i);
+  return found != other_->end() ? *found->second : rows_.view(i);
+}
+
+template <class T>
+void VertexServer<T>::dropOthersFrom(int i) {
+  if (other_ == nullptr) return;
+  other_->erase(other_->lower_bound(i), other_->end());
+  if (other_->empty()) other_.reset();
+}
+
+template <class T>
+void VertexServer<T>::setVertex(int i, const Vector<T>& v) {
+  if (v.getSize() == space_) {
+    T* const row = rows_.row(i);
+    // v may be vertex i itself.
+    if (v.data() != row) std::copy_n(v.data(), space_, row);
+    if (other_ != nullptr && other_->erase(i) > 0 && other_->empty()) other_.reset();
+    return;
+  }
+  auto own = std::make_unique<Vector<T>>(v);
+  if (other_ == nullptr) other_ = std::make_unique<OtherVertices>();
+  (*other_)[i] = std::move(own);
+}
+
+template <class T>
+void VertexServer<T>::setVertex(int i, const VertexServer<T>& from, int j) {
+  if (from.other_ == nullptr && from.space_ == space_ && other_ == nullptr) {
+    const T* const source = from.rows_.row(j);
+    T* const target = rows_.row(i);
+    if (source != target) std::copy_n(source, space_, target);
+    return;
+  }
+  setVertex(i, from[j]);
 }
 
 template <class T>
 void VertexServer<T>::setCapacity(int n) {
   if (n < 0) throw std::bad_alloc();
-  const int c = getCapacity();
-  if (n == c) return;
-  if (n > c) {
-    std::vector<std::unique_ptr<Vector<T>>> fresh;
-    fresh.reserve(static_cast<std::size_t>(n - c));
-    for (int i = c; i < n; ++i) fresh.push_back(newVertex());
-    slots_.reserve(static_cast<std::size_t>(n));
-    for (auto& vertex : fresh) slots_.push_back(std::move(vertex));
-  } else {
-    slots_.resize(static_cast<std::size_t>(n));
-    slots_.shrink_to_fit();
-    size_ = std::min(size_, n);
-  }
+  if (n == getCapacity()) return;
+  rows_.resize(n);
+  dropOthersFrom(n);
+  size_ = std::min(size_, n);
 }
 
 template <class T>
@@ -82,13 +125,13 @@ void VertexServer<T>::append(const VertexServer<T>& other) {
   const int s = size_;
   const int m = other.size_;
   setSize(s + m);
-  for (int i = 0; i < m; ++i) *slots_[s + i] = *other.slots_[i];
+  for (int i = 0; i < m; ++i) setVertex(s + i, other, i);
 }
 
 template <class T>
 void VertexServer<T>::clear() {
-  slots_.clear();
-  slots_.shrink_to_fit();
+  rows_.resize(0);
+  other_.reset();
   size_ = 0;
 }
 
@@ -109,7 +152,7 @@ void VertexServer<T>::print(const std::string& title, std::ostream& os) const {
   os << "  growth   = " << growth_ << std::endl;
   for (int i = 0; i < size_; ++i) {
     os << "    " << i << ": ";
-    slots_[i]->print("", os);
+    (*this)[i].print("", os);
   }
 }
 

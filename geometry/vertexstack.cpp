@@ -197,7 +197,8 @@ void VertexStack<T>::detach() {
   VertexServer<T>& server = *holder.getServer();
   int k = 0;
   for (const auto& level : levels_)
-    for (int j = 0; j < level->getNumVertices(); ++j) server[k++] = (*level)[j];
+    for (int j = 0; j < level->getNumVertices(); ++j)
+      server.setVertex(k++, *level->getServer(), level->getIndex(j));
   k = 0;
   for (auto& level : levels_) {
     level->setServer(server);
@@ -283,7 +284,7 @@ int VertexStack<T>::read(std::istream& is) {
   VertexServer<T>& server = *holder.getServer();
   server.setGrowth(growth);
   for (long long i = 0; i < n; ++i)
-    std::copy_n(coordinates.begin() + i * space, space, server[static_cast<int>(i)].data());
+    std::copy_n(coordinates.begin() + i * space, space, server.coordinates(static_cast<int>(i)));
 
   std::vector<std::unique_ptr<Vertices<T>>> levels;
   levels.reserve(counts.size());

@@ -178,7 +178,8 @@ int Vertices<T>::read(std::istream& is) {
   VertexClient<T> holder(space, n, n, n);
   VertexServer<T>& server = *holder.getServer();
   for (int i = 0; i < n; ++i)
-    std::copy_n(coordinates.begin() + static_cast<long long>(i) * space, space, server[i].data());
+    std::copy_n(coordinates.begin() + static_cast<long long>(i) * space, space,
+                server.coordinates(i));
   std::vector<int> entries(static_cast<std::size_t>(n));
   std::iota(entries.begin(), entries.end(), 0);
   this->setServer(server);
@@ -258,11 +259,14 @@ void Vertices<T>::removeOutside(int i, int j) {
 
 template <class T>
 void Vertices<T>::addPoint(int position, const Vector<T>& p) {
-  indexes_.reserve(indexes_.size() + 1);
+  // Room first, so that nothing fails once the server has grown; doubling
+  // it keeps appending n vertices one by one linear.
+  if (indexes_.size() == indexes_.capacity())
+    indexes_.reserve(std::max<std::size_t>(2 * indexes_.capacity(), 16));
   VertexServer<T>& server = *this->getServer();
   const int s = server.getSize();
   server.setSize(s + 1);
-  server[s] = p;
+  server.setVertex(s, p);
   indexes_.insert(indexes_.begin() + position, s);
 }
 
@@ -312,7 +316,7 @@ void Vertices<T>::append(const Vertices<T>& other) {
   const int s = server.getSize();
   server.setSize(s + k);
   for (int j = 0; j < k; ++j) {
-    server[s + j] = other[j];
+    server.setVertex(s + j, *other.getServer(), added[static_cast<std::size_t>(j)]);
     indexes_.push_back(s + j);
   }
 }

@@ -109,6 +109,10 @@ class Vertices : public Shape<T> {
   const Vector<T>& operator[](int i) const { return (*this->getServer())[indexes_[i]]; }
   Vector<T>& vertex(int i) { return (*this)[i]; }
   const Vector<T>& vertex(int i) const { return (*this)[i]; }
+  // The coordinates of vertex i, read or written without making the
+  // server's vector of that vertex (VertexServer<T>::coordinates).
+  T* coordinates(int i) { return this->getServer()->coordinates(indexes_[i]); }
+  const T* coordinates(int i) const { return this->getServer()->coordinates(indexes_[i]); }
 
   // --- Order and removal (the server is never touched) ---
 
@@ -130,7 +134,9 @@ class Vertices : public Shape<T> {
 
   // Adds one new server vertex (a copy of p, with p's size) and names it
   // at the end, at the front or before position i (0 .. n). Other lists on
-  // the server keep their entries and see the server grow.
+  // the server keep their entries and see the server grow. The index list
+  // grows geometrically and the server by its growth steps without moving
+  // a vertex, so appending n vertices one by one takes O(n).
   void append(const Vector<T>& p);
   void prepend(const Vector<T>& p);
   void insert(int i, const Vector<T>& p);

@@ -13,8 +13,9 @@
 template <class T>
 class PixelMatrix;
 
-// The byte of a 24- or 32-bit pixel. Stored as a plain int.
-enum ImageChannel { ChannelRed = 0, ChannelGreen = 1, ChannelBlue = 2, ChannelFourth = 3 };
+// The byte of a 24- or 32-bit pixel. Stored as a plain int; the fixed
+// underlying type makes any int a value that the checks can refuse.
+enum ImageChannel : int { ChannelRed = 0, ChannelGreen = 1, ChannelBlue = 2, ChannelFourth = 3 };
 
 // What the pixels of an image hold. Stored as a plain int; an image never
 // returns ContentUndefined (the stack does, for no sections).

@@ -37,9 +37,9 @@ T LinearInterpolation<T>::eval(float x1, float x2, const PixelMatrix<T>& m) cons
       m, x1, x2, "T LinearInterpolation<T>::eval(float, float, const PixelMatrix<T>&) const");
   int i, j;
   T a, b;
-  const bool inside = interiorIndex(this->clamped(x1, m.getSize1()), m.getSize1(), i, a) &
-                      interiorIndex(this->clamped(x2, m.getSize2()), m.getSize2(), j, b);
-  if (!inside) return NearestInterpolation<T>().eval(x1, x2, m);
+  const bool inside1 = interiorIndex(this->clamped(x1, m.getSize1()), m.getSize1(), i, a);
+  const bool inside2 = interiorIndex(this->clamped(x2, m.getSize2()), m.getSize2(), j, b);
+  if (!(inside1 && inside2)) return NearestInterpolation<T>().eval(x1, x2, m);
   const T s0 = between(m[i][j], m[i + 1][j], a);
   const T s1 = between(m[i][j + 1], m[i + 1][j + 1], a);
   return between(s0, s1, b);
@@ -52,10 +52,10 @@ T LinearInterpolation<T>::eval(float x1, float x2, float x3, const VoxelMatrix<T
       "T LinearInterpolation<T>::eval(float, float, float, const VoxelMatrix<T>&) const");
   int i, j, k;
   T a, b, c;
-  const bool inside = interiorIndex(this->clamped(x1, v.getSize1()), v.getSize1(), i, a) &
-                      interiorIndex(this->clamped(x2, v.getSize2()), v.getSize2(), j, b) &
-                      interiorIndex(this->clamped(x3, v.getSize3()), v.getSize3(), k, c);
-  if (!inside) return NearestInterpolation<T>().eval(x1, x2, x3, v);
+  const bool inside1 = interiorIndex(this->clamped(x1, v.getSize1()), v.getSize1(), i, a);
+  const bool inside2 = interiorIndex(this->clamped(x2, v.getSize2()), v.getSize2(), j, b);
+  const bool inside3 = interiorIndex(this->clamped(x3, v.getSize3()), v.getSize3(), k, c);
+  if (!(inside1 && inside2 && inside3)) return NearestInterpolation<T>().eval(x1, x2, x3, v);
   const auto plane = [&](int p) {
     const T s0 = between(v(i, j, p), v(i + 1, j, p), a);
     const T s1 = between(v(i, j + 1, p), v(i + 1, j + 1, p), a);

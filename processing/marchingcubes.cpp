@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "foundation/elementtypes.h"
@@ -71,6 +72,26 @@ long double tieTolerance(Value<T> a, Value<T> b, Value<T> c, Value<T> d) {
   const long double ac = static_cast<long double>((a * c).v);
   const long double bd = static_cast<long double>((b * d).v);
   return static_cast<long double>(FLT_EPSILON) * (std::abs(ac) + std::abs(bd));
+}
+
+// Whether the n values are all finite: the exponent bits tested whole rows
+// at a time for float and double.
+template <class T>
+bool allFinite(const T* values, int n) {
+  if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+    using Bits = std::conditional_t<std::is_same_v<T, float>, std::uint32_t, std::uint64_t>;
+    constexpr Bits exponent =
+        std::is_same_v<T, float> ? Bits(0x7f800000u) : Bits(0x7ff0000000000000ull);
+    Bits infinite = 0;
+    for (int j = 0; j < n; ++j) {
+      Bits bits;
+      std::memcpy(&bits, values + j, sizeof bits);
+      infinite |= static_cast<Bits>((bits & exponent) == exponent);
+    }
+    return infinite == 0;
+  } else {
+    return std::all_of(values, values + n, [](T x) { return std::isfinite(x); });
+  }
 }
 
 // The offsets of the corners 0 .. 7 from the cell's lowest corner.
@@ -252,67 +273,125 @@ int MarchingCubes<T>::forIdx(int i, int j, int k, int axis) const {
 }
 
 template <class T>
-void MarchingCubes<T>::layerValues(T isoValue, int i, std::vector<T>& values) const {
+void MarchingCubes<T>::layerValues(T isoValue, int i, Layer& layer) const {
   const int s1 = volume_->getSize1();
   const int s2 = volume_->getSize2();
   const int s3 = volume_->getSize3();
   const int start = closedSurface_ ? -1 : 0;
   const std::size_t columns = closedSurface_ ? s2 + 2 : s2;
   const std::size_t planes = closedSurface_ ? s3 + 2 : s3;
-  values.assign(columns * planes, T(-1));
-  if (i < 0 || i >= s1) return;
-  const Value<T> iso{isoValue};
-  for (int k = 0; k < s3; ++k) {
-    const T* row = (*volume_)[k][i].data();
-    T* out = values.data() + static_cast<std::size_t>(k - start);
-    for (int j = 0; j < s2; ++j)
-      out[static_cast<std::size_t>(j - start) * planes] = (Value<T>{row[j]} - iso).v;
+  std::vector<T>& values = layer.values;
+  layer.finite = true;
+  if (i < 0 || i >= s1) {
+    values.assign(columns * planes, T(-1));
+  } else {
+    // The samples fill every point but the closed mode's outer layer.
+    values.resize(columns * planes);
+    if (closedSurface_) {
+      std::fill_n(values.begin(), planes, T(-1));
+      std::fill_n(values.end() - static_cast<std::ptrdiff_t>(planes), planes, T(-1));
+      for (std::size_t column = 1; column + 1 < columns; ++column) {
+        values[column * planes] = T(-1);
+        values[column * planes + planes - 1] = T(-1);
+      }
+    }
+    const Value<T> iso{isoValue};
+    // Row i of a band of planes at a time, so that the transposed writes
+    // fill whole cache lines.
+    constexpr int kBand = 16;
+    for (int k0 = 0; k0 < s3; k0 += kBand) {
+      const int band = std::min(kBand, s3 - k0);
+      const T* rows[kBand];
+      // The rows of a layer lie a plane apart, beyond what the processor
+      // foresees: those of the next band are fetched while this one is read.
+      for (int k = k0 + kBand; k < std::min(s3, k0 + 2 * kBand); ++k) {
+        const char* ahead = reinterpret_cast<const char*>((*volume_)[k][i].data());
+        for (std::size_t byte = 0; byte < s2 * sizeof(T); byte += 64)
+          __builtin_prefetch(ahead + byte);
+      }
+      for (int q = 0; q < band; ++q) {
+        rows[q] = (*volume_)[k0 + q][i].data();
+        if constexpr (!std::is_integral_v<T>) layer.finite = layer.finite && allFinite(rows[q], s2);
+      }
+      for (int j = 0; j < s2; ++j) {
+        T* out = values.data() + static_cast<std::size_t>(j - start) * planes +
+                 static_cast<std::size_t>(k0 - start);
+        for (int q = 0; q < band; ++q) out[q] = (Value<T>{rows[q][j]} - iso).v;
+      }
+    }
   }
+  const std::size_t count = values.size();
+  layer.classes.resize(count + 1);
+  const T* const v = values.data();
+  unsigned char* const classes = layer.classes.data();
+  for (std::size_t n = 0; n < count; ++n)
+    classes[n] = static_cast<unsigned char>((v[n] >= T(0)) | ((v[n] < T(0)) << 1));
+  classes[count] = 0;
 }
+
+namespace {
+
+// Calls visit(n) for every n below count whose flags[n] is not 0, in order,
+// passing over eight flags at a time where all are 0.
+template <class Visit>
+void forEachFlagged(const unsigned char* flags, std::size_t count, Visit visit) {
+  std::size_t n = 0;
+  for (; n + 8 <= count; n += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, flags + n, 8);
+    if (word == 0) continue;
+    for (std::size_t m = n; m < n + 8; ++m)
+      if (flags[m] != 0) visit(m);
+  }
+  for (; n < count; ++n)
+    if (flags[n] != 0) visit(n);
+}
+
+// Whether two classes lie on opposite sides of the iso value, as a bit.
+inline unsigned char opposite(unsigned char a, unsigned char b) {
+  return static_cast<unsigned char>(((a & b >> 1) | (a >> 1 & b)) & 1);
+}
+
+}  // namespace
 
 template <class T>
 template <class Found>
-void MarchingCubes<T>::crossLayer(int i, const std::vector<T>& here, const std::vector<T>& next,
-                                  Found found) const {
+void MarchingCubes<T>::crossLayer(int i, const Layer& here, const Layer& next, Found found) const {
   // The half cubes of fillHalfCubeClosedSurface and fillHalfCubeOpenSurface
   // from the layer values; in open mode a neighbour past the end repeats
-  // the point's own value, so no crossing is found toward it.
+  // the point's own value, so no crossing is found toward it. The axes that
+  // cross are found for a whole column of points at once, from the classes.
   const int sizes[3] = {volume_->getSize1(), volume_->getSize2(), volume_->getSize3()};
   const bool closed = closedSurface_;
   const int start = closed ? -1 : 0;
   const std::size_t planes = closed ? sizes[2] + 2 : sizes[2];
+  const std::size_t points = static_cast<std::size_t>(sizes[2] - start);
+  std::vector<unsigned char> crossingList(points);
+  unsigned char* const crossings = crossingList.data();
   for (int j = start; j < sizes[1]; ++j) {
-    const T* d = here.data() + static_cast<std::size_t>(j - start) * planes;
-    const T* dNext = next.data() + static_cast<std::size_t>(j - start) * planes;
+    const std::size_t row = static_cast<std::size_t>(j - start) * planes;
+    const T* d = here.values.data() + row;
+    const T* dNext = next.values.data() + row;
     const T* dColumn = d + planes;
-    const bool lastRow = i == sizes[0] - 1;
-    const bool lastColumn = j == sizes[1] - 1;
-    for (int k = start; k < sizes[2]; ++k) {
-      const std::size_t n = static_cast<std::size_t>(k - start);
+    const unsigned char* c = here.classes.data() + row;
+    const unsigned char* cNext = next.classes.data() + row;
+    const unsigned char* cColumn = c + planes;
+    const bool first = closed || i != sizes[0] - 1;
+    const bool second = closed || j != sizes[1] - 1;
+    for (std::size_t n = 0; n < points; ++n)
+      crossings[n] = static_cast<unsigned char>((first ? opposite(c[n], cNext[n]) : 0) |
+                                                (second ? opposite(c[n], cColumn[n]) : 0) << 1 |
+                                                opposite(c[n], c[n + 1]) << 2);
+    if (!closed && points > 0) crossings[points - 1] &= 3;
+    forEachFlagged(crossings, points, [&](std::size_t n) {
+      const int k = start + static_cast<int>(n);
       const T d0 = d[n];
-      T d1[3];
-      if (closed) {
-        d1[0] = dNext[n];
-        d1[1] = dColumn[n];
-        d1[2] = d[n + 1];
-      } else {
-        d1[0] = lastRow ? d0 : dNext[n];
-        d1[1] = lastColumn ? d0 : dColumn[n];
-        d1[2] = k == sizes[2] - 1 ? d0 : d[n + 1];
-      }
-      // A crossing where one end is at or above the iso value and the other
-      // below; NaN is neither, so never a crossing.
       const bool above = d0 >= T(0);
-      const bool below = d0 < T(0);
-      unsigned int crossings = 0;
-      for (int a = 0; a < 3; ++a)
-        if ((above && d1[a] < T(0)) || (below && d1[a] >= T(0))) crossings |= 1u << a;
-      if (crossings == 0) continue;
       const int point[3] = {i, j, k};
       for (int a = 0; a < 3; ++a) {
-        if (!(crossings & (1u << a))) continue;
+        if (!(crossings[n] & (1u << a))) continue;
         const Value<T> v0{d0};
-        const Value<T> v1{d1[a]};
+        const Value<T> v1{a == 0 ? dNext[n] : a == 1 ? dColumn[n] : d[n + 1]};
         const int p = point[a];
         float along;
         if (above) {
@@ -325,7 +404,7 @@ void MarchingCubes<T>::crossLayer(int i, const std::vector<T>& here, const std::
         }
         found(a, j, k, along);
       }
-    }
+    });
   }
 }
 
@@ -341,12 +420,12 @@ void MarchingCubes<T>::computeVertices(T isoValue, Vertices<float>& xVertices,
                          zVertices.getNumVertices()};
   std::vector<float> found[3];
   const int last[3] = {volume_->getSize1() - 1, volume_->getSize2() - 1, volume_->getSize3() - 1};
-  std::vector<T> here;
-  std::vector<T> next;
+  Layer here;
+  Layer next;
   const int start = closedSurface_ ? -1 : 0;
   if (last[0] >= 0 && last[1] >= 0 && last[2] >= 0) layerValues(isoValue, start, next);
   for (int i = start; i <= last[0] && last[1] >= 0 && last[2] >= 0; ++i) {
-    here.swap(next);
+    std::swap(here, next);
     layerValues(isoValue, i + 1, next);
     crossLayer(i, here, next, [&](int a, int j, int k, float along) {
       const int point[3] = {i, j, k};
@@ -664,17 +743,14 @@ typename MarchingCubes<T>::Surface MarchingCubes<T>::extract(const VoxelMatrix<T
   edgeCounts(s1, s2, s3, closedSurface);
   // No sample, no surface; a volume whose header alone was read holds none.
   if (s1 <= 0 || s2 <= 0 || s3 <= 0 || static_cast<int>(volume.heldPlanes()) < s3) return surface;
-  if constexpr (!std::is_integral_v<T>) {
-    // A NaN is neither above nor below (no edge vertex where a cell expects
-    // one) and an infinity interpolates to NaN coordinates.
-    for (int k = 0; k < s3; ++k)
-      for (int i = 0; i < s1; ++i) {
-        const T* row = volume[k][i].data();
-        for (int j = 0; j < s2; ++j)
-          if (!std::isfinite(row[j]))
-            throwError<ValueError>(where, "The volume holds a value that is not finite.");
-      }
-  }
+  // A NaN is neither above nor below (no edge vertex where a cell expects
+  // one) and an infinity interpolates to NaN coordinates: the layers find
+  // them as they read the samples, and nothing is returned.
+  const auto requireFinite = [&](const Layer& layer) {
+    if (layer.finite) return;
+    impossibleCells_ = 0;
+    throwError<ValueError>(where, "The volume holds a value that is not finite.");
+  };
 
   // The pass over the lattice and the pass over the cells run layer by
   // layer along the first axis: the cells of slab i are visited as soon as
@@ -722,8 +798,10 @@ typename MarchingCubes<T>::Surface MarchingCubes<T>::extract(const VoxelMatrix<T
   };
 
   // The cells of slab c, from the buffers of layers c (lower) and c + 1.
+  std::vector<unsigned char> caseIndexes(layerSize);
+  std::vector<unsigned char> mixed(layerSize);
   const auto visitSlab = [&](int c, std::vector<int>(&lower)[3], std::vector<int>(&upper)[3],
-                             const std::vector<T>& low, const std::vector<T>& high) {
+                             const Layer& low, const Layer& high) {
     const auto number = [&](int code) {
       const EdgeStart& e = kEdgeStart[code];
       return (e.di ? upper : lower)[e.axis][slot(j_ + e.dj, k_ + e.dk)];
@@ -761,39 +839,54 @@ typename MarchingCubes<T>::Surface MarchingCubes<T>::extract(const VoxelMatrix<T
     };
 
     // The corners of fillCube from the values of layers c and c + 1; only
-    // cells with both signs reach the tables.
+    // cells with both signs reach the tables. The case indexes of a whole
+    // column of cells are formed at once from the classes.
     const int end2 = closedSurface ? s2 : s2 - 1;
     const int end3 = closedSurface ? s3 : s3 - 1;
+    const std::size_t cells = static_cast<std::size_t>(end3 - start);
     for (int j = start; j < end2; ++j) {
-      const T* v0 = low.data() + static_cast<std::size_t>(j - start) * points3;
-      const T* v1 = high.data() + static_cast<std::size_t>(j - start) * points3;
+      const std::size_t row = static_cast<std::size_t>(j - start) * points3;
+      const T* v0 = low.values.data() + row;
+      const T* v1 = high.values.data() + row;
       const T* v2 = v1 + points3;
       const T* v3 = v0 + points3;
-      for (int k = start; k < end3; ++k) {
-        const std::size_t n = static_cast<std::size_t>(k - start);
+      const unsigned char* a0 = low.classes.data() + row;
+      const unsigned char* a1 = high.classes.data() + row;
+      const unsigned char* a2 = a1 + points3;
+      const unsigned char* a3 = a0 + points3;
+      unsigned char* const indexes = caseIndexes.data();
+      unsigned char* const mixedCells = mixed.data();
+      for (std::size_t n = 0; n < cells; ++n) {
+        // Bit 0 of a class: at or above the iso value.
+        const unsigned int index = (a0[n] & 1u) | (a1[n] & 1u) << 1 | (a2[n] & 1u) << 2 |
+                                   (a3[n] & 1u) << 3 | (a0[n + 1] & 1u) << 4 |
+                                   (a1[n + 1] & 1u) << 5 | (a2[n + 1] & 1u) << 6 |
+                                   (a3[n + 1] & 1u) << 7;
+        indexes[n] = static_cast<unsigned char>(index);
+        mixedCells[n] = static_cast<unsigned char>(index != 0 && index != 255);
+      }
+      forEachFlagged(mixedCells, cells, [&](std::size_t n) {
         const T corners[8] = {v0[n],     v1[n],     v2[n],     v3[n],
                               v0[n + 1], v1[n + 1], v2[n + 1], v3[n + 1]};
-        unsigned int caseIndex = 0;
-        for (int p = 0; p < 8; ++p)
-          if (corners[p] >= T(0)) caseIndex |= 1u << p;
-        if (caseIndex == 0 || caseIndex == 255) continue;
         std::copy(corners, corners + 8, cube.begin());
-        setPosition(c, j, k);
-        dispatch(static_cast<unsigned char>(caseIndex), cube, emit, makeInside);
-      }
+        setPosition(c, j, start + static_cast<int>(n));
+        dispatch(indexes[n], cube, emit, makeInside);
+      });
     }
   };
 
   // Corner values of layers i - 1, i and i + 1.
-  std::vector<T> previous;
-  std::vector<T> here;
-  std::vector<T> next;
+  Layer previous;
+  Layer here;
+  Layer next;
   layerValues(isoValue, start, next);
+  requireFinite(next);
   int current = 0;
   for (int i = start; i < s1; ++i) {
-    previous.swap(here);
-    here.swap(next);
+    std::swap(previous, here);
+    std::swap(here, next);
     layerValues(isoValue, i + 1, next);
+    requireFinite(next);
     std::vector<int>(&layer)[3] = layers[current];
     crossLayer(i, here, next, [&](int a, int j, int k, float along) {
       const int point[3] = {i, j, k};
@@ -860,17 +953,11 @@ TriMesh<float> MarchingCubes<T>::buildMesh(const VoxelMatrix<T>& volume, T isoVa
         "The volume is too large for iso-surface extraction.");
   // The mesh takes the vertex list's server whole.
   Vertices<float> vertices(3, static_cast<int>(count), 0, 0);
-  for (std::size_t v = 0; v < count; ++v) {
-    Vector<float>& p = vertices[static_cast<int>(v)];
-    for (int c = 0; c < 3; ++c) p[c] = surface.vertices[3 * v + c];
-  }
+  for (std::size_t v = 0; v < count; ++v)
+    std::copy_n(surface.vertices.begin() + static_cast<std::ptrdiff_t>(3 * v), 3,
+                vertices.coordinates(static_cast<int>(v)));
   TriMesh<float> mesh(vertices);
-  std::vector<Vector<unsigned int>> triangles;
-  triangles.reserve(surface.triangles.size() / 3);
-  for (std::size_t t = 0; t < surface.triangles.size(); t += 3)
-    triangles.push_back(Vector<unsigned int>{surface.triangles[t], surface.triangles[t + 1],
-                                             surface.triangles[t + 2]});
-  mesh.setTriangles(triangles);
+  mesh.setTriangles(surface.triangles);
   mesh.computeNormals();
   return mesh;
 }

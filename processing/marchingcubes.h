@@ -161,16 +161,27 @@ class MarchingCubes {
   // The extraction of buildMesh without the mesh.
   Surface extract(const VoxelMatrix<T>& volume, T isoValue, bool closedSurface);
 
-  // The corner values of the lattice points of layer i (first index i),
-  // column by column, planes contiguous, from the first lattice column and
-  // plane (-1 in closed mode): the sample minus the iso value, or -1 outside
-  // the volume. Also for the virtual layers -1 and size1.
-  void layerValues(T isoValue, int i, std::vector<T>& values) const;
+  // The lattice points of one layer (first index fixed), column by column,
+  // planes contiguous, from the first lattice column and plane (-1 in
+  // closed mode): each point's corner value, and its class as a bit set
+  // (1: at or above the iso value, 2: below; NaN is neither), with room for
+  // one more class past the end so that whole rows can be compared with
+  // their shifted selves.
+  struct Layer {
+    std::vector<T> values;
+    std::vector<unsigned char> classes;
+    // Whether every sample read was finite.
+    bool finite = true;
+  };
+  // Layer i: the sample minus the iso value, or -1 outside the volume;
+  // also for the virtual layers -1 and size1. Notes whether the samples
+  // were finite.
+  void layerValues(T isoValue, int i, Layer& layer) const;
   // The crossings on the edges that start at the lattice points of layer i,
   // from its values and those of layer i + 1, in (column, plane) order:
   // found(axis, j, k, coordinate along the axis) for each.
   template <class Found>
-  void crossLayer(int i, const std::vector<T>& here, const std::vector<T>& next, Found found) const;
+  void crossLayer(int i, const Layer& here, const Layer& next, Found found) const;
   // The table rows of the current cell: emit(row, n, insideVertex) for each,
   // inside() making the inside vertex where a row needs one.
   template <class Emit, class Inside>

@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
-# fuzz.sh [seconds]: builds the libFuzzer targets of fuzz/ with clang in
-# build/fuzz and runs each for the given number of seconds (default 5),
-# starting from seeds made here with the TIFF tools, from the stack
-# descriptions of tests/data and from the corpus that earlier runs kept in
-# build/fuzz/corpus. Exits non-zero on a finding; the crashing input is left
-# in build/fuzz/findings.
+# fuzz.sh [seconds]: builds the libFuzzer targets of fuzz/ in the sanitizer
+# build (build/asan, configured as ./test.sh does) and runs each for the
+# given number of seconds (default 5), starting from seeds made here with
+# the TIFF tools, from the stack descriptions of tests/data and from the
+# corpus that earlier runs kept in build/asan/fuzz/corpus. Exits non-zero on
+# a finding; the crashing input is left in build/asan/fuzz/findings.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-5}
-build="$root/build/fuzz"
+targets=(imagefile_fuzz voxelfile_fuzz stackfile_fuzz)
 
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=true
-cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" --parallel "${VELDRA_JOBS:-$(nproc)}"
+"$root/scripts/configure.sh" --sanitizer >/dev/null
+cmake --build "$root/build/asan" --target "${targets[@]}" --parallel "${VELDRA_JOBS:-$(nproc)}"
+build="$root/build/asan/fuzz"
 
 seeds="$build/seeds"
 rm -rf "$seeds"
@@ -37,7 +38,7 @@ tiffmedian -C 16 "$seeds/image/rgb.tif" "$seeds/image/palette.tif"
 cp "$root"/tests/data/stack/*.sdf "$seeds/stack/"
 
 status=0
-for target in imagefile_fuzz voxelfile_fuzz stackfile_fuzz; do
+for target in "${targets[@]}"; do
   kind=${target%%file_fuzz}
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"

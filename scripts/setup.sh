@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libqt6opengl6-dev libglu1-mesa-dev
   libtiff-dev libfftw3-dev
   libtiff-tools strace
-  clang libclang-rt-dev
+  clang libclang-rt-dev lld
   xvfb xauth libgl1-mesa-dri ffmpeg
   locales
 )

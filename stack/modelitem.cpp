@@ -26,7 +26,8 @@ Wide squaredDistance(const Vector<int>& p, const Vector<int>& q) {
 // twice when v does).
 Vertices<int> privateCopy(const Vertices<int>& v) {
   Vertices<int> copy(2, v.getNumVertices(), 0, 20);
-  for (int k = 0; k < v.getNumVertices(); ++k) copy[k] = v[k];
+  VertexServer<int>& server = *copy.getServer();
+  for (int k = 0; k < v.getNumVertices(); ++k) server.setVertex(k, *v.getServer(), v.getIndex(k));
   return copy;
 }
 
@@ -217,8 +218,8 @@ Wide shoelaceSum(const Vertices<int>& v) {
   if (n < 3) return 0;
   Wide sum = 0;
   for (int k = 0; k < n; ++k) {
-    const Vector<int>& previous = v[k == 0 ? n - 1 : k - 1];
-    const Vector<int>& current = v[k];
+    const int* previous = v.coordinates(k == 0 ? n - 1 : k - 1);
+    const int* current = v.coordinates(k);
     sum += Wide(previous[0]) * current[1] - Wide(previous[1]) * current[0];
   }
   return sum;

@@ -486,7 +486,7 @@ void StackReader::inputModelItemData(const Tokens& tokens, StackIOContext& conte
   else
     scratch.setSize(n, true);
   for (int k = 0; k < n; ++k) {
-    Vector<int>& vertex = scratch[k];
+    int* const vertex = scratch.coordinates(k);
     vertexArgument(tokens[k + 1], vertex[0], vertex[1]);
   }
   item.setVertices(scratch);

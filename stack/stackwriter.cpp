@@ -150,7 +150,8 @@ void writeVertices(const Vertices<int>& vertices, std::string& buffer, std::ostr
   buffer += '\n';
   const int n = vertices.getNumVertices();
   for (int j = 0; j < n; ++j) {
-    const Vector<int>& v = vertices[j];
+    // Read without making vertex vectors: saving adds no memory to a stack.
+    const int* v = vertices.coordinates(j);
     buffer += ' ';
     detail::appendInteger(buffer, v[0]);
     buffer += ',';

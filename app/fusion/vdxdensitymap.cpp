@@ -17,6 +17,16 @@ VDXDensityMap::~VDXDensityMap() {
   for (View& view : owned_) view.painter.reset();
 }
 
+void VDXDensityMap::setVoxelMatrix(const VoxelMatrix<float>& matrix) {
+  matrix_ = matrix;
+  range_.reset();
+}
+
+const Vector<float>& VDXDensityMap::getDensityRange() const {
+  if (!range_) range_ = matrix_.range();
+  return *range_;
+}
+
 void VDXDensityMap::forgetShapes() {
   config_.setShapes({});
   config_.setMaskShapes({});

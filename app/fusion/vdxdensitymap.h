@@ -4,6 +4,7 @@
 
 #include <QMetaType>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/fusion/vdxdensitymappingconfig.h"
@@ -27,7 +28,10 @@ class VDXDensityMap {
   VDXDensityMap& operator=(const VDXDensityMap&) = delete;
 
   const VoxelMatrix<float>& getVoxelMatrix() const { return matrix_; }
-  void setVoxelMatrix(const VoxelMatrix<float>& matrix) { matrix_ = matrix; }
+  void setVoxelMatrix(const VoxelMatrix<float>& matrix);
+  // The smallest and largest value, measured once per matrix; the
+  // matrix's SizeError "This matrix is empty." for an empty one.
+  const Vector<float>& getDensityRange() const;
   const VDXDensityMappingConfig& getConfig() const { return config_; }
   void setConfig(const VDXDensityMappingConfig& config) { config_ = config; }
   // The shapes and masks of the settings are no longer there.
@@ -46,6 +50,7 @@ class VDXDensityMap {
   struct View;
 
   VoxelMatrix<float> matrix_;
+  mutable std::optional<Vector<float>> range_;
   VDXDensityMappingConfig config_;
   std::vector<PainterGL<float>*> views_;
   std::vector<View> owned_;

@@ -217,7 +217,9 @@ std::unique_ptr<TriMesh<float>> VDXDensityMappingWidget::isoSurface(const VDXDen
     }
   }
   MarchingCubes<float> cubes;
-  auto mesh = std::make_unique<TriMesh<float>>(cubes.buildMesh(m, level, true));
+  // Built in place: a copy would duplicate every triangle and star of a
+  // mesh of millions of triangles.
+  std::unique_ptr<TriMesh<float>> mesh(new TriMesh<float>(cubes.buildMesh(m, level, true)));
   mesh->scale(step);
   mesh->translate(first);
   return mesh;
@@ -232,7 +234,7 @@ void VDXDensityMappingWidget::viewButtonClick() {
 
   VDXDensityMapViewDialog dialog(nullptr);
   dialog.setConfig(lastViewConfig_);
-  dialog.setDensityRange(matrix.range());
+  dialog.setDensityRange(map.getDensityRange());
   if (VDXPrompter::current().exec(dialog) != QDialog::Accepted) return;
   const VDXDensityMapViewConfig view = dialog.getConfig();
   lastViewConfig_ = view;

@@ -268,8 +268,10 @@ void VDXFusionWindowMediator::fusionComplete() {
   table_->resizeColumnsToContents();
   densityWidget_->setPainters(painters_);
   getCanvas()->updateBoundingBox();
-  getCanvas()->repaint();
+  // Enabled first: enabling the canvas after its repaint would ask for a
+  // second frame of the same picture.
   setStatusDisplaying();
+  getCanvas()->repaint();
 }
 
 void VDXFusionWindowMediator::addShape(const Shape<float>& shape, const std::string& stackName,

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "app/render/glcalls.h"
@@ -17,6 +19,45 @@ VoxelMatrixPainterGL<T>::VoxelMatrixPainterGL()
 template <class T>
 VoxelMatrixPainterGL<T>::~VoxelMatrixPainterGL() = default;
 
+namespace {
+
+// Whether voxels of an s1 x s2 x s3 matrix can be numbered in 32 bits.
+bool numberable(int s1, int s2, int s3) {
+  return std::uint64_t(std::max(s1, 0)) * std::uint64_t(std::max(s2, 0)) *
+             std::uint64_t(std::max(s3, 0)) <=
+         std::numeric_limits<std::uint32_t>::max();
+}
+
+// Points in GL_POINTS blocks of one size: a size is sent only when it
+// changes from the previous point's.
+class PointBlocks {
+ public:
+  explicit PointBlocks(GLCalls& gl) : gl_(gl), size_(std::numeric_limits<float>::quiet_NaN()) {}
+  ~PointBlocks() {
+    if (open_) gl_.end();
+  }
+  PointBlocks(const PointBlocks&) = delete;
+  PointBlocks& operator=(const PointBlocks&) = delete;
+
+  void add(float size, float x, float y, float z) {
+    if (size != size_) {
+      if (open_) gl_.end();
+      size_ = size;
+      gl_.pointSize(size);
+      gl_.begin(GL_POINTS);
+      open_ = true;
+    }
+    gl_.vertex(x, y, z);
+  }
+
+ private:
+  GLCalls& gl_;
+  bool open_ = false;
+  float size_;
+};
+
+}  // namespace
+
 template <class T>
 void VoxelMatrixPainterGL<T>::setVoxelMatrix(const VoxelMatrix<T>& matrix) {
   matrix_ = &matrix;
@@ -27,6 +68,20 @@ void VoxelMatrixPainterGL<T>::setVoxelMatrix(const VoxelMatrix<T>& matrix) {
         const T v = matrix(i, j, k);
         if (!std::isnan(v) && (std::isnan(largest_) || v > largest_)) largest_ = v;
       }
+  orderedVoxels_.clear();
+  const int s1 = matrix.getSize1(), s2 = matrix.getSize2(), s3 = matrix.getSize3();
+  if (!numberable(s1, s2, s3)) return;
+  std::vector<std::pair<T, std::uint32_t>> voxels;
+  std::uint32_t index = 0;
+  for (int i = 0; i < s1; ++i)
+    for (int j = 0; j < s2; ++j)
+      for (int k = 0; k < s3; ++k, ++index) {
+        const T v = matrix(i, j, k);
+        if (v > T(0)) voxels.emplace_back(v, index);
+      }
+  std::sort(voxels.begin(), voxels.end());
+  orderedVoxels_.reserve(voxels.size());
+  for (const auto& voxel : voxels) orderedVoxels_.push_back(voxel.second);
 }
 
 template <class T>
@@ -49,7 +104,7 @@ void VoxelMatrixPainterGL<T>::glDraw() const {
     return;
   const int s1 = matrix_->getSize1(), s2 = matrix_->getSize2(), s3 = matrix_->getSize3();
   if (s1 <= 0 || s2 <= 0 || s3 <= 0 || !(largest_ > T(0))) return;
-  const std::vector<float> x = positions(0, s1), y = positions(1, s2), z = positions(2, s3);
+  const std::vector<float> at[3] = {positions(0, s1), positions(1, s2), positions(2, s3)};
   const int counts[3] = {s1, s2, s3};
   T smallestCell = std::numeric_limits<T>::infinity();
   for (int a = 0; a < 3; ++a) smallestCell = std::min(smallestCell, box_.width(a) / T(counts[a]));
@@ -75,19 +130,30 @@ void VoxelMatrixPainterGL<T>::glDraw() const {
   const bool solids = attributes_.useVertexSymbol() &&
                       attributes_.getVertexSymbol() != VertexSymbolGL::None &&
                       attributes_.getVertexSymbol() != VertexSymbolGL::Dot;
-  // The solids are the vertices painter's, drawn at each voxel in turn.
-  VerticesPainterGL<float> solid;
-  ShapePainterAttributesGL solidAttributes;
   if (solids) {
-    solidAttributes.setVertexSymbol(attributes_.getVertexSymbol());
     gl.enable(GL_CULL_FACE);
     gl.cullFace(GL_BACK);
   }
-  bool open = false;
-  float size = std::numeric_limits<float>::quiet_NaN();
-  for (int i = 0; i < s1; ++i)
-    for (int j = 0; j < s2; ++j)
-      for (int k = 0; k < s3; ++k) {
+  if (solids || !numberable(s1, s2, s3))
+    glDrawEachVoxel(at, scale, solids);
+  else
+    glDrawPointsBySize(at, scale);
+  if (solids) gl.disable(GL_CULL_FACE);
+  if (colored) gl.disable(GL_COLOR_MATERIAL);
+}
+
+template <class T>
+void VoxelMatrixPainterGL<T>::glDrawEachVoxel(const std::vector<float> (&at)[3], T scale,
+                                              bool solids) const {
+  GLCalls& gl = GLCalls::current();
+  // The solids are the vertices painter's, drawn at each voxel in turn.
+  VerticesPainterGL<float> solid;
+  ShapePainterAttributesGL solidAttributes;
+  if (solids) solidAttributes.setVertexSymbol(attributes_.getVertexSymbol());
+  PointBlocks points(gl);
+  for (int i = 0; i < matrix_->getSize1(); ++i)
+    for (int j = 0; j < matrix_->getSize2(); ++j)
+      for (int k = 0; k < matrix_->getSize3(); ++k) {
         const T v = (*matrix_)(i, j, k);
         if (!(v > T(0))) continue;
         const auto voxelSize = static_cast<float>(scale * v / largest_);
@@ -95,23 +161,26 @@ void VoxelMatrixPainterGL<T>::glDraw() const {
           solidAttributes.setSymbolSize(voxelSize);
           solid.setAttributes(solidAttributes);
           gl.pushMatrix();
-          gl.translate(x[i], y[j], z[k]);
+          gl.translate(at[0][i], at[1][j], at[2][k]);
           solid.glDrawSymbol();
           gl.popMatrix();
           continue;
         }
-        if (voxelSize != size) {
-          if (open) gl.end();
-          size = voxelSize;
-          gl.pointSize(size);
-          gl.begin(GL_POINTS);
-          open = true;
-        }
-        gl.vertex(x[i], y[j], z[k]);
+        points.add(voxelSize, at[0][i], at[1][j], at[2][k]);
       }
-  if (open) gl.end();
-  if (solids) gl.disable(GL_CULL_FACE);
-  if (colored) gl.disable(GL_COLOR_MATERIAL);
+}
+
+template <class T>
+void VoxelMatrixPainterGL<T>::glDrawPointsBySize(const std::vector<float> (&at)[3],
+                                                 T scale) const {
+  const auto s2 = static_cast<std::uint32_t>(matrix_->getSize2());
+  const auto s3 = static_cast<std::uint32_t>(matrix_->getSize3());
+  PointBlocks points(GLCalls::current());
+  for (const std::uint32_t index : orderedVoxels_) {
+    const std::uint32_t k = index % s3, j = index / s3 % s2, i = index / s3 / s2;
+    const T v = (*matrix_)(static_cast<int>(i), static_cast<int>(j), static_cast<int>(k));
+    points.add(static_cast<float>(scale * v / largest_), at[0][i], at[1][j], at[2][k]);
+  }
 }
 
 #define VELDRA_INSTANTIATE(T) template class VoxelMatrixPainterGL<T>;

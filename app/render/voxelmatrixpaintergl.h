@@ -2,6 +2,7 @@
 // symbols, one per voxel, sized by the voxel's value.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "app/render/paintergl.h"
@@ -21,14 +22,22 @@
 //
 // Nothing is drawn without a matrix or a three-dimensional box, for an
 // empty matrix, or when vmax is not above 0 (NaN included); voxels of a
-// value not above 0, or NaN, are left out. The points are drawn in i, j, k
-// order (plane index innermost) in runs of one size: a point size is sent
-// only when it changes. The attributes' colour (with the transparency as
-// its alpha), shininess and line width are applied around the whole cloud;
-// the painter is always drawn in the canvas's opaque pass.
+// value not above 0, or NaN, are left out. The attributes' colour (with
+// the transparency as its alpha), shininess and line width are applied
+// around the whole cloud; the painter is always drawn in the canvas's
+// opaque pass.
+//
+// Points are drawn by increasing value, equal values in i, j, k order
+// (plane index innermost), so that each point size is sent once and its
+// points share one GL_POINTS block. The order cannot show: the opaque pass
+// blends nothing and every point of the cloud gets the same colour (one
+// colour, one current normal, a light at infinity), so the depth test
+// leaves the same picture whatever the order. Solid symbols, whose faces
+// are lit each its own way, are drawn voxel by voxel in i, j, k order.
 //
 // The matrix is referred to, not owned, and must not change while it is
-// set: its largest value is taken when it is set. GUI thread only.
+// set: its largest value and the drawing order are taken when it is set.
+// GUI thread only.
 template <class T>
 class VoxelMatrixPainterGL : public PainterGL<T> {
  public:
@@ -52,6 +61,10 @@ class VoxelMatrixPainterGL : public PainterGL<T> {
  private:
   // The coordinates of the voxels along axis a.
   std::vector<float> positions(int axis, int count) const;
+  // Every voxel in i, j, k order, the solids' way.
+  void glDrawEachVoxel(const std::vector<float> (&at)[3], T scale, bool solids) const;
+  // The points of orderedVoxels_ in blocks of one size.
+  void glDrawPointsBySize(const std::vector<float> (&at)[3], T scale) const;
 
   ShapePainterAttributesGL attributes_;
   const VoxelMatrix<T>* matrix_;
@@ -59,4 +72,8 @@ class VoxelMatrixPainterGL : public PainterGL<T> {
   bool nodes_;
   // The largest value of the matrix; NaN without matrix or voxel.
   T largest_;
+  // The linear indices (i-j-k order) of the voxels above 0, by increasing
+  // value and, for equal values, index; empty when the matrix has too many
+  // voxels to number in 32 bits (then every voxel is drawn in turn).
+  std::vector<std::uint32_t> orderedVoxels_;
 };

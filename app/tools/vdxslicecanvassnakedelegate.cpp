@@ -87,8 +87,11 @@ void VDXSliceCanvasSnakeDelegate::canvasPaintEvent() {
 void VDXSliceCanvasSnakeDelegate::runSnake(const PixelMatrix<float>& image,
                                            const Curve<float>& start, Curve<float>& result,
                                            int steps) {
-  snake_.setConfig(*config_, true);
+  // The image first: an adaptive run of the previous section changed the
+  // snake's alpha, so the settings recompute the edges, which must be
+  // this section's and not those of the image the last run borrowed.
   snake_.setPixelMatrix(image);
+  snake_.setConfig(*config_, true);
   snake_.setCurve(start);
   snake_.init();
   running_ = true;

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QTabletEvent>
 
+#include "app/core/vdxguiguard.h"
+
 bool VDXCanvasEventHandler::dispatch(QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -41,4 +43,17 @@ bool VDXCanvasEventHandler::dispatch(QEvent* event) {
     default:
       return false;
   }
+}
+
+bool VDXCanvasEventHandler::guardedDispatch(QWidget* canvas, QEvent* event) {
+  bool consumed = true;
+  VDXGuiGuard::run(canvas, [&] {
+    if (dispatch(event)) {
+      consumed = event->isAccepted();
+    } else {
+      event->ignore();
+      consumed = false;
+    }
+  });
+  return consumed;
 }

@@ -8,6 +8,7 @@ class QEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QTabletEvent;
+class QWidget;
 
 // Both generations of canvas tools (those of the OpenGL views and those of
 // the software-painted canvas) derive from it and give every handler its
@@ -19,6 +20,10 @@ class VDXCanvasEventHandler {
  protected:
   // Calls the handler of the event's kind; false for kinds without one.
   bool dispatch(QEvent* event);
+  // The dispatch behind the GUI guard, its Error box over the canvas: true
+  // when a handler took the event and accepted it; an event of a kind
+  // without a handler is ignored and left to the canvas.
+  bool guardedDispatch(QWidget* canvas, QEvent* event);
 
   virtual void mouseDoubleClickEvent(QMouseEvent* event) = 0;
   virtual void mousePressEvent(QMouseEvent* event) = 0;

@@ -7,7 +7,6 @@
 #include <QTabletEvent>
 #include <iostream>
 
-#include "app/core/vdxguiguard.h"
 #include "app/views/vdximagewidgetcanvas.h"
 #include "app/views/vdximagewidgetmediator.h"
 #include "foundation/exception.h"
@@ -53,16 +52,7 @@ void VDXImageWidgetMediatorDelegate::deactivate() {
 bool VDXImageWidgetMediatorDelegate::process(QEvent* event) { return eventFilter(canvas_, event); }
 
 bool VDXImageWidgetMediatorDelegate::eventFilter(QObject*, QEvent* event) {
-  bool consumed = true;
-  VDXGuiGuard::run(canvas_, [&] {
-    if (dispatch(event)) {
-      consumed = event->isAccepted();
-    } else {
-      event->ignore();
-      consumed = false;
-    }
-  });
-  return consumed;
+  return guardedDispatch(canvas_, event);
 }
 
 void VDXImageWidgetMediatorDelegate::applyBlockingRule(QEvent* event) const {

@@ -8,7 +8,6 @@
 #include <QPoint>
 #include <iostream>
 
-#include "app/core/vdxguiguard.h"
 #include "app/views/vdxpainter.h"
 #include "app/views/vdxsliceeditcanvas.h"
 
@@ -32,16 +31,7 @@ bool VDXSliceCanvasDelegate::eventFilter(QObject* watched, QEvent* event) {
               << "*** WARNING: unexpected receiver - returning immediately\n";
     return false;
   }
-  bool consumed = true;
-  VDXGuiGuard::run(&canvas_, [&] {
-    if (dispatch(event)) {
-      consumed = event->isAccepted();
-    } else {
-      event->ignore();
-      consumed = false;
-    }
-  });
-  return consumed;
+  return guardedDispatch(&canvas_, event);
 }
 
 void VDXSliceCanvasDelegate::paintOverCanvas(const ModelItem& item) {

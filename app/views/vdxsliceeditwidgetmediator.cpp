@@ -56,7 +56,7 @@ void VDXSliceEditWidgetMediator::createActions() {
   const auto wholeContour =
       wholeOne([](MPrimitive g) { return g == MPrimitive::Polygon || g == MPrimitive::Polyline; });
   cancelAction_ =
-      commands_.add({"Cancel", "", QKeySequence(Qt::Key_Escape), [this] { cancel(); }, {}});
+      commands_.add({"Cancel", "", QKeySequence(Qt::Key_Escape), [this] { cancelTools(); }, {}});
   deleteAction_ = commands_.add({"Delete", "", QKeySequence(Qt::Key_Delete),
                                  [this] { onSection(tools_.removeSelection); }, unlocked(some)});
   editPointsAction_ =
@@ -201,7 +201,7 @@ void VDXSliceEditWidgetMediator::start(VDXSliceEditWidgetMediatorDelegate* tool)
   if (tool != nullptr && !tool->isActive() && getCanvas().hasSlice()) tool->activate();
 }
 
-void VDXSliceEditWidgetMediator::cancel() {
+void VDXSliceEditWidgetMediator::cancelTools() {
   onSection(tools_.cancelSelection);
   for (const std::function<void()>& stop :
        {tools_.cancelCreation, tools_.cancelEdition, tools_.cancelSnake})

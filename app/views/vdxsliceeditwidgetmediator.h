@@ -116,7 +116,9 @@ class VDXSliceEditWidgetMediator : public VDXSliceWidgetMediator {
   // Activates the tool unless it runs already (or is missing, or no
   // section is shown).
   void start(VDXSliceEditWidgetMediatorDelegate* tool);
-  void cancel();
+  // Ends whatever the editing tools are doing (Escape); not named cancel,
+  // which would override the progress relay's own.
+  void cancelTools();
   void drawByHand(const QString& model);
   void drawByThreshold(const QString& model);
   void selectModel(const QString& model);

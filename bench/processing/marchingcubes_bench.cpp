@@ -1,6 +1,9 @@
 // Iso-surface extraction in closed mode on float fields of 128^3 and 256^3
 // samples: a sphere, a gyroid, and a smooth sum of Gaussian blobs, with
-// the triangle count, area and enclosed volume of each result.
+// the triangle count, area and enclosed volume of each result. Beside it,
+// classic marching cubes (classicmarchingcubes.h) on the same lattice, alone
+// and with the same mesh assembly, and the assembly itself in the flat form
+// buildMesh uses and in the form of a heap vector per triangle it replaced.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -9,7 +12,9 @@
 #include <random>
 #include <vector>
 
+#include "classicmarchingcubes.h"
 #include "processing/marchingcubes.h"
+#include "support/plaintrimesh.h"
 
 namespace {
 
@@ -87,38 +92,107 @@ BENCHMARK(MarchingCubesClosed)
     ->ArgNames({"field", "size"})
     ->Unit(benchmark::kMillisecond);
 
-// The floor of the mesh itself: the same vertices and triangles put into a
-// TriMesh<float> the way buildMesh does (vertex list, triangle list, stars,
-// normals), without the extraction.
-void TriMeshAssemblyFloor(benchmark::State& state) {
-  const Field f = static_cast<Field>(state.range(0));
-  const int n = static_cast<int>(state.range(1));
+// The vertices and triangles of buildMesh's result as flat lists.
+struct FlatMesh {
+  std::vector<float> xyz;
+  std::vector<unsigned int> corners;
+};
+
+const FlatMesh& flatMesh(Field f, int n) {
+  static std::map<std::pair<int, int>, FlatMesh> cache;
+  auto found = cache.find({f, n});
+  if (found != cache.end()) return found->second;
   MarchingCubes<float> mc;
   const TriMesh<float> reference = mc.buildMesh(field(f, n), isoOf(f), true);
-  std::vector<float> xyz;
+  FlatMesh flat;
   for (int v = 0; v < reference.getNumVertices(); ++v)
-    for (int c = 0; c < 3; ++c) xyz.push_back(reference[v][c]);
-  std::vector<unsigned int> corners;
+    for (int c = 0; c < 3; ++c) flat.xyz.push_back(reference[v][c]);
   for (unsigned int t = 0; t < reference.getNumTriangles(); ++t)
-    for (int c = 0; c < 3; ++c) corners.push_back(reference.getTriangleIndexes(t)[c]);
-  for (auto _ : state) {
-    const int count = static_cast<int>(xyz.size() / 3);
-    Vertices<float> vertices(3, count, 0, 0);
-    for (int v = 0; v < count; ++v)
-      for (int c = 0; c < 3; ++c) vertices[v][c] = xyz[3 * static_cast<std::size_t>(v) + c];
-    TriMesh<float> mesh(vertices);
-    std::vector<Vector<unsigned int>> triangles;
-    triangles.reserve(corners.size() / 3);
-    for (std::size_t t = 0; t < corners.size(); t += 3)
-      triangles.push_back(Vector<unsigned int>{corners[t], corners[t + 1], corners[t + 2]});
-    mesh.setTriangles(triangles);
-    mesh.computeNormals();
-    benchmark::DoNotOptimize(mesh.getNumTriangles());
-  }
+    for (int c = 0; c < 3; ++c) flat.corners.push_back(reference.getTriangleIndexes(t)[c]);
+  return cache.emplace(std::make_pair(f, n), flat).first->second;
+}
+
+// The mesh assembly of buildMesh: vertex list, triangles with their stars,
+// normals.
+TriMesh<float> assemble(const std::vector<float>& xyz, const std::vector<unsigned int>& corners) {
+  const int count = static_cast<int>(xyz.size() / 3);
+  Vertices<float> vertices(3, count, 0, 0);
+  for (int v = 0; v < count; ++v)
+    std::copy_n(xyz.begin() + 3 * static_cast<std::ptrdiff_t>(v), 3, vertices.coordinates(v));
+  TriMesh<float> mesh(vertices);
+  mesh.setTriangles(corners);
+  mesh.computeNormals();
+  return mesh;
+}
+
+// The floor of the mesh itself: the same vertices and triangles put into a
+// TriMesh<float> the way buildMesh does, without the extraction.
+void TriMeshAssemblyFloor(benchmark::State& state) {
+  const FlatMesh& flat =
+      flatMesh(static_cast<Field>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) benchmark::DoNotOptimize(assemble(flat.xyz, flat.corners).getNumTriangles());
 }
 BENCHMARK(TriMeshAssemblyFloor)
     ->ArgsProduct({{kSphere, kGyroid, kBlobs}, {128, 256}})
     ->ArgNames({"field", "size"})
+    ->Unit(benchmark::kMillisecond);
+
+// The same assembly in the form it replaced: a heap vector per vertex and
+// per triangle, a vector per star, normals from vector temporaries.
+void TriMeshAssemblyPerTriangle(benchmark::State& state) {
+  const FlatMesh& flat =
+      flatMesh(static_cast<Field>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    const PlainTriMesh<float> mesh = PlainTriMesh<float>::fromFlat(flat.xyz, flat.corners);
+    benchmark::DoNotOptimize(mesh.normals().size());
+  }
+}
+BENCHMARK(TriMeshAssemblyPerTriangle)
+    ->ArgsProduct({{kSphere, kGyroid, kBlobs}, {128, 256}})
+    ->ArgNames({"field", "size"})
+    ->Unit(benchmark::kMillisecond);
+
+// The closed-mode lattice as classic marching cubes takes it: the samples
+// padded with a layer below the iso value on every side, column fastest.
+const std::vector<float>& paddedField(Field f, int n) {
+  static std::map<std::pair<int, int>, std::vector<float>> cache;
+  auto found = cache.find({f, n});
+  if (found != cache.end()) return found->second;
+  const VoxelMatrix<float>& v = field(f, n);
+  const int m = n + 2;
+  std::vector<float> padded(static_cast<std::size_t>(m) * m * m, isoOf(f) - 1.0f);
+  for (int k = 0; k < n; ++k)
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        padded[(static_cast<std::size_t>(k + 1) * m + i + 1) * m + j + 1] = v(i, j, k);
+  return cache.emplace(std::make_pair(f, n), std::move(padded)).first->second;
+}
+
+const classicmc::Tables& classicTables() {
+  static const classicmc::Tables tables = classicmc::readTables(VELDRA_MARCHING_CUBES_TABLES);
+  return tables;
+}
+
+// Classic marching cubes alone (flat lists) and with the mesh assembly of
+// buildMesh: the reference of MarchingCubesClosed.
+void ClassicMarchingCubes(benchmark::State& state) {
+  const Field f = static_cast<Field>(state.range(0));
+  const int n = static_cast<int>(state.range(1));
+  const bool withMesh = state.range(2) != 0;
+  const std::vector<float>& padded = paddedField(f, n);
+  const classicmc::Tables& tables = classicTables();
+  std::size_t triangles = 0;
+  for (auto _ : state) {
+    const classicmc::Surface s = classicmc::extract(tables, padded, n + 2, n + 2, n + 2, isoOf(f));
+    triangles = s.triangles.size() / 3;
+    if (withMesh) benchmark::DoNotOptimize(assemble(s.vertices, s.triangles).getNumTriangles());
+    benchmark::DoNotOptimize(s.triangles.data());
+  }
+  state.counters["triangles"] = static_cast<double>(triangles);
+}
+BENCHMARK(ClassicMarchingCubes)
+    ->ArgsProduct({{kSphere, kGyroid, kBlobs}, {128, 256}, {0, 1}})
+    ->ArgNames({"field", "size", "mesh"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

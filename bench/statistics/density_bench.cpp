@@ -182,9 +182,16 @@ void masksLanded(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n * n * n);
 }
 
-// Maps of 64^3 and 128^3 on one thread and on eight, timed by the clock.
+// Maps of 64^3 and 128^3 on one, four and eight threads, timed by the
+// clock, with the CPU time of all threads beside: on a shared machine the
+// clock alone understates the scaling, while a CPU time that stays that of
+// one thread shows that the threads add no work of their own.
 void maskCases(benchmark::internal::Benchmark* b) {
-  b->ArgsProduct({{64, 128}, {1, 8}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+  b->ArgsProduct({{64, 128}, {1, 4, 8}})
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->MeasureProcessCPUTime()
+      ->Iterations(1);
 }
 BENCHMARK(masks)->Apply(maskCases);
 BENCHMARK(masksLanded)->Apply(maskCases);

@@ -55,7 +55,7 @@ TYPED_TEST(AnyCurveStack, LevelsAreCurvesOfTheStacksKind) {
 
   for (const auto& [height, width] :
        std::vector<std::pair<int, int>>{{-1, 2}, {2, -1}, {70000, 70000}})
-    expectError<SizeError>([&] { CurveStack<T>(3, height, width, 0, 0, false); },
+    expectError<SizeError>([h = height, w = width] { CurveStack<T>(3, h, w, 0, 0, false); },
                            "CurveStack<T>::CurveStack(int, int, int, int, int, bool)",
                            "Invalid size");
   expectError<SizeError>([] { TriMesh<T>(3, -1, 0, 0); }, "TriMesh<T>::TriMesh(int, int, int, int)",

@@ -98,7 +98,7 @@ Matrix<T> grid(int rows, int columns, int offset) {
 template <class T>
 class FourierTest : public ::testing::Test {
  protected:
-  const FourierTransform<T> fft_;
+  const FourierTransform<T> fft_{};
 };
 TYPED_TEST_SUITE(FourierTest, FloatingElementTypes);
 

@@ -294,7 +294,8 @@ TYPED_TEST(ComponentLabellingTyped, MatchesThePlainTwoPassScan) {
         for (int j = 0; j < v.getSize2(); ++j) v(i, j, k) = static_cast<T>(input(i, j, k));
     PlainLabelling plain;
     const VoxelMatrix<double> expected = plain.run(widened(v));
-    if (plain.count > static_cast<long long>(std::numeric_limits<T>::max())) continue;
+    if (static_cast<double>(plain.count) > static_cast<double>(std::numeric_limits<T>::max()))
+      continue;
     if (v.getSize3() == 1) {
       PixelMatrix<T> m = v[0];
       labelling.apply(m);

@@ -52,6 +52,25 @@ std::vector<Triangle> trianglesOf(const TriMesh<float>& mesh) {
   return ::testing::AssertionSuccess();
 }
 
+// The lattice pass of computeVertices into fresh index vectors (every
+// entry -1 first) and vertex lists, on the volume and mode mc holds.
+template <class T>
+struct LatticePass {
+  Vector<int> index[3];
+  Vertices<float> lists[3] = {Vertices<float>(3, 0, 0, 0), Vertices<float>(3, 0, 0, 0),
+                              Vertices<float>(3, 0, 0, 0)};
+
+  LatticePass(MarchingCubes<T>& mc, const VoxelMatrix<T>& v, T iso, bool closed) {
+    const std::array<int, 3> counts =
+        MarchingCubes<T>::edgeCounts(v.getSize1(), v.getSize2(), v.getSize3(), closed);
+    for (int a = 0; a < 3; ++a) {
+      index[a].setSize(counts[a]);
+      index[a].fill(-1);
+    }
+    mc.computeVertices(iso, lists[0], index[0], lists[1], index[1], lists[2], index[2]);
+  }
+};
+
 // The extraction as the cell operations spell it out: the lattice pass into
 // index vectors over the whole lattice, the merged vertex list, then every
 // cell through fillCube and addTriangles. Then the walls: a triangle whose
@@ -69,14 +88,9 @@ struct PlainExtraction {
     mc.setVolume(v, closed);
     const int s[3] = {v.getSize1(), v.getSize2(), v.getSize3()};
     const std::array<int, 3> counts = MarchingCubes<T>::edgeCounts(s[0], s[1], s[2], closed);
-    Vector<int> index[3];
-    Vertices<float> lists[3] = {Vertices<float>(3, 0, 0, 0), Vertices<float>(3, 0, 0, 0),
-                                Vertices<float>(3, 0, 0, 0)};
-    for (int a = 0; a < 3; ++a) {
-      index[a].setSize(counts[a]);
-      index[a].fill(-1);
-    }
-    mc.computeVertices(iso, lists[0], index[0], lists[1], index[1], lists[2], index[2]);
+    LatticePass<T> pass(mc, v, iso, closed);
+    Vector<int>(&index)[3] = pass.index;
+    Vertices<float>(&lists)[3] = pass.lists;
     const int nx = lists[0].getNumVertices();
     const int ny = lists[1].getNumVertices();
     lists[1].append(lists[2]);
@@ -189,16 +203,18 @@ TYPED_TEST_SUITE(MarchingCubesMesh, MeshTypes);
 
 // The layer-by-layer extraction against the plain passes, vertex for vertex
 // and triangle for triangle, in both modes; integer fields include samples
-// equal to the iso value.
+// equal to the iso value. The last field is long enough along the third
+// axis for the layers to be read in several bands of planes.
 TYPED_TEST(MarchingCubesMesh, MatchesThePlainPassesBitForBit) {
   using T = TypeParam;
   const unsigned int seed = 20240613;
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  for (int round = 0; round < 16; ++round) {
-    const int s1 = 1 + static_cast<int>(random() % 7);
-    const int s2 = 1 + static_cast<int>(random() % 7);
-    const int s3 = 1 + static_cast<int>(random() % 7);
+  for (int round = 0; round <= 16; ++round) {
+    const bool last = round == 16;
+    const int s1 = last ? 3 : 1 + static_cast<int>(random() % 7);
+    const int s2 = last ? 4 : 1 + static_cast<int>(random() % 7);
+    const int s3 = last ? 37 : 1 + static_cast<int>(random() % 7);
     const VoxelMatrix<T> v = randomField<T>(random, s1, s2, s3, std::is_integral_v<T> ? 3.0 : 1.0);
     for (const bool closed : {true, false}) {
       SCOPED_TRACE(std::to_string(s1) + " x " + std::to_string(s2) + " x " + std::to_string(s3) +
@@ -209,6 +225,55 @@ TYPED_TEST(MarchingCubesMesh, MatchesThePlainPassesBitForBit) {
       EXPECT_EQ(verticesOf(mesh), plain.vertices);
       EXPECT_EQ(trianglesOf(mesh), plain.triangles);
       EXPECT_EQ(mc.impossibleCells(), plain.impossible);
+    }
+  }
+}
+
+// The lattice pass finds, axis by axis and in lattice order, exactly the
+// edges whose half cubes (fillHalfCube*) hold values on both sides of the
+// iso value; a NaN sample is on neither side.
+TYPED_TEST(MarchingCubesMesh, TheLatticePassFindsTheCrossingsOfTheHalfCubes) {
+  using T = TypeParam;
+  const unsigned int seed = 20261214;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  for (int round = 0; round < 12; ++round) {
+    const int s[3] = {1 + static_cast<int>(random() % 6), 1 + static_cast<int>(random() % 6),
+                      1 + static_cast<int>(random() % 6)};
+    VoxelMatrix<T> v = randomField<T>(random, s[0], s[1], s[2], std::is_integral_v<T> ? 3.0 : 1.0);
+    if constexpr (!std::is_integral_v<T>) v(0, 0, 0) = std::numeric_limits<T>::quiet_NaN();
+    for (const bool closed : {true, false}) {
+      MarchingCubes<T> mc;
+      mc.setVolume(v, closed);
+      const LatticePass<T> pass(mc, v, T(0), closed);
+      const Vector<int>(&index)[3] = pass.index;
+      const Vertices<float>(&lists)[3] = pass.lists;
+      std::vector<std::array<int, 3>> expected[3];
+      std::vector<T> half(4);
+      const int start = closed ? -1 : 0;
+      for (int i = start; i < s[0]; ++i)
+        for (int j = start; j < s[1]; ++j)
+          for (int k = start; k < s[2]; ++k) {
+            mc.setPosition(i, j, k);
+            if (closed)
+              mc.fillHalfCubeClosedSurface(T(0), half);
+            else
+              mc.fillHalfCubeOpenSurface(T(0), half);
+            for (int a = 0; a < 3; ++a)
+              if ((half[0] >= T(0) && half[1 + a] < T(0)) ||
+                  (half[0] < T(0) && half[1 + a] >= T(0)))
+                expected[a].push_back({i, j, k});
+          }
+      // Each found edge holds its position in the axis's list, in lattice
+      // order; no other edge holds one.
+      for (int a = 0; a < 3; ++a) {
+        SCOPED_TRACE(std::string(closed ? "closed" : "open") + " axis " + std::to_string(a));
+        ASSERT_EQ(lists[a].getNumVertices(), static_cast<int>(expected[a].size()));
+        for (std::size_t n = 0; n < expected[a].size(); ++n) {
+          const std::array<int, 3>& p = expected[a][n];
+          EXPECT_EQ(index[a][mc.forIdx(p[0], p[1], p[2], a)], static_cast<int>(n));
+        }
+      }
     }
   }
 }

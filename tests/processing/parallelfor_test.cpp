@@ -80,7 +80,9 @@ TEST(ParallelFor, AReportAnsweringFalseStopsTheLoopQuietly) {
           return i < 5;
         });
     EXPECT_EQ(reported, (std::vector<int>{0, 1, 2, 3, 4, 5}));
-    if (threads == 1) EXPECT_EQ(visited.load(), 6);
+    if (threads == 1) {
+      EXPECT_EQ(visited.load(), 6);
+    }
   }
 }
 

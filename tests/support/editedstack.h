@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/vdxstack.h"
 #include "support/stackfixtures.h"
@@ -25,6 +26,13 @@ struct EditedStack {
   }
 
   StackSlice& slice(int k = 0) { return *stack.getSlice(k); }
+  // The items of section k other than `kept`, in order.
+  std::vector<const ModelItem*> itemsBesides(int k, const ModelItem* kept) {
+    std::vector<const ModelItem*> items;
+    for (int i = 0; i < slice(k).getNumItems(); ++i)
+      if (slice(k).getItem(i) != kept) items.push_back(slice(k).getItem(i));
+    return items;
+  }
   std::string path(const std::string& name) const { return dir.path() + "/" + name; }
   // Starts the undo timeline at the stack as it stands now.
   UndoTimeline& startTimeline() {

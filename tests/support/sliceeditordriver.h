@@ -20,6 +20,7 @@
 #include "app/views/vdxsliceeditwidgetcanvas.h"
 #include "app/views/vdxsliceeditwidgetmediator.h"
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
+#include "support/activewindow.h"
 #include "support/slicecanvasdriver.h"
 #include "support/stackfixtures.h"
 #include "support/viewtesting.h"
@@ -64,12 +65,7 @@ class SliceEditorDriver : public SliceCanvasDriver {
     editor_->setSlice(slice);
     if (!waitForImage(canvas().getImageProxy())) return false;
     showWithCanvasSize(*editor_, canvas(), canvasSize);
-    if (QApplication::activeWindow() != editor_.get()) {
-      QSignalSpy focus(qApp, &QGuiApplication::focusWindowChanged);
-      editor_->activateWindow();
-      if (!waitUntil(focus, [this] { return QApplication::activeWindow() == editor_.get(); }))
-        return false;
-    }
+    if (!activateWindowAndWait(*editor_)) return false;
     setZoom(1.0f);
     return true;
   }

@@ -91,8 +91,10 @@ inline Vertices<int> circlePixels(int n, double radius, double cx, double cy) {
   Vertices<int> list(2, n, 0, 0);
   for (int k = 0; k < n; ++k) {
     const double angle = 6.283185307179586 * k / n;
-    list[k] = Vector<int>{static_cast<int>(std::lround(cx + radius * std::cos(angle))),
-                          static_cast<int>(std::lround(cy + radius * std::sin(angle)))};
+    // In place: the stack benchmark builds 10 million of these.
+    int* const xy = list.coordinates(k);
+    xy[0] = static_cast<int>(std::lround(cx + radius * std::cos(angle)));
+    xy[1] = static_cast<int>(std::lround(cy + radius * std::sin(angle)));
   }
   return list;
 }

@@ -195,8 +195,9 @@ TEST(GuiGuard, ShowsTheErrorBoxAndLeavesNoStepOrBatchOpen) {
   Log log;
   VDXActionHistory history;
   record(history, log, {"before"});
-  for (const auto& [fail, text] : cases) {
+  for (const auto& [failing, text] : cases) {
     SCOPED_TRACE(text.toStdString());
+    const std::function<void()>& fail = failing;
     ScriptedPrompter prompter;
     const bool done = VDXGuiGuard::run(nullptr, [&] {
       VDXEventBatchGuard batch;

@@ -118,7 +118,7 @@ class ImageServerTest : public testing::Test {
     return result;
   }
 
-  const TempDir dir;
+  const TempDir dir{};
   WorkerScript script;
   VDXImageServer server;
 };

@@ -117,6 +117,8 @@ TEST(VDXStack, FollowsChangesOfItsOwnSectionsItemsAndPoses) {
 // history first: an earlier step still names the model's item, and undoing
 // it would put the item back into a model that no longer exists.
 TEST(VDXStack, DiscardingAModelClearsTheHistory) {
+  // Outlives the stack, whose history still signals while it is destroyed.
+  bool undoEnabled = true;
   SizedImageSource source(32, 32);
   VDXStack stack;
   StackSlice& section = appendSlice(stack, &source);
@@ -128,7 +130,6 @@ TEST(VDXStack, DiscardingAModelClearsTheHistory) {
     history.push(std::make_unique<VDXItemDeletionAction>(item), true);
     step.close();
   }
-  bool undoEnabled = true;
   QObject::connect(&history, &VDXActionHistory::undoEnabled, [&](bool on) { undoEnabled = on; });
   stack.setModified(false);
   stack.discardModel(model);

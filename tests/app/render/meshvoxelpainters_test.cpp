@@ -132,6 +132,30 @@ TEST(VoxelMatrixPainter, SizesScaleWithTheValueAndEmptyVoxelsAreLeftOut) {
   EXPECT_EQ(points[1].vertices[0], (std::array<float, 3>{25, 5, 5}));
 }
 
+// One size is sent once: the points come by increasing size, those of one
+// size in i, j, k order.
+TEST(VoxelMatrixPainter, PointsOfOneSizeShareOneBlockInMatrixOrder) {
+  VoxelMatrix<float> m(2, 2, 1);
+  m(0, 0, 0) = 2;
+  m(0, 1, 0) = 1;
+  m(1, 0, 0) = 1;
+  m(1, 1, 0) = 2;
+  VoxelMatrixPainterGL<float> painter;
+  painter.setVoxelMatrix(m);
+  painter.setBoundingBox(BoundingBox<float>(Vector<float>{0, 0, 0}, Vector<float>{20, 20, 10}));
+  RecordingGLCalls gl;
+  painter.glDraw();
+  const std::vector<GLCall> sizes = gl.named("glPointSize");
+  ASSERT_EQ(sizes.size(), 2u);
+  EXPECT_FLOAT_EQ(sizes[0].args[0], 0.45f * 10 / 2);
+  EXPECT_FLOAT_EQ(sizes[1].args[0], 0.45f * 10);
+  const std::vector<GLPrimitive> blocks = gl.primitives();
+  ASSERT_EQ(blocks.size(), 2u);
+  using Point = std::array<float, 3>;
+  EXPECT_EQ(blocks[0].vertices, (std::vector<Point>{{5, 15, 5}, {15, 5, 5}}));
+  EXPECT_EQ(blocks[1].vertices, (std::vector<Point>{{5, 5, 5}, {15, 15, 5}}));
+}
+
 TEST(VoxelMatrixPainter, DrawsNothingWithoutAPositiveLargestValueOrABox) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   for (const float fill : {0.0f, -1.0f, nan}) {

@@ -15,6 +15,7 @@
 
 #include "app/render/verticespaintergl.h"
 #include "app/render/viewercanvasgl.h"
+#include "support/blackcanvas.h"
 #include "support/recordingglcalls.h"
 #include "support/screenshot.h"
 #include "support/scriptedprompter.h"
@@ -210,11 +211,7 @@ TEST_F(CanvasTest, ALitSphereIsBrightestAtItsCentreAndRound) {
   a.setColor(Vector<int>{100, 0, 0});
   painter.setAttributes(a);
   ViewerCanvasGL canvas;
-  BackgroundGL black;
-  black.setColor(Vector<int>{0, 0, 0});
-  black.setGradientEnabled(false);
-  canvas.setBackground(black);
-  canvas.toggleBoundingBox(false);
+  blackenWithoutOutline(canvas);
   showCanvas(canvas, 400, 300);
   canvas.addPainter(painter);
   canvas.updateBoundingBox();
@@ -357,7 +354,9 @@ TEST_F(CanvasTest, SnapshotsAreWrittenWholeOrNotAtAll) {
   prompter.files.push_back({bad});
   canvas.snapshot();
   const QImage shot(good);
-  EXPECT_EQ(shot.size(), QSize(120, 80));
+  // The whole frame: the canvas's size (a loaded X server has been seen to
+  // give a new window the size of the one before).
+  EXPECT_EQ(shot.size(), canvas.size());
   EXPECT_FALSE(shot.hasAlphaChannel());
   canvas.snapshot();
   EXPECT_FALSE(QFileInfo::exists(bad));

@@ -21,6 +21,7 @@
 #include "stack/modelitem.h"
 #include "stack/stackreader.h"
 #include "stack/stackwriter.h"
+#include "support/activewindow.h"
 #include "support/filedialoganswer.h"
 #include "support/rootwindows.h"
 #include "support/signalwait.h"
@@ -64,14 +65,6 @@ std::vector<ReadItem> itemsReadBack(const std::string& file, const std::string& 
   return items;
 }
 
-// Makes the window the active one, so that the editor's shortcuts reach it.
-bool activate(QWidget& window) {
-  if (QApplication::activeWindow() == &window) return true;
-  QSignalSpy focus(qApp, &QGuiApplication::focusWindowChanged);
-  window.activateWindow();
-  return waitUntil(focus, [&window] { return QApplication::activeWindow() == &window; });
-}
-
 TEST_F(Tracing, AUserTracesEditsAndFindsSpotsWithEveryStepUndoneRedoneAndSaved) {
   MenuPathPrompter user;
   VDXSpotExtractionProcess::__config = VDXSpotExtractionConfig();
@@ -99,7 +92,7 @@ TEST_F(Tracing, AUserTracesEditsAndFindsSpotsWithEveryStepUndoneRedoneAndSaved) 
   RootEditorDriver editor(window);
   ASSERT_TRUE(window.getRootWidget().isVisible());
   ASSERT_TRUE(waitForImage(editor.canvas().getImageProxy()));
-  ASSERT_TRUE(activate(window));
+  ASSERT_TRUE(activateWindowAndWait(window));
   ASSERT_GE(editor.canvas().width(), 320);
   ASSERT_GE(editor.canvas().height(), 270);
   editor.canvas().setBestFitMode(false, true);

@@ -80,13 +80,7 @@ class Snakes : public testing::Test {
   void runSnake() { findAction(editor.mediator(), "Run Snake")->trigger(); }
 
   // The items of the section other than the start contour.
-  std::vector<const ModelItem*> found(int section) {
-    std::vector<const ModelItem*> items;
-    for (int k = 0; k < edited.slice(section).getNumItems(); ++k)
-      if (edited.slice(section).getItem(k) != start)
-        items.push_back(edited.slice(section).getItem(k));
-    return items;
-  }
+  std::vector<const ModelItem*> found(int section) { return edited.itemsBesides(section, start); }
 
   // The tool has ended: "READY", the lock given back, the normal cursor.
   void expectEnded(const QSignalSpy& locks) {

@@ -24,6 +24,7 @@
 #include "app/views/vdxsliceeditwidgetmediatordelegate.h"
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
 #include "foundation/progresssubject.h"
+#include "support/activewindow.h"
 #include "support/coutcapture.h"
 #include "support/qtprinting.h"
 #include "support/recordingmonitor.h"
@@ -213,10 +214,7 @@ class SliceEditor : public testing::Test {
   }
   void showUp() {
     showWithCanvasSize(*editor, canvas(), QSize(200, 200));
-    if (QApplication::activeWindow() == editor.get()) return;
-    QSignalSpy focus(qApp, &QGuiApplication::focusWindowChanged);
-    editor->activateWindow();
-    ASSERT_TRUE(waitUntil(focus, [this] { return QApplication::activeWindow() == editor.get(); }));
+    ASSERT_TRUE(activateWindowAndWait(*editor));
   }
   // Announces the section's selections on the bus, as the tools do.
   void announceSelection(StackSlice& changed) {

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <algorithm>
+#include <functional>
+#include <map>
 
 #include "app/tools/vdxslicecanvastoolmaker.h"
 #include "app/views/vdxsliceeditcanvas.h"
@@ -17,6 +19,28 @@
 #include "support/menupathprompter.h"
 
 namespace {
+
+// Also keeps, for the last menu shown, whether each entry was enabled, by
+// its path through the submenus ("Edit/Run snake").
+class LegacyMenuPrompter : public MenuPathPrompter {
+ public:
+  std::map<QString, bool> entries;
+
+  QAction* exec(QMenu& menu, const QPoint& at) override {
+    entries.clear();
+    record(menu, QString());
+    return MenuPathPrompter::exec(menu, at);
+  }
+
+ private:
+  void record(const QMenu& menu, const QString& prefix) {
+    for (QAction* const action : menu.actions()) {
+      const QString path = prefix + action->text();
+      entries[path] = action->isEnabled();
+      if (action->menu() != nullptr) record(*action->menu(), path + '/');
+    }
+  }
+};
 
 class LegacyTools : public testing::Test {
  protected:
@@ -39,11 +63,15 @@ class LegacyTools : public testing::Test {
   static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
   void rightClickMenu(const QString& path) {
     prompter.menuPaths.push_back(path);
+    showMenu();
+  }
+  // A right click whose menu is dismissed.
+  void showMenu() {
     QContextMenuEvent event(QContextMenuEvent::Mouse, at(100, 90), canvas.mapToGlobal(at(100, 90)));
     QCoreApplication::sendEvent(&canvas, &event);
   }
 
-  MenuPathPrompter prompter;
+  LegacyMenuPrompter prompter;
   EditedStack edited{200, 100, 2};
   ModelItem* square = nullptr;
   VDXSliceEditCanvas canvas;
@@ -68,6 +96,77 @@ TEST_F(LegacyTools, SelectionToolsComeAndGoWithTheirEvents) {
   EXPECT_TRUE(square->getSelection().isComplete());
   settle();
   EXPECT_FALSE(edited.stack.history()->isUndoable());
+}
+
+// The context menu offers what the selection allows: "Create" only without
+// a selection, "Edit" over the items of a single item, its "Properties..."
+// and "Edit points" for a whole contour or line, "Run snake" only for a
+// whole closed contour (the snake treats its contour as closed).
+TEST_F(LegacyTools, TheMenuOffersWhatTheSelectionAllows) {
+  ModelItem& line = addItem(*edited.lines, edited.slice(), Pixels{{120, 20}, {180, 80}});
+  struct Case {
+    const char* name;
+    std::function<void()> select;
+    std::map<QString, bool> expected;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, {{"Create", true}, {"Edit", false}, {"Delete", false}}},
+      {"the whole contour",
+       [&] { square->getSelection().set(true); },
+       {{"Create", false},
+        {"Edit", true},
+        {"Edit/Properties...", true},
+        {"Edit/Edit points", true},
+        {"Edit/Run snake", true},
+        {"Delete", true}}},
+      {"the whole line",
+       [&] { line.getSelection().set(true); },
+       {{"Edit", true},
+        {"Edit/Properties...", true},
+        {"Edit/Edit points", true},
+        {"Edit/Run snake", false}}},
+      {"part of the contour",
+       [&] { square->getSelection().set(true, 0, false); },
+       {{"Edit", true},
+        {"Edit/Properties...", false},
+        {"Edit/Edit points", false},
+        {"Edit/Run snake", false}}},
+      {"two items",
+       [&] {
+         square->getSelection().set(true);
+         line.getSelection().set(true);
+       },
+       {{"Create", false}, {"Edit", false}, {"Delete", true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    square->getSelection().set(false);
+    line.getSelection().set(false);
+    c.select();
+    showMenu();
+    for (const auto& [path, enabled] : c.expected) {
+      ASSERT_EQ(prompter.entries.count(path), 1u) << path.toStdString();
+      EXPECT_EQ(prompter.entries.at(path), enabled) << path.toStdString();
+    }
+  }
+  EXPECT_EQ(canvas.currentTool(), nullptr);
+}
+
+// Without a section a key press, a left press and a right click start
+// nothing and show no menu.
+TEST_F(LegacyTools, ACanvasWithoutASectionStartsNothing) {
+  VDXSliceEditCanvas empty;
+  empty.setTools(sliceCanvasTools(nullptr, nullptr));
+  empty.resize(100, 100);
+  empty.show();
+  QTest::keyClick(&empty, Qt::Key_A, Qt::ControlModifier);
+  QTest::mousePress(&empty, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+  EXPECT_EQ(empty.currentTool(), nullptr);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(50, 50),
+                          empty.mapToGlobal(QPoint(50, 50)));
+  QCoreApplication::sendEvent(&empty, &event);
+  EXPECT_TRUE(prompter.askedOf("menu").empty());
+  EXPECT_EQ(empty.currentTool(), nullptr);
 }
 
 // "Create" > "Manual" starts the drawing tool, which locks the canvas;

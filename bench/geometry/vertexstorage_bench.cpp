@@ -1,0 +1,145 @@
+// Vertex storage: the vertices of a large stack (20,000 lists of 500 2-D
+// int vertices, each on a server of its own) stored in the block store of
+// VertexServer<T>, in the slot store it replaced (a heap vector per vertex,
+// support/slotvertexserver.h) and, as the floor, in one bare array per
+// list; with the heap bytes each holds per vertex. Then appending n
+// vertices one at a time to a point list, whose cost must grow linearly.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <memory>
+#include <vector>
+
+#include "geometry/vertices.h"
+#include "support/slotvertexserver.h"
+
+namespace {
+
+constexpr int kLists = 20000;
+constexpr int kVertices = 500;
+
+// The bytes malloc hands out at present.
+double heapBytes() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+int coordinate(int list, int k) { return (list * 7 + k * 13) % 2048; }
+
+template <class Build>
+void storeVertices(benchmark::State& state, Build build) {
+  double bytes = 0;
+  for (auto _ : state) {
+    const double before = heapBytes();
+    auto stored = build();
+    state.PauseTiming();
+    bytes = heapBytes() - before;
+    benchmark::DoNotOptimize(stored.data());
+    stored.clear();
+    state.ResumeTiming();
+  }
+  state.counters["bytes_per_vertex"] = bytes / (double(kLists) * kVertices);
+  state.SetItemsProcessed(state.iterations() * std::int64_t(kLists) * kVertices);
+}
+
+void blockStore(benchmark::State& state) {
+  storeVertices(state, [] {
+    std::vector<Vertices<int>> lists;
+    lists.reserve(kLists);
+    for (int l = 0; l < kLists; ++l) {
+      lists.emplace_back(2, kVertices, 0, 20);
+      for (int k = 0; k < kVertices; ++k) {
+        int* p = lists.back().coordinates(k);
+        p[0] = coordinate(l, k);
+        p[1] = coordinate(l, k + 1);
+      }
+    }
+    return lists;
+  });
+}
+BENCHMARK(blockStore)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The slot store with the index list a point list keeps beside it.
+struct SlotList {
+  SlotVertexServer<int> server{2, kVertices, 0, 20};
+  std::vector<int> indexes = std::vector<int>(kVertices);
+};
+
+void slotStore(benchmark::State& state) {
+  storeVertices(state, [] {
+    std::vector<std::unique_ptr<SlotList>> lists;
+    lists.reserve(kLists);
+    for (int l = 0; l < kLists; ++l) {
+      lists.push_back(std::make_unique<SlotList>());
+      for (int k = 0; k < kVertices; ++k) {
+        Vector<int>& p = lists.back()->server[k];
+        p[0] = coordinate(l, k);
+        p[1] = coordinate(l, k + 1);
+        lists.back()->indexes[static_cast<std::size_t>(k)] = k;
+      }
+    }
+    return lists;
+  });
+}
+BENCHMARK(slotStore)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void bareArrays(benchmark::State& state) {
+  storeVertices(state, [] {
+    std::vector<std::vector<int>> lists;
+    lists.reserve(kLists);
+    for (int l = 0; l < kLists; ++l) {
+      lists.emplace_back(2 * kVertices);
+      for (int k = 0; k < kVertices; ++k) {
+        lists.back()[2 * static_cast<std::size_t>(k)] = coordinate(l, k);
+        lists.back()[2 * static_cast<std::size_t>(k) + 1] = coordinate(l, k + 1);
+      }
+    }
+    return lists;
+  });
+}
+BENCHMARK(bareArrays)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// n vertices appended one by one to a point list on a server of growth
+// step 1: linear (the index list doubles, the server adds pages).
+void appendOneByOne(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Vector<double> p{1, 2, 3};
+  for (auto _ : state) {
+    Vertices<double> list(3, 0, 0, 1);
+    for (int k = 0; k < n; ++k) list.append(p);
+    benchmark::DoNotOptimize(list.getNumVertices());
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(appendOneByOne)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// The same in the form it replaced: the slot store grown by its step of
+// 1 (every slot pointer copied each time) and an index list reserved one
+// entry larger for each vertex: quadratic.
+void appendOneByOneSlots(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Vector<double> p{1, 2, 3};
+  for (auto _ : state) {
+    SlotVertexServer<double> server(3, 0, 0, 1);
+    std::vector<int> indexes;
+    for (int k = 0; k < n; ++k) {
+      indexes.reserve(indexes.size() + 1);
+      server.setSize(k + 1);
+      server[k] = p;
+      indexes.push_back(k);
+    }
+    benchmark::DoNotOptimize(indexes.data());
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(appendOneByOneSlots)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNSquared);
+
+}  // namespace
