@@ -247,22 +247,26 @@ void byteBoxMean(Image& image, int channels, int h) {
 }
 
 // The column sums of rows first .. last (all samples of each row, whole-row
-// loops that vectorise); the rows are read where they lie.
+// loops that vectorise); the rows are read where they lie. A class, since
+// a compiler may refuse a function template two builds.
 template <class S, class V>
-VELDRA_WIDE_VECTORS void sumRows(const unsigned char* const* rows, int first, int last,
-                                 V* __restrict sums, std::size_t count) {
-  const auto sample = [](const unsigned char* __restrict row, std::size_t i) {
+struct ColumnSums {
+  VELDRA_WIDE_VECTORS static void of(const unsigned char* const* rows, int first, int last,
+                                     V* __restrict sums, std::size_t count) {
+    const unsigned char* __restrict top = rows[first];
+    for (std::size_t i = 0; i < count; ++i) sums[i] = sample(top, i);
+    for (int r = first + 1; r <= last; ++r) {
+      const unsigned char* __restrict row = rows[r];
+      for (std::size_t i = 0; i < count; ++i) sums[i] = static_cast<V>(sums[i] + sample(row, i));
+    }
+  }
+
+  static V sample(const unsigned char* __restrict row, std::size_t i) {
     S v;
     std::memcpy(&v, row + i * sizeof(S), sizeof(S));
     return static_cast<V>(v);
-  };
-  const unsigned char* __restrict top = rows[first];
-  for (std::size_t i = 0; i < count; ++i) sums[i] = sample(top, i);
-  for (int r = first + 1; r <= last; ++r) {
-    const unsigned char* __restrict row = rows[r];
-    for (std::size_t i = 0; i < count; ++i) sums[i] = static_cast<V>(sums[i] + sample(row, i));
   }
-}
+};
 
 // The box mean of the two passes at the pixels of `rows` x `columns` only,
 // into `result`. A kept pixel's horizontal sums over the rows of its box
@@ -295,7 +299,8 @@ void sampledBoxMean(const Image& image, Image& result, int channels, int h,
   for (std::size_t y = 0; y < rows.size(); ++y) {
     const int row = rows[y];
     const bool boxY = runningY && row >= h && row < height - h;
-    sumRows<S>(image.getPixels(), boxY ? row - h : row, boxY ? row + h : row, sums.data(), count);
+    ColumnSums<S, V>::of(image.getPixels(), boxY ? row - h : row, boxY ? row + h : row,
+                         sums.data(), count);
     unsigned char* const out = result.getPixels()[y];
     for (std::size_t x = 0; x < columns.size(); ++x) {
       const int column = columns[x];

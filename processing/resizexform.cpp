@@ -13,17 +13,20 @@ namespace {
 
 // One output row of the 2 x 2 means of pixels of `bytes` bytes, every byte
 // on its own: the channel loop of constant length lets the row vectorise.
+// A class, since a compiler may refuse a function template two builds.
 template <int bytes>
-VELDRA_WIDE_VECTORS void halveByteRow(const unsigned char* __restrict upper,
+struct ByteHalving {
+  VELDRA_WIDE_VECTORS static void row(const unsigned char* __restrict upper,
                                       const unsigned char* __restrict lower,
                                       unsigned char* __restrict out, int width) {
-  for (int x = 0; x < width; ++x)
-    for (int c = 0; c < bytes; ++c) {
-      const int i = 2 * bytes * x + c;
-      const unsigned int sum = upper[i] + upper[i + bytes] + lower[i] + lower[i + bytes];
-      out[bytes * x + c] = static_cast<unsigned char>(sum >> 2);
-    }
-}
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < bytes; ++c) {
+        const int i = 2 * bytes * x + c;
+        const unsigned int sum = upper[i] + upper[i + bytes] + lower[i] + lower[i + bytes];
+        out[bytes * x + c] = static_cast<unsigned char>(sum >> 2);
+      }
+  }
+};
 
 // The same for native-endian 16-bit samples, summed in 32 bits.
 VELDRA_WIDE_VECTORS void halveSampleRow(const unsigned char* __restrict upper,
@@ -184,16 +187,16 @@ void ResizeXForm::halveBytes(Image& result, const Image& source, const ProgressS
     unsigned char* out = result.getPixels()[done];
     switch (bytes) {
       case 1:
-        halveByteRow<1>(upper, lower, out, width);
+        ByteHalving<1>::row(upper, lower, out, width);
         break;
       case 2:
-        halveByteRow<2>(upper, lower, out, width);
+        ByteHalving<2>::row(upper, lower, out, width);
         break;
       case 3:
-        halveByteRow<3>(upper, lower, out, width);
+        ByteHalving<3>::row(upper, lower, out, width);
         break;
       case 4:
-        halveByteRow<4>(upper, lower, out, width);
+        ByteHalving<4>::row(upper, lower, out, width);
         break;
       default:
         break;
