@@ -11,6 +11,7 @@
 
 #include "image/imageconversion.h"
 #include "processing/filtersupport.h"
+#include "stack/nearestresize.h"
 
 namespace {
 
@@ -245,6 +246,97 @@ void byteBoxMean(Image& image, int channels, int h) {
   }
 }
 
+// The column sums of rows first .. last (all samples of each row, whole-row
+// loops that vectorise); the rows are read where they lie. A class, since
+// a compiler may refuse a function template two builds.
+template <class S, class V>
+struct ColumnSums {
+  VELDRA_WIDE_VECTORS static void of(const unsigned char* const* rows, int first, int last,
+                                     V* __restrict sums, std::size_t count) {
+    const unsigned char* __restrict top = rows[first];
+    for (std::size_t i = 0; i < count; ++i) sums[i] = sample(top, i);
+    for (int r = first + 1; r <= last; ++r) {
+      const unsigned char* __restrict row = rows[r];
+      for (std::size_t i = 0; i < count; ++i) sums[i] = static_cast<V>(sums[i] + sample(row, i));
+    }
+  }
+
+  static V sample(const unsigned char* __restrict row, std::size_t i) {
+    S v;
+    std::memcpy(&v, row + i * sizeof(S), sizeof(S));
+    return static_cast<V>(v);
+  }
+};
+
+// The box mean of the two passes at the pixels of `rows` x `columns` only,
+// into `result`. A kept pixel's horizontal sums over the rows of its box
+// add up to the sum of the column sums of those rows over its columns (or
+// 2h + 1 times its own column sum within h of the left or right edge), so
+// the integers, and the quotients, are those of the two passes. V holds a
+// column sum of 2h + 1 samples.
+template <class S, class V>
+void sampledBoxMean(const Image& image, Image& result, int channels, int h,
+                    const std::vector<int>& columns, const std::vector<int>& rows) {
+  const int width = image.getWidth();
+  const int height = image.getHeight();
+  const std::size_t count = static_cast<std::size_t>(width) * channels;
+  const std::uint64_t w = 2 * static_cast<std::uint64_t>(h) + 1;
+  const std::uint64_t area = w * w;
+  const std::uint64_t largest = std::numeric_limits<S>::max();
+  // Every sum below 2^31 (area times the largest sample) divides by
+  // multiplication.
+  const bool fastDivide = area < (std::uint64_t{1} << 31) && largest * area < (std::uint64_t{1} << 31);
+  const ExactDivider byWidth(fastDivide ? static_cast<std::uint32_t>(w) : 1u);
+  const ExactDivider byArea(fastDivide ? static_cast<std::uint32_t>(area) : 1u);
+  const auto divide = [&](std::uint64_t sum, bool box) -> std::uint64_t {
+    if (fastDivide)
+      return box ? byArea(static_cast<std::uint32_t>(sum)) : byWidth(static_cast<std::uint32_t>(sum));
+    return sum / (box ? area : w);
+  };
+  const bool runningX = detail::longerThanTwice(width, h);
+  const bool runningY = detail::longerThanTwice(height, h);
+  std::vector<V> sums(count);
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    const int row = rows[y];
+    const bool boxY = runningY && row >= h && row < height - h;
+    ColumnSums<S, V>::of(image.getPixels(), boxY ? row - h : row, boxY ? row + h : row,
+                         sums.data(), count);
+    unsigned char* const out = result.getPixels()[y];
+    for (std::size_t x = 0; x < columns.size(); ++x) {
+      const int column = columns[x];
+      const bool boxX = runningX && column >= h && column < width - h;
+      for (int c = 0; c < channels; ++c) {
+        std::uint64_t sum = 0;
+        if (boxX) {
+          const V* s = sums.data() + static_cast<std::size_t>(column - h) * channels + c;
+          for (std::uint64_t t = 0; t < w; ++t) sum += s[t * channels];
+        } else {
+          sum = w * sums[static_cast<std::size_t>(column) * channels + c];
+        }
+        const auto mean = static_cast<S>(divide(sum, boxY));
+        std::memcpy(out + (x * channels + c) * sizeof(S), &mean, sizeof(S));
+      }
+    }
+  }
+}
+
+// The sampled box mean with the narrowest column sums that hold 2h + 1
+// samples.
+template <class S>
+void sampledBoxMean(const Image& image, Image& result, int channels, int h) {
+  const std::vector<int> columns = nearestColumns(image.getWidth(), result.getWidth());
+  const std::vector<int> rows = nearestRows(image.getHeight(), result.getHeight());
+  const std::uint64_t w = 2 * static_cast<std::uint64_t>(h) + 1;
+  const std::uint64_t largest = std::numeric_limits<S>::max();
+  if (w * largest <= std::numeric_limits<std::uint16_t>::max()) {
+    sampledBoxMean<S, std::uint16_t>(image, result, channels, h, columns, rows);
+  } else if (w * largest <= std::numeric_limits<std::uint32_t>::max()) {
+    sampledBoxMean<S, std::uint32_t>(image, result, channels, h, columns, rows);
+  } else {
+    sampledBoxMean<S, std::uint64_t>(image, result, channels, h, columns, rows);
+  }
+}
+
 }  // namespace
 
 MeanFilter::MeanFilter() { setHalfSize(1); }
@@ -253,17 +345,7 @@ MeanFilter::~MeanFilter() = default;
 
 void MeanFilter::apply(Image& image) const {
   if (getHalfSize() < 1) return;
-  if (image.isIndexed()) {
-    if (image.isGrayscale()) {
-      ImageConversion toGrey;
-      toGrey.grayscale = true;
-      toGrey.indexed = false;
-      toGrey.depth = 8;
-      toGrey.apply(image);
-    } else {
-      image.make24bits();
-    }
-  }
+  removeColormap(image);
   switch (image.getDepth()) {
     case 8:
       if (optimization_) {
@@ -286,6 +368,45 @@ void MeanFilter::apply(Image& image) const {
       std::cerr << "MeanFilter::apply(): [ image depth = " << image.getDepth() << ", "
                 << (image.isIndexed() ? "" : "non-") << "indexed image ]" << std::endl;
   }
+}
+
+void MeanFilter::removeColormap(Image& image) {
+  if (!image.isIndexed()) return;
+  if (image.isGrayscale()) {
+    ImageConversion toGrey;
+    toGrey.grayscale = true;
+    toGrey.indexed = false;
+    toGrey.depth = 8;
+    toGrey.apply(image);
+  } else {
+    image.make24bits();
+  }
+}
+
+void MeanFilter::applyAndResize(Image& image, int width, int height) const {
+  const int h = getHalfSize();
+  const int sourceWidth = image.getWidth();
+  const int sourceHeight = image.getHeight();
+  // What the kernel does not cover takes the two steps themselves: no
+  // filtering, a refused size or image, a resize that keeps every pixel.
+  const bool sampled = h >= 1 && sourceWidth > 0 && sourceHeight > 0 && width >= 0 &&
+                       height >= 0 && (width != sourceWidth || height != sourceHeight);
+  if (sampled) {
+    removeColormap(image);
+    const int depth = image.getDepth();
+    if (depth == 8 || depth == 16 || depth == 24 || depth == 32) {
+      Image resized(width, height, depth);
+      if (depth == 16) {
+        sampledBoxMean<std::uint16_t>(image, resized, 1, h);
+      } else {
+        sampledBoxMean<std::uint8_t>(image, resized, image.bytesPerPixel(), h);
+      }
+      image = std::move(resized);
+      return;
+    }
+  }
+  apply(image);
+  nearestResizeInPlace(image, width, height);
 }
 
 void MeanFilter::apply(Image& out, const Image& in) const {

@@ -49,6 +49,15 @@ class MeanFilter : public NeighbourhoodFilter, public ImageProcessing {
   // `out` becomes a deep copy of `in`, then filtered in place.
   void apply(Image& out, const Image& in) const override;
 
+  // apply(image) followed by nearestResizeInPlace(image, width, height)
+  // (stack/), with the same result and the same failures, but the means
+  // are computed only at the pixels the resize keeps, straight from the
+  // image's rows. It costs height (2h + 1) rows of sums: about one pass
+  // over the image when the boxes about tile it, as when the image server
+  // reduces a section to its thumbnail (h near half the step), more than
+  // the two steps when many kept rows share their boxes.
+  void applyAndResize(Image& image, int width, int height) const;
+
   // The workers of apply, by depth, for an image of that depth.
   void meanFilter8(Image& image) const;
   void optMeanFilter8(Image& image) const;
@@ -57,5 +66,8 @@ class MeanFilter : public NeighbourhoodFilter, public ImageProcessing {
   void meanFilter32(Image& image) const;
 
  private:
+  // An indexed image becomes 8-bit grey or 24-bit colour, as apply says.
+  static void removeColormap(Image& image);
+
   bool optimization_ = true;
 };

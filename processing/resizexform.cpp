@@ -5,28 +5,54 @@
 #include <cstdint>
 #include <cstring>
 
+#include "processing/filtersupport.h"
 #include "processing/matrixresize.h"
 #include "stack/nearestresize.h"
 
 namespace {
+
+// One output row of the 2 x 2 means of pixels of `bytes` bytes, every byte
+// on its own: the channel loop of constant length lets the row vectorise.
+// A class, since a compiler may refuse a function template two builds.
+template <int bytes>
+struct ByteHalving {
+  VELDRA_WIDE_VECTORS static void row(const unsigned char* __restrict upper,
+                                      const unsigned char* __restrict lower,
+                                      unsigned char* __restrict out, int width) {
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < bytes; ++c) {
+        const int i = 2 * bytes * x + c;
+        const unsigned int sum = upper[i] + upper[i + bytes] + lower[i] + lower[i + bytes];
+        out[bytes * x + c] = static_cast<unsigned char>(sum >> 2);
+      }
+  }
+};
+
+// The same for native-endian 16-bit samples, summed in 32 bits.
+VELDRA_WIDE_VECTORS void halveSampleRow(const unsigned char* __restrict upper,
+                                        const unsigned char* __restrict lower,
+                                        unsigned char* __restrict out, int width) {
+  const auto sample = [](const unsigned char* __restrict row, int x) {
+    std::uint16_t v;
+    std::memcpy(&v, row + 2 * x, 2);
+    return static_cast<std::uint32_t>(v);
+  };
+  for (int x = 0; x < width; ++x) {
+    const std::uint32_t sum = sample(upper, 2 * x) + sample(upper, 2 * x + 1) +
+                              sample(lower, 2 * x) + sample(lower, 2 * x + 1);
+    const auto mean = static_cast<std::uint16_t>(sum >> 2);
+    std::memcpy(out + 2 * x, &mean, 2);
+  }
+}
 
 // The 16-bit halving: each sample the 32-bit sum of its block over 4.
 void halveSamples(Image& result, const Image& source) {
   const int width = source.getWidth() / 2;
   const int height = source.getHeight() / 2;
   result.init(width, height, 16);
-  const auto sample = [&](int y, int x) {
-    std::uint16_t v;
-    std::memcpy(&v, source.getPixels()[y] + 2 * x, 2);
-    return static_cast<std::uint32_t>(v);
-  };
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t sum = sample(2 * y, 2 * x) + sample(2 * y, 2 * x + 1) +
-                                sample(2 * y + 1, 2 * x) + sample(2 * y + 1, 2 * x + 1);
-      const auto mean = static_cast<std::uint16_t>(sum >> 2);
-      std::memcpy(result.getPixels()[y] + 2 * x, &mean, 2);
-    }
+    halveSampleRow(source.getPixels()[2 * y], source.getPixels()[2 * y + 1],
+                   result.getPixels()[y], width);
 }
 
 }  // namespace
@@ -154,27 +180,30 @@ void ResizeXForm::halveBytes(Image& result, const Image& source, const ProgressS
   const int width = result.getWidth();
   const int height = result.getHeight();
   const int bytes = source.bytesPerPixel();
-  const int samples = width * bytes;
   int done = 0;
   for (; done < height && (subject == nullptr || !subject->isCanceled()); ++done) {
     const unsigned char* upper = source.getPixels()[2 * done];
     const unsigned char* lower = source.getPixels()[2 * done + 1];
     unsigned char* out = result.getPixels()[done];
-    if (bytes == 1) {
-      for (int x = 0; x < samples; ++x) {
-        const unsigned int sum = upper[2 * x] + upper[2 * x + 1] + lower[2 * x] + lower[2 * x + 1];
-        out[x] = static_cast<unsigned char>(sum >> 2);
-      }
-      continue;
-    }
-    for (int i = 0; i < samples; ++i) {
-      const int x = i + (i / bytes) * bytes;
-      const unsigned int sum = upper[x] + upper[x + bytes] + lower[x] + lower[x + bytes];
-      out[i] = static_cast<unsigned char>(sum >> 2);
+    switch (bytes) {
+      case 1:
+        ByteHalving<1>::row(upper, lower, out, width);
+        break;
+      case 2:
+        ByteHalving<2>::row(upper, lower, out, width);
+        break;
+      case 3:
+        ByteHalving<3>::row(upper, lower, out, width);
+        break;
+      case 4:
+        ByteHalving<4>::row(upper, lower, out, width);
+        break;
+      default:
+        break;
     }
   }
   // Rows a cancel leaves keep the source's pixels at their places, as a
   // canceled halving leaves its matrix.
   for (int y = done; y < height; ++y)
-    std::memcpy(result.getPixels()[y], source.getPixels()[y], static_cast<std::size_t>(samples));
+    std::memcpy(result.getPixels()[y], source.getPixels()[y], static_cast<std::size_t>(width) * bytes);
 }

@@ -41,18 +41,8 @@ void nearestResize(Image& result, const Image& source, int width, int height) {
   Image resized(width, height, source.getDepth());
   if (source.isIndexed()) resized.setColormap(*source.getColormap());
 
-  // The tables are clamped into the source, which the rounding of a very
-  // wide quotient could otherwise leave.
-  std::vector<int> columns(width);
-  for (int x = 0; x < width; ++x) {
-    const float q = static_cast<float>(std::int64_t(sw) * x) / static_cast<float>(width);
-    columns[x] = std::min(sw - 1, static_cast<int>(std::floor(q)));
-  }
-  std::vector<int> rows(height);
-  for (int y = 0; y < height; ++y) {
-    const double q = static_cast<double>(std::int64_t(sh) * y) / height;
-    rows[y] = std::min(sh - 1, static_cast<int>(std::floor(q)));
-  }
+  const std::vector<int> columns = nearestColumns(sw, width);
+  const std::vector<int> rows = nearestRows(sh, height);
   switch (source.bytesPerPixel()) {
     case 1:
       copyPixels<1>(resized, source, columns, rows);
@@ -70,6 +60,26 @@ void nearestResize(Image& result, const Image& source, int width, int height) {
       break;
   }
   result = std::move(resized);
+}
+
+// The tables are clamped into the source, which the rounding of a very wide
+// quotient could otherwise leave.
+std::vector<int> nearestColumns(int sourceWidth, int width) {
+  std::vector<int> columns(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x) {
+    const float q = static_cast<float>(std::int64_t(sourceWidth) * x) / static_cast<float>(width);
+    columns[x] = std::min(sourceWidth - 1, static_cast<int>(std::floor(q)));
+  }
+  return columns;
+}
+
+std::vector<int> nearestRows(int sourceHeight, int height) {
+  std::vector<int> rows(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    const double q = static_cast<double>(std::int64_t(sourceHeight) * y) / height;
+    rows[y] = std::min(sourceHeight - 1, static_cast<int>(std::floor(q)));
+  }
+  return rows;
 }
 
 void nearestResizeInPlace(Image& image, int width, int height) {

@@ -3,6 +3,8 @@
 // processing layer delegates to it, so that both give the same pixels.
 #pragma once
 
+#include <vector>
+
 #include "image/image.h"
 
 // result becomes source resized to width x height pixels of source's depth
@@ -19,6 +21,13 @@
 // unless the target has none either (result is then an empty image).
 // Nothing changes on failure. O(width height).
 void nearestResize(Image& result, const Image& source, int width, int height);
+
+// The source column of each of `width` result columns and the source row of
+// each of `height` result rows, as nearestResize takes them from a source
+// of `sourceWidth` x `sourceHeight` pixels (at least 1 each): for kernels
+// that compute only the pixels a resize keeps.
+std::vector<int> nearestColumns(int sourceWidth, int width);
+std::vector<int> nearestRows(int sourceHeight, int height);
 
 // Resizes the image in place as above; an image already width x height is
 // left untouched (header included).

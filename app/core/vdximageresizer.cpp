@@ -36,10 +36,11 @@ void VDXImageResizer::reduceImage(Image& image) {
     int fittedHeight = height;
     resize.convertSize(fittedWidth, fittedHeight);
     if (!isCanceled() && fittedWidth > 0 && width > 2 * fittedWidth) {
+      // The smoothing then the resize, computing only the pixels the
+      // resize keeps: the same thumbnail at about the cost of one pass.
       MeanFilter smoothing;
       smoothing.setHalfSize(width / (2 * fittedWidth));
-      smoothing.apply(image);
-      resize.apply(image);
+      smoothing.applyAndResize(image, fittedWidth, fittedHeight);
     }
   }
   emit imageAvailable();

@@ -13,6 +13,7 @@
 #include "processing/medianfilter.h"
 #include "processing/minfilter.h"
 #include "processing/sumfilter.h"
+#include "stack/nearestresize.h"
 #include "rasterdata.h"
 
 namespace {
@@ -73,6 +74,49 @@ void Mean8Bit4096Floor(benchmark::State& state) {
   });
 }
 BENCHMARK(Mean8Bit4096Floor)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The image server's thumbnail of a 4096^2 section: the box mean of half
+// size 8 then the nearest resize to 256^2, as two whole-image steps (the
+// form first written) and as the sampled kernel; beside the floor of one
+// read of every byte.
+void thumbnail(benchmark::State& state, int depth, bool sampled) {
+  const Image& input = randomImage(4096, 4096, depth);
+  MeanFilter filter;
+  filter.setHalfSize(8);
+  timeOnCopies(state, input, [&](Image& image) {
+    if (sampled) {
+      filter.applyAndResize(image, 256, 256);
+    } else {
+      filter.apply(image);
+      nearestResizeInPlace(image, 256, 256);
+    }
+  });
+}
+
+void Thumbnail4096WholeImage(benchmark::State& state) {
+  thumbnail(state, static_cast<int>(state.range(0)), false);
+}
+BENCHMARK(Thumbnail4096WholeImage)->ArgName("depth")->Arg(8)->Arg(16)->Arg(24)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void Thumbnail4096Sampled(benchmark::State& state) {
+  thumbnail(state, static_cast<int>(state.range(0)), true);
+}
+BENCHMARK(Thumbnail4096Sampled)->ArgName("depth")->Arg(8)->Arg(16)->Arg(24)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void Thumbnail4096Floor(benchmark::State& state) {
+  const Image& input = randomImage(4096, 4096, static_cast<int>(state.range(0)));
+  timeOnCopies(state, input, [](const Image& image) {
+    const unsigned char* data = image.getData();
+    const int length = image.dataLength();
+    unsigned int sum = 0;
+    for (int i = 0; i < length; ++i) sum += data[i];
+    benchmark::DoNotOptimize(sum);
+  });
+}
+BENCHMARK(Thumbnail4096Floor)->ArgName("depth")->Arg(8)->Arg(16)->Arg(24)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- Minimum and maximum ---
 

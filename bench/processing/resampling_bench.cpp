@@ -63,4 +63,37 @@ void HalvingChainRGB8192Floor(benchmark::State& state) {
 }
 BENCHMARK(HalvingChainRGB8192Floor)->Unit(benchmark::kMillisecond);
 
+// The first halving of the chain as first written: every byte of a row
+// finds its pixel by a division, which keeps the loop from vectorising.
+void HalvingRGB8192ByteByByte(benchmark::State& state) {
+  const Image& source = randomImage(8192, 8192, 24);
+  for (auto _ : state) {
+    Image half(4096, 4096, 24);
+    const int samples = 4096 * 3;
+    for (int y = 0; y < 4096; ++y) {
+      const unsigned char* upper = source.getPixels()[2 * y];
+      const unsigned char* lower = source.getPixels()[2 * y + 1];
+      unsigned char* out = half.getPixels()[y];
+      for (int i = 0; i < samples; ++i) {
+        const int x = i + (i / 3) * 3;
+        out[i] = static_cast<unsigned char>((upper[x] + upper[x + 3] + lower[x] + lower[x + 3]) >> 2);
+      }
+    }
+    benchmark::DoNotOptimize(half.getData());
+  }
+}
+BENCHMARK(HalvingRGB8192ByteByByte)->Unit(benchmark::kMillisecond);
+
+// The same first halving by the transform.
+void HalvingRGB8192(benchmark::State& state) {
+  const Image& source = randomImage(8192, 8192, 24);
+  ResizeXForm transform(InterpolationNearest);
+  for (auto _ : state) {
+    Image half;
+    transform.halve(half, source);
+    benchmark::DoNotOptimize(half.getData());
+  }
+}
+BENCHMARK(HalvingRGB8192)->Unit(benchmark::kMillisecond);
+
 }  // namespace

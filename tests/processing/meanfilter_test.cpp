@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "filtertesting.h"
+#include "foundation/sizeerror.h"
 #include "support/colourcells.h"
 #include "support/coutcapture.h"
 
@@ -265,6 +268,119 @@ TEST(MeanFilter, HalfSizesBelowOneAndUnknownDepthsChangeNothing) {
             "MeanFilter::apply(): cannot filter this type of image.\n"
             "MeanFilter::apply(): [ image depth = 0, non-indexed image ]\n");
   EXPECT_EQ(empty.getDepth(), 0);
+}
+
+// Today's reduction of the image server, as it was first written: the two
+// passes over the whole image (each channel by referenceMean, an indexed
+// image converted first by apply's rule), then the nearest resize's tables
+// (columns in single precision, rows in double) picking the kept pixels.
+Image referenceReduction(Image image, int h, int width, int height) {
+  if (image.isIndexed() && image.isGrayscale()) {
+    Image grey(image.getWidth(), image.getHeight(), 8);
+    for (int i = 0; i < image.dataLength(); ++i)
+      grey.getData()[i] = image.getColormap()->getRed()[image.getData()[i]];
+    image = grey;
+  } else if (image.isIndexed()) {
+    image.make24bits();
+  }
+  const int sw = image.getWidth();
+  const int sh = image.getHeight();
+  const int channels = image.getDepth() == 16 ? 1 : image.bytesPerPixel();
+  std::vector<Channel> means;
+  for (int c = 0; c < channels; ++c) means.push_back(referenceMean(channelOf(image, c), sw, sh, h));
+  Image result(width, height, image.getDepth());
+  for (int y = 0; y < height; ++y) {
+    const int row = std::min(sh - 1, static_cast<int>(std::floor(static_cast<double>(sh) * y / height)));
+    for (int x = 0; x < width; ++x) {
+      const float q = static_cast<float>(std::int64_t{sw} * x) / static_cast<float>(width);
+      const int column = std::min(sw - 1, static_cast<int>(std::floor(q)));
+      const std::int64_t at = static_cast<std::int64_t>(row) * sw + column;
+      unsigned char* pixel = result.getPixels()[y] + x * result.bytesPerPixel();
+      for (int c = 0; c < channels; ++c) {
+        const std::int64_t v = means[static_cast<std::size_t>(c)][static_cast<std::size_t>(at)];
+        if (image.getDepth() == 16) {
+          const auto sample = static_cast<std::uint16_t>(v);
+          std::memcpy(pixel, &sample, 2);
+        } else {
+          pixel[c] = static_cast<unsigned char>(v);
+        }
+      }
+    }
+  }
+  return result;
+}
+
+// An 8-bit image of indices 0 .. 5 with a grey or a colour colormap.
+Image indexedImage(int width, int height, bool grey, std::mt19937& engine) {
+  Image image(width, height, 8);
+  std::uniform_int_distribution<int> index(0, 5);
+  for (int i = 0; i < image.dataLength(); ++i)
+    image.getData()[i] = static_cast<unsigned char>(index(engine));
+  if (grey)
+    image.setColormap(colormapOf({{0, 0, 0}, {40, 40, 40}, {90, 90, 90}, {130, 130, 130},
+                                  {200, 200, 200}, {255, 255, 255}}));
+  else
+    image.setColormap(
+        colormapOf({{30, 0, 3}, {0, 60, 9}, {255, 1, 2}, {7, 7, 250}, {90, 80, 70}, {1, 2, 3}}));
+  return image;
+}
+
+TEST(MeanFilter, FilteringThenResizingMatchesTheWholeImageFormAtEveryDepth) {
+  const unsigned int seed = 1403;
+  SCOPED_TRACE(seedText(seed));
+  std::mt19937 engine(seed);
+  struct Case {
+    int width, height, h, toWidth, toHeight;
+  };
+  // Thumbnails of odd sizes (boxes that tile, overlap or leave gaps), sides
+  // at most 2h, a side kept or enlarged, empty targets.
+  const std::vector<Case> cases = {
+      {101, 67, 8, 6, 4},  {97, 131, 3, 13, 17}, {64, 48, 2, 16, 12}, {37, 23, 1, 30, 20},
+      {53, 9, 5, 5, 1},    {9, 53, 6, 1, 5},     {17, 29, 4, 17, 7},  {31, 19, 2, 40, 11},
+      {45, 33, 30, 3, 2},  {12, 12, 1, 0, 5},    {12, 12, 1, 5, 0},   {255, 3, 64, 2, 1}};
+  for (const Case& c : cases) {
+    for (int kind : {8, 16, 24, 32, 1, 2}) {
+      const std::string name = kind == 1 ? "indexed grey" : kind == 2 ? "indexed colour"
+                                                                      : std::to_string(kind) + "-bit";
+      SCOPED_TRACE(sizeText({c.width, c.height}) + " to " + sizeText({c.toWidth, c.toHeight}) +
+                   " " + name + " h " + std::to_string(c.h));
+      const Image input = kind <= 2 ? indexedImage(c.width, c.height, kind == 1, engine)
+                                    : randomImage(c.width, c.height, kind, engine);
+      MeanFilter filter;
+      filter.setHalfSize(c.h);
+      Image reduced = input;
+      filter.applyAndResize(reduced, c.toWidth, c.toHeight);
+      const Image expected = referenceReduction(input, c.h, c.toWidth, c.toHeight);
+      EXPECT_EQ(reduced.getWidth(), c.toWidth);
+      EXPECT_EQ(reduced.getHeight(), c.toHeight);
+      EXPECT_EQ(reduced.getDepth(), expected.getDepth());
+      EXPECT_FALSE(reduced.isIndexed());
+      EXPECT_EQ(bytes(reduced), bytes(expected));
+    }
+  }
+}
+
+TEST(MeanFilter, FilteringThenResizingTakesTheTwoStepsWhereNothingIsSampled) {
+  std::mt19937 engine(7);
+  const Image input = randomImage(9, 7, 24, engine);
+  MeanFilter filter;
+  filter.setHalfSize(1);
+  // The same size keeps every pixel: the whole image filtered.
+  Image kept = input;
+  filter.applyAndResize(kept, 9, 7);
+  Image filtered = input;
+  filter.apply(filtered);
+  EXPECT_EQ(bytes(kept), bytes(filtered));
+  // A half size of 0 only resizes.
+  filter.setHalfSize(0);
+  Image resized = input;
+  filter.applyAndResize(resized, 3, 2);
+  EXPECT_EQ(bytes(resized), bytes(referenceReduction(input, 0, 3, 2)));
+  // A negative size is refused by the resize, after the filter as before.
+  filter.setHalfSize(1);
+  Image refused = input;
+  EXPECT_THROW(filter.applyAndResize(refused, -1, 2), SizeError);
+  EXPECT_EQ(bytes(refused), bytes(filtered));
 }
 
 }  // namespace

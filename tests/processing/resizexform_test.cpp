@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,58 @@ TEST(ResizeXForm, HalvingMeansBlocksOfFourAtEveryDepth) {
   Image chain = imageOf(4, 2, 8, {4, 4, 8, 8, 4, 4, 8, 8});
   transform.halve(chain, chain);
   EXPECT_EQ(bytesOf(chain), (std::vector<int>{4, 8}));
+}
+
+// Halving as first written, channel by channel: each sample of the result
+// the sum of its 2 x 2 block shifted right by 2, 16-bit samples as one
+// channel, an indexed colour image through its colormap first.
+Image referenceHalving(Image source) {
+  if (source.isIndexed() && !source.getColormap()->isIdentity()) source.make24bits();
+  const bool deep = source.getDepth() == 16;
+  const int channels = deep ? 1 : source.bytesPerPixel();
+  const int size = deep ? 2 : 1;
+  Image result(source.getWidth() / 2, source.getHeight() / 2, source.getDepth());
+  const auto sample = [&](int x, int y, int c) {
+    std::uint16_t v = 0;
+    std::memcpy(&v, source.getPixels()[y] + (x * channels + c) * size, static_cast<std::size_t>(size));
+    return static_cast<std::uint32_t>(v);
+  };
+  for (int y = 0; y < result.getHeight(); ++y)
+    for (int x = 0; x < result.getWidth(); ++x)
+      for (int c = 0; c < channels; ++c) {
+        const std::uint32_t sum = sample(2 * x, 2 * y, c) + sample(2 * x + 1, 2 * y, c) +
+                                  sample(2 * x, 2 * y + 1, c) + sample(2 * x + 1, 2 * y + 1, c);
+        const auto mean = static_cast<std::uint16_t>(sum >> 2);
+        std::memcpy(result.getPixels()[y] + (x * channels + c) * size, &mean,
+                    static_cast<std::size_t>(size));
+      }
+  return result;
+}
+
+TEST(ResizeXForm, HalvingMatchesTheChannelByChannelFormOnOddSizes) {
+  const unsigned int seed = 1303;
+  SCOPED_TRACE(seedText(seed));
+  std::mt19937 engine(seed);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (const auto& [width, height] : std::vector<std::pair<int, int>>{
+           {1, 1}, {2, 2}, {3, 5}, {17, 9}, {64, 33}, {101, 67}}) {
+    for (int kind : {8, 16, 24, 32, 1}) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " kind " +
+                   std::to_string(kind));
+      Image source(width, height, kind == 1 ? 8 : kind);
+      for (int i = 0; i < source.dataLength(); ++i)
+        source.getData()[i] = static_cast<unsigned char>(kind == 1 ? byte(engine) % 3 : byte(engine));
+      if (kind == 1) source.setColormap(colormapOf({{200, 0, 9}, {0, 100, 0}, {7, 250, 255}}));
+      ResizeXForm transform(InterpolationNearest);
+      Image halved;
+      transform.halve(halved, source);
+      const Image expected = referenceHalving(source);
+      EXPECT_EQ(halved.getDepth(), expected.getDepth());
+      EXPECT_EQ(halved.getWidth(), expected.getWidth());
+      EXPECT_EQ(halved.getHeight(), expected.getHeight());
+      EXPECT_EQ(bytesOf(halved), bytesOf(expected));
+    }
+  }
 }
 
 TEST(ResizeXForm, ColourHalvingsAreRelayedAndCanceled) {

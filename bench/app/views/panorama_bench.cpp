@@ -23,6 +23,8 @@
 #include "app/views/vdxpanoramaitem.h"
 #include "image/imagereader.h"
 #include "image/imagewriter.h"
+#include "processing/meanfilter.h"
+#include "processing/resizexform.h"
 #include "support/scratchfolder.h"
 #include "support/stackfixtures.h"
 
@@ -30,12 +32,13 @@ namespace {
 
 // --- Peak memory ---
 
-// The resident set's peak since the last reset, in MiB (VmHWM).
-double peakResidentMiB() {
+// A line of /proc/self/status in MiB: "VmHWM:" the resident set's peak
+// since the last reset, "VmRSS:" its present size.
+double residentMiB(const std::string& line) {
   std::ifstream status("/proc/self/status");
   std::string key;
   while (status >> key) {
-    if (key == "VmHWM:") {
+    if (key == line) {
       double kib = 0;
       status >> kib;
       return kib / 1024.0;
@@ -44,6 +47,8 @@ double peakResidentMiB() {
   }
   return 0;
 }
+
+double peakResidentMiB() { return residentMiB("VmHWM:"); }
 
 // Starts a new peak at the present resident size.
 void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
@@ -196,24 +201,52 @@ void LargeSectionsReadAlone(benchmark::State& state) {
 }
 BENCHMARK(LargeSectionsReadAlone)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The reduction as first written: the box mean over the whole image, then
+// the nearest resize, each in place; the same thumbnails as the server's
+// own resizer, for the comparison in one run.
+class WholeImageResizer : public VDXImageResizer {
+ public:
+  void reduceImage(Image& image) override {
+    ResizeXForm resize(InterpolationNearest);
+    resize.setAspectFriendly(true);
+    resize.setSize(256, 256);
+    int width = image.getWidth();
+    int height = image.getHeight();
+    resize.convertSize(width, height);
+    if (width > 0 && image.getWidth() > 2 * width) {
+      MeanFilter smoothing;
+      smoothing.setHalfSize(image.getWidth() / (2 * width));
+      smoothing.apply(image);
+      resize.apply(image);
+    }
+    emit imageAvailable();
+  }
+};
+
+// Argument 0: the reduction as first written; 1: the server's own.
+std::unique_ptr<VDXImageResizer> resizerOf(const benchmark::State& state) {
+  if (state.range(0) == 0) return std::make_unique<WholeImageResizer>();
+  return std::make_unique<VDXImageResizer>();
+}
+
 // The work of the panorama's image server alone, one section after the
-// other: each file read, then reduced to its 256 x 256 thumbnail by the
-// server's own resizer.
+// other: each file read, then reduced to its 256 x 256 thumbnail.
 void LargeSectionsReadAndReduced(benchmark::State& state) {
   const std::vector<ImageSourceFile>& sources = largeSources();
   for (auto _ : state) {
     Image image;
     ImageReader reader;
-    VDXImageResizer resizer;
-    resizer.setTargetSize(QSize(256, 256));
+    const std::unique_ptr<VDXImageResizer> resizer = resizerOf(state);
+    resizer->setTargetSize(QSize(256, 256));
     for (const ImageSourceFile& source : sources) {
       reader.read(image, source);
-      resizer.reduceImage(image);
+      resizer->reduceImage(image);
     }
     benchmark::DoNotOptimize(image.getData());
   }
 }
-BENCHMARK(LargeSectionsReadAndReduced)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LargeSectionsReadAndReduced)->ArgName("sampled")->Arg(0)->Arg(1)->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // One notch of the mouse wheel over the grid, drawn at once.
 void scrollOneNotch(VDXPanorama& panorama) {
@@ -231,12 +264,15 @@ void LargePanoramaAllThumbnails(benchmark::State& state) {
   VDXStack stack;
   for (int s = 0; s < kLargeSections; ++s)
     appendSlice(stack, &sources[s]).setName("large" + std::to_string(s));
+  stack.getPanoramaImageServer()->setResizerFactory([&state] { return resizerOf(state); });
   for (auto _ : state) {
     VDXPanorama panorama(nullptr);
     panorama.resize(1920, 1080);
     panorama.show();
     QCoreApplication::processEvents();
     resetPeakResident();
+    // What an earlier run of this process left resident counts in the peak.
+    state.counters["residentAtStartMiB"] = residentMiB("VmRSS:");
     QElapsedTimer clock;
     clock.start();
     panorama.setStack(stack);
@@ -269,6 +305,9 @@ void LargePanoramaAllThumbnails(benchmark::State& state) {
     panorama.clear();
   }
 }
-BENCHMARK(LargePanoramaAllThumbnails)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The server's own reduction first, so that its peak starts from a process
+// that has not yet held 500 thumbnail views.
+BENCHMARK(LargePanoramaAllThumbnails)->ArgName("sampled")->Arg(1)->Arg(0)->Iterations(1)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
