@@ -14,9 +14,9 @@
 #include "geometry/curvestack.h"
 #include "stack/stackreconstruction.h"
 #include "support/fusiondriving.h"
+#include "support/movedspecimens.h"
 #include "support/openstacks.h"
 #include "support/scriptedprompter.h"
-#include "support/specimenstacks.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ std::vector<VDXStack*> openBenchSpecimens(int structures, int contours, int vert
   std::vector<VDXStack*> stacks;
   for (int k = 0; k < kSpecimens; ++k) {
     const SpecimenMotion motion{7.0 * k, 1.5 * k, -k, k % 3, 0.08 + 0.005 * k};
-    stacks.push_back(&OpenStacksScope::server().addStack(makeSpecimenStack(
-        "b" + std::to_string(k), motion, structures, contours, vertices)));
+    stacks.push_back(&OpenStacksScope::server().addStack(
+        makeSpecimenStack("b" + std::to_string(k), motion, structures, contours, vertices)));
   }
   return stacks;
 }

@@ -13,7 +13,7 @@
 #include "foundation/progressmonitor.h"
 #include "geometry/quadmesh.h"
 #include "geometry/vertexstack.h"
-#include "support/specimenstacks.h"
+#include "support/movedspecimens.h"
 
 namespace {
 
@@ -29,8 +29,7 @@ const SpecimenMotion kRunMotions[] = {
 
 class FusionRunTest : public ::testing::Test {
  protected:
-  VDXStack& addSpecimen(const std::string& name, const SpecimenMotion& motion,
-                        int structures = 1) {
+  VDXStack& addSpecimen(const std::string& name, const SpecimenMotion& motion, int structures = 1) {
     stacks_.push_back(makeSpecimenStack(name, motion, structures));
     return *stacks_.back();
   }
@@ -64,8 +63,7 @@ namespace {
 
 // The two numbers after `label` in the log ("n/a" reads as NaN).
 std::pair<double, double> runTestErrorPair(const QString& log, const QString& label) {
-  const QRegularExpression pattern(QRegularExpression::escape(label) +
-                                   "([^ <]+) ([^ <]+)<br >");
+  const QRegularExpression pattern(QRegularExpression::escape(label) + "([^ <]+) ([^ <]+)<br >");
   const QRegularExpressionMatch match = pattern.match(log);
   if (!match.hasMatch()) return {-1.0, -1.0};
   const auto number = [](const QString& text) {
@@ -105,7 +103,8 @@ TEST_F(FusionRunTest, AlignmentAndGlobalRegistrationBringTheSpecimensTogether) {
   EXPECT_EQ(finished.count(), 1);
 
   const QString& log = engine.getLog();
-  EXPECT_TRUE(log.startsWith(kRunTestHeader + "<i>specimen0</i><br ><i>specimen1</i><br >"
+  EXPECT_TRUE(log.startsWith(kRunTestHeader +
+                             "<i>specimen0</i><br ><i>specimen1</i><br >"
                              "<i>specimen2</i><br >Total 3 stacks<br >"
                              "<br ><b>Reference structures</b><br >"
                              "<i>s0</i> - Resampling: 10 x 16<br >Total 1 references<br >"))
@@ -115,8 +114,9 @@ TEST_F(FusionRunTest, AlignmentAndGlobalRegistrationBringTheSpecimensTogether) {
   const auto aligned = runTestErrorPair(log, "Error after alignment: ");
   EXPECT_GT(before.first, 10.0);
   EXPECT_LT(aligned.first, before.first);
-  EXPECT_TRUE(log.contains("<br ><b>Rigid registration</b><br >Method: joint registration/"
-                           "averaging global registration<br >Convergence reached at iteration "));
+  EXPECT_TRUE(
+      log.contains("<br ><b>Rigid registration</b><br >Method: joint registration/"
+                   "averaging global registration<br >Convergence reached at iteration "));
   const QRegularExpression steps("Registration error at step (\\d+): ([^ ]+) ([^<]+)<br >");
   QRegularExpressionMatchIterator step = steps.globalMatch(log);
   double last = -1.0;
@@ -235,8 +235,9 @@ TEST_F(FusionRunTest, PairwiseRegistrationNamesItsTemplateAndLogsTwoErrors) {
   engine.setConfig(configWith(strategy));
   engine.run();
   const QString& log = engine.getLog();
-  EXPECT_TRUE(log.contains("Method: registration of each stack on a template<br >"
-                           "Template stack: <i>specimen1</i><br ><br >"));
+  EXPECT_TRUE(
+      log.contains("Method: registration of each stack on a template<br >"
+                   "Template stack: <i>specimen1</i><br ><br >"));
   const auto before = runTestErrorPair(log, "Error before registration ");
   const auto after = runTestErrorPair(log, "Error after registration  ");
   EXPECT_LE(after.first, before.first);
@@ -310,7 +311,8 @@ TEST_F(FusionRunTest, AnErrorEndsTheRunWithItsTextAndNoResult) {
     EXPECT_EQ(completed.count(), 0);
     EXPECT_EQ(finished.count(), 0);
     ASSERT_EQ(failed.count(), 1);
-    EXPECT_TRUE(failed.at(0).at(0).toString().contains(c.text)) << failed.at(0).at(0).toString().toStdString();
+    EXPECT_TRUE(failed.at(0).at(0).toString().contains(c.text))
+        << failed.at(0).at(0).toString().toStdString();
     EXPECT_TRUE(engine.getShapeSets().empty());
     EXPECT_EQ(engine.getMeanShapeSet(), nullptr);
     EXPECT_TRUE(engine.getLog().isEmpty());

@@ -8,17 +8,17 @@
 
 #include "app/fusion/vdxfusion.h"
 #include "app/fusion/vdxfusionworker.h"
+#include "support/movedspecimens.h"
 #include "support/openstacks.h"
 #include "support/runpause.h"
-#include "support/specimenstacks.h"
 
 class FusionWorkerTest : public ::testing::Test {
  protected:
   // Three specimens of the server, configured with alignment, registration
   // onto the second and polynomial warping on structure "s0".
   FusionWorkerTest() {
-    const SpecimenMotion motions[] = {{0.0, 0.0, 0.0, 0, 0.1}, {30.0, 8.0, -5.0, 1, 0.125},
-                                      {-20.0, -6.0, 9.0, 3, 0.08}};
+    const SpecimenMotion motions[] = {
+        {0.0, 0.0, 0.0, 0, 0.1}, {30.0, 8.0, -5.0, 1, 0.125}, {-20.0, -6.0, 9.0, 3, 0.08}};
     std::vector<VDXStack*> stacks;
     for (int k = 0; k < 3; ++k)
       stacks.push_back(&OpenStacksScope::server().addStack(

@@ -16,8 +16,8 @@
 #include "app/fusion/vdxfusionwindow.h"
 #include "app/render/viewercanvasgl.h"
 #include "support/fusiondriving.h"
+#include "support/movedspecimens.h"
 #include "support/rootwindows.h"
-#include "support/specimenstacks.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 
 #include "app/fusion/vdxdensitymap.h"
 #include "app/fusion/vdxdensitymappingwidget.h"
+#include "app/fusion/vdxdensitymapviewconfigeditor.h"
+#include "app/fusion/vdxdensitymapviewdialog.h"
 #include "app/fusion/vdxfusion.h"
 #include "app/fusion/vdxfusionshapeviewerpaintergl.h"
 #include "app/fusion/vdxfusionsummarydialog.h"
 #include "app/fusion/vdxfusionwindow.h"
-#include "app/fusion/vdxdensitymapviewdialog.h"
-#include "app/fusion/vdxdensitymapviewconfigeditor.h"
 #include "app/render/shapepaintergl.h"
 #include "app/render/shapeviewerattributeseditor.h"
 #include "app/render/trimeshpaintergl.h"
@@ -30,10 +30,10 @@
 #include "geometry/trimesh.h"
 #include "statistics/poissondensityestimator.h"
 #include "support/fusiondriving.h"
+#include "support/movedspecimens.h"
 #include "support/openstacks.h"
 #include "support/scratchfolder.h"
 #include "support/scriptedprompter.h"
-#include "support/specimenstacks.h"
 
 namespace {
 
@@ -76,9 +76,7 @@ class FusionWindowTest : public ::testing::Test {
           makePointedSpecimenStack("w" + std::to_string(k), motions[k]));
     window_->show();
   }
-  ~FusionWindowTest() override {
-    delete window_.data();
-  }
+  ~FusionWindowTest() override { delete window_.data(); }
 
   VDXFusionWindowMediator& mediator() const { return window_->mediator(); }
 
