@@ -294,8 +294,9 @@ TEST_F(RenderingWindowTest, TheModelDialogEditsTheStackShown) {
   const std::size_t before = window.mediator().painters().size();
   ScriptedPrompter prompter;
   prompter.dialogs.push_back([](QDialog& dialog) {
-    for (QPushButton* const button : dialog.findChildren<QPushButton*>())
-      if (button->text() == "New" || button->text() == "Apply") button->click();
+    for (const QString text : {"New", "Apply"})
+      for (QPushButton* const button : dialog.findChildren<QPushButton*>())
+        if (button->text() == text) button->click();
     return static_cast<int>(QDialog::Accepted);
   });
   windowEntry(window, "Edit models...")->trigger();
