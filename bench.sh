@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Veldra in Release and runs every benchmark.
+# Installs what is missing, builds Veldra in Release (in build/bench, a folder
+# of its own, so that ./run.sh does not flip its options) and runs every benchmark.
 # Extra arguments go to each benchmark (e.g. --benchmark_filter=Median).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
@@ -11,7 +12,7 @@ export CCACHE_BASEDIR="$root"
 # Debug information names the build folder; leaving it out of the hash lets
 # every checkout of the same sources share cached objects.
 export CCACHE_NOHASHDIR=true
-build="$root/build/release"
+build="$root/build/bench"
 scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=Release -DVELDRA_BUILD_TESTS=OFF
 cmake --build "$build" --parallel "$(nproc)"
 
