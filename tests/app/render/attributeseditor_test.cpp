@@ -74,14 +74,12 @@ TEST(AttributesEditor, ValuesBeyondTheBoxesAreShownAtTheirEdge) {
   const struct {
     float value;
     int lineWidth, shininess, opacity, symbolSize;
-  } cases[] = {{99.9f, 99, 99, 99, 99},
-               {-0.5f, 0, 0, 0, 0},
-               {250.5f, 100, 128, 250, 250},
-               {1e10f, 100, 128, 255, 1000},
-               {infinity, 100, 128, 255, 1000},
-               {-1e10f, -1, -1, -1, -1},
-               {-infinity, -1, -1, -1, -1},
-               {std::numeric_limits<float>::quiet_NaN(), -1, -1, -1, -1}};
+  } cases[] = {
+      {99.9f, 99, 99, 99, 99},         {-0.5f, 0, 0, 0, 0},
+      {250.5f, 100, 128, 250, 250},    {1e10f, 100, 128, 255, 1000},
+      {infinity, 100, 128, 255, 1000}, {-1e10f, -1, -1, -1, -1},
+      {-infinity, -1, -1, -1, -1},     {std::numeric_limits<float>::quiet_NaN(), -1, -1, -1, -1},
+  };
   ShapeViewerAttributesEditor editor(nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
