@@ -34,9 +34,18 @@ QCheckBox* tristateBox(const QString& text, QWidget* parent) {
   return box;
 }
 
-// The spin box's value for a float attribute: truncated toward zero, -1
-// when unset.
-int shownValue(bool set, float value) { return set ? static_cast<int>(value) : -1; }
+// Shows a float attribute in its box: -1 (blank) when unset, else truncated
+// toward zero. The box's range is applied before the conversion, which is
+// undefined for NaN, infinities and values beyond int: above the maximum
+// shows the maximum, below -1 (NaN too) shows blank, as the box would.
+void showValue(QSpinBox& box, bool set, float value) {
+  if (!set || !(value > -1.0f))
+    box.setValue(-1);
+  else if (value >= static_cast<float>(box.maximum()))
+    box.setValue(box.maximum());
+  else
+    box.setValue(static_cast<int>(value));
+}
 
 void showFlag(QCheckBox& box, bool set, bool value) {
   box.setCheckState(set ? (value ? Qt::Checked : Qt::Unchecked) : Qt::PartiallyChecked);
@@ -159,11 +168,10 @@ void ShapeViewerAttributesEditor::setAttributes(const ShapePainterAttributesGL& 
       QSignalBlocker(endCapBox_),      QSignalBlocker(visibleBox_)};
   selectDisplayMode(a.useDisplayMode() ? a.getDisplayMode() : DisplayModeGL::None);
   selectVertexSymbol(a.useVertexSymbol() ? a.getVertexSymbol() : VertexSymbolGL::None);
-  symbolSizeBox_->setValue(shownValue(a.useSymbolSize(), a.useSymbolSize() ? a.getSymbolSize() : 0));
-  lineWidthBox_->setValue(shownValue(a.useLineWidth(), a.useLineWidth() ? a.getLineWidth() : 0));
-  opacityBox_->setValue(
-      shownValue(a.useTransparency(), a.useTransparency() ? a.getTransparency() : 0));
-  shininessBox_->setValue(shownValue(a.useShininess(), a.useShininess() ? a.getShininess() : 0));
+  showValue(*symbolSizeBox_, a.useSymbolSize(), a.useSymbolSize() ? a.getSymbolSize() : 0);
+  showValue(*lineWidthBox_, a.useLineWidth(), a.useLineWidth() ? a.getLineWidth() : 0);
+  showValue(*opacityBox_, a.useTransparency(), a.useTransparency() ? a.getTransparency() : 0);
+  showValue(*shininessBox_, a.useShininess(), a.useShininess() ? a.getShininess() : 0);
   smoothingBox_->setValue(a.useSmoothing() ? a.getSmoothing() : -1);
   if (a.useColor())
     color_ = a.getColor();

@@ -25,14 +25,17 @@ class VDXStack;
 // creations, calibration changes and the events of items only mark one
 // rebuild of the whole list for the batch's end; a deleted model's
 // painter goes at once (it would read the model while it is drawn or
-// framed); registration, spacing and section changes rebuild at once. The stack's reconstruction maps are
-// brought up to date by whoever changes them, before they announce it.
+// framed); registration, spacing and section changes rebuild at once.
+// The stack's reconstruction maps are brought up to date by whoever
+// changes them, before they announce it.
 //
 // The export writes one ASCII STL file per surface model into a folder the
 // user chooses ("Select export directory", remembered under
 // "exportDirectory"), never replacing a file: it stops at the first file
 // that exists or cannot be written and says so ("STL export: write
-// error"), and tells that point models are not exported ("STL export").
+// error": "file already exists." or the exporter's own words, such as two
+// models whose names give one file), and tells that point models are not
+// exported ("STL export").
 // GUI thread only; every handler and command runs through the GUI guard.
 class VDXRenderingMediator : public ViewerMediator, public VDXEventClient {
   Q_OBJECT

@@ -102,7 +102,11 @@ bool VDXRenderingPainterGL::isOpaque() const {
 BoundingBox<float> VDXRenderingPainterGL::boundingBox() const {
   if (modelMode() && modelPainter_ != nullptr) return modelPainter_->getShape().boundingBox();
   BoundingBox<float> box;
-  for (const auto& painter : itemPainters_) box = box.merge(painter->getShape().boundingBox());
+  // An item without vertices has the box of the origin: it would pull the
+  // frame there.
+  for (const auto& painter : itemPainters_)
+    if (painter->getShape().getNumVertices() > 0)
+      box = box.merge(painter->getShape().boundingBox());
   return box;
 }
 

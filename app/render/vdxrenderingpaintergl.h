@@ -43,7 +43,8 @@ class VDXRenderingPainterGL : public PainterGL<float> {
   void glDraw() const override;
   // The model painter's answer; true without one.
   bool isOpaque() const override;
-  // The shape's box in model mode, else the item shapes' boxes merged.
+  // The shape's box in model mode, else the boxes of the item shapes that
+  // have vertices merged (the empty box when none has).
   BoundingBox<float> boundingBox() const override;
 
   const VDXModelPainterGL* getModelPainter() const { return modelPainter_.get(); }

@@ -8,9 +8,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <cstdio>
+#include <fstream>
 
 #include "app/widgets/vdxwaitcursor.h"
+#include "foundation/atomicfilewriter.h"
+#include "foundation/filewriteerror.h"
 
 namespace {
 
@@ -153,11 +155,19 @@ QString VDXRenderingVideoThread::makeVideo() {
   if (process.exitCode() != 0 || QFileInfo(output.fileName()).size() == 0)
     return failure(QStringLiteral("Video encoding failed (exit code %1).").arg(process.exitCode()),
                    errors);
-  if (std::rename(QFile::encodeName(output.fileName()).constData(),
-                  QFile::encodeName(fileName_).constData()) != 0)
+  // ffmpeg's output is private (0600): the video is published as every file
+  // we write, with the mode of the file it replaces or else 0666 less the
+  // umask, atomically. A copy costs little beside the encoding.
+  try {
+    std::ifstream encoded(QFile::encodeName(output.fileName()).toStdString(), std::ios::binary);
+    AtomicFileWriter video(QFile::encodeName(fileName_).toStdString(),
+                           "QString VDXRenderingVideoThread::makeVideo()", "Cannot write file");
+    video.stream() << encoded.rdbuf();
+    video.commit();
+  } catch (const FileWriteError&) {
     return failure(QStringLiteral("Video encoding failed (cannot replace ") + fileName_ +
                    QStringLiteral(")."));
-  output.setAutoRemove(false);
+  }
   return QString();
 }
 

@@ -27,8 +27,10 @@
 // shell, with the frames, the rate and an output file ".<name>.XXXXXX.<ext>"
 // new in the target's folder (the same extension, so that ffmpeg picks the
 // container). Only when ffmpeg ends normally with status 0 and the output
-// is not empty is the output renamed over the target; otherwise it is
-// removed and the frames stay. Errors come back as the text to show.
+// is not empty is the output put in the target's place, atomically, with
+// the mode of the file it replaces or else 0666 less the umask (as
+// AtomicFileWriter publishes); the output is removed in every case, and
+// the frames stay on failure. Errors come back as the text to show.
 //
 // Clean-up removes the frames this writer wrote, then the folder (when it
 // is empty), without a shell.

@@ -103,11 +103,13 @@ VDXRenderingWindow::VDXRenderingWindow(QWidget* parent) : QWidget(parent) {
 VDXRenderingWindow::~VDXRenderingWindow() { mediator_.reset(); }
 
 VDXRenderingWindow* VDXRenderingWindow::open(VDXStack& stack) {
-  auto* const window = new VDXRenderingWindow(nullptr);
+  // Until it is shown nothing closes the window: a failure on the way
+  // destroys it here, or it would stay, unseen, on the bus.
+  auto window = std::make_unique<VDXRenderingWindow>(nullptr);
   stack.updateReconstruction();
   window->setStack(stack);
   window->show();
-  return window;
+  return window.release();
 }
 
 void VDXRenderingWindow::setStack(VDXStack& stack) { mediator_->setStack(stack); }

@@ -37,7 +37,8 @@ class VDXRenderingWindow : public QWidget, public VDXEventClient {
 
   // Opens a new window on the stack: its reconstruction made current, the
   // stack shown, the window shown. The window is its own (it goes when it
-  // closes). This is the call of the root window's "Reconstruct".
+  // closes); when any step throws, it is destroyed before the exception
+  // leaves. This is the call of the root window's "Reconstruct".
   static VDXRenderingWindow* open(VDXStack& stack);
 
   // Shows the stack; the creator calls it before any event can reach the

@@ -1,6 +1,9 @@
 // The stepping through a viewer's shapes.
 #include "app/render/vieweranimation.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "app/core/vdxguiguard.h"
 #include "app/render/shapepaintergl.h"
 #include "app/render/shapeviewerpaintergl.h"
@@ -30,7 +33,12 @@ void ViewerAnimation::toggle() {
 }
 
 void ViewerAnimation::makeOneStep() {
-  setCurrentIndex(forward_ ? currentIndex_ + stepSize_ : currentIndex_ - stepSize_);
+  // A step may be as wide as an int allows: the sum is taken in 64 bits and
+  // brought back into int, where it stays on the same side of the ends.
+  const long long index = forward_ ? static_cast<long long>(currentIndex_) + stepSize_
+                                   : static_cast<long long>(currentIndex_) - stepSize_;
+  setCurrentIndex(static_cast<int>(std::clamp<long long>(index, std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max())));
 }
 
 void ViewerAnimation::setCurrentIndex(int index) {
@@ -52,11 +60,13 @@ void ViewerAnimation::setCurrentIndex(int index) {
   } else {
     currentIndex_ = index;
   }
+  // The window's end may lie beyond int.
+  const long long end = static_cast<long long>(currentIndex_) + stepSize_;
   for (int k = 0; k < n; ++k) {
     auto* const entry = dynamic_cast<ShapeViewerPainterGL*>(painters_[k]);
     if (entry == nullptr) continue;
     ShapePainterAttributesGL attributes = entry->getProxy()->getAttributes();
-    attributes.setVisibility(currentIndex_ <= k && k < currentIndex_ + stepSize_);
+    attributes.setVisibility(currentIndex_ <= k && k < end);
     entry->getProxy()->setAttributes(attributes);
   }
   emit currentIndexChanged(currentIndex_);

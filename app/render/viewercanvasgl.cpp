@@ -2,6 +2,7 @@
 #include "app/render/viewercanvasgl.h"
 
 #include <QColor>
+#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 #include <QSaveFile>
@@ -203,10 +204,21 @@ void ViewerCanvasGL::setRevStandardPose2() { setPose(Pose::reverseCanonicalPose2
 void ViewerCanvasGL::setRevStandardPose3() { setPose(Pose::reverseCanonicalPose3()); }
 
 void ViewerCanvasGL::snapshot() {
-  const QString name = VDXPrompter::current().saveFileName(
-      this, QStringLiteral("Enter output filename"), QString(),
-      QStringLiteral("Portable Network Graphics (*.png)"));
+  QString name =
+      VDXPrompter::current().saveFileName(this, QStringLiteral("Enter output filename"), QString(),
+                                          QStringLiteral("Portable Network Graphics (*.png)"));
   if (name.isEmpty()) return;
+  // The file dialog adds no suffix. The file of the fuller name is one the
+  // dialog did not ask about, so replacing it is asked here.
+  if (QFileInfo(name).suffix().isEmpty()) {
+    name += QStringLiteral(".png");
+    if (QFileInfo::exists(name) &&
+        VDXPrompter::current().message(
+            QMessageBox::Question, this, QString(),
+            name + QStringLiteral(" already exists.\nDo you want to replace it?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+      return;
+  }
   const QImage frame = grabFramebuffer().convertToFormat(QImage::Format_RGB888);
   QSaveFile file(name);
   const bool written = file.open(QIODevice::WriteOnly) && frame.save(&file, "PNG") && file.commit();

@@ -112,9 +112,11 @@ class ViewerCanvasGL : public QOpenGLWidget {
   void setRevStandardPose1();
   void setRevStandardPose2();
   void setRevStandardPose3();
-  // Asks for a PNG file name ("Enter output filename") and writes the
-  // current frame there atomically, without alpha; a failure shows "Could
-  // not write file" with the name and leaves any old file whole.
+  // Asks for a PNG file name ("Enter output filename"; ".png" is added to
+  // a name without a suffix, asking before that name's file is replaced)
+  // and writes the current frame there atomically, without alpha; a
+  // failure shows "Could not write file" with the name and leaves any old
+  // file whole.
   void snapshot();
 
  signals:

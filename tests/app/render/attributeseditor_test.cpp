@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <limits>
 
 #include "app/render/shapeviewerattributeseditor.h"
 #include "support/scriptedprompter.h"
@@ -62,6 +63,37 @@ TEST(AttributesEditor, ShowsFloatsTruncatedAndReadsBackWhatIsShown) {
   // The empty entry of a list makes its attribute undefined again.
   editor.displayModeBox().setCurrentIndex(0);
   EXPECT_FALSE(editor.getAttributes().useDisplayMode());
+}
+
+// A value a box cannot hold is shown as the nearest it can: above its
+// maximum as the maximum, below -1 (or not a number) as undefined.
+TEST(AttributesEditor, ValuesBeyondTheBoxesAreShownAtTheirEdge) {
+  const float infinity = std::numeric_limits<float>::infinity();
+  // The boxes' maxima: line width 100, shininess 128, opacity 255, symbol
+  // size 1000.
+  const struct {
+    float value;
+    int lineWidth, shininess, opacity, symbolSize;
+  } cases[] = {
+      {99.9f, 99, 99, 99, 99},         {-0.5f, 0, 0, 0, 0},
+      {250.5f, 100, 128, 250, 250},    {1e10f, 100, 128, 255, 1000},
+      {infinity, 100, 128, 255, 1000}, {-1e10f, -1, -1, -1, -1},
+      {-infinity, -1, -1, -1, -1},     {std::numeric_limits<float>::quiet_NaN(), -1, -1, -1, -1},
+  };
+  ShapeViewerAttributesEditor editor(nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    ShapePainterAttributesGL a = unsetAttributes();
+    a.setLineWidth(c.value);
+    a.setShininess(c.value);
+    a.setTransparency(c.value);
+    a.setSymbolSize(c.value);
+    editor.setAttributes(a);
+    EXPECT_EQ(editor.lineWidthBox().value(), c.lineWidth);
+    EXPECT_EQ(editor.shininessBox().value(), c.shininess);
+    EXPECT_EQ(editor.opacityBox().value(), c.opacity);
+    EXPECT_EQ(editor.symbolSizeBox().value(), c.symbolSize);
+  }
 }
 
 TEST(AttributesEditor, ImmediateModeAnnouncesEachEditAndSetAttributesNothing) {

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -154,6 +155,18 @@ TEST_F(AnimationTest, OtherwiseTheWindowTurnsBackAtTheEnds) {
   animation.setPainters(painters_);
   EXPECT_EQ(play(animation, 6),
             (std::vector<std::set<int>>{{0, 1}, {2, 3}, {4}, {3, 4}, {1, 2}, {0, 1}}));
+}
+
+// A step as wide as an int allows (the step dialog's maximum) shows every
+// painter and turns back at the ends like any other.
+TEST_F(AnimationTest, TheWidestStepTurnsBackAtTheEnds) {
+  ViewerAnimation animation;
+  animation.setStepSize(std::numeric_limits<int>::max());
+  animation.setPainters(painters_);
+  const std::set<int> all{0, 1, 2, 3, 4};
+  EXPECT_EQ(play(animation, 4), (std::vector<std::set<int>>{all, {3, 4}, all, {3, 4}}));
+  EXPECT_EQ(animation.getCurrentIndex(), 3);
+  animation.toggle();
 }
 
 TEST_F(AnimationTest, WithoutPaintersOnlyTheIndexIsAnnounced) {

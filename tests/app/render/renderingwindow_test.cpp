@@ -28,6 +28,7 @@
 #include "app/render/viewercanvasgl.h"
 #include "app/render/viewerposepanel.h"
 #include "app/render/viewerrandommotion.h"
+#include "foundation/valueerror.h"
 #include "support/openstacks.h"
 #include "support/recordingclient.h"
 #include "support/renderstacks.h"
@@ -167,6 +168,29 @@ TEST_F(RenderingWindowTest, AModelDeletedInABatchIsNeverDrawnAgain) {
   window.canvas().grabFramebuffer();
   ASSERT_EQ(window.mediator().painters().size(), 1u);
   EXPECT_EQ(window.mediator().painters()[0]->getModel(), &kept);
+}
+
+// Items without vertices have nothing to frame: the view stays where the
+// other items put it instead of reaching out to the origin.
+TEST_F(RenderingWindowTest, EmptyItemsLeaveTheFrameAlone) {
+  VDXStack& stack = openStack("s", 0);
+  Model& spots = appendModel(stack, MPrimitive::Polypoint, "spots");
+  addItem(spots, *stack.getSlice(0), Pixels{{150, 150}});
+  addItem(spots, *stack.getSlice(2), Pixels{{190, 170}});
+  VDXRenderingWindow& window = openWindow(stack);
+  const Vector<float> center = window.canvas().getCenter();
+  const float radius = window.canvas().getRadius();
+  ASSERT_GT(center[0], 40.0f);  // the items lie away from the origin
+
+  postToBus<VDXModelItemCreateEvent>(addItem(spots, *stack.getSlice(1), Pixels{}));
+  Model& lines = appendModel(stack, MPrimitive::Polyline, "lines");
+  lines.getProperties().setRenderingMode(RenderingMode::Curve);
+  addItem(lines, *stack.getSlice(1), Pixels{});
+  postToBus<VDXModelCreateEvent>(lines);
+  ASSERT_EQ(window.canvas().getPainters().size(), 2u);
+  EXPECT_EQ(window.canvas().getCenter(), center);
+  EXPECT_EQ(window.canvas().getRadius(), radius);
+  EXPECT_FALSE(window.mediator().painters()[1]->boundingBox().isValid());
 }
 
 TEST_F(RenderingWindowTest, MovingAVertexMovesTheSurface) {
@@ -351,6 +375,22 @@ TEST_F(RenderingWindowTest, AnErrorWhileFollowingAnEventStopsAtTheWindow) {
   EXPECT_EQ(window.mediator().painters().size(), 2u);
 }
 
+// A window that cannot show its stack goes at once: none is left behind,
+// unseen and still following the bus.
+TEST_F(RenderingWindowTest, AWindowThatCannotShowItsStackIsNotLeftBehind) {
+  VDXStack& stack = openStack("s", 1);
+  stack.getModel(0)->getProperties().setRenderingMode(RenderingMode::Unknown);
+  const auto renderingWindows = [] {
+    int count = 0;
+    for (QWidget* const widget : QApplication::topLevelWidgets())
+      if (qobject_cast<VDXRenderingWindow*>(widget) != nullptr) ++count;
+    return count;
+  };
+  const int before = renderingWindows();
+  EXPECT_THROW(VDXRenderingWindow::open(stack), ValueError);
+  EXPECT_EQ(renderingWindows(), before);
+}
+
 // A pose name is kept as the stack file will read it back; one the file
 // cannot hold is refused with the Error box.
 TEST_F(RenderingWindowTest, APoseNameTheStackFileCannotHoldIsRefused) {
@@ -401,6 +441,38 @@ TEST_F(StlExportTest, ModelNamesCannotLeaveTheFolder) {
   exportTo(window, prompter, folder);
   EXPECT_TRUE(prompter.askedOf("message").empty());
   EXPECT_TRUE(QFileInfo::exists(folder + "/s-___.._x.stl"));
+}
+
+// Two models whose names give one file name: the second is refused in the
+// exporter's words, not as a file that was there before.
+TEST_F(StlExportTest, ModelsOfOneFileNameAreReportedInTheExportersWords) {
+  VDXStack& stack = openStack("s", 0);
+  appendCircleModel(stack, "a/b", 3);
+  appendCircleModel(stack, "a_b", 3, 20);
+  VDXRenderingWindow& window = openWindow(stack);
+  const QString folder = QString::fromStdString(folder_.path());
+  ScriptedPrompter prompter;
+  exportTo(window, prompter, folder);
+  EXPECT_GT(QFileInfo(folder + "/s-a_b.stl").size(), 0);
+  ASSERT_EQ(prompter.askedOf("message").size(), 1u);
+  EXPECT_EQ(prompter.askedOf("message")[0].text,
+            folder + "/s-a_b.stl:\n\nThe model \"a_b\" would replace the files of an earlier "
+                     "model\n\nExport to STL interrupted.");
+}
+
+// The mesh file beside the surface is refused the same way as the surface.
+TEST_F(StlExportTest, AnExistingMeshFileIsAFileThatExists) {
+  VDXStack& stack = openStack("s", 1);
+  VDXRenderingWindow& window = openWindow(stack);
+  const QString folder = QString::fromStdString(folder_.path());
+  QFile(folder + "/s-m0.qm").open(QIODevice::WriteOnly);
+  ScriptedPrompter prompter;
+  exportTo(window, prompter, folder);
+  EXPECT_EQ(QFileInfo(folder + "/s-m0.qm").size(), 0);
+  EXPECT_FALSE(QFileInfo::exists(folder + "/s-m0.stl"));
+  ASSERT_EQ(prompter.askedOf("message").size(), 1u);
+  EXPECT_EQ(prompter.askedOf("message")[0].text,
+            folder + "/s-m0.qm:\n\nfile already exists.\n\nExport to STL interrupted.");
 }
 
 TEST_F(StlExportTest, PointModelsAreNotExportedAndSaySo) {

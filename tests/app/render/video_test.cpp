@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
+#include <filesystem>
+#include <sys/stat.h>
 
 #include "app/render/vdxcreatevideodialog.h"
 #include "app/render/vdxrenderingvideo.h"
@@ -126,6 +128,45 @@ TEST_F(VideoTest, TheEncoderGetsItsArgumentsWholeAndTheVideoItsName) {
   EXPECT_TRUE(prompter.askedOf("message").empty());
   ASSERT_EQ(prompter.askedOf("dialog").size(), 1u);
   EXPECT_EQ(prompter.askedOf("dialog")[0].title, "Save video as...");
+}
+
+// The umask of the process for the length of a test.
+class VideoUmaskScope {
+ public:
+  explicit VideoUmaskScope(mode_t mask) : old_(::umask(mask)) {}
+  ~VideoUmaskScope() { ::umask(old_); }
+  VideoUmaskScope(const VideoUmaskScope&) = delete;
+  VideoUmaskScope& operator=(const VideoUmaskScope&) = delete;
+
+ private:
+  mode_t old_;
+};
+
+// A new video has the mode of any new file (0666 less the umask), and one
+// that replaces a file keeps that file's mode.
+TEST_F(VideoTest, TheVideoHasTheModeOfANewFileOrOfTheFileItReplaces) {
+  FakeFfmpeg ffmpeg;
+  const VideoUmaskScope umask(022);
+  const QString fresh = target("fresh.avi");
+  const QString replaced = target("replaced.avi");
+  QFile(replaced).open(QIODevice::WriteOnly);
+  std::filesystem::permissions(replaced.toStdString(), std::filesystem::perms(0640));
+  for (const QString& name : {fresh, replaced}) {
+    ScriptedPrompter prompter;
+    prompter.dialogs.push_back(saveVideoAs(name));
+    record(2);
+    video_.stopVideo();
+    EXPECT_TRUE(prompter.askedOf("message").empty());
+  }
+  EXPECT_EQ(std::filesystem::status(fresh.toStdString()).permissions(),
+            std::filesystem::perms(0644));
+  EXPECT_EQ(std::filesystem::status(replaced.toStdString()).permissions(),
+            std::filesystem::perms(0640));
+  QFile video(replaced);
+  ASSERT_TRUE(video.open(QIODevice::ReadOnly));
+  EXPECT_EQ(video.readAll(), "video");
+  EXPECT_EQ(QDir(QString::fromStdString(folder_.path())).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{"fresh.avi", "replaced.avi"}));
 }
 
 // MPEG-1 takes only fixed rates: 15 frames per second become a 25 fps

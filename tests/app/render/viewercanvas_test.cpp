@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QSignalSpy>
@@ -365,6 +366,32 @@ TEST_F(CanvasTest, SnapshotsAreWrittenWholeOrNotAtAll) {
   canvas.snapshot();  // cancelled: nothing asked but the file name
   EXPECT_EQ(prompter.askedOf("file").size(), 3u);
   EXPECT_EQ(prompter.askedOf("file")[0].title, "Enter output filename");
+}
+
+// A name typed without a suffix gets ".png"; a file of that fuller name,
+// which the file dialog did not ask about, is replaced only on a Yes.
+TEST_F(CanvasTest, ASnapshotNamedWithoutASuffixIsAPngFile) {
+  TempDir folder;
+  ViewerCanvasGL canvas;
+  showCanvas(canvas, 120, 80);
+  const QString base = QString::fromStdString(folder.path()) + "/shot";
+  ScriptedPrompter prompter;
+  prompter.files = {{base}, {base}, {base}};
+  canvas.snapshot();
+  EXPECT_FALSE(QFileInfo::exists(base));
+  EXPECT_EQ(QImage(base + ".png").size(), canvas.size());
+  EXPECT_TRUE(prompter.askedOf("message").empty());
+
+  QFile(base + ".png").open(QIODevice::WriteOnly);
+  prompter.buttons = {QMessageBox::No, QMessageBox::Yes};
+  canvas.snapshot();
+  EXPECT_EQ(QFileInfo(base + ".png").size(), 0);
+  canvas.snapshot();
+  EXPECT_EQ(QImage(base + ".png").size(), canvas.size());
+  ASSERT_EQ(prompter.askedOf("message").size(), 2u);
+  EXPECT_EQ(prompter.askedOf("message")[0].text,
+            base + ".png already exists.\nDo you want to replace it?");
+  EXPECT_FALSE(QFileInfo::exists(base));
 }
 
 }  // namespace
