@@ -252,6 +252,19 @@ TEST_F(LegacyTools, VertexEditionMovesAfterAModeIsChosen) {
   EXPECT_TRUE(timeline.undoAndRedoAll());
 }
 
+// A band dragged up and left keeps both corners: released exactly on the
+// square's top-left vertex, it takes in all four.
+TEST_F(LegacyTools, ASelectionBandDraggedUpAndLeftKeepsBothCorners) {
+  QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(100, 90));
+  ASSERT_TRUE(square->getSelection().isEmpty()) << "the press is far from the square";
+  QMouseEvent drag(QEvent::MouseMove, at(20, 20), canvas.mapToGlobal(at(20, 20)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&canvas, &drag);
+  QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, at(20, 20));
+  settle();
+  EXPECT_TRUE(square->getSelection().isComplete());
+}
+
 }  // namespace
 
 namespace {
@@ -304,6 +317,35 @@ TEST_F(LegacyTools, ThresholdingFindsTheDarkSquare) {
             texts.texts.end());
   timeline.stepRecorded();
   EXPECT_TRUE(timeline.undoAndRedoAll());
+}
+
+// The thresholding rectangle dragged up and left from inside the square
+// to its left side (over the background above it, for the threshold)
+// keeps that corner: its middle row starts there.
+TEST_F(LegacyTools, AThresholdingRectangleDraggedUpAndLeftKeepsBothCorners) {
+  DiscPicture picture;
+  picture.height = 100;
+  picture.centreY = 50;
+  picture.radius = 20;
+  picture.square = true;
+  const ImageSourceFile source = discImageSource(edited.path("square.tif"), picture);
+  edited.slice().setImageSource(source);
+  canvas.applyCanvasModeChange();
+  rightClickMenu(QStringLiteral("Create/Automatic/contours"));
+  ASSERT_NE(canvas.currentTool(), nullptr);
+  prompter.inputs = {0, 0};
+  QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(110, 60));
+  QMouseEvent drag(QEvent::MouseMove, at(80, 20), canvas.mapToGlobal(at(80, 20)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&canvas, &drag);
+  QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(80, 20));
+  settle();
+  ASSERT_EQ(edited.slice().getNumItems(), 2) << "no start on the middle row";
+  const ModelItem& found = *edited.slice().getItem(1);
+  for (int k = 0; k < found.getSize(); ++k) {
+    const int x = found.getVertices()[k][0], y = found.getVertices()[k][1];
+    EXPECT_TRUE(x == 80 || x == 120 || y == 30 || y == 70) << x << "," << y;
+  }
 }
 
 }  // namespace
