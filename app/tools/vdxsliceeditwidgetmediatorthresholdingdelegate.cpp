@@ -153,6 +153,7 @@ void VDXSliceEditWidgetMediatorThresholdingDelegate::run() {
 
   Curve<int> outline(2, 0, 100, 100, false);
   if (!detail::traceOutline(binarisation, m, row, column, decimationLevel, outline, &canvas)) return;
+  // The model deleted while a level dialog was open has ended the tool.
   if (model_ == nullptr) return;
   detail::storeOutline(outline, *model_, slice, &canvas);
 }

@@ -33,7 +33,8 @@ class FollowingWindows : public RootWindowTest {
     auto made = std::make_unique<VDXStack>();
     made->setName("s");
     for (int k = 0; k < 2; ++k) {
-      const ImageSourceFile source = imageSource(dir / ("s" + std::to_string(k) + ".tif"), width, height);
+      const ImageSourceFile source =
+          imageSource(dir / ("s" + std::to_string(k) + ".tif"), width, height);
       appendSlice(*made, &source).setName("s" + std::to_string(k));
     }
     appendModel(*made, MPrimitive::Polygon, "A");
@@ -92,8 +93,8 @@ TEST_F(FollowingWindows, AModelDeletedInTheRenderingWindowEndsTheRootEditorsDraw
   ASSERT_EQ(stack.findModel("A"), -1);
 
   EXPECT_EQ(canvas().getExtraItem(), nullptr);
-  EXPECT_FALSE(editor().getMediator().findChild<VDXSliceEditWidgetMediatorCreationDelegate*>()
-                   ->isActive());
+  EXPECT_FALSE(
+      editor().getMediator().findChild<VDXSliceEditWidgetMediatorCreationDelegate*>()->isActive());
   EXPECT_TRUE(command("Delete slice").isEnabled()) << "the lock is given back";
   static_cast<void>(canvas().grabFramebuffer());
   clickCanvas(centre + QPoint(20, 20));
