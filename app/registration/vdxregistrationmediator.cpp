@@ -6,11 +6,13 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QWidget>
+#include <algorithm>
 #include <utility>
 
 #include "app/core/vdxguiguard.h"
 #include "app/widgets/vdxwaitcursor.h"
 #include "app/core/vdxprompter.h"
+#include "app/core/vdxsliceinsertiondeletionaction.h"
 #include "app/core/vdxstackevent.h"
 #include "app/registration/vdxautomaticregistrationpanel.h"
 #include "app/registration/vdxregistrationcanvas.h"
@@ -41,6 +43,8 @@ class VDXRegistrationMediator::BusyScope {
 
 VDXRegistrationMediator::VDXRegistrationMediator(QWidget* widget)
     : current_(nullptr),
+      currentIndex_(0),
+      shownPrevious_(nullptr),
       widget_(widget),
       automaticPanel_(nullptr),
       canvas_(nullptr),
@@ -130,6 +134,7 @@ void VDXRegistrationMediator::closeWhenIdle() {
 
 void VDXRegistrationMediator::stackClosing() {
   current_ = nullptr;
+  shownPrevious_ = nullptr;
   stopRequested_ = true;
   canvas_->clear(false);
   panel_->clear();
@@ -146,6 +151,8 @@ void VDXRegistrationMediator::setSlice(StackSlice& slice) {
 void VDXRegistrationMediator::showCurrentSlice() {
   const VDXWaitCursor cursor;
   StackSlice& slice = *current_;
+  currentIndex_ = stack_->findSlice(slice);
+  shownPrevious_ = &slice.prevSlice();
   panel_->setSlice(slice);
   canvas_->setSlice(slice);
   if (stackGone() || current_ != &slice) return;
@@ -159,7 +166,7 @@ void VDXRegistrationMediator::setSlice(const QString& name) {
 }
 
 void VDXRegistrationMediator::setFirstSlice() {
-  if (!stack_.isNull()) setSlice(*stack_->getSlice(1));
+  if (!stack_.isNull() && stack_->getNumSlices() >= 2) setSlice(*stack_->getSlice(1));
 }
 
 void VDXRegistrationMediator::setNextSlice() {
@@ -167,11 +174,13 @@ void VDXRegistrationMediator::setNextSlice() {
 }
 
 void VDXRegistrationMediator::setPreviousSlice() {
-  if (!stackGone() && current_ != stack_->getSlice(1)) setSlice(stack_->getPreviousSlice(*current_));
+  if (!stackGone() && stack_->findSlice(*current_) > 1)
+    setSlice(stack_->getPreviousSlice(*current_));
 }
 
 void VDXRegistrationMediator::setLastSlice() {
-  if (!stack_.isNull()) setSlice(*stack_->getSlice(stack_->getNumSlices() - 1));
+  if (!stack_.isNull() && stack_->getNumSlices() >= 2)
+    setSlice(*stack_->getSlice(stack_->getNumSlices() - 1));
 }
 
 void VDXRegistrationMediator::setRegistration(const Registration& r) {
@@ -263,7 +272,7 @@ void VDXRegistrationMediator::setRunningAll(bool running) {
 // shows only the last section reached: the stored registrations are those
 // of registering and stepping section by section.
 void VDXRegistrationMediator::registerAllSlices() {
-  if (stack_.isNull()) return;
+  if (stack_.isNull() || stack_->getNumSlices() < 2) return;
   const BusyScope busy(*this);
   stopRequested_ = false;
   const int n = stack_->getNumSlices();
@@ -279,6 +288,7 @@ void VDXRegistrationMediator::registerAllSlices() {
       PixelMatrix<double> source = VDXSectionAligner::raster(slice);
       const Registration r = VDXSectionAligner::align(slice, source, target);
       current_ = &slice;
+      currentIndex_ = i;
       pending_ = r;
       panel_->setSlice(slice);
       panel_->setRegistration(r);
@@ -304,4 +314,47 @@ void VDXRegistrationMediator::sliceImageCalibrationEvent(VDXSliceImageCalibratio
     const BusyScope busy(*this);
     canvas_->refresh();
   });
+}
+
+void VDXRegistrationMediator::processSliceInsertionDeletionAction(
+    VDXSliceInsertionDeletionAction& a) {
+  // A removed section still names the stack it left.
+  if (stack_.isNull() || a.getSlice().getStack() != stack_.data()) return;
+  VDXGuiGuard::runDeferred([this] { followSections(); });
+}
+
+void VDXRegistrationMediator::followSections() {
+  // The run's raster and section count belong to the sections as they were.
+  stopRequested_ = true;
+  VDXStack& stack = *stack_;
+  const int n = stack.getNumSlices();
+  if (n < 2) {
+    stackClosing();
+    if (isBusy())
+      closeWhenIdle();
+    else
+      widget_->close();
+    return;
+  }
+  panel_->setStack(stack);
+  if (current_ == nullptr) return;
+  const int index = stack.findSlice(*current_);
+  if (index < 1) {
+    // Its pending registration goes with it.
+    current_ = stack.getSlice(std::clamp(currentIndex_, 1, n - 1));
+    canvas_->clear(false);
+    const BusyScope busy(*this);
+    showCurrentSlice();
+    return;
+  }
+  currentIndex_ = index;
+  StackSlice& slice = *current_;
+  panel_->setSlice(slice);
+  if (&slice.prevSlice() == shownPrevious_) return;
+  const Registration pending = pending_;
+  canvas_->clear(false);
+  const BusyScope busy(*this);
+  showCurrentSlice();
+  if (!stackGone() && current_ == &slice && !(pending == slice.getRegistration()))
+    setRegistration(pending);
 }

@@ -95,6 +95,10 @@ class VDXRegistrationMediator : public QObject, public VDXEventClient, public Pr
   class BusyScope;
 
   void sliceImageCalibrationEvent(VDXSliceImageCalibrationEvent& e) override;
+  void processSliceInsertionDeletionAction(VDXSliceInsertionDeletionAction& a) override;
+  // The list, the current section and the canvas after the stack's
+  // sections changed (see above).
+  void followSections();
 
   // The canvas and the panel show the current section and its stored
   // registration.
@@ -109,6 +113,11 @@ class VDXRegistrationMediator : public QObject, public VDXEventClient, public Pr
 
   QPointer<VDXStack> stack_;
   StackSlice* current_;
+  // The current section's place in the stack and the predecessor it is
+  // shown over, as they were when last seen: a deleted section no longer
+  // tells its place.
+  int currentIndex_;
+  const StackSlice* shownPrevious_;
   Registration pending_;
   QWidget* widget_;
   VDXAutomaticRegistrationPanel* automaticPanel_;

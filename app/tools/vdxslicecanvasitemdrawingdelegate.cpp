@@ -19,6 +19,8 @@ VDXSliceCanvasItemDrawingDelegate::VDXSliceCanvasItemDrawingDelegate(VDXSliceEdi
     : VDXSliceCanvasDelegate(canvas), item_(std::make_unique<ModelItem>()) {
   item_->setModel(model);
   item_->setSlice(*canvas.getSlice());
+  hold(model);
+  hold(*canvas.getSlice());
   QGuiApplication::setOverrideCursor(Qt::CrossCursor);
   canvas.setLocked(true);
 }
@@ -60,6 +62,8 @@ void VDXSliceCanvasItemDrawingDelegate::cancel() {
   getCanvas().update();
   done();
 }
+
+void VDXSliceCanvasItemDrawingDelegate::abandon() { cancel(); }
 
 void VDXSliceCanvasItemDrawingDelegate::apply() {
   if (item_ == nullptr) return;

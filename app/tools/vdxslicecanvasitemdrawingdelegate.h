@@ -39,6 +39,8 @@ class VDXSliceCanvasItemDrawingDelegate : public VDXSliceCanvasDelegate {
   void canvasPaintEvent() override;
 
  protected:
+  // The model or the section deleted meanwhile: the drawing is dropped.
+  void abandon() override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

@@ -14,6 +14,7 @@
 VDXSliceCanvasItemEditionDelegate::VDXSliceCanvasItemEditionDelegate(VDXSliceEditCanvas& canvas,
                                                                      ModelItem& item)
     : VDXSliceCanvasDelegate(canvas), item_(item) {
+  hold(item);
   canvas.setLocked(true);
   QGuiApplication::setOverrideCursor(Qt::PointingHandCursor);
 }
@@ -25,6 +26,11 @@ VDXSliceCanvasItemEditionDelegate::~VDXSliceCanvasItemEditionDelegate() {
 
 void VDXSliceCanvasItemEditionDelegate::done() {
   editing_.release();
+  VDXSliceCanvasDelegate::done();
+}
+
+void VDXSliceCanvasItemEditionDelegate::abandon() {
+  editing_.drop();
   VDXSliceCanvasDelegate::done();
 }
 

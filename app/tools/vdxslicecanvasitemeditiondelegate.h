@@ -39,6 +39,8 @@ class VDXSliceCanvasItemEditionDelegate : public VDXSliceCanvasDelegate {
   void done() override;
 
  protected:
+  // The item deleted meanwhile: a drag under way is dropped, not recorded.
+  void abandon() override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "app/tools/vdxselectioncommands.h"
+#include "app/views/vdxbandrect.h"
 #include "app/views/vdxsliceeditcanvas.h"
 #include "stack/stackslice.h"
 #include "stack/stacksliceselectioninfo.h"
@@ -102,7 +103,7 @@ void VDXSliceCanvasSelectionDelegate::mouseMoveEvent(QMouseEvent* event) {
     event->ignore();
     return;
   }
-  rubberBand_->setGeometry(QRect(*pressPoint_, event->position().toPoint()).normalized());
+  rubberBand_->setGeometry(detail::bandRect(*pressPoint_, event->position().toPoint()));
   rubberBand_->show();
   event->accept();
 }

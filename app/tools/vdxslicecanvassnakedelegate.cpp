@@ -28,6 +28,7 @@ constexpr int kLegacyStackSteps = 1000;
 VDXSliceCanvasSnakeDelegate::VDXSliceCanvasSnakeDelegate(VDXSliceEditCanvas& canvas,
                                                          ModelItem& item)
     : VDXSliceCanvasDelegate(canvas), item_(item), config_(std::make_unique<VDXSnakeConfig>()) {
+  hold(item);
   addMonitor(canvas);
   driver_.addMonitor(*this);
 }
@@ -75,6 +76,8 @@ void VDXSliceCanvasSnakeDelegate::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) driver_.cancel();
   event->accept();
 }
+
+void VDXSliceCanvasSnakeDelegate::abandon() { driver_.cancel(); }
 
 void VDXSliceCanvasSnakeDelegate::canvasPaintEvent() {
   if (!running_ || driver_.isCanceled() || config_->getRunOverStack()) return;

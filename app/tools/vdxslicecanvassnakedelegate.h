@@ -49,6 +49,9 @@ class VDXSliceCanvasSnakeDelegate : public VDXSliceCanvasDelegate, public Progre
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // The source contour, its model or its section deleted meanwhile: the
+  // run stops as Escape stops it and stores nothing; the run ends the tool.
+  void abandon() override;
 
  private:
   // Runs the snake from the start contour on the image; the result gets

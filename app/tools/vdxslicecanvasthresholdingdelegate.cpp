@@ -5,6 +5,7 @@
 #include <QRubberBand>
 
 #include "app/tools/vdxthresholdcontour.h"
+#include "app/views/vdxbandrect.h"
 #include "app/views/vdxsliceeditcanvas.h"
 #include "image/image.h"
 #include "image/imagereader.h"
@@ -30,6 +31,7 @@ int VDXSliceCanvasThresholdingDelegate::decimationLevel = 0;
 VDXSliceCanvasThresholdingDelegate::VDXSliceCanvasThresholdingDelegate(VDXSliceEditCanvas& canvas,
                                                                        Model& model)
     : VDXSliceCanvasDelegate(canvas), model_(model) {
+  hold(model);
   canvas.setLocked(true);
   addMonitor(canvas);
   notifyProgressed("Please select a rectangle across the desired contour");
@@ -73,7 +75,7 @@ void VDXSliceCanvasThresholdingDelegate::mouseMoveEvent(QMouseEvent* event) {
     event->ignore();
     return;
   }
-  rubberBand_->setGeometry(QRect(*firstCorner_, event->position().toPoint()).normalized());
+  rubberBand_->setGeometry(detail::bandRect(*firstCorner_, event->position().toPoint()));
   rubberBand_->show();
   event->accept();
 }

@@ -47,6 +47,8 @@ void VDXSliceEditWidgetMediatorCreationDelegate::activate(const QString& model) 
   item_ = std::make_unique<ModelItem>();
   item_->setModel(*found);
   item_->setSlice(slice);
+  hold(*found);
+  hold(slice);
   canvas.setExtraItem(item_.get());
   if (mediator.hasStatusBar()) mediator.getStatusBar().setEditModeInfo(QStringLiteral("CREATE"));
   mediator.requestLock(true);
@@ -94,6 +96,8 @@ void VDXSliceEditWidgetMediatorCreationDelegate::finish() {
 void VDXSliceEditWidgetMediatorCreationDelegate::cancel() {
   if (isActive()) finish();
 }
+
+void VDXSliceEditWidgetMediatorCreationDelegate::abandon() { cancel(); }
 
 void VDXSliceEditWidgetMediatorCreationDelegate::apply() {
   if (!isActive()) return;

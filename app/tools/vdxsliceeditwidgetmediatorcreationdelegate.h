@@ -66,6 +66,8 @@ class VDXSliceEditWidgetMediatorCreationDelegate : public VDXSliceEditWidgetMedi
   void cancel();
 
  protected:
+  // The model or the section deleted meanwhile: the drawing is dropped.
+  void abandon() override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

@@ -73,6 +73,7 @@ void VDXSliceEditWidgetMediatorEditionDelegate::activate() {
   if (selected == nullptr) return;
   VDXSliceEditWidgetMediatorDelegate::activate();
   item_ = selected;
+  hold(*item_);
   setMoveMode();
   moveAction_->setChecked(true);
   QGuiApplication::setOverrideCursor(Qt::PointingHandCursor);
@@ -90,6 +91,11 @@ void VDXSliceEditWidgetMediatorEditionDelegate::deactivate() {
   toolWindow_->hide();
   mediator.requestLock(false);
   endPendingMove();
+}
+
+void VDXSliceEditWidgetMediatorEditionDelegate::abandon() {
+  editing_.drop();
+  cancel();
 }
 
 void VDXSliceEditWidgetMediatorEditionDelegate::cancel() {

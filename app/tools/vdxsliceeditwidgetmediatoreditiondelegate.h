@@ -74,6 +74,8 @@ class VDXSliceEditWidgetMediatorEditionDelegate : public VDXSliceEditWidgetMedia
   void setDeleteMode();
 
  protected:
+  // The item deleted meanwhile: a drag under way is dropped, not recorded.
+  void abandon() override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -11,6 +11,7 @@
 #include "app/tools/vdxcontourdecimation.h"
 #include "app/tools/vdxedittoolsupport.h"
 #include "app/tools/vdxselectioncommands.h"
+#include "app/views/vdxbandrect.h"
 #include "app/views/vdxsliceeditwidgetcanvas.h"
 #include "app/views/vdxsliceeditwidgetmediator.h"
 #include "stack/model.h"
@@ -151,11 +152,7 @@ void VDXSliceEditWidgetMediatorSelectionDelegate::mouseMoveEvent(QMouseEvent* ev
     rubberBand_->setWindowOpacity(0.5);
     rubberBand_->show();
   }
-  // Both corners inside, whichever way the drag goes (QRect::normalized
-  // would leave the press point out of a band dragged up or left).
-  rubberBand_->setGeometry(
-      QRect(QPoint(std::min(pressPoint_->x(), at.x()), std::min(pressPoint_->y(), at.y())),
-            QPoint(std::max(pressPoint_->x(), at.x()), std::max(pressPoint_->y(), at.y()))));
+  rubberBand_->setGeometry(detail::bandRect(*pressPoint_, at));
   event->accept();
 }
 

@@ -98,6 +98,8 @@ void VDXSliceEditWidgetMediatorSnakeDelegate::activate() {
   const VDXToolRun end(*this, nullptr);
   source_ = lastSelectedItem(getMediator().getCanvas().getSlice());
   if (source_ == nullptr) return;
+  abandoned_ = false;
+  hold(*source_);
   if (getMediator().hasStatusBar())
     getMediator().getStatusBar().setEditModeInfo(QStringLiteral("SNAKE"));
   getMediator().requestLock(true);
@@ -114,6 +116,17 @@ void VDXSliceEditWidgetMediatorSnakeDelegate::deactivate() {
 
 void VDXSliceEditWidgetMediatorSnakeDelegate::cancel() {
   if (isActive()) driver_.cancel();
+}
+
+void VDXSliceEditWidgetMediatorSnakeDelegate::abandon() {
+  if (!isActive()) return;
+  // The run itself ends the tool once the driver returns.
+  abandoned_ = true;
+  driver_.cancel();
+  VDXSliceEditWidgetCanvas& canvas = getMediator().getCanvas();
+  canvas.setExtraItem(nullptr);
+  snakeItem_.reset();
+  canvas.update();
 }
 
 void VDXSliceEditWidgetMediatorSnakeDelegate::subjectProgressed(unsigned int step,
@@ -165,7 +178,9 @@ void VDXSliceEditWidgetMediatorSnakeDelegate::run() {
     runOverStack(contour, range, history);
   else
     runOverSlice(*source_->getSlice(), contour, history);
-  step.close();
+  // Abandoned, the step is aborted (or went with the history the deletion
+  // cleared).
+  if (!abandoned_) step.close();
 }
 
 void VDXSliceEditWidgetMediatorSnakeDelegate::runOverStack(const Curve<float>& start,

@@ -57,6 +57,10 @@ class VDXSnakeConfig;
 // The tool relays its driver's start, step and finish notices (not its
 // texts) to its monitors, and tells them "Running snake..." at the start
 // of a run and the name of each section of a range run.
+//
+// Another window deleting the source contour, its model or its section
+// while the run processes events stops the run as "Cancel" does: the
+// items of the run are not recorded.
 class VDXSliceEditWidgetMediatorSnakeDelegate : public VDXSliceEditWidgetMediatorDelegate,
                                                 public ProgressProxy {
  public:
@@ -72,6 +76,11 @@ class VDXSliceEditWidgetMediatorSnakeDelegate : public VDXSliceEditWidgetMediato
   void subjectProgressed(unsigned int step, unsigned int total) override;
   // The driver's texts stay with the tool.
   void subjectProgressed(const std::string& message) override;
+
+ protected:
+  // The source contour, its model or its section deleted meanwhile: the
+  // run stops, its snake leaves the canvas, and it records nothing.
+  void abandon() override;
 
  private:
   struct Range {
@@ -100,4 +109,5 @@ class VDXSliceEditWidgetMediatorSnakeDelegate : public VDXSliceEditWidgetMediato
   SnakeDriver<float, float> driver_;
   Snake<float, float> snake_;
   bool overStack_ = false;
+  bool abandoned_ = false;
 };

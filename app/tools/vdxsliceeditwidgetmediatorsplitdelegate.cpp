@@ -55,6 +55,7 @@ void VDXSliceEditWidgetMediatorSplitDelegate::activate() {
   if (isActive()) return;
   VDXSliceEditWidgetMediatorDelegate::activate();
   item_ = getMediator().getCanvas().getSlice().getSelectedItem();
+  if (item_ != nullptr) hold(*item_);
   getMediator().requestLock(true);
   QGuiApplication::setOverrideCursor(Qt::PointingHandCursor);
 }
@@ -142,6 +143,8 @@ void VDXSliceEditWidgetMediatorSplitDelegate::splitModelItem(const Curve<int>& l
     static_cast<void>(item.release());
     history.push(std::move(creation), true);
   }
+  // The tool's own deletion of the contour does not abandon the cut.
+  releaseHeld();
   history.push(std::make_unique<VDXItemDeletionAction>(*item_), true);
   step.close();
 }

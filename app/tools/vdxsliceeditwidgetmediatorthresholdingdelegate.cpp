@@ -11,6 +11,7 @@
 #include "app/tools/vdxrunprogress.h"
 #include "app/tools/vdxthresholdcontour.h"
 #include "app/tools/vdxtoolrun.h"
+#include "app/views/vdxbandrect.h"
 #include "app/views/vdxsliceeditwidgetcanvas.h"
 #include "app/views/vdxsliceeditwidgetmediator.h"
 #include "image/pixelmatrix.h"
@@ -73,6 +74,7 @@ void VDXSliceEditWidgetMediatorThresholdingDelegate::activate(const QString& mod
   if (model == nullptr) return;
   VDXSliceEditWidgetMediatorDelegate::activate();
   model_ = model;
+  hold(*model_);
 }
 
 void VDXSliceEditWidgetMediatorThresholdingDelegate::deactivate() {
@@ -114,7 +116,7 @@ void VDXSliceEditWidgetMediatorThresholdingDelegate::mouseMoveEvent(QMouseEvent*
   }
   event->accept();
   if (rubberBand_.isNull()) return;
-  rubberBand_->setGeometry(QRect(*firstCorner_, event->position().toPoint()).normalized());
+  rubberBand_->setGeometry(detail::bandRect(*firstCorner_, event->position().toPoint()));
   rubberBand_->show();
 }
 
@@ -151,5 +153,7 @@ void VDXSliceEditWidgetMediatorThresholdingDelegate::run() {
 
   Curve<int> outline(2, 0, 100, 100, false);
   if (!detail::traceOutline(binarisation, m, row, column, decimationLevel, outline, &canvas)) return;
+  // The model deleted while a level dialog was open has ended the tool.
+  if (model_ == nullptr) return;
   detail::storeOutline(outline, *model_, slice, &canvas);
 }

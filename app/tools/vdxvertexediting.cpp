@@ -68,6 +68,11 @@ void VDXVertexEditing::release() {
   recordVertexStep(std::move(move));
 }
 
+void VDXVertexEditing::drop() {
+  pendingMove_.reset();
+  pendingMoved_ = false;
+}
+
 void VDXVertexEditing::insert(ModelItem& item, const Vector<int>& p, int radius) {
   const int index = item.findInsertion(p, radius);
   if (index < 0) return;

@@ -30,6 +30,8 @@ class VDXVertexEditing {
   // Ends the drag: one step "Move item vertex" when the vertex was moved
   // somewhere else, none otherwise.
   void release();
+  // Ends the drag without recording it (its item is going).
+  void drop();
   bool dragging() const { return pendingMove_ != nullptr; }
 
   // A vertex at p on the segment within the radius (a point is appended

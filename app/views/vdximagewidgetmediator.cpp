@@ -197,6 +197,8 @@ void VDXImageWidgetMediator::setPixelCalibration(const PixelCalibration& calibra
 
 void VDXImageWidgetMediator::setViewOrigin(const QPoint& origin) {
   canvas_->setViewOrigin(origin);
+  // Bars left behind would put the view back at their next touch.
+  updateScrollBars();
   canvas_->update();
 }
 

@@ -103,8 +103,8 @@ class VDXImageWidgetMediator : public QObject, public ProgressProxy, public VDXE
   // ProgramError passes on.
   void setImageSource(const ImageSource& source);
   void setPixelCalibration(const PixelCalibration& calibration);
-  // Moves the canvas's origin (clamped) and repaints; the scroll bars stay
-  // and nothing is announced.
+  // Moves the canvas's origin (clamped) and the scroll bars with it (their
+  // signals blocked), and repaints; nothing is announced.
   void setViewOrigin(const QPoint& origin);
   void setActionsEnabled(bool on);
   // Empties the view: no image, origin (0, 0), empty texts, commands off,

@@ -11,7 +11,8 @@
 #include "app/views/vdxpainter.h"
 #include "app/views/vdxsliceeditcanvas.h"
 
-VDXSliceCanvasDelegate::VDXSliceCanvasDelegate(VDXSliceEditCanvas& canvas) : canvas_(canvas) {
+VDXSliceCanvasDelegate::VDXSliceCanvasDelegate(VDXSliceEditCanvas& canvas)
+    : canvas_(canvas), watch_([this] { abandon(); }) {
   canvas_.installEventFilter(this);
 }
 
@@ -21,7 +22,12 @@ void VDXSliceCanvasDelegate::start() {}
 
 void VDXSliceCanvasDelegate::canvasPaintEvent() {}
 
-void VDXSliceCanvasDelegate::done() { canvas_.delegateDone(*this); }
+void VDXSliceCanvasDelegate::done() {
+  watch_.release();
+  canvas_.delegateDone(*this);
+}
+
+void VDXSliceCanvasDelegate::abandon() { done(); }
 
 bool VDXSliceCanvasDelegate::process(QEvent* event) { return eventFilter(&canvas_, event); }
 

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "app/views/vdxcanvaseventhandler.h"
+#include "app/views/vdxdeletionwatch.h"
 #include "numex/numexvector.h"
 
 class ModelItem;
@@ -20,6 +21,10 @@ class VDXSliceEditCanvas;
 // whether the canvas sees it; the defaults here accept every event, so an
 // event a tool does not handle is consumed. An error a handler throws is
 // shown in the Error box and the event is consumed. GUI thread only.
+//
+// A tool names what it holds of the stack (hold()); when another window
+// deletes any of it (see VDXDeletionWatch), the tool's abandon() runs at
+// once, before the object is freed.
 class VDXSliceCanvasDelegate : public QObject, protected VDXCanvasEventHandler {
   Q_OBJECT
 
@@ -49,6 +54,14 @@ class VDXSliceCanvasDelegate : public QObject, protected VDXCanvasEventHandler {
   virtual void done();
 
  protected:
+  template <class T>
+  void hold(const T& object) {
+    watch_.hold(object);
+  }
+  // Something held is about to go: drop every pointer to it and end
+  // without recording anything about it. The default calls done().
+  virtual void abandon();
+
   // Paints the item over the canvas, from the canvas's view onto its
   // display rectangle; call it from canvasPaintEvent.
   void paintOverCanvas(const ModelItem& item);
@@ -66,4 +79,5 @@ class VDXSliceCanvasDelegate : public QObject, protected VDXCanvasEventHandler {
 
  private:
   VDXSliceEditCanvas& canvas_;
+  VDXDeletionWatch watch_;
 };

@@ -6,7 +6,9 @@
 
 VDXSliceEditWidgetMediatorDelegate::VDXSliceEditWidgetMediatorDelegate(
     VDXSliceEditWidgetMediator& mediator)
-    : VDXImageWidgetMediatorDelegate(mediator) {}
+    : VDXImageWidgetMediatorDelegate(mediator), watch_([this] { abandon(); }) {}
+
+VDXSliceEditWidgetMediatorDelegate::~VDXSliceEditWidgetMediatorDelegate() = default;
 
 VDXSliceEditWidgetMediator& VDXSliceEditWidgetMediatorDelegate::getMediator() {
   return dynamic_cast<VDXSliceEditWidgetMediator&>(VDXImageWidgetMediatorDelegate::getMediator());
@@ -15,4 +17,13 @@ VDXSliceEditWidgetMediator& VDXSliceEditWidgetMediatorDelegate::getMediator() {
 const VDXSliceEditWidgetMediator& VDXSliceEditWidgetMediatorDelegate::getMediator() const {
   return dynamic_cast<const VDXSliceEditWidgetMediator&>(
       VDXImageWidgetMediatorDelegate::getMediator());
+}
+
+void VDXSliceEditWidgetMediatorDelegate::deactivate() {
+  watch_.release();
+  VDXImageWidgetMediatorDelegate::deactivate();
+}
+
+void VDXSliceEditWidgetMediatorDelegate::abandon() {
+  if (isActive()) deactivate();
 }

@@ -25,6 +25,7 @@
 #include "support/recordingmonitor.h"
 #include "support/registrationstack.h"
 #include "support/scriptedprompter.h"
+#include "support/sectiondeletion.h"
 #include "support/tempdir.h"
 
 namespace automatic_test {
@@ -243,6 +244,28 @@ TEST_F(AutomaticRegistration, StackClosedDuringTheRun) {
   EXPECT_EQ(stacks.server().getNumStacks(), 0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window.isNull());
+}
+
+// A section deleted by the root window in the middle of the run (and let
+// go at once, as when the history is cleared): the run stops after the
+// section under way and never reaches past the stack's end; the window
+// stays on a section of the stack.
+TEST_F(AutomaticRegistration, SectionDeletedDuringTheRun) {
+  VDXStack& stack = openShapeStack(
+      dir.path(), {{}, {5.0, 2.0, 1.0}, {5.0, 2.0, 1.0}, {5.0, 2.0, 1.0}}, 96, 96);
+  open(stack);
+  QObject::connect(window->statusBar().progressBar(), &QProgressBar::valueChanged, [&](int value) {
+    if (value != 2) return;
+    deleteSectionAsRoot(stack, 3);
+    stack.history()->clear();
+  });
+  runAll();
+  EXPECT_EQ(stack.getNumSlices(), 3);
+  EXPECT_FALSE(registrationOf(stack, 1).isNull());
+  EXPECT_TRUE(registrationOf(stack, 2).isNull()) << "stopped after the section under way";
+  ASSERT_FALSE(window.isNull());
+  EXPECT_GE(stack.findSlice(*window->mediator().currentSlice()), 1);
+  static_cast<void>(window->canvas().grab());
 }
 
 // The registrations stored by the run are written with the stack and read

@@ -30,6 +30,7 @@
 #include "support/recordingclient.h"
 #include "support/registrationstack.h"
 #include "support/scriptedprompter.h"
+#include "support/sectiondeletion.h"
 #include "support/tempdir.h"
 
 namespace window_test {
@@ -191,6 +192,63 @@ TEST_F(RegistrationWindow, StoringAndDropping) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window.isNull());
   EXPECT_TRUE(stack.getSlice(2)->getRegistration().isNull());
+  EXPECT_FALSE(stack.registrationWindowOpen);
+}
+
+// The root window deletes sections while the window shows them (and undo
+// brings one back): the list follows; the current section keeps its
+// pending registration over a new predecessor; a current section deleted
+// drops it, stores nothing in the section gone, and the section now at its
+// place becomes current. Once the history lets the deleted sections go,
+// the window paints and its buttons work without reaching them.
+TEST_F(RegistrationWindow, FollowsDeletedAndInsertedSections) {
+  QListWidget& list = *window->panel().findChildren<QListWidget*>().at(0);
+  StackSlice* const s3 = stack.getSlice(3);
+  click("Last");
+  mediator().setRegistration(shifted(4, 0, 0.0f));
+
+  deleteSectionAsRoot(stack, 2);
+  EXPECT_EQ(current(), s3);
+  EXPECT_EQ(field(1), "s1") << "the new predecessor";
+  EXPECT_EQ(field(2), "s3");
+  EXPECT_EQ(list.count(), 2);
+  EXPECT_EQ(mediator().pendingRegistration(), shifted(4, 0, 0.0f));
+  stack.history()->undo();
+  EXPECT_EQ(current(), s3);
+  EXPECT_EQ(field(1), "s2");
+  EXPECT_EQ(list.count(), 3);
+  stack.history()->redo();
+  EXPECT_EQ(field(1), "s1");
+
+  deleteSectionAsRoot(stack, 2);
+  EXPECT_TRUE(s3->getRegistration().isNull()) << "nothing stored in the section gone";
+  EXPECT_EQ(current(), stack.getSlice(1));
+  EXPECT_EQ(field(1), "s0");
+  EXPECT_EQ(field(2), "s1");
+  EXPECT_EQ(list.count(), 1);
+  EXPECT_EQ(mediator().pendingRegistration(), stack.getSlice(1)->getRegistration());
+
+  stack.history()->clear();
+  static_cast<void>(window->canvas().grab());
+  for (const char* button : {"Apply", "First", "Prev", "Next", "Last", "Run"}) click(button);
+  EXPECT_EQ(current(), stack.getSlice(1));
+  EXPECT_TRUE(window->isVisible());
+}
+
+// Down to one section there is nothing left to register: the window
+// forgets the sections and closes.
+TEST_F(RegistrationWindow, ClosesWhenFewerThanTwoSectionsRemain) {
+  click("First");
+  for (int left = 3; left > 1; --left) {
+    deleteSectionAsRoot(stack, 1);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(current(), stack.getSlice(1));
+    EXPECT_EQ(field(2), QString::fromStdString(stack.getSlice(1)->getName()));
+  }
+  deleteSectionAsRoot(stack, 1);
+  stack.history()->clear();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull());
   EXPECT_FALSE(stack.registrationWindowOpen);
 }
 

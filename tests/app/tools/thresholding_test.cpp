@@ -288,6 +288,32 @@ TEST_F(Thresholding, PressesOutsideTheImageAreIgnoredAndAnUnreadableModelNameSta
   EXPECT_EQ(slice.getNumItems(), 1);
 }
 
+// The rectangle keeps both corners whichever way it is dragged: from
+// inside a dark square to its left side (and over the background above
+// it, for the threshold), its middle row starts at the side's column,
+// which a band one pixel short would miss.
+TEST_F(Thresholding, ARectangleDraggedUpOrLeftKeepsBothCorners) {
+  DiscPicture square;
+  square.square = true;  // columns and rows 70 to 130
+  const struct {
+    const char* name;
+    QPoint from, to;
+  } cases[] = {{"up and left", {110, 100}, {70, 60}}, {"down and left", {110, 60}, {70, 100}}};
+  int shown = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StackSlice& slice = showPicture(square, "square" + std::to_string(shown++) + ".tif");
+    threshold("contours", c.from, c.to, 0, 0);
+    ASSERT_EQ(slice.getNumItems(), 1) << "no start on the middle row";
+    const ModelItem& found = *slice.getItem(0);
+    EXPECT_GE(found.getSize(), 4);
+    for (int k = 0; k < found.getSize(); ++k) {
+      const int x = found.getVertices()[k][0], y = found.getVertices()[k][1];
+      EXPECT_TRUE(x == 70 || x == 130 || y == 70 || y == 130) << x << "," << y;
+    }
+  }
+}
+
 // The tool holds no lock: the model dialog may delete the model while a
 // level dialog is open, and the run then stores nothing. Before the
 // section's image has arrived, presses do nothing.

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <memory>
 
@@ -138,6 +139,31 @@ TEST_F(Overview, TheFrameFollowsTheEditorAndDraggingItMovesTheEditor) {
   main.clear();
   EXPECT_TRUE(overviewCanvas().getLocalView().isNull());
   EXPECT_EQ(countColor(grabWidget(overviewCanvas()), yellow), 0);
+}
+
+// The editor's scroll bars follow the dragged frame, so that the next
+// touch of a bar moves on from there instead of back to where it was.
+TEST_F(Overview, DraggingTheFrameMovesTheEditorsScrollBarsToo) {
+  findAction(main.getMediator(), "Zoom in")->trigger();
+  const QRect before = mainCanvas().currentView();
+  const QPoint start = overviewPoint(before.center().x(), before.center().y());
+  sendOverviewMouse(overviewCanvas(), QEvent::MouseButtonPress, start, Qt::LeftButton,
+                    Qt::LeftButton);
+  sendOverviewMouse(overviewCanvas(), QEvent::MouseMove, start + QPoint(32, 32), Qt::NoButton,
+                    Qt::LeftButton);
+  sendOverviewMouse(overviewCanvas(), QEvent::MouseButtonRelease, start + QPoint(32, 32),
+                    Qt::LeftButton, Qt::NoButton);
+  const QPoint moved = before.topLeft() + QPoint(50, 50);
+  ASSERT_EQ(mainCanvas().getViewOrigin(), moved);
+  QScrollBar& horizontal = main.getMediator().getHorizontalScrollBar();
+  QScrollBar& vertical = main.getMediator().getVerticalScrollBar();
+  EXPECT_EQ(QPoint(horizontal.value(), vertical.value()), moved);
+
+  horizontal.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(mainCanvas().getViewOrigin(), moved + QPoint(1, 0));
+  vertical.triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(mainCanvas().getViewOrigin(), moved + QPoint(1, -1));
+  EXPECT_EQ(overviewCanvas().getLocalView(), mainCanvas().currentView());
 }
 
 TEST_F(Overview, ClosingOnlyHidesIt) {

@@ -281,4 +281,25 @@ TEST(LegacySnake, RefusalsAndEscapeLeaveTheStackAsItWas) {
   }
 }
 
+// Another window discards the start contour's model while the snake runs
+// (at its processing of pending events): the run stops, stores nothing,
+// asks nothing, and the tool ends and goes without reaching the freed
+// contour.
+TEST(LegacySnake, AModelDiscardedDuringTheRunStopsIt) {
+  LegacySnakeScene scene(DiscPicture{}, 2);
+  bool running = false;
+  QTimer::singleShot(0, &scene.canvas, [&] {
+    running = scene.canvas.currentTool() != nullptr;
+    scene.edited.stack.discardModel(*scene.edited.contours);
+    static_cast<void>(scene.canvas.grab());
+  });
+  scene.runSnake([](VDXSnakeConfig&) {});
+  EXPECT_TRUE(running);
+  scene.expectEnded();
+  for (int k = 0; k < 2; ++k) EXPECT_EQ(scene.edited.slice(k).getNumItems(), 0) << k;
+  EXPECT_FALSE(scene.edited.stack.history()->isUndoable());
+  EXPECT_TRUE(scene.prompter.askedOf("message").empty());
+  static_cast<void>(scene.canvas.grab());
+}
+
 }  // namespace

@@ -9,7 +9,12 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
+#include <string>
 
+#include "app/core/vdxactionhistory.h"
+#include "app/core/vdxitemdeletionaction.h"
+#include "app/core/vdxstepguard.h"
 #include "app/tools/vdxslicecanvastoolmaker.h"
 #include "app/views/vdxsliceeditcanvas.h"
 #include "stack/model.h"
@@ -43,7 +48,7 @@ class LegacyMenuPrompter : public MenuPathPrompter {
 };
 
 class LegacyTools : public testing::Test {
- protected:
+ public:
   void SetUp() override {
     square = &addItem(*edited.contours, edited.slice(),
                       Pixels{{20, 20}, {80, 20}, {80, 60}, {20, 60}});
@@ -252,6 +257,91 @@ TEST_F(LegacyTools, VertexEditionMovesAfterAModeIsChosen) {
   EXPECT_TRUE(timeline.undoAndRedoAll());
 }
 
+// A band dragged up and left keeps both corners: released exactly on the
+// square's top-left vertex, it takes in all four.
+TEST_F(LegacyTools, ASelectionBandDraggedUpAndLeftKeepsBothCorners) {
+  QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(100, 90));
+  ASSERT_TRUE(square->getSelection().isEmpty()) << "the press is far from the square";
+  QMouseEvent drag(QEvent::MouseMove, at(20, 20), canvas.mapToGlobal(at(20, 20)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&canvas, &drag);
+  QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, at(20, 20));
+  settle();
+  EXPECT_TRUE(square->getSelection().isComplete());
+}
+
+// A tool under way while another window deletes what it holds: the model
+// of a drawing or of a thresholding (the model dialog), the item of a
+// vertex edition in the middle of a drag (the filter). The tool ends at
+// once and goes, unlocking the canvas; nothing is recorded, and later
+// paints, clicks and keys reach nothing freed.
+struct LegacyDeletionCase {
+  const char* name;
+  const char* menu;
+  std::function<void(LegacyTools&)> work;
+  std::function<void(LegacyTools&)> remove;
+};
+
+class LegacyToolsFollowDeletion : public LegacyTools,
+                                  public testing::WithParamInterface<LegacyDeletionCase> {};
+
+TEST_P(LegacyToolsFollowDeletion, TheToolEndsAndNothingFreedIsReachedAfter) {
+  const LegacyDeletionCase& c = GetParam();
+  if (std::string(c.menu) == "Edit/Edit points") square->getSelection().set(true);
+  rightClickMenu(QString::fromLatin1(c.menu));
+  ASSERT_NE(canvas.currentTool(), nullptr);
+  c.work(*this);
+  c.remove(*this);
+  edited.stack.history()->clear();
+  EXPECT_EQ(canvas.currentTool(), nullptr);
+  settle();
+  EXPECT_FALSE(canvas.isLocked());
+  static_cast<void>(canvas.grab());
+  click(150, 50);
+  click(160, 60);
+  QTest::keyClick(&canvas, Qt::Key_Return);
+  settle();
+  static_cast<void>(canvas.grab());
+  EXPECT_FALSE(edited.stack.history()->isUndoable());
+  EXPECT_TRUE(prompter.askedOf("message").empty());
+}
+
+void discardContours(LegacyTools& t) { t.edited.stack.discardModel(*t.edited.contours); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, LegacyToolsFollowDeletion,
+    testing::Values(
+        LegacyDeletionCase{"DrawingLosesItsModel", "Create/Manual/contours",
+                           [](LegacyTools& t) {
+                             t.click(120, 20);
+                             t.click(120, 80);
+                           },
+                           discardContours},
+        LegacyDeletionCase{"ThresholdingLosesItsModel", "Create/Automatic/contours",
+                           [](LegacyTools& t) {
+                             QTest::mousePress(&t.canvas, Qt::LeftButton, Qt::NoModifier,
+                                               t.at(70, 40));
+                           },
+                           discardContours},
+        LegacyDeletionCase{"EditionLosesItsItemInTheMiddleOfADrag", "Edit/Edit points",
+                           [](LegacyTools& t) {
+                             t.rightClickMenu(QStringLiteral("Move points"));
+                             QTest::mousePress(&t.canvas, Qt::LeftButton, Qt::NoModifier,
+                                               t.at(80, 20));
+                             QMouseEvent drag(QEvent::MouseMove, t.at(90, 10),
+                                              t.canvas.mapToGlobal(t.at(90, 10)), Qt::NoButton,
+                                              Qt::LeftButton, Qt::NoModifier);
+                             QCoreApplication::sendEvent(&t.canvas, &drag);
+                           },
+                           [](LegacyTools& t) {
+                             VDXActionHistory& history = *t.edited.stack.history();
+                             VDXStepGuard step(history);
+                             history.push(std::make_unique<VDXItemDeletionAction>(*t.square),
+                                          true);
+                             step.close();
+                           }}),
+    [](const testing::TestParamInfo<LegacyDeletionCase>& info) { return info.param.name; });
+
 }  // namespace
 
 namespace {
@@ -304,6 +394,35 @@ TEST_F(LegacyTools, ThresholdingFindsTheDarkSquare) {
             texts.texts.end());
   timeline.stepRecorded();
   EXPECT_TRUE(timeline.undoAndRedoAll());
+}
+
+// The thresholding rectangle dragged up and left from inside the square
+// to its left side (over the background above it, for the threshold)
+// keeps that corner: its middle row starts there.
+TEST_F(LegacyTools, AThresholdingRectangleDraggedUpAndLeftKeepsBothCorners) {
+  DiscPicture picture;
+  picture.height = 100;
+  picture.centreY = 50;
+  picture.radius = 20;
+  picture.square = true;
+  const ImageSourceFile source = discImageSource(edited.path("square.tif"), picture);
+  edited.slice().setImageSource(source);
+  canvas.applyCanvasModeChange();
+  rightClickMenu(QStringLiteral("Create/Automatic/contours"));
+  ASSERT_NE(canvas.currentTool(), nullptr);
+  prompter.inputs = {0, 0};
+  QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(110, 60));
+  QMouseEvent drag(QEvent::MouseMove, at(80, 20), canvas.mapToGlobal(at(80, 20)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&canvas, &drag);
+  QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(80, 20));
+  settle();
+  ASSERT_EQ(edited.slice().getNumItems(), 2) << "no start on the middle row";
+  const ModelItem& found = *edited.slice().getItem(1);
+  for (int k = 0; k < found.getSize(); ++k) {
+    const int x = found.getVertices()[k][0], y = found.getVertices()[k][1];
+    EXPECT_TRUE(x == 80 || x == 120 || y == 30 || y == 70) << x << "," << y;
+  }
 }
 
 }  // namespace
