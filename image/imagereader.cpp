@@ -309,7 +309,7 @@ void ImageReader::readFileRelayed(Image& image, const std::string& filename) {
   } catch (Exception& e) {
     e.addCall(kReadCall);
     FileError named;
-    static_cast<Exception&>(named) = e;
+    static_cast<Exception&>(named) = e;  // where, what and call list
     named.setFile(filename);
     throw named;
   } catch (const std::bad_alloc&) {

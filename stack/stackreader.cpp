@@ -295,9 +295,9 @@ void StackReader::parseTokens(const Tokens& tokens, StackIOContext& context) {
 
 std::string StackReader::imageFile(const std::string& name, const StackIOContext& context,
                                    bool absoluteKept) const {
-  // The folder mostly ends in "/" (the file's own folder, what the writer
-  // stores): one "/" between folder and name, so that the names a user is
-  // shown are the files' own.
+  // The folder usually ends in "/" already (the file's own folder, the
+  // paths the writer stores): joined, not appended, so that no name a user
+  // is shown holds "//".
   if (ensureFileFormatVersion(1.01f)) return joinImagePath(context.getImagesPath(), name);
   if (absoluteKept && FileInfo::isAbsolutePath(name)) return name;
   return joinImagePath(context.getStack()->getImagesPath(), name);
