@@ -362,12 +362,12 @@ void Image::paste(const Image& source, int x, int y) {
 // --- Files and printing ---
 
 void Image::readFile(const std::string& filename, const std::string& dirname) {
-  ImageReader().read(*this, detail::joinImagePath(dirname, filename));
+  ImageReader().read(*this, joinImagePath(dirname, filename));
 }
 
 void Image::writeFile(const std::string& filename, const std::string& dirname,
                       bool overwrite) const {
-  ImageWriter().write(*this, detail::joinImagePath(dirname, filename), overwrite);
+  ImageWriter().write(*this, joinImagePath(dirname, filename), overwrite);
 }
 
 void Image::print(const std::string& name, bool hideData) const {

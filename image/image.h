@@ -39,7 +39,8 @@ enum ImageColorContent {
 //             fourth sample of a file, 0 when made by make32bits)
 // The buffer is not initialised on allocation. An image without buffer is
 // empty; one with a zero side has an empty buffer. No image holds more than
-// 2^31 - 1 bytes, so every size and offset below fits an int.
+// 2^31 - 1 bytes, pixels and row table (8 bytes a row) together, so every
+// size and offset below fits an int.
 //
 // Copying copies size, depth, pixels and the colormap of an indexed source
 // (and no colormap otherwise) but not the format and the calibration: a
@@ -68,7 +69,8 @@ class Image {
   // is made. Refusals leave the image empty with a cleared header:
   // DepthError "Invalid depth value" for a depth other than 8, 16, 24, 32;
   // SizeError "Invalid image size" for a negative side and "Image too
-  // large" beyond 2^31 - 1 bytes.
+  // large" beyond 2^31 - 1 bytes of pixels and row table. A failed
+  // allocation throws std::bad_alloc and leaves the image empty too.
   void init(int width, int height, int depth);
   // Sets every byte of the buffer to 0.
   void clear();

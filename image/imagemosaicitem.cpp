@@ -31,7 +31,7 @@ void ImageMosaicItem::setFilename(const std::string& filename, const std::string
 }
 
 std::string ImageMosaicItem::completeFileName() const {
-  return detail::joinImagePath(pathname_, filename_);
+  return joinImagePath(pathname_, filename_);
 }
 
 void ImageMosaicItem::load(Image& image) const {

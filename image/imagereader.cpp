@@ -10,12 +10,14 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "foundation/fileformaterror.h"
 #include "foundation/fileinfo.h"
 #include "foundation/filereaderror.h"
+#include "foundation/sizeerror.h"
 #include "foundation/valueerror.h"
 #include "image/deptherror.h"
 #include "image/imagemosaic.h"
@@ -37,6 +39,7 @@ const char* const kFormatWhere = "void ImageReader::readHeader(ImageHeader&,cons
 const char* const kTiffHeaderWhere = "void ImageReader::readTiffHeader(ImageHeader&, TIFF*)";
 const char* const kTiffPixelsWhere = "void Image::readTiffPixels(Image&, TIFF*)";
 const char* const kReadCall = "void ImageReader::read(...)";
+const char* const kNoMemory = "Not enough memory for the image";
 
 constexpr int kImgSide = 512;
 constexpr std::int64_t kImgHeaderBytes = 12;
@@ -63,13 +66,22 @@ ImageFormat recognise(const std::string& filename) {
   return FormatUnknown;
 }
 
-// The open TIFF of a file recognised as `format`, which must be TIFF.
+// The open TIFF of a file recognised as `format`, which must be TIFF. The
+// file has just been opened to recognise it, so a refusal of the library
+// is about what the file holds: its message is the reason given (without
+// the file's name, which the error carries).
 std::unique_ptr<detail::TiffHandle> openTiff(ImageFormat format, const std::string& filename) {
   if (format != FormatTiff)
     throwFileError<FileFormatError>(kFormatWhere, "Unrecognized image file format", filename);
   auto tiff = std::make_unique<detail::TiffHandle>(filename);
-  if (tiff->get() == nullptr)
-    throwFileError<FileReadError>(kOpenWhere, "Cannot open file for reading", filename);
+  if (tiff->get() == nullptr) {
+    std::string reason = tiff->message();
+    const std::string named = filename + ": ";
+    if (reason.compare(0, named.size(), named) == 0) reason.erase(0, named.size());
+    throwFileError<FileReadError>(
+        kOpenWhere, reason.empty() ? "Cannot read TIFF file" : "Cannot read TIFF file: " + reason,
+        filename);
+  }
   return tiff;
 }
 
@@ -249,6 +261,9 @@ void ImageReader::withNotices(Body body) {
   notifyStarted("");
   try {
     if (!isCanceled()) body();
+  } catch (const std::bad_alloc&) {
+    notifyCanceled("");
+    throwError<SizeError>(kReadCall, kNoMemory);
   } catch (...) {
     notifyCanceled("");
     throw;
@@ -272,6 +287,9 @@ void ImageReader::read(ImageHeader& header, const std::string& filename) {
     const std::unique_ptr<detail::TiffHandle> tiff = openTiff(format, filename);
     TiffLayout layout;
     header = tiffHeader(tiff->get(), filename, layout);
+  } catch (const std::bad_alloc&) {
+    header.clear();
+    throwFileError<FileReadError>(kReadCall, kNoMemory, filename);
   } catch (...) {
     header.clear();
     throw;
@@ -285,8 +303,17 @@ void ImageReader::read(Image& image, const std::string& filename) {
 void ImageReader::readFileRelayed(Image& image, const std::string& filename) {
   try {
     readFile(image, filename);
+  } catch (FileError& e) {
+    e.addCall(kReadCall);
+    throw;
   } catch (Exception& e) {
-    relayError(e, kReadCall);
+    e.addCall(kReadCall);
+    FileError named;
+    static_cast<Exception&>(named) = e;  // where, what and call list
+    named.setFile(filename);
+    throw named;
+  } catch (const std::bad_alloc&) {
+    throwFileError<FileReadError>(kReadCall, kNoMemory, filename);
   }
 }
 
@@ -368,7 +395,8 @@ void ImageReader::readMosaic(Image& image, const ImageMosaic& mosaic) {
     try {
       readFileRelayed(image, mosaic.getItem(0, 0)->completeFileName());
     } catch (Exception& e) {
-      relayError(e, call);
+      e.addCall(call);
+      throw;
     }
     return;
   }

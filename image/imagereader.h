@@ -39,16 +39,25 @@ class ImageMosaic;
 // undefined: callers test isCanceled(). A canceled reader reads nothing
 // until reset(). Header reads send nothing.
 //
-// Errors out of the reads into an Image arrive as a plain Exception (the
-// class is lost) with the reader in the call list; the header read keeps
-// their class. libtiff's messages are kept per file, never printed.
+// Errors name the file they are about. Out of the reads of a file into an
+// Image (a file name, a file source, a mosaic's tiles) every error arrives
+// as a FileError naming that file, with the reader in the call list: file
+// errors keep their class, any other error (the image's DepthError) comes
+// as a plain FileError with its texts. The header read keeps their class.
+// Memory the system refuses never leaves as std::bad_alloc: it is a
+// FileReadError "Not enough memory for the image" naming the file, or, for
+// an assembled mosaic, a SizeError with that text (where "void
+// ImageReader::read(...)"). libtiff's messages are kept per file, never
+// printed.
 class ImageReader : public virtual ProgressSubject {
  public:
   ImageReader();
   ~ImageReader() override;
 
   // Fills the header from the file, reading no pixel; on failure the
-  // header is cleared. FileReadError "Cannot open file for reading";
+  // header is cleared. FileReadError "Cannot open file for reading", "Cannot
+  // read TIFF file: " and the library's reason for a TIFF it refuses to
+  // open (a lost directory);
   // FileFormatError "Unrecognized image file format", "Truncated IMG file",
   // "Cannot read TIFF with %d bits per sample", "... %d samples per pixel",
   // "... sample format %d", "... photometric interpretation %d", "Cannot

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -24,7 +25,9 @@ namespace detail {
 // placed in them, then fixed by that tile; every tile has the depth of the
 // first one (row-major), and either no tile has a colormap or all have
 // equal ones. Copies are deep (Tile's copy constructor). Refusals change
-// nothing.
+// nothing. Only the tiles placed take room (a grid read from a file may
+// name 65536 slots and fill none): memory O(rows + cols + tiles), a slot
+// found in O(log tiles).
 template <class Tile>
 class MosaicGrid {
  public:
@@ -33,19 +36,20 @@ class MosaicGrid {
   MosaicGrid(int rows, int cols, const char* where) {
     if (rows < 1 || cols < 1 || std::int64_t(rows) * cols > 65536)
       throwError<ValueError>(where, "Invalid mosaic grid size");
-    slots_.resize(static_cast<std::size_t>(rows) * cols);
     rowHeights_.assign(rows, 0);
     colWidths_.assign(cols, 0);
   }
   MosaicGrid(const MosaicGrid& other) { *this = other; }
   MosaicGrid& operator=(const MosaicGrid& other) {
     if (&other == this) return *this;
-    std::vector<std::unique_ptr<Tile>> slots(other.slots_.size());
-    for (std::size_t s = 0; s < slots.size(); ++s)
-      if (other.slots_[s]) slots[s] = std::make_unique<Tile>(*other.slots_[s]);
-    slots_ = std::move(slots);
-    rowHeights_ = other.rowHeights_;
-    colWidths_ = other.colWidths_;
+    std::map<std::size_t, std::unique_ptr<Tile>> slots;
+    for (const auto& [slot, tile] : other.slots_)
+      slots.emplace_hint(slots.end(), slot, std::make_unique<Tile>(*tile));
+    std::vector<int> heights = other.rowHeights_;
+    std::vector<int> widths = other.colWidths_;
+    slots_.swap(slots);
+    rowHeights_.swap(heights);
+    colWidths_.swap(widths);
     return *this;
   }
 
@@ -53,13 +57,13 @@ class MosaicGrid {
   int cols() const { return static_cast<int>(colWidths_.size()); }
   bool inside(int r, int c) const { return r >= 0 && r < rows() && c >= 0 && c < cols(); }
   // The tile at (r, c); null for an empty slot or a position outside.
-  const Tile* at(int r, int c) const { return inside(r, c) ? slots_[index(r, c)].get() : nullptr; }
-  // The first tile in row-major order, or null.
-  const Tile* first() const {
-    for (const auto& slot : slots_)
-      if (slot) return slot.get();
-    return nullptr;
+  const Tile* at(int r, int c) const {
+    if (!inside(r, c)) return nullptr;
+    const auto slot = slots_.find(index(r, c));
+    return slot == slots_.end() ? nullptr : slot->second.get();
   }
+  // The first tile in row-major order, or null.
+  const Tile* first() const { return slots_.empty() ? nullptr : slots_.begin()->second.get(); }
   bool isEmpty() const { return first() == nullptr; }
   // The first tile's depth and colormap, 0 and null without tiles.
   int depth() const { return isEmpty() ? 0 : first()->getHeader()->getDepth(); }
@@ -71,7 +75,8 @@ class MosaicGrid {
   // already set" from `where`.
   void requireFree(int r, int c, const char* where) const {
     if (!inside(r, c)) throwError<ValueError>(where, "Mosaic position outside the grid");
-    if (slots_[index(r, c)]) throwError<ValueError>(where, "Mosaic position already set");
+    if (slots_.count(index(r, c)) != 0)
+      throwError<ValueError>(where, "Mosaic position already set");
   }
 
   // Stores a tile whose header has been read at a free position (see
@@ -97,14 +102,16 @@ class MosaicGrid {
     const std::int64_t totalWidth = total(colWidths_) - colWidths_[c] + colWidth;
     if (imageSizeProblem(totalWidth, totalHeight, depth / 8 > 0 ? depth / 8 : 1) != nullptr)
       throwError<SizeError>(where, "Mosaic too large");
+    // The one step that allocates comes first, so that a failure changes
+    // nothing.
+    slots_.emplace(index(r, c), std::move(tile));
     rowHeights_[r] = rowHeight;
     colWidths_[c] = colWidth;
-    slots_[index(r, c)] = std::move(tile);
   }
 
   // Empties every slot and sets every height and width to 0.
   void clear() {
-    for (auto& slot : slots_) slot.reset();
+    slots_.clear();
     rowHeights_.assign(rowHeights_.size(), 0);
     colWidths_.assign(colWidths_.size(), 0);
   }
@@ -131,7 +138,8 @@ class MosaicGrid {
     return v;
   }
 
-  std::vector<std::unique_ptr<Tile>> slots_;
+  // The placed tiles by row-major index.
+  std::map<std::size_t, std::unique_ptr<Tile>> slots_;
   std::vector<int> rowHeights_;
   std::vector<int> colWidths_;
 };

@@ -726,6 +726,15 @@ void VoxelMatrix<T>::loadHeader(const std::string& filename) {
   calibration_ = fileCalibration(header);
 }
 
+template <class T>
+void VoxelMatrix<T>::checkFile(const std::string& filename) {
+  const char* const where = "static void VoxelMatrix<T>::checkFile(const string&)";
+  std::ifstream in(filename, std::ios::binary);
+  if (!in) throwFileError<FileReadError>(where, "Cannot open file for reading", filename);
+  const detail::VoxelFileHeader header = detail::readVoxelFileHeader(in, false, where, filename);
+  detail::checkVoxelData(header, kTypeId<T>, kFileWidth<T>, where, where, filename);
+}
+
 namespace detail {
 
 PixelMatrix<float> readVoxelPlane(const std::string& filename, int k, const char* where) {

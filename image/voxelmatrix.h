@@ -210,6 +210,12 @@ class VoxelMatrix {
   // for format 1, its calibration. The open and format errors of load; on a
   // type mismatch the sizes are taken and the calibration kept.
   void loadHeader(const std::string& filename);
+  // Checks a file as load checks it before reading a voxel, reading its
+  // header only: every error of load but the read errors of the voxels, so
+  // FileFormatError "Truncated voxel-matrix file" when the file is shorter
+  // than the voxels its header claims. For callers that act on the sizes
+  // of a header (a section per plane) before any voxel is read. O(1).
+  static void checkFile(const std::string& filename);
 
  private:
   // Validates the file open in `in` and swaps its volume in; `where` is the

@@ -15,6 +15,7 @@
 #include "foundation/filereaderror.h"
 #include "foundation/lengthunit.h"
 #include "foundation/valueerror.h"
+#include "image/imagepath.h"
 #include "image/imagesourcefile.h"
 #include "image/imagesourcefilemosaic.h"
 #include "image/imagesourcevoxelmatrixplane.h"
@@ -294,9 +295,12 @@ void StackReader::parseTokens(const Tokens& tokens, StackIOContext& context) {
 
 std::string StackReader::imageFile(const std::string& name, const StackIOContext& context,
                                    bool absoluteKept) const {
-  if (ensureFileFormatVersion(1.01f)) return context.getImagesPath() + "/" + name;
+  // The folder usually ends in "/" already (the file's own folder, the
+  // paths the writer stores): joined, not appended, so that no name a user
+  // is shown holds "//".
+  if (ensureFileFormatVersion(1.01f)) return joinImagePath(context.getImagesPath(), name);
   if (absoluteKept && FileInfo::isAbsolutePath(name)) return name;
-  return context.getStack()->getImagesPath() + "/" + name;
+  return joinImagePath(context.getStack()->getImagesPath(), name);
 }
 
 void StackReader::addSlice(std::unique_ptr<StackSlice> slice, const std::string& name,
@@ -401,12 +405,17 @@ void StackReader::inputImage(const Tokens& tokens, StackIOContext& context) {
   const int row = integerArgument(tokens[1], 1, mosaic.getRows());
   const int col = integerArgument(tokens[2], 1, mosaic.getCols());
   const std::string file = imageFile(textArgument(tokens[3]), context, false);
+  const char* const where = "void StackReader::inputImage(const Tokens&, StackIOContext&)";
   try {
     requireRegularFile(file);
     mosaic.setFilename(row - 1, col - 1, file);
+  } catch (FileError& e) {
+    // Logged with the tile's name and counted as fatal by applyStatement.
+    e.addCall(where);
+    throw;
   } catch (Exception& e) {
     countFatalError();
-    relayError(e, "void StackReader::inputImage(const Tokens&, StackIOContext&)");
+    relayError(e, where);
   }
 }
 

@@ -46,7 +46,8 @@
 //     grid or volume)
 //   "Error on kw: unknown keyword (ignored)."
 //   "Error: file: what."   (fatal: an image or volume file of a section
-//     that cannot be used; the section stays, without image, and current)
+//     that cannot be used, the section staying, without image, and
+//     current; or a mosaic tile's file that cannot be read)
 //   "Error on kw: what."   (any other error of the data model; a mosaic
 //     tile that cannot be placed, which is also fatal)
 //   "Error: unterminated statement at end of file (ignored)."
@@ -59,8 +60,9 @@
 // pixel is read, only the headers of the files that sections name. Image
 // and volume files must be regular files (a FIFO or a device is refused as
 // "Cannot open file for reading"). From version 1.01 on, a file name is
-// the current images directory, "/", and the name; before it, as the
-// older format resolved it.
+// the current images directory and the name, joined by one "/"
+// (joinImagePath); before it, as the older format resolved it, joined the
+// same way.
 //
 // Numbers never depend on the process locale, and the process locale is
 // never changed, so other threads may run meanwhile. Progress: started

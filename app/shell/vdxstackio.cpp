@@ -149,6 +149,8 @@ VDXStack* VDXStackIO::newStackFromVoxelMatrixFile(const std::string& file) {
   const char* const where = "VDXStack* VDXStackIO::newStackFromVoxelMatrixFile(const string&)";
   requireHoldable(file, where);
   requireRegularFile(file, where);
+  // A section is made per plane the header claims: the file must hold them.
+  VoxelMatrix<float>::checkFile(file);
   ImageSourceVoxelMatrixPlane source;
   source.setVoxelMatrixFilename(file);
   VoxelMatrix<float> header;

@@ -17,6 +17,7 @@
 #include "image/imageconversion.h"
 #include "image/pixelmatrix.h"
 #include "imagetesting.h"
+#include "support/addressspacelimit.h"
 #include "support/coutcapture.h"
 #include "support/expecterror.h"
 
@@ -41,10 +42,14 @@ TEST(Image, StorageLayout) {
   EXPECT_EQ(image.boundingBox().getVertex2(), (Vector<int>{2, 1}));
 }
 
+// The limit counts the table of row pointers with the pixels (8 bytes a
+// row); the address space allowed here could not hold what the last two
+// cases would allocate.
 TEST(Image, InitRefusalsLeaveAnEmptyImage) {
   const char* const where = "void Image::init(...)";
   Image image(2, 2, 8);
   image.getHeader();
+  const AddressSpaceLimit limit(std::uint64_t(512) << 20);
   expectErrors({{"depth 12", [&] { image.init(2, 2, 12); }, typeid(DepthError), where,
                  "Invalid depth value"},
                 {"negative width", [&] { image.init(-1, 2, 8); }, typeid(SizeError), where,
@@ -52,6 +57,10 @@ TEST(Image, InitRefusalsLeaveAnEmptyImage) {
                 {"over 2^31 bytes", [&] { image.init(65536, 32768, 8); }, typeid(SizeError), where,
                  "Image too large"},
                 {"over 2^31 bytes at 32 bits", [&] { image.init(30000, 30000, 32); },
+                 typeid(SizeError), where, "Image too large"},
+                {"row table over 2^31 bytes", [&] { image.init(1, 2147483647, 8); },
+                 typeid(SizeError), where, "Image too large"},
+                {"pixels and row table over 2^31 bytes", [&] { image.init(4, 200000000, 8); },
                  typeid(SizeError), where, "Image too large"}},
                [&] {
                  EXPECT_EQ(image.getData(), nullptr);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -15,8 +16,12 @@
 
 #include "foundation/fileformaterror.h"
 #include "foundation/filereaderror.h"
+#include "foundation/sizeerror.h"
 #include "image/deptherror.h"
+#include "image/imagesourcefile.h"
+#include "image/imagesourcefilemosaic.h"
 #include "imagetesting.h"
+#include "support/addressspacelimit.h"
 #include "support/expecterror.h"
 #include "support/recordingmonitor.h"
 #include "support/tempdir.h"
@@ -374,15 +379,19 @@ TEST(ImageReader, SixteenBitColourReadsItsHeaderOnly) {
   ImageHeader header;
   ImageReader().read(header, dir / "rgb16.tif");
   EXPECT_EQ(header.getDepth(), 48);
+  // The image's own refusal arrives as a file error naming the file read.
   Image image;
   try {
     ImageReader().read(image, dir / "rgb16.tif");
     ADD_FAILURE() << "no error";
-  } catch (const Exception& e) {
-    EXPECT_EQ(typeid(e), typeid(Exception)) << "reads relay a plain Exception";
+  } catch (const FileError& e) {
+    EXPECT_EQ(typeid(e), typeid(FileError));
+    EXPECT_EQ(e.getFile(), dir / "rgb16.tif");
     EXPECT_EQ(e.getWhere(), "void Image::init(...)");
     EXPECT_EQ(e.getWhat(), "Invalid depth value");
     EXPECT_NE(e.callStack().find("void ImageReader::read(...)"), std::string::npos);
+  } catch (const Exception& e) {
+    ADD_FAILURE() << "names no file: " << e.getWhat();
   }
 }
 
@@ -503,13 +512,60 @@ TEST(ImageReader, CorruptRowsAreReadErrors) {
   const std::string noise(256, '\xff');
   file.write(noise.data(), std::streamsize(noise.size()));
   file.close();
+  // Read through a file source too, as sections are: the error keeps its
+  // class and the file's name.
   Image image;
-  try {
-    ImageReader().read(image, dir / "lzw.tif");
-    ADD_FAILURE() << "no error";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.getWhat().rfind("Cannot read TIFF row ", 0), 0u) << e.getWhat();
+  ImageSourceFile source;
+  source.setFilename(dir / "lzw.tif");
+  for (const bool fromSource : {false, true}) {
+    SCOPED_TRACE(fromSource);
+    try {
+      if (fromSource)
+        ImageReader().read(image, source);
+      else
+        ImageReader().read(image, dir / "lzw.tif");
+      ADD_FAILURE() << "no error";
+    } catch (const FileReadError& e) {
+      EXPECT_EQ(e.getWhat().rfind("Cannot read TIFF row ", 0), 0u) << e.getWhat();
+      EXPECT_EQ(e.getFile(), dir / "lzw.tif");
+      EXPECT_NE(e.callStack().find("void ImageReader::read(...)"), std::string::npos);
+    } catch (const Exception& e) {
+      ADD_FAILURE() << "not a read error naming the file: " << e.getWhat();
+    }
   }
+}
+
+// A file that begins as a TIFF but whose directory is gone exists and
+// opens: the refusal gives the library's reason, with the file's name,
+// from the header read and from the image read alike.
+TEST(ImageReader, ATiffWithoutItsDirectoryGivesTheLibrarysReason) {
+  const TempDir dir;
+  writeTiffFixture(dir / "trunc.tif", tiffSpec(4, 3, 8, 1, PHOTOMETRIC_MINISBLACK));
+  // libtiff writes the directory after the pixels: the 8-byte file header
+  // alone points past the end.
+  std::filesystem::resize_file(dir / "trunc.tif", 8);
+  ImageHeader header;
+  Image image;
+  const std::function<void()> reads[] = {
+      [&] { ImageReader().read(header, dir / "trunc.tif"); },
+      [&] { ImageReader().read(image, dir / "trunc.tif"); },
+  };
+  for (const auto& read : reads) {
+    try {
+      read();
+      ADD_FAILURE() << "no error";
+    } catch (const FileReadError& e) {
+      EXPECT_EQ(e.getWhere(), "void ImageReader::readHeader(ImageHeader&,const string&)");
+      const std::string& what = e.getWhat();
+      EXPECT_EQ(what.rfind("Cannot read TIFF file: ", 0), 0u) << what;
+      EXPECT_NE(what.find("directory"), std::string::npos) << what;
+      EXPECT_EQ(e.getFile(), dir / "trunc.tif");
+    } catch (const Exception& e) {
+      ADD_FAILURE() << "not a read error naming the file: " << e.getWhat();
+    }
+  }
+  EXPECT_EQ(header, ImageHeader());
+  EXPECT_EQ(image.getData(), nullptr);
 }
 
 TEST(ImageReader, CalibrationFromResolutions) {
@@ -557,6 +613,65 @@ TEST(ImageReader, HugeDeclaredSizesAreRefusedBeforeAllocating) {
   Image image;
   EXPECT_THROW(ImageReader().read(image, dir / "small.tif"), Exception);
   EXPECT_EQ(image.getData(), nullptr);
+}
+
+// An image's pixels and its table of row pointers count together against
+// the limit: one column of 2^31 - 1 rows would take 2 GiB of pixels and
+// 16 GiB of row pointers, from a header of a few hundred bytes. It is
+// refused before anything is allocated (the address space allowed could
+// not hold either).
+TEST(ImageReader, RowTablesCountAgainstTheLimit) {
+  const TempDir dir;
+  const std::string file = dir / "column.tif";
+  writeTiffFixture(file, tiffSpec(1, 1, 8, 1, PHOTOMETRIC_MINISBLACK));
+  runTool("tiffset -s 257 2147483647 " + quoted(file));
+  EXPECT_LT(std::filesystem::file_size(file), 1000u);
+  const AddressSpaceLimit limit(std::uint64_t(512) << 20);
+  ImageHeader header;
+  Image image;
+  const char* const where = "void ImageReader::readTiffHeader(ImageHeader&, TIFF*)";
+  expectErrors({{"header", [&] { ImageReader().read(header, file); }, typeid(FileFormatError),
+                 where, "Image too large", file},
+                {"image", [&] { ImageReader().read(image, file); }, typeid(FileFormatError), where,
+                 "Image too large", file}});
+  EXPECT_EQ(image.getData(), nullptr);
+}
+
+// Memory that the system refuses while a reader fills an image ends as the
+// reader's error, never as std::bad_alloc: 46000 x 46000 grey bytes, alone
+// or as two tiles of a mosaic, are within an image's limit but beyond the
+// address space allowed here.
+TEST(ImageReader, MemoryRefusedWhileReadingEndsAsTheReadersError) {
+  if (!AddressSpaceLimit::failedAllocationsThrow())
+    GTEST_SKIP() << "this build's allocator ends the process on a refused allocation";
+  const TempDir dir;
+  const std::string square = dir / "square.tif";
+  const std::string half = dir / "half.tif";
+  writeTiffFixture(square, tiffSpec(1, 1, 8, 1, PHOTOMETRIC_MINISBLACK));
+  runTool("tiffset -s 256 46000 " + quoted(square));
+  runTool("tiffset -s 257 46000 " + quoted(square));
+  writeTiffFixture(half, tiffSpec(1, 1, 8, 1, PHOTOMETRIC_MINISBLACK));
+  runTool("tiffset -s 256 23000 " + quoted(half));
+  runTool("tiffset -s 257 46000 " + quoted(half));
+  ImageSourceFileMosaic mosaic(1, 2);
+  mosaic.setFilename(0, 0, half);
+  mosaic.setFilename(0, 1, half);
+
+  RecordingMonitor monitor;
+  ImageReader reader;
+  reader.addMonitor(monitor);
+  Image image;
+  const AddressSpaceLimit limit(std::uint64_t(512) << 20);
+  const char* const where = "void ImageReader::read(...)";
+  expectErrors({{"file", [&] { reader.read(image, square); }, typeid(FileReadError), where,
+                 "Not enough memory for the image", square},
+                {"mosaic", [&] { reader.read(image, mosaic); }, typeid(SizeError), where,
+                 "Not enough memory for the image"}},
+               [&] {
+                 EXPECT_EQ(image.getData(), nullptr);
+                 EXPECT_EQ(monitor.events, (std::vector<std::string>{"started", "canceled"}));
+                 monitor.events.clear();
+               });
 }
 
 TEST(ImageReader, EveryReadSendsOneStartAndOneEnd) {

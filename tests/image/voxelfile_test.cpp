@@ -2,12 +2,15 @@
 // volume as it was, and header-only reading.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "foundation/fileformaterror.h"
@@ -151,30 +154,55 @@ TEST(VoxelFile, RefusedFilesLeaveTheVolumeUnchanged) {
   const std::string emptyPlanes = variant("planes.vm", manyPlanes);
   numbered<double>(2, 3, 2, -50).save(dir / "double.vm", false);
 
+  // The header and one 4 x 4 plane, claiming 2^31 - 1 planes.
+  std::vector<unsigned char> claims(good.begin(), good.begin() + 48);
+  claims.resize(48 + 64);
+  const std::uint32_t sizes[3] = {4, 4, 2147483647};
+  std::memcpy(claims.data() + 20, sizes, sizeof sizes);
+  const std::string claimsPlanes = variant("claims.vm", claims);
+
   VoxelMatrix<float> volume = numbered<float>(4, 4, 1, -50);
   volume.setVoxelCalibration(micrometres());
   const VoxelMatrix<float> before = volume;
   const char* const where = "void VoxelMatrix<T>::load(const string&)";
   const char* const typeWhere = "void VoxelMatrix<T>::load(ifstream&)";
+  const char* const checkWhere = "static void VoxelMatrix<T>::checkFile(const string&)";
   const char* const mismatch = "Type mismatch between template instantiation and file contents";
-  expectErrors({{"missing", [&] { volume.load(dir / "none.vm"); }, typeid(FileReadError), where,
-                 "Cannot open file for reading", dir / "none.vm"},
-                {"cut by a byte", [&] { volume.load(cut); }, typeid(FileFormatError), where,
-                 "Truncated voxel-matrix file", cut},
-                {"40-byte header", [&] { volume.load(shortHeader); }, typeid(FileFormatError),
-                 where, "Truncated voxel-matrix header", shortHeader},
-                {"3 bytes", [&] { volume.load(tiny); }, typeid(FileFormatError), where,
-                 "Truncated voxel-matrix header", tiny},
-                {"size -1", [&] { volume.load(negativeSizes); }, typeid(FileFormatError), where,
-                 "Invalid voxel-matrix sizes", negativeSizes},
-                {"2^31 planes without voxels", [&] { volume.load(emptyPlanes); },
-                 typeid(FileFormatError), where, "Invalid voxel-matrix sizes", emptyPlanes},
-                {"double file", [&] { volume.load(dir / "double.vm"); }, typeid(TypeError),
-                 typeWhere, mismatch}},
-               [&] {
-                 EXPECT_EQ(volume, before);
-                 EXPECT_EQ(volume.getVoxelCalibration().getLengthUnit().getScale(), -6);
-               });
+  const struct {
+    const char* label;
+    std::string file;
+    const std::type_info& type;
+    const char* what;
+  } refused[] = {
+      {"missing", dir / "none.vm", typeid(FileReadError), "Cannot open file for reading"},
+      {"cut by a byte", cut, typeid(FileFormatError), "Truncated voxel-matrix file"},
+      {"2^31 - 1 planes claimed", claimsPlanes, typeid(FileFormatError),
+       "Truncated voxel-matrix file"},
+      {"40-byte header", shortHeader, typeid(FileFormatError), "Truncated voxel-matrix header"},
+      {"3 bytes", tiny, typeid(FileFormatError), "Truncated voxel-matrix header"},
+      {"size -1", negativeSizes, typeid(FileFormatError), "Invalid voxel-matrix sizes"},
+      {"2^31 planes without voxels", emptyPlanes, typeid(FileFormatError),
+       "Invalid voxel-matrix sizes"},
+      {"double file", dir / "double.vm", typeid(TypeError), mismatch},
+  };
+  // checkFile refuses what load refuses, for the same reason, without a
+  // volume.
+  std::vector<ErrorCase> loads;
+  std::vector<ErrorCase> checks;
+  for (const auto& r : refused) {
+    const bool typed = r.type == typeid(TypeError);
+    const std::optional<std::string> file = typed ? std::nullopt : std::optional(r.file);
+    loads.push_back({r.label, [&volume, f = r.file] { volume.load(f); }, r.type,
+                     typed ? typeWhere : where, r.what, file});
+    checks.push_back({r.label, [f = r.file] { VoxelMatrix<float>::checkFile(f); }, r.type,
+                      checkWhere, r.what, file});
+  }
+  expectErrors(loads, [&] {
+    EXPECT_EQ(volume, before);
+    EXPECT_EQ(volume.getVoxelCalibration().getLengthUnit().getScale(), -6);
+  });
+  expectErrors(checks);
+  VoxelMatrix<float>::checkFile(dir / "good.vm");
 
   // Type id 0 is shared by the 8- and 16-bit types: the length tells them apart.
   numbered<char>(2, 3, 1, -50).save(dir / "char.vm", false);

@@ -69,7 +69,7 @@ TEST_P(Version101File, ReadsWithOlderSpellings) {
   EXPECT_EQ(s.getDefaultPixelCalibration().getPixelHeight(), 2.0f);
   EXPECT_EQ(s.getDefaultRelativePosition(), 5.0f);
   ASSERT_EQ(s.getNumSlices(), 2);
-  EXPECT_EQ(sourceText(*s.getSlice(0)), "0:" + dir.path() + "//a.tif");
+  EXPECT_EQ(sourceText(*s.getSlice(0)), "0:" + dir.path() + "/a.tif");
   EXPECT_EQ(sourceText(*s.getSlice(1)), "0:" + dir.path() + "/img/b.tif");
   EXPECT_FALSE(s.getSlice(1)->useRelativePosition());
   EXPECT_EQ(s.getSlice(1)->getAbsolutePosition(), 12.5f);
@@ -104,10 +104,10 @@ TEST(StackFile, ReadsTheFirstVersionWithItsAccumulatingPaths) {
   EXPECT_TRUE(r.log.empty()) << r.log.front();
   const Stack& s = r.stack;
   ASSERT_EQ(s.getNumSlices(), 3);
-  EXPECT_EQ(sourceText(*s.getSlice(0)), "0:" + dir.path() + "/img//b.tif");
+  EXPECT_EQ(sourceText(*s.getSlice(0)), "0:" + dir.path() + "/img/b.tif");
   EXPECT_EQ(sourceText(*s.getSlice(1)),
-            "1:1x2|" + dir.path() + "/img//t11.tif|" + dir.path() + "/img//t12.tif");
-  EXPECT_EQ(sourceText(*s.getSlice(2)), "0:" + dir.path() + "/img/sub//c.tif");
+            "1:1x2|" + dir.path() + "/img/t11.tif|" + dir.path() + "/img/t12.tif");
+  EXPECT_EQ(sourceText(*s.getSlice(2)), "0:" + dir.path() + "/img/sub/c.tif");
   EXPECT_EQ(s.getImagesPath(), dir.path() + "/img/sub/");
   EXPECT_FALSE(s.getAbsoluteImagesPathPolicy());
 }

@@ -82,8 +82,7 @@ inline std::string sourceText(const Slice& slice) {
   return text.str();
 }
 
-// The files name the same file when written with doubled "/" (a read joins
-// a "/" of its own).
+// Names that differ only by doubled "/" name the same file.
 inline std::string singleSlashes(std::string text) {
   std::string out;
   for (const char c : text)

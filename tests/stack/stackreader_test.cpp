@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdint>
 #include <filesystem>
 #include <list>
 #include <locale>
@@ -18,6 +19,7 @@
 #include "image/imagesourcefilemosaic.h"
 #include "image/voxelmatrix.h"
 #include "stackfiletesting.h"
+#include "support/addressspacelimit.h"
 #include "support/recordingmonitor.h"
 #include "support/stackfixtures.h"
 #include "support/tempdir.h"
@@ -213,8 +215,8 @@ TEST_F(StackReaderTest, ResolvesImagesByVersion) {
     const char* version;
     std::string path;
   } cases[] = {
-      {"", dir / "img//b.tif"},
-      {"FileFormatVersion 1.0;\n", dir / "img//b.tif"},
+      {"", dir / "img/b.tif"},
+      {"FileFormatVersion 1.0;\n", dir / "img/b.tif"},
       {"FileFormatVersion 1.01;\n", dir / "img/b.tif"},
       {"FileFormatVersion 1.02;\n", dir / "img/b.tif"},
   };
@@ -238,7 +240,7 @@ TEST_F(StackReaderTest, ResolvesImagesByVersion) {
   }
   EXPECT_TRUE(bare.log.empty()) << bare.log.front();
   EXPECT_EQ(bare.stack.getImagesPath(), dir.path() + "/");
-  EXPECT_EQ(singleSlashes(sourceText(*bare.stack.getSlice(0))), "0:" + dir / "a.tif");
+  EXPECT_EQ(sourceText(*bare.stack.getSlice(0)), "0:" + dir / "a.tif");
 }
 
 TEST_F(StackReaderTest, ReadsBooleansByTheirExactWords) {
@@ -350,12 +352,12 @@ TEST_F(StackReaderTest, ImageFilesThatCannotBeUsedAreFatal) {
     std::string statement;
     std::string log;
   } cases[] = {
-      {"SLICE b missing.tif;", "Error: " + dir.path() + "//missing.tif" + cannotOpen},
-      {"SLICE b folder.tif;", "Error: " + dir.path() + "//folder.tif" + cannotOpen},
-      {"SLICE b fifo.tif;", "Error: " + dir.path() + "//fifo.tif" + cannotOpen},
-      {"StackSlice b missing.vm 0;", "Error: " + dir.path() + "//missing.vm" + cannotOpen},
+      {"SLICE b missing.tif;", "Error: " + dir.path() + "/missing.tif" + cannotOpen},
+      {"SLICE b folder.tif;", "Error: " + dir.path() + "/folder.tif" + cannotOpen},
+      {"SLICE b fifo.tif;", "Error: " + dir.path() + "/fifo.tif" + cannotOpen},
+      {"StackSlice b missing.vm 0;", "Error: " + dir.path() + "/missing.vm" + cannotOpen},
       {"StackSlice b double.vm 0;",
-       "Error: " + dir.path() + "//double.vm" +
+       "Error: " + dir.path() + "/double.vm" +
            ": Type mismatch between template instantiation and file contents."},
   };
   for (const auto& c : cases) {
@@ -373,17 +375,73 @@ TEST_F(StackReaderTest, ImageFilesThatCannotBeUsedAreFatal) {
     EXPECT_EQ(slice.getAbsolutePosition(), 4.0f);
     EXPECT_EQ(slice.getAnnotation(), "note");
   }
+  // A tile's file is named as a section's is, and counted once.
   const ReadBack& tile = read("SLICE m 1 2;\nIMAGE 1 1 a.tif;\nIMAGE 1 2 missing.tif;\n");
-  EXPECT_EQ(tile.log, Lines{"Error on IMAGE: Cannot open file for reading."});
+  EXPECT_EQ(tile.log, Lines{"Error: " + dir.path() + "/missing.tif" + cannotOpen});
   EXPECT_EQ(tile.fatal, 1);
-  EXPECT_EQ(sourceText(*tile.stack.getSlice(0)), "1:1x2|" + dir.path() + "//a.tif|");
+  EXPECT_EQ(sourceText(*tile.stack.getSlice(0)), "1:1x2|" + dir.path() + "/a.tif|");
+}
+
+// Image names join their folder with one "/", whether the folder is the
+// file's own or an images path ending in "/", in either format.
+TEST_F(StackReaderTest, JoinsImageFoldersAndNamesWithOneSlash) {
+  std::filesystem::create_directory(dir / "img");
+  imageSource(dir / "img/b.tif", 6, 4);
+  const struct {
+    const char* label;
+    std::string text;
+    std::string source;
+  } cases[] = {
+      {"beside the file", "FileFormatVersion 1.03;\nSLICE a a.tif;\n", dir / "a.tif"},
+      {"relative folder", "FileFormatVersion 1.03;\nImagesPath img/;\nSLICE b b.tif;\n",
+       dir / "img/b.tif"},
+      {"absolute folder", "FileFormatVersion 1.03;\nImagesPath \"" + dir / "img/" + "\";\nSLICE b b.tif;\n",
+       dir / "img/b.tif"},
+      {"older format", "SLICE a a.tif;\n", dir / "a.tif"},
+      {"older format, relative folder", "ImagesPath img/;\nSLICE b b.tif;\n",
+       dir / "img/b.tif"},
+      {"tile", "FileFormatVersion 1.03;\nSLICE m 1 1;\nIMAGE 1 1 a.tif;\n",
+       "1x1|" + dir / "a.tif"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const ReadBack& r = read(c.text);
+    EXPECT_TRUE(r.log.empty()) << r.log.front();
+    ASSERT_EQ(r.stack.getNumSlices(), 1);
+    const std::string text = sourceText(*r.stack.getSlice(0));
+    EXPECT_EQ(text.substr(text.find(':') + 1), c.source);
+  }
+}
+
+// A mosaic section holds slots for the tiles it has, not for its whole
+// grid: a thousand statements of 256 x 256 grids without a tile (a file of
+// 22 KB) would otherwise take 512 MiB, several times the address space
+// allowed here.
+TEST_F(StackReaderTest, MosaicGridsWithoutTilesHoldNoSlots) {
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "SLICE \"s" + std::to_string(i) + "\" 256 256;\n";
+  text += "IMAGE 256 256 a.tif;\n";
+  ReadBack r;
+  {
+    const AddressSpaceLimit limit(std::uint64_t(128) << 20);
+    readText(r, dir, text);
+  }
+  EXPECT_TRUE(r.log.empty()) << r.log.front();
+  ASSERT_EQ(r.stack.getNumSlices(), 1000);
+  const auto& last = dynamic_cast<const ImageSourceFileMosaic&>(
+      r.stack.getSlice(999)->getImageSource());
+  EXPECT_EQ(last.getRows(), 256);
+  EXPECT_EQ(last.getCols(), 256);
+  EXPECT_EQ(last.getFilename(255, 255), dir / "a.tif");
+  EXPECT_EQ(last.getFilename(0, 0), "");
+  EXPECT_EQ(last.getSize1(), 4);
 }
 
 TEST_F(StackReaderTest, ReadsVolumePlaneSections) {
   const ReadBack& r = read("StackSlice v vol.vm 2;\nSTACK after;\n");
   EXPECT_TRUE(r.log.empty()) << r.log.front();
   ASSERT_EQ(r.stack.getNumSlices(), 1);
-  EXPECT_EQ(sourceText(*r.stack.getSlice(0)), "2:" + dir.path() + "//vol.vm@2");
+  EXPECT_EQ(sourceText(*r.stack.getSlice(0)), "2:" + dir.path() + "/vol.vm@2");
   EXPECT_EQ(r.stack.getSlice(0)->width(), 6u);
 }
 

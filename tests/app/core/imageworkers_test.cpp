@@ -50,7 +50,8 @@ TEST(VDXImageReader, ReadErrorEndsWithOneFinishAndItsText) {
 
   EXPECT_EQ(finished.count(), 1);
   EXPECT_EQ(canceled.count(), 0);
-  EXPECT_EQ(reader.errorText(), QStringLiteral("Cannot open file for reading"));
+  EXPECT_EQ(reader.errorText(),
+            QString::fromStdString("Cannot open file for reading: " + path));
   // Back on the thread that may destroy it.
   EXPECT_EQ(reader.thread(), QThread::currentThread());
 }

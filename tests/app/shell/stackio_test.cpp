@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QWidget>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +29,7 @@
 #include "image/voxelmatrix.h"
 #include "stack/stackreader.h"
 #include "stack/stackwriter.h"
+#include "support/addressspacelimit.h"
 #include "support/expecterror.h"
 #include "support/filedialoganswer.h"
 #include "support/newstackanswer.h"
@@ -210,6 +213,25 @@ TEST_F(StackIOTest, SaveAsCompletesTheNameAndAsksBeforeReplacing) {
   EXPECT_TRUE(io.saveStackAs(other));
   EXPECT_NE(textOf(dir / "a.sdf").find("\"other\""), std::string::npos);
   EXPECT_EQ(textOf(dir / "a.sdf~1"), kept);
+}
+
+// A section's image that lost its TIFF directory is named in the reader's
+// log by its own path, with the library's reason; the stack is dropped.
+TEST_F(StackIOTest, AnImageThatLostItsDirectoryIsNamedWithItsReason) {
+  VDXStack& saved = savedStack(dir / "s.sdf", "trunc");
+  stacks.server().removeStack(saved);
+  // The directory comes after the pixels: the 8-byte TIFF header is left.
+  std::filesystem::resize_file(dir / "trunc.tif", 8);
+  QString log;
+  prompter.dialogs.push_back([&](QDialog& d) {
+    log = d.findChild<QTextEdit*>()->toPlainText();
+    return static_cast<int>(QDialog::Accepted);
+  });
+  EXPECT_EQ(io.openStack(dir / "s.sdf"), nullptr);
+  const QString named = QString::fromStdString("Error: " + dir / "trunc.tif" + ": ");
+  EXPECT_TRUE(log.startsWith(named + "Cannot read TIFF file: ")) << log.toStdString();
+  EXPECT_TRUE(log.endsWith(".")) << log.toStdString();
+  EXPECT_EQ(stacks.server().getNumStacks(), 0);
 }
 
 // Opened by a relative name without suffix, the stack is read from the
@@ -460,6 +482,30 @@ TEST_F(StackIOTest, NewStackFromAVolumeFileHasOneSectionPerPlane) {
     EXPECT_EQ(stack->getSlice(k)->getAbsolutePosition(), 2.0f * k);
   }
   EXPECT_TRUE(stack->isModified());
+}
+
+// A volume file of 112 bytes (the header and one 4 x 4 plane) that claims
+// 2^31 - 1 planes is refused before any section is made: the user gets the
+// Error box and no stack appears. Made one by one, the sections would fill
+// the address space allowed here long before the last.
+TEST_F(StackIOTest, NewStackFromAFileClaimingMorePlanesThanItHoldsChangesNothing) {
+  VoxelMatrix<float>(4, 4, 1).save(dir / "claims.vm", true);
+  ASSERT_EQ(std::filesystem::file_size(dir / "claims.vm"), 112u);
+  {
+    std::fstream file(dir / "claims.vm", std::ios::in | std::ios::out | std::ios::binary);
+    const std::int32_t planes = 2147483647;
+    file.seekp(28);  // the third size of the format-1 header
+    file.write(reinterpret_cast<const char*>(&planes), sizeof planes);
+  }
+  const AddressSpaceLimit limit(std::uint64_t(256) << 20);
+  expectFileError<FileFormatError>([&] { io.newStackFromFile(dir / "claims.vm"); }, "",
+                                   "Truncated voxel-matrix file", dir / "claims.vm");
+  prompter.dialogs.push_back(acceptFiles({dir / "claims.vm"}));
+  EXPECT_EQ(io.newStackFromFile(), nullptr);
+  EXPECT_EQ(messageTitles(), std::vector<QString>{"Error"});
+  EXPECT_EQ(prompter.askedOf("message")[0].text,
+            QString::fromStdString("Truncated voxel-matrix file: " + dir / "claims.vm"));
+  EXPECT_EQ(stacks.server().getNumStacks(), 0);
 }
 
 TEST_F(StackIOTest, NewStackFromAFileRefusesOtherSuffixesAndVolumeTypes) {
