@@ -49,7 +49,7 @@ VertexServer<T>& VertexServer<T>::operator=(const VertexServer<T>& other) {
   }
   rows_.copyFrom(other.rows_);
   other_.swap(others);
-  aside_.clear();
+  aside_.reset();
   space_ = other.space_;
   size_ = other.size_;
   growth_ = other.growth_;
@@ -74,7 +74,10 @@ Vector<T>* VertexServer<T>::ownVector(int i) const {
 
 template <class T>
 void VertexServer<T>::dropOthersFrom(int i) {
-  aside_.erase(aside_.lower_bound(i), aside_.end());
+  if (aside_ != nullptr) {
+    aside_->erase(aside_->lower_bound(i), aside_->end());
+    if (aside_->empty()) aside_.reset();
+  }
   if (other_ == nullptr) return;
   other_->erase(other_->lower_bound(i), other_->end());
   if (other_->empty()) other_.reset();
@@ -91,7 +94,8 @@ void VertexServer<T>::setVertex(int i, const Vector<T>& v) {
     // v may be vertex i itself.
     if (v.data() != row) std::copy_n(v.data(), space_, row);
     if (own == nullptr) return;
-    aside_.insert(other_->extract(i));
+    if (aside_ == nullptr) aside_ = std::make_unique<OtherVertices>();
+    aside_->insert(other_->extract(i));
     if (other_->empty()) other_.reset();
     return;
   }
@@ -100,13 +104,16 @@ void VertexServer<T>::setVertex(int i, const Vector<T>& v) {
     return;
   }
   if (other_ == nullptr) other_ = std::make_unique<OtherVertices>();
-  const auto kept = aside_.find(i);
-  if (kept == aside_.end()) {
-    other_->emplace(i, std::make_unique<Vector<T>>(v));
-    return;
+  if (aside_ != nullptr) {
+    const auto kept = aside_->find(i);
+    if (kept != aside_->end()) {
+      *kept->second = v;
+      other_->insert(aside_->extract(kept));
+      if (aside_->empty()) aside_.reset();
+      return;
+    }
   }
-  *kept->second = v;
-  other_->insert(aside_.extract(kept));
+  other_->emplace(i, std::make_unique<Vector<T>>(v));
 }
 
 template <class T>
@@ -156,7 +163,7 @@ template <class T>
 void VertexServer<T>::clear() {
   rows_.resize(0);
   other_.reset();
-  aside_.clear();
+  aside_.reset();
   size_ = 0;
 }
 

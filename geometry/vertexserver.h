@@ -130,6 +130,7 @@ class VertexServer {
   // The vertices whose size is not `space`, by slot; null when there is
   // none, which keeps the common access to one test.
   std::unique_ptr<OtherVertices> other_;
-  // The vectors of slots that had another size and are back in the blocks.
-  OtherVertices aside_;
+  // The vectors of slots that had another size and are back in the blocks;
+  // null when there is none.
+  std::unique_ptr<OtherVertices> aside_;
 };
