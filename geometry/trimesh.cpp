@@ -219,6 +219,7 @@ template <class T>
 void TriMesh<T>::remove(unsigned int i) {
   if (i >= static_cast<unsigned int>(this->getNumVertices()))
     throwError<UsageError>("void TriMesh<T>::remove(unsigned int)", kOutOfRange);
+  requireCurrentStar(i, "void TriMesh<T>::remove(unsigned int)");
   const std::vector<unsigned int> around = star(i);
   for (auto t = around.rbegin(); t != around.rend(); ++t)
     if (t + 1 == around.rend() || *t != *(t + 1)) removeTriangle(*t);
@@ -238,8 +239,13 @@ void TriMesh<T>::remove(unsigned int i) {
 
 template <class T>
 void TriMesh<T>::faceNormal(unsigned int t, T* normal) const {
+  // Faces have normals in space 3 only, whatever size the vertices were
+  // given: the vector product's own refusal.
+  if (this->getSpace() != 3)
+    throwError<SizeError>("Vector vectorProduct(const Vector&) const",
+                          "At least one vector have a size different from 3");
   const unsigned int* c = corners(t);
-  if (this->getSpace() == 3 && this->getServer()->isUniform()) {
+  if (this->getServer()->isUniform()) {
     // Every vertex has three coordinates: read in place, no vector made.
     detail::faceNormal(this->coordinates(static_cast<int>(c[0])),
                        this->coordinates(static_cast<int>(c[1])),
@@ -266,9 +272,11 @@ void TriMesh<T>::computeNormals() {
   requireValidTriangles("void TriMesh<T>::computeNormals()");
   const int n = this->getNumVertices();
   const int s = this->getSpace();
-  // A fresh server's vertices are zero.
-  normals_ = Vertices<T>(s, n, 0, 0);
-  VertexServer<T>& sums = *normals_.getServer();
+  // Computed aside, so that a refusal leaves the normals as they were (the
+  // int mesh's refusal would otherwise leave zero normals to be saved). A
+  // fresh server's vertices are zero.
+  Vertices<T> normals(s, n, 0, 0);
+  VertexServer<T>& sums = *normals.getServer();
   T normal[3];
   for (unsigned int t = 0; t < getNumTriangles(); ++t) {
     faceNormal(t, normal);
@@ -279,10 +287,12 @@ void TriMesh<T>::computeNormals() {
     }
   }
   for (int i = 0; i < n; ++i) detail::normalize(sums.coordinates(i), s);
+  normals_ = normals;
 }
 
 template <class T>
 void TriMesh<T>::smoothNormals(int passes) {
+  if (passes >= 1) requireCurrentStars("void TriMesh<T>::smoothNormals(int)");
   computeNormals();
   if (passes < 1) return;
   const int n = this->getNumVertices();
@@ -348,10 +358,25 @@ std::vector<unsigned int> TriMesh<T>::neighbours(unsigned int i) const {
 }
 
 template <class T>
+void TriMesh<T>::requireCurrentStar(unsigned int i, const char* where) const {
+  if (i >= stars_.size()) return;
+  const unsigned int m = getNumTriangles();
+  if (std::any_of(stars_.begin(i), stars_.end(i), [m](unsigned int t) { return t >= m; }))
+    throwError<UsageError>(where, kOutOfRange);
+}
+
+template <class T>
+void TriMesh<T>::requireCurrentStars(const char* where) const {
+  for (std::size_t i = 0; i < stars_.size(); ++i)
+    requireCurrentStar(static_cast<unsigned int>(i), where);
+}
+
+template <class T>
 void TriMesh<T>::neighboursInto(unsigned int i, std::vector<unsigned int>& result) const {
   if (i >= static_cast<unsigned int>(this->getNumVertices()))
     throwError<UsageError>("std::vector<unsigned int> TriMesh<T>::star(unsigned int) const",
                            kOutOfRange);
+  requireCurrentStar(i, "std::vector<unsigned int> TriMesh<T>::neighbours(unsigned int) const");
   result.clear();
   if (i >= stars_.size()) return;
   for (const unsigned int* t = stars_.begin(i); t != stars_.end(i); ++t)

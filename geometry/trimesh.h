@@ -75,7 +75,9 @@ class TriMesh : public Vertices<T> {
   // Replaces the triangles by the list (each of three vertex numbers below
   // the vertex count, else UsageError "Index out of range" before anything
   // changes) and registers them in the stars, which it sizes to the vertex
-  // count; lists already there are kept.
+  // count; lists already there are kept, so after a second call they may
+  // name triangles that are gone, which neighbours, smoothNormals and
+  // remove refuse (UsageError "Index out of range").
   void setTriangles(const std::vector<Vector<unsigned int>>& triangles);
   // The same from three vertex numbers per triangle, one after another.
   void setTriangles(const std::vector<unsigned int>& corners);
@@ -108,7 +110,9 @@ class TriMesh : public Vertices<T> {
 
   // Recomputes every vertex normal; a vertex without triangle gets 0.
   // TypeError for int (when there is a vertex); the SizeError of the vector
-  // product for a space other than 3 with triangles.
+  // product for a space other than 3 with triangles (whatever size the
+  // vertices were given) or for a face with a vertex of another size.
+  // Either leaves the normals as they were.
   void computeNormals();
   // computeNormals, then `passes` times: each normal becomes its old value
   // plus the old values of its neighbours, normalised (every pass reads the
@@ -200,6 +204,11 @@ class TriMesh : public Vertices<T> {
   // The unit normal of triangle t into `normal` (3 elements), as
   // Triangle<T>::normal(true) forms it, with its errors.
   void faceNormal(unsigned int t, T* normal) const;
+  // A second setTriangles keeps the lists already there, whose entries may
+  // name triangles that are gone: refused (UsageError "Index out of range")
+  // before they are read, in the list of vertex i or in any list.
+  void requireCurrentStar(unsigned int i, const char* where) const;
+  void requireCurrentStars(const char* where) const;
   // neighbours(i) into `result`, whose storage is reused.
   void neighboursInto(unsigned int i, std::vector<unsigned int>& result) const;
 

@@ -49,6 +49,7 @@ VertexServer<T>& VertexServer<T>::operator=(const VertexServer<T>& other) {
   }
   rows_.copyFrom(other.rows_);
   other_.swap(others);
+  aside_.reset();
   space_ = other.space_;
   size_ = other.size_;
   growth_ = other.growth_;
@@ -65,24 +66,54 @@ Vector<T>& VertexServer<T>::otherOrView(int i) const {
 }
 
 template <class T>
+Vector<T>* VertexServer<T>::ownVector(int i) const {
+  if (other_ == nullptr) return nullptr;
+  const auto found = other_->find(i);
+  return found != other_->end() ? found->second.get() : nullptr;
+}
+
+template <class T>
 void VertexServer<T>::dropOthersFrom(int i) {
+  if (aside_ != nullptr) {
+    aside_->erase(aside_->lower_bound(i), aside_->end());
+    if (aside_->empty()) aside_.reset();
+  }
   if (other_ == nullptr) return;
   other_->erase(other_->lower_bound(i), other_->end());
   if (other_->empty()) other_.reset();
 }
 
+// A vector of another size is never freed while references to it may be
+// held: only its slot's destruction releases it.
 template <class T>
 void VertexServer<T>::setVertex(int i, const Vector<T>& v) {
+  Vector<T>* const own = ownVector(i);
   if (v.getSize() == space_) {
+    if (own != nullptr) *own = v;
     T* const row = rows_.row(i);
     // v may be vertex i itself.
     if (v.data() != row) std::copy_n(v.data(), space_, row);
-    if (other_ != nullptr && other_->erase(i) > 0 && other_->empty()) other_.reset();
+    if (own == nullptr) return;
+    if (aside_ == nullptr) aside_ = std::make_unique<OtherVertices>();
+    aside_->insert(other_->extract(i));
+    if (other_->empty()) other_.reset();
     return;
   }
-  auto own = std::make_unique<Vector<T>>(v);
+  if (own != nullptr) {
+    *own = v;
+    return;
+  }
   if (other_ == nullptr) other_ = std::make_unique<OtherVertices>();
-  (*other_)[i] = std::move(own);
+  if (aside_ != nullptr) {
+    const auto kept = aside_->find(i);
+    if (kept != aside_->end()) {
+      *kept->second = v;
+      other_->insert(aside_->extract(kept));
+      if (aside_->empty()) aside_.reset();
+      return;
+    }
+  }
+  other_->emplace(i, std::make_unique<Vector<T>>(v));
 }
 
 template <class T>
@@ -132,6 +163,7 @@ template <class T>
 void VertexServer<T>::clear() {
   rows_.resize(0);
   other_.reset();
+  aside_.reset();
   size_ = 0;
 }
 

@@ -30,8 +30,11 @@
 // address. A vertex of `space` coordinates keeps that many: resizing it
 // through its reference throws the UsageError of a shallow vector. A vertex
 // of another size (one appended or set from a vector of that size) is a
-// vector of its own, kept beside the blocks. coordinates() reaches the
-// coordinates without making any vector.
+// vector of its own, kept beside the blocks; it lives as long as its slot:
+// setting the vertex again assigns it in place, and a vertex set back to
+// `space` coordinates keeps it aside, holding the values set, for the
+// references still held and for the next time the vertex takes another
+// size. coordinates() reaches the coordinates without making any vector.
 //
 // Sharing. The server counts the clients (shapes) that hold it; `deref()`
 // on the last reference deletes the server, so a shared server must live on
@@ -113,7 +116,10 @@ class VertexServer {
   using OtherVertices = std::map<int, std::unique_ptr<Vector<T>>>;
 
   Vector<T>& otherOrView(int i) const;
-  // Drops the vertices of another size at slots i and above.
+  // The vector of another size that vertex i is, or null.
+  Vector<T>* ownVector(int i) const;
+  // Drops the vectors of another size, in use or kept aside, at slots i and
+  // above.
   void dropOthersFrom(int i);
 
   int space_;
@@ -124,4 +130,7 @@ class VertexServer {
   // The vertices whose size is not `space`, by slot; null when there is
   // none, which keeps the common access to one test.
   std::unique_ptr<OtherVertices> other_;
+  // The vectors of slots that had another size and are back in the blocks;
+  // null when there is none.
+  std::unique_ptr<OtherVertices> aside_;
 };

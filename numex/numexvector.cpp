@@ -89,10 +89,10 @@ void moveElements(const T* from, int n, T* to) {
 // --- Storage and element types ---
 
 template <class T>
-Vector<T>::Vector() : size_(0), data_(nullptr), shallow_(false) {}
+Vector<T>::Vector() : data_(nullptr), size_(0), shallow_(false) {}
 
 template <class T>
-Vector<T>::Vector(unsigned int n) : size_(0), data_(nullptr), shallow_(false) {
+Vector<T>::Vector(unsigned int n) : data_(nullptr), size_(0), shallow_(false) {
   if (n > INT_MAX) throwError<SizeError>("Vector<T>::Vector(const unsigned int)", kInvalidSize);
   if (n > 0) data_ = new T[n];
   size_ = static_cast<int>(n);
@@ -119,7 +119,7 @@ Vector<T>::Vector(Vector<T>&& v) : Vector() {
 }
 
 template <class T>
-Vector<T>::Vector(T* borrowed, int n) : size_(n), data_(borrowed), shallow_(true) {
+Vector<T>::Vector(T* borrowed, int n) : data_(borrowed), size_(n), shallow_(true) {
   if (n < 0) throwError<SizeError>("Vector<T>::Vector(T*, const int)", kInvalidSize);
 }
 

@@ -306,7 +306,9 @@ class Vector {
   Vector(T* borrowed, int n);
 
  private:
-  int size_;
+  // The pointer first: a vector is then 24 bytes instead of 32 (vertex
+  // servers keep one per vertex asked for).
   T* data_;
+  int size_;
   bool shallow_;
 };

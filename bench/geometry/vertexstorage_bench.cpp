@@ -2,12 +2,18 @@
 // int vertices, each on a server of its own) stored in the block store of
 // VertexServer<T>, in the slot store it replaced (a heap vector per vertex,
 // support/slotvertexserver.h) and, as the floor, in one bare array per
-// list; with the heap bytes each holds per vertex. Then appending n
+// list; with the heap bytes each holds per vertex. The memory of point
+// lists by the way their vertices were written: 4,000 lists of 500 2-D
+// float vertices written through vertex references, read from point-list
+// bodies, and the floor of their bare coordinates. Then appending n
 // vertices one at a time to a point list, whose cost must grow linearly.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <cstdint>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "geometry/vertices.h"
@@ -26,8 +32,10 @@ double heapBytes() {
 
 int coordinate(int list, int k) { return (list * 7 + k * 13) % 2048; }
 
+// Times build(), which returns the lists of `vertices` vertices in all, and
+// reports the heap bytes they hold per vertex.
 template <class Build>
-void storeVertices(benchmark::State& state, Build build) {
+void storeVertices(benchmark::State& state, std::int64_t vertices, Build build) {
   double bytes = 0;
   for (auto _ : state) {
     const double before = heapBytes();
@@ -38,12 +46,14 @@ void storeVertices(benchmark::State& state, Build build) {
     stored.clear();
     state.ResumeTiming();
   }
-  state.counters["bytes_per_vertex"] = bytes / (double(kLists) * kVertices);
-  state.SetItemsProcessed(state.iterations() * std::int64_t(kLists) * kVertices);
+  state.counters["bytes_per_vertex"] = bytes / static_cast<double>(vertices);
+  state.SetItemsProcessed(state.iterations() * vertices);
 }
 
+constexpr std::int64_t kStoredVertices = std::int64_t(kLists) * kVertices;
+
 void blockStore(benchmark::State& state) {
-  storeVertices(state, [] {
+  storeVertices(state, kStoredVertices, [] {
     std::vector<Vertices<int>> lists;
     lists.reserve(kLists);
     for (int l = 0; l < kLists; ++l) {
@@ -66,7 +76,7 @@ struct SlotList {
 };
 
 void slotStore(benchmark::State& state) {
-  storeVertices(state, [] {
+  storeVertices(state, kStoredVertices, [] {
     std::vector<std::unique_ptr<SlotList>> lists;
     lists.reserve(kLists);
     for (int l = 0; l < kLists; ++l) {
@@ -84,7 +94,7 @@ void slotStore(benchmark::State& state) {
 BENCHMARK(slotStore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void bareArrays(benchmark::State& state) {
-  storeVertices(state, [] {
+  storeVertices(state, kStoredVertices, [] {
     std::vector<std::vector<int>> lists;
     lists.reserve(kLists);
     for (int l = 0; l < kLists; ++l) {
@@ -98,6 +108,74 @@ void bareArrays(benchmark::State& state) {
   });
 }
 BENCHMARK(bareArrays)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Drawn and edited lists: 4,000 point lists of 500 2-D float vertices, each
+// on a server of its own, every coordinate written through the reference
+// to its vertex (the way drawing and editing reach vertices).
+constexpr int kFloatLists = 4000;
+constexpr int kFloatVertices = 500;
+
+float floatCoordinate(int list, int k) { return static_cast<float>(coordinate(list, k)) / 8; }
+
+constexpr std::int64_t kFloatListVertices = std::int64_t(kFloatLists) * kFloatVertices;
+
+void pointListsWrittenThroughReferences(benchmark::State& state) {
+  storeVertices(state, kFloatListVertices, [] {
+    std::vector<std::unique_ptr<Vertices<float>>> lists;
+    lists.reserve(kFloatLists);
+    for (int l = 0; l < kFloatLists; ++l) {
+      auto v = std::make_unique<Vertices<float>>(2, kFloatVertices, kFloatVertices, kFloatVertices);
+      for (int k = 0; k < kFloatVertices; ++k) {
+        (*v)[k][0] = floatCoordinate(l, k);
+        (*v)[k][1] = floatCoordinate(l, k + 1);
+      }
+      lists.push_back(std::move(v));
+    }
+    return lists;
+  });
+}
+BENCHMARK(pointListsWrittenThroughReferences)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same lists read from their point-list bodies (as a stack file's
+// models are), which touch no vertex reference.
+void pointListsRead(benchmark::State& state) {
+  std::vector<std::string> bodies;
+  for (int l = 0; l < kFloatLists; ++l) {
+    std::ostringstream body;
+    body << "# 6\n# 2\n# " << kFloatVertices << "\n";
+    for (int k = 0; k < kFloatVertices; ++k)
+      body << floatCoordinate(l, k) << ' ' << floatCoordinate(l, k + 1) << '\n';
+    bodies.push_back(body.str());
+  }
+  storeVertices(state, kFloatListVertices, [&bodies] {
+    std::vector<std::unique_ptr<Vertices<float>>> lists;
+    lists.reserve(kFloatLists);
+    for (const std::string& body : bodies) {
+      std::istringstream in(body);
+      lists.push_back(std::make_unique<Vertices<float>>());
+      lists.back()->read(in);
+    }
+    return lists;
+  });
+}
+BENCHMARK(pointListsRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor: the coordinates alone, 8 bytes a vertex.
+void pointListsFloor(benchmark::State& state) {
+  storeVertices(state, kFloatListVertices, [] {
+    std::vector<std::vector<float>> lists;
+    lists.reserve(kFloatLists);
+    for (int l = 0; l < kFloatLists; ++l) {
+      lists.emplace_back(2 * kFloatVertices);
+      for (int k = 0; k < kFloatVertices; ++k) {
+        lists.back()[2 * static_cast<std::size_t>(k)] = floatCoordinate(l, k);
+        lists.back()[2 * static_cast<std::size_t>(k) + 1] = floatCoordinate(l, k + 1);
+      }
+    }
+    return lists;
+  });
+}
+BENCHMARK(pointListsFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // n vertices appended one by one to a point list on a server of growth
 // step 1: linear (the index list doubles, the server adds pages).

@@ -11,6 +11,7 @@
 #include "foundation/filereaderror.h"
 #include "foundation/filewriteerror.h"
 #include "foundation/sizeerror.h"
+#include "foundation/typeerror.h"
 #include "foundation/usageerror.h"
 #include "geometry/curvestacktriangulation.h"
 #include "meshtesting.h"
@@ -122,11 +123,14 @@ void expectBadMeshFile(const std::string& path, const std::string& text, const s
                                    "Invalid triangle mesh body: " + item, path);
 }
 
-// An int mesh has no normals: what it saves loads back equal, and a file
-// holding normals is refused, naming the file, as any bad body is.
+// An int mesh has no normals: what it saves loads back equal, also after
+// a refused computeNormals, and a file holding normals is refused, naming
+// the file, as any bad body is.
 TEST(MeshFile, IntMeshesLoadWhatTheySave) {
   TempDir dir;
   TriMesh<int> mesh = cube<int>(3);
+  EXPECT_THROW(mesh.computeNormals(), TypeError);
+  EXPECT_FALSE(mesh.hasNormals());
   mesh.save(dir / "box", false);
   const TriMesh<int> loaded(dir / "box.tm");
   EXPECT_EQ(body(loaded), body(mesh));

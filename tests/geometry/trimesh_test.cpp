@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <random>
+#include <sstream>
 #include <typeinfo>
 
 #include "foundation/sizeerror.h"
@@ -106,6 +107,36 @@ TYPED_TEST(AnyTriMesh, RemovingAVertexRenumbersTheTriangles) {
                           "Index out of range");
 }
 
+// setTriangles keeps the lists already there, so a second call leaves
+// entries naming triangles that are gone: whatever reads the stars refuses
+// them, changing nothing, instead of reading past the triangles.
+TYPED_TEST(AnyTriMesh, StarsNamingTrianglesThatAreGoneAreRefused) {
+  using T = TypeParam;
+  TriMesh<T> mesh = flatSquare<T>();
+  mesh.setTriangles({Vector<unsigned int>{0, 1, 2}, Vector<unsigned int>{0, 2, 3}});
+  mesh.setTriangles({Vector<unsigned int>{1, 2, 3}});
+  EXPECT_EQ(mesh.star(0), (std::vector<unsigned int>{0, 1}));
+  EXPECT_EQ(mesh.star(3), (std::vector<unsigned int>{1, 0}));
+  // Entries that still name a triangle are read as they stand.
+  EXPECT_EQ(mesh.neighbours(1), (std::vector<unsigned int>{2, 3}));
+  expectErrors({{"neighbours", [&] { mesh.neighbours(0); }, typeid(UsageError),
+                 "std::vector<unsigned int> TriMesh<T>::neighbours(unsigned int) const",
+                 "Index out of range"},
+                {"smoothing", [&] { mesh.smoothNormals(1); }, typeid(UsageError),
+                 "void TriMesh<T>::smoothNormals(int)", "Index out of range"},
+                // The present triangle comes last in the list of vertex 3: it would
+                // be removed before the missing one was found.
+                {"removal", [&] { mesh.remove(3); }, typeid(UsageError),
+                 "void TriMesh<T>::remove(unsigned int)", "Index out of range"}},
+               [&] {
+                 EXPECT_EQ(mesh.getNumTriangles(), 1u);
+                 EXPECT_EQ(corners(mesh, 0), (std::vector<unsigned int>{1, 2, 3}));
+                 EXPECT_EQ(mesh.getSize(), 4);
+                 EXPECT_EQ(mesh.star(3), (std::vector<unsigned int>{1, 0}));
+                 EXPECT_FALSE(mesh.hasNormals());
+               });
+}
+
 TYPED_TEST(FloatingTriMesh, NormalsAndSmoothing) {
   using T = TypeParam;
   TriMesh<T> mesh = flatSquare<T>();
@@ -138,6 +169,33 @@ TYPED_TEST(FloatingTriMesh, NormalsAndSmoothing) {
   TriMesh<T> copy(mesh);
   mesh.setNormal(0, Vector<T>{1, 0, 0});
   EXPECT_EQ(elements(copy.getNormal(0)), (std::vector<T>{1, 0, 0}));
+}
+
+// A mesh of space 2 whose vertices were set to three coordinates is a mesh
+// of space 2 all the same: its faces have no normal, and a refusal leaves
+// the normals as they were.
+TYPED_TEST(FloatingTriMesh, FacesOfAnotherSpaceHaveNoNormal) {
+  using T = TypeParam;
+  TriMesh<T> mesh(2, 3, 0, 0);
+  const Points<T> points{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  for (int i = 0; i < 3; ++i)
+    mesh.getServer()->setVertex(i, Vector<T>{points[i][0], points[i][1], points[i][2]});
+  mesh.setTriangles({Vector<unsigned int>{0, 1, 2}});
+  std::ostringstream stl;
+  const char* const where = "Vector vectorProduct(const Vector&) const";
+  const char* const what = "At least one vector have a size different from 3";
+  expectErrors({{"normals", [&] { mesh.computeNormals(); }, typeid(SizeError), where, what},
+                {"smoothing", [&] { mesh.smoothNormals(1); }, typeid(SizeError), where, what},
+                {"STL", [&] { mesh.export2AsciiSTL(stl); }, typeid(SizeError), where, what}},
+               [&] { EXPECT_FALSE(mesh.hasNormals()); });
+
+  // Normals already there stay when a face turns out to have none.
+  TriMesh<T> square = flatSquare<T>();
+  square.setTriangles({Vector<unsigned int>{0, 1, 2}, Vector<unsigned int>{0, 2, 3}});
+  square.computeNormals();
+  square.getServer()->setVertex(3, Vector<T>{0, 1});
+  EXPECT_THROW(square.computeNormals(), SizeError);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(elements(square.getNormal(i)), (std::vector<T>{0, 0, 1}));
 }
 
 TEST(IntTriMesh, RefusesRealNumbers) {

@@ -8,10 +8,12 @@
 #include <thread>
 
 #include "foundation/usageerror.h"
+#include "geometry/curve.h"
 #include "geometry/vertexserver.h"
 #include "geometry/vertices.h"
 #include "support/slotvertexserver.h"
 #include "support/typelists.h"
+#include "support/vectorelements.h"
 
 namespace {
 
@@ -137,6 +139,59 @@ TYPED_TEST(VertexBlocks, AVertexOfAnotherSizeIsKeptWithItsSize) {
 
   // A vertex of the server's space lies in the blocks: its size is fixed.
   EXPECT_THROW(list[0].setSize(5), UsageError);
+}
+
+// A reference to a vertex of another size follows its slot through every
+// later setting: the vector is assigned in place, never freed, also when
+// the slot goes back to the server's space and out of it again.
+TYPED_TEST(VertexBlocks, AReferenceToAVertexOfAnotherSizeLivesWithItsSlot) {
+  using T = TypeParam;
+  VertexServer<T> server(2, 3, 0, 0);
+  server.setVertex(1, Vector<T>{1, 2, 3});
+  const Vector<T>& held = server[1];
+  server.setVertex(1, Vector<T>{4, 5, 6, 7});
+  EXPECT_EQ(&server[1], &held);
+  EXPECT_EQ(elements(held), (std::vector<T>{4, 5, 6, 7}));
+  // Back in the server's space: the store is uniform again, and the
+  // reference still reads the values it was set to.
+  server.setVertex(1, Vector<T>{8, 9});
+  EXPECT_TRUE(server.isUniform());
+  EXPECT_EQ(elements(server[1]), (std::vector<T>{8, 9}));
+  EXPECT_EQ(elements(held), (std::vector<T>{8, 9}));
+  // Out of it again: the same vector comes back.
+  server.setVertex(1, Vector<T>{1});
+  EXPECT_EQ(&server[1], &held);
+  EXPECT_EQ(elements(held), (std::vector<T>{1}));
+  // Setting a vertex from itself, and from another server, keep it too.
+  server.setVertex(1, server, 1);
+  VertexServer<T> other(3, 1, 0, 0);
+  server.setVertex(1, other, 0);
+  EXPECT_EQ(&server[1], &held);
+  EXPECT_EQ(elements(held), (std::vector<T>{0, 0, 0}));
+  // Slots destroyed and made again start afresh.
+  server.setCapacity(1);
+  server.setSize(3);
+  EXPECT_TRUE(server.isUniform());
+  EXPECT_EQ(elements(server[1]), (std::vector<T>{0, 0}));
+}
+
+// The same through a curve: a target of another space takes the source's
+// vertex size, and a reference to one of its vertices held across a second
+// resampling reads the new coordinates.
+TEST(VertexBlocksResampling, AReferenceHeldAcrossResamplingsStaysValid) {
+  Curve<double> first(2, 3, 0, 0, true);
+  Curve<double> second(2, 3, 0, 0, true);
+  for (int k = 0; k < 3; ++k) {
+    first[k][0] = k;
+    second[k][1] = 2 * k;
+  }
+  Curve<double> target(3, 5, 0, 0, true);
+  first.resample(target);
+  const Vector<double>& middle = target[2];
+  EXPECT_EQ(elements(middle), (std::vector<double>{1, 0}));
+  second.resample(target);
+  EXPECT_EQ(&target[2], &middle);
+  EXPECT_EQ(elements(middle), (std::vector<double>{0, 2}));
 }
 
 TYPED_TEST(VertexBlocks, VectorsAreMadeOnceEvenFromSeveralReadingThreads) {
