@@ -20,6 +20,7 @@
 #include "foundation/filesyncerror.h"
 #include "foundation/filewriteerror.h"
 #include "foundation/usageerror.h"
+#include "support/childprocess.h"
 #include "support/expecterror.h"
 #include "support/foldersyncfailure.h"
 #include "support/tempdir.h"
@@ -283,19 +284,6 @@ TEST(AtomicFileWriter, FailedFolderSyncLeavesTheNewFilePublished) {
   EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"stack.sdf"});
 }
 
-// Runs `body` in a child process and waits for its end: the exit status,
-// or minus the signal that ended it.
-int runInChild(const std::function<void()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    body();
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
-}
-
 // The names of `after` that `before` lacks.
 std::set<std::string> addedNames(const std::set<std::string>& before,
                                  const std::set<std::string>& after) {
@@ -312,6 +300,7 @@ std::set<std::string> killedSave(const std::string& target, const std::string& f
               AtomicFileWriter writer(target, kWhere, "Cannot write file");
               writer.stream() << "partial" << std::flush;
               ::raise(SIGKILL);
+              return 0;
             }),
             -SIGKILL);
   return addedNames(before, namesIn(folder));
