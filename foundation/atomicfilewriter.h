@@ -28,7 +28,9 @@
 // FileWriteError with the same texts), and the new content then already
 // stands under the target name. A writer destroyed without commit() (for
 // instance while an exception unwinds) removes its temporary file and
-// never throws.
+// never throws. The stream's exception mask is the caller's business while
+// writing; commit() and the destructor clear it. After commit() or a
+// failure the stream is bad and writes nothing.
 //
 // Leftovers of killed writers: a process killed while writing cannot
 // remove its temporary file, so commit(), once the new content stands
@@ -39,7 +41,8 @@
 // looks at that pattern only, so the files of other targets, and any
 // other file, are never touched. A writer holds an exclusive flock(2) lock
 // on its temporary file from its creation until the file has been renamed
-// or removed; the lock goes with the process, however it ends. The sweep
+// or removed; the lock goes with the process however it ends (or with
+// the last process that shares its descriptor). The sweep
 // removes a file of the pattern only when it is a regular file on which it
 // obtains a shared lock at once, so never one a live writer holds; a
 // writer whose new file a sweep locked first leaves that name to the sweep
@@ -50,9 +53,8 @@
 // machine that saves there (NFS passes them to the server unless mounted
 // with local_lock): a live writer's file removed by a machine that cannot
 // see its lock makes that writer's commit() fail, its target untouched.
-// The sweep reads the folder once per commit(). The stream's exception mask is the caller's
-// business while writing; commit() and the destructor clear it. After
-// commit() or a failure the stream is bad and writes nothing.
+// The sweep reads the folder once per commit(), which costs about as
+// much as listing it.
 //
 // With Existing::Keep a file already at the target is never replaced: the
 // constructor refuses any directory entry at the target (a dangling link
