@@ -32,29 +32,28 @@
 // writing; commit() and the destructor clear it. After commit() or a
 // failure the stream is bad and writes nothing.
 //
-// Leftovers of killed writers: a process killed while writing cannot
-// remove its temporary file, so commit(), once the new content stands
-// under the target name, removes the temporary files that earlier writers
-// of the same target left behind. The temporary files of a target are
-// named ".veldra-" + 16 hexadecimal digits (a hash of the target's file
-// name) + "-" + 12 letters or digits drawn at random + ".tmp"; the sweep
-// looks at that pattern only, so the files of other targets, and any
-// other file, are never touched. A writer holds an exclusive flock(2) lock
-// on its temporary file from its creation until the file has been renamed
-// or removed; the lock goes with the process however it ends (or with
-// the last process that shares its descriptor). The sweep
-// removes a file of the pattern only when it is a regular file on which it
-// obtains a shared lock at once, so never one a live writer holds; a
-// writer whose new file a sweep locked first leaves that name to the sweep
-// and draws another. (A process id in the name would not do: ids are
-// reused, and a shared folder is written from several machines.) A file
-// that cannot be opened, locked (no flock on the file system) or checked
-// stays. On a network folder this holds as far as flock locks reach every
-// machine that saves there (NFS passes them to the server unless mounted
-// with local_lock): a live writer's file removed by a machine that cannot
-// see its lock makes that writer's commit() fail, its target untouched.
-// The sweep reads the folder once per commit(), which costs about as
-// much as listing it.
+// Leftovers of killed writers: a process killed while writing cannot remove
+// its temporary file, so commit(), once the new content stands under the
+// target name, removes the temporary files that earlier writers of the same
+// target left behind. The temporary files of a target are named ".veldra-"
+// + 16 hexadecimal digits (a hash of the target's file name) + "-" + 12
+// letters or digits drawn at random + ".tmp"; the sweep looks at that
+// pattern only, so the files of other targets, and any other file, are
+// never touched. A writer holds an exclusive flock(2) lock on its temporary
+// file from its creation until the file has been renamed or removed; the
+// lock goes with the process however it ends (or with the last process that
+// shares its descriptor). The sweep removes a file of the pattern only when
+// it is a regular file on which it obtains a shared lock at once, so never
+// one a live writer holds; a writer whose new file a sweep locked first
+// leaves that name to the sweep and draws another. (A process id in the
+// name would not do: ids are reused, and a shared folder is written from
+// several machines.) A file that cannot be opened, locked (no flock on the
+// file system) or checked stays. On a network folder this holds as far as
+// flock locks reach every machine that saves there (NFS passes them to the
+// server unless mounted with local_lock): a live writer's file removed by a
+// machine that cannot see its lock makes that writer's commit() fail, its
+// target untouched. The sweep reads the folder once per commit(), which
+// costs about as much as listing it.
 //
 // With Existing::Keep a file already at the target is never replaced: the
 // constructor refuses any directory entry at the target (a dangling link
