@@ -1,16 +1,21 @@
 // Writing a file through a temporary file and an atomic rename.
 #include "foundation/atomicfilewriter.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <locale>
 #include <random>
 
+#include "foundation/filesyncerror.h"
 #include "foundation/filewriteerror.h"
 #include "foundation/usageerror.h"
 
@@ -24,52 +29,136 @@ bool entryExists(const std::string& path) {
   return ::lstat(path.c_str(), &entry) == 0;
 }
 
-// The temporary file lives in the target's folder, so that the final rename
-// never crosses file systems. Its name is short and hidden, so that a long
-// target name cannot make it exceed the name limit.
-std::string randomNameIn(const std::filesystem::path& folder) {
+const char kTemporaryStart[] = ".veldra-";
+const char kTemporaryEnd[] = ".tmp";
+constexpr int kRandomLetters = 12;
+
+std::string folderOf(const std::string& target) {
+  const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+  return folder.empty() ? std::string(".") : folder.string();
+}
+
+// The temporary files live in the target's folder, so that the final rename
+// never crosses file systems. Their names are short and hidden, so that a
+// long target name cannot make them exceed the name limit, and start with
+// a hash of the target's name (64-bit FNV-1a, the same on every machine),
+// so that a later writer of the same target knows them.
+std::string temporaryPrefixOf(const std::string& target) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const unsigned char c : std::filesystem::path(target).filename().string()) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+  return kTemporaryStart + std::string(digits) + "-";
+}
+
+std::string randomNameIn(const std::string& folder, const std::string& prefix) {
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device source;
   std::uniform_int_distribution<int> pick(0, sizeof kLetters - 2);
-  std::string name = ".veldra-";
-  for (int i = 0; i < 12; ++i) name += kLetters[pick(source)];
-  return (folder / (name + ".tmp")).string();
+  std::string name = prefix;
+  for (int i = 0; i < kRandomLetters; ++i) name += kLetters[pick(source)];
+  return folder + "/" + name + kTemporaryEnd;
 }
 
-// Creates a new temporary file beside `target` with O_EXCL, so that no
-// existing file or planted link is ever opened. Returns the descriptor and
-// stores the name in `temporary`, or returns -1 with `temporary` empty.
-int createTemporaryBeside(const std::string& target, std::string& temporary) {
-  std::filesystem::path folder = std::filesystem::path(target).parent_path();
-  if (folder.empty()) folder = ".";
+bool isLetterOrDigit(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Whether `name` is that of a temporary file of the target whose names
+// start with `prefix`.
+bool isTemporaryName(const char* name, const std::string& prefix) {
+  if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) return false;
+  const char* const letters = name + prefix.size();
+  for (int i = 0; i < kRandomLetters; ++i)
+    if (!isLetterOrDigit(letters[i])) return false;
+  return std::strcmp(letters + kRandomLetters, kTemporaryEnd) == 0;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Locks a new temporary file for its writer. False when a sweep locked it
+// first: the sweep removes it, and the writer must draw another name. A
+// file system without locks gives the writer its file unlocked.
+bool claimTemporary(int descriptor, const std::string& name) {
+  if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) return errno != EWOULDBLOCK;
+  // A sweep may have locked, removed and let go of the file between its
+  // creation and the lock.
+  struct stat opened;
+  struct stat named;
+  return ::fstat(descriptor, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+         sameFile(opened, named);
+}
+
+// Creates a new temporary file beside the target with O_EXCL, so that no
+// existing file or planted link is ever opened, and locks it. Returns the
+// descriptor and stores the name in `temporary`, or returns -1 with
+// `temporary` empty.
+int createTemporaryIn(const std::string& folder, const std::string& prefix,
+                      std::string& temporary) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = randomNameIn(folder);
+    const std::string name = randomNameIn(folder, prefix);
     const int descriptor = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor >= 0) {
+    if (descriptor < 0) {
+      if (errno != EEXIST) break;
+      continue;
+    }
+    if (claimTemporary(descriptor, name)) {
       temporary = name;
       return descriptor;
     }
-    if (errno != EEXIST) break;
+    ::close(descriptor);
   }
   return -1;
 }
 
-// createTemporaryBeside, after refusing an existing target when it is to be kept.
-int refuseExisting(const std::string& target, const std::string& where,
-                   AtomicFileWriter::Existing existing, std::string& temporary) {
-  if (existing == AtomicFileWriter::Existing::Keep && entryExists(target))
-    throwFileError<FileWriteError>(where, kAlreadyExists, target);
-  return createTemporaryBeside(target, temporary);
+// Removes the file `name` of the folder when no writer holds it: a shared
+// lock is refused while a writer holds its exclusive one, and needs no
+// write access (which network file systems ask for an exclusive lock).
+void removeIfAbandoned(int folder, const char* name) noexcept {
+  const int descriptor =
+      ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  struct stat opened;
+  struct stat named;
+  if (::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) &&
+      ::flock(descriptor, LOCK_SH | LOCK_NB) == 0 &&
+      ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(opened, named))
+    ::unlinkat(folder, name, 0);
+  ::close(descriptor);
 }
 
-// Syncs the folder that holds `target`, so that a rename into it survives a
+// Removes the temporary files of killed writers whose names start with
+// `prefix` (see the header for the rule). Nothing is reported: what cannot
+// be removed stays.
+void sweepLeftovers(const std::string& folder, const std::string& prefix) noexcept {
+  DIR* const entries = ::opendir(folder.c_str());
+  if (entries == nullptr) return;
+  const int descriptor = ::dirfd(entries);
+  while (const dirent* const entry = ::readdir(entries))
+    if (isTemporaryName(entry->d_name, prefix)) removeIfAbandoned(descriptor, entry->d_name);
+  ::closedir(entries);
+}
+
+// createTemporaryIn, after refusing an existing target when it is to be kept.
+int refuseExisting(const std::string& target, const std::string& where,
+                   AtomicFileWriter::Existing existing, const std::string& folder,
+                   const std::string& prefix, std::string& temporary) {
+  if (existing == AtomicFileWriter::Existing::Keep && entryExists(target))
+    throwFileError<FileWriteError>(where, kAlreadyExists, target);
+  return createTemporaryIn(folder, prefix, temporary);
+}
+
+// Syncs the target's folder, so that a rename into it survives a
 // power loss: the file's data was synced before, but the directory entry
 // that names it lives in the folder. A folder that cannot be opened for
 // reading, or a file system that cannot sync folders, gives no stronger
 // guarantee and is no failure; false with errno set when the sync fails.
-bool syncFolderOf(const std::string& target) {
-  std::filesystem::path folder = std::filesystem::path(target).parent_path();
-  if (folder.empty()) folder = ".";
+bool syncFolder(const std::string& folder) {
   const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) return true;
   const bool synced = ::fsync(descriptor) == 0 || errno == EINVAL || errno == ENOTSUP;
@@ -88,7 +177,10 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target, const std::string&
       where_(where),
       writeWhat_(writeWhat),
       existing_(keep),
-      descriptor_(refuseExisting(target, where, keep, temporary_)),
+      folder_(folderOf(target)),
+      temporaryPrefix_(temporaryPrefixOf(target)),
+      descriptor_(refuseExisting(target, where, keep, folder_, temporaryPrefix_, temporary_)),
+      lockHolder_(descriptor_ < 0 ? -1 : ::fcntl(descriptor_, F_DUPFD_CLOEXEC, 0)),
       buffer_(descriptor_),
       stream_(&buffer_) {
   if (descriptor_ < 0) throwFileError<FileWriteError>(where_, openWhat, target_);
@@ -131,7 +223,9 @@ void AtomicFileWriter::commit() {
   }
   temporary_.clear();
   committed_ = true;
-  if (!syncFolderOf(target_)) throwFileError<FileWriteError>(where_, writeWhat_, target_);
+  releaseLock();
+  sweepLeftovers(folder_, temporaryPrefix_);
+  if (!syncFolder(folder_)) throwFileError<FileSyncError>(where_, writeWhat_, target_);
 }
 
 bool AtomicFileWriter::publish() const {
@@ -169,4 +263,10 @@ void AtomicFileWriter::discard() noexcept {
   descriptor_ = -1;
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();
+  releaseLock();
+}
+
+void AtomicFileWriter::releaseLock() noexcept {
+  if (lockHolder_ >= 0) ::close(lockHolder_);
+  lockHolder_ = -1;
 }

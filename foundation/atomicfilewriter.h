@@ -24,12 +24,36 @@
 // rename refused) throws FileWriteError with the caller's where text, the
 // caller's what text and the target as its file; the temporary file is
 // removed and an existing target is untouched. The one exception is a
-// failed sync of the folder after the rename: it is reported the same
-// way, but the new content then already stands under the target name. A writer destroyed without
-// commit() (for instance while an exception unwinds) removes its temporary
-// file and never throws. The stream's exception mask is the caller's
-// business while writing; commit() and the destructor clear it. After
-// commit() or a failure the stream is bad and writes nothing.
+// failed sync of the folder after the rename: it throws FileSyncError (a
+// FileWriteError with the same texts), and the new content then already
+// stands under the target name. A writer destroyed without commit() (for
+// instance while an exception unwinds) removes its temporary file and
+// never throws. The stream's exception mask is the caller's business while
+// writing; commit() and the destructor clear it. After commit() or a
+// failure the stream is bad and writes nothing.
+//
+// Leftovers of killed writers: a process killed while writing cannot remove
+// its temporary file, so commit(), once the new content stands under the
+// target name, removes the temporary files that earlier writers of the same
+// target left behind. The temporary files of a target are named ".veldra-"
+// + 16 hexadecimal digits (a hash of the target's file name) + "-" + 12
+// letters or digits drawn at random + ".tmp"; the sweep looks at that
+// pattern only, so the files of other targets, and any other file, are
+// never touched. A writer holds an exclusive flock(2) lock on its temporary
+// file from its creation until the file has been renamed or removed; the
+// lock goes with the process however it ends (or with the last process that
+// shares its descriptor). The sweep removes a file of the pattern only when
+// it is a regular file on which it obtains a shared lock at once, so never
+// one a live writer holds; a writer whose new file a sweep locked first
+// leaves that name to the sweep and draws another. (A process id in the
+// name would not do: ids are reused, and a shared folder is written from
+// several machines.) A file that cannot be opened, locked (no flock on the
+// file system) or checked stays. On a network folder this holds as far as
+// flock locks reach every machine that saves there (NFS passes them to the
+// server unless mounted with local_lock): a live writer's file removed by a
+// machine that cannot see its lock makes that writer's commit() fail, its
+// target untouched. The sweep reads the folder once per commit(), which
+// costs about as much as listing it.
 //
 // With Existing::Keep a file already at the target is never replaced: the
 // constructor refuses any directory entry at the target (a dangling link
@@ -71,14 +95,22 @@ class AtomicFileWriter {
   // Renames the temporary file to the target; false with errno set.
   bool publish() const;
   void detachStream() noexcept;
+  // Removes the temporary file, then lets its lock go.
   void discard() noexcept;
+  void releaseLock() noexcept;
 
   const std::string target_;
   const std::string where_;
   const std::string writeWhat_;
   const Existing existing_;
+  // The target's folder, and the start of its temporary files' names.
+  const std::string folder_;
+  const std::string temporaryPrefix_;
   std::string temporary_;  // empty once renamed or removed
   int descriptor_;         // -1 once closed
+  // A second descriptor of the temporary file, which keeps its lock while
+  // commit() closes descriptor_ and renames; -1 once the name is gone.
+  int lockHolder_;
   FileDescriptorBuffer buffer_;
   std::ostream stream_;
   bool committed_ = false;

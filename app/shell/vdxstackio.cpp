@@ -32,6 +32,7 @@
 #include "foundation/fileformaterror.h"
 #include "foundation/fileinfo.h"
 #include "foundation/filereaderror.h"
+#include "foundation/filesyncerror.h"
 #include "image/imagesourcefile.h"
 #include "image/imagesourcevoxelmatrixplane.h"
 #include "image/voxelmatrix.h"
@@ -256,6 +257,7 @@ bool VDXStackIO::writeStack(VDXStack& stack, const std::string& file) {
   VDXStackBackups backups(file, VDXPreferences::getMaxNumBackups(),
                           VDXStackBackups::Aside::Replaced);
   QString failure;
+  bool unconfirmed = false;
   {
     const VDXWaitCursor wait;
     notifyStarted("Saving " + file + "...");
@@ -263,6 +265,10 @@ bool VDXStackIO::writeStack(VDXStack& stack, const std::string& file) {
       StackWriter writer;
       writer.addMonitor(*this);
       writer.write(stack, file);
+    } catch (const FileSyncError&) {
+      // The new file stands under its name: the previous version must
+      // become a backup now, or it is lost with the object.
+      unconfirmed = true;
     } catch (...) {
       failure = VDXGuiGuard::describeCurrentException();
     }
@@ -276,6 +282,13 @@ bool VDXStackIO::writeStack(VDXStack& stack, const std::string& file) {
   backups.commit();
   stack.setModified(false);
   stack.setFilename(file);
+  if (unconfirmed)
+    VDXPrompter::current().message(
+        QMessageBox::Warning, parent_, QStringLiteral("Warning"),
+        QStringLiteral("Written to ") + shown(file) +
+            QStringLiteral(", but its durability was not confirmed: the system could not sync "
+                           "the folder that holds it."),
+        QMessageBox::Ok, QMessageBox::NoButton, Qt::PlainText);
   return true;
 }
 

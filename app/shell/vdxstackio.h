@@ -91,7 +91,10 @@ class VDXStackIO : public ProgressProxy {
   // (VDXStackBackups, VDXPreferences::getMaxNumBackups()). On success the
   // stack becomes unmodified and `file` its file name. On failure the box
   // "Error" shows "Error: cannot write to <file>" and the reason; the
-  // file, the backups, the flag and the file name stay as they were.
+  // file, the backups, the flag and the file name stay as they were. A
+  // file written whose folder could not be synced (FileSyncError) counts
+  // as written, backups included, and the box "Warning" says that its
+  // durability was not confirmed.
   bool writeStack(VDXStack& stack, const std::string& file);
   // Rotates the backups of `file` and copies it to backup 1 now.
   void makeBackups(const std::string& file) const;

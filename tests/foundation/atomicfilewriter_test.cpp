@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,11 +14,15 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
+#include "foundation/filesyncerror.h"
 #include "foundation/filewriteerror.h"
 #include "foundation/usageerror.h"
+#include "support/childprocess.h"
 #include "support/expecterror.h"
+#include "support/foldersyncfailure.h"
 #include "support/tempdir.h"
 #include "support/unprivileged.h"
 
@@ -261,6 +266,132 @@ TEST(AtomicFileWriter, KeptTargetThatAppearsMeanwhileSurvivesTheCommit) {
   second.commit();
   EXPECT_EQ(contentOf(fresh), "mine");
   EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"new.vm", "fresh.vm"}));
+}
+
+// The sync of the folder comes after the rename: when it fails, the new
+// file stands, and the caller must be able to tell that from a failed save.
+TEST(AtomicFileWriter, FailedFolderSyncLeavesTheNewFilePublished) {
+  const TempDir dir;
+  const std::string target = dir / "stack.sdf";
+  writeFile(target, "old");
+  AtomicFileWriter writer(target, kWhere, "Cannot write file");
+  writer.stream() << "new";
+  {
+    const FolderSyncFailure syncFails;
+    expectFileError<FileSyncError>([&] { writer.commit(); }, kWhere, "Cannot write file", target);
+  }
+  EXPECT_EQ(contentOf(target), "new");
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"stack.sdf"});
+}
+
+// The names of `after` that `before` lacks.
+std::set<std::string> addedNames(const std::set<std::string>& before,
+                                 const std::set<std::string>& after) {
+  std::set<std::string> added;
+  for (const std::string& name : after)
+    if (before.count(name) == 0) added.insert(name);
+  return added;
+}
+
+// A save of `target` killed while writing; the names it left in `folder`.
+std::set<std::string> killedSave(const std::string& target, const std::string& folder) {
+  const std::set<std::string> before = namesIn(folder);
+  EXPECT_EQ(runInChild([&] {
+              AtomicFileWriter writer(target, kWhere, "Cannot write file");
+              writer.stream() << "partial" << std::flush;
+              ::raise(SIGKILL);
+              return 0;
+            }),
+            -SIGKILL);
+  return addedNames(before, namesIn(folder));
+}
+
+// A writer in another process, stopped between writing and committing
+// until release() lets it commit.
+class StoppedWriter {
+ public:
+  explicit StoppedWriter(const std::string& target) {
+    int toChild[2];
+    int fromChild[2];
+    if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) throw std::runtime_error("pipe");
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(toChild[1]);
+      ::close(fromChild[0]);
+      char signal = 'w';
+      AtomicFileWriter writer(target, kWhere, "Cannot write file");
+      writer.stream() << "theirs" << std::flush;
+      if (::write(fromChild[1], &signal, 1) != 1 || ::read(toChild[0], &signal, 1) != 1)
+        ::_exit(2);
+      try {
+        writer.commit();
+      } catch (const FileWriteError&) {
+        ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    toChild_ = toChild[1];
+    char signal = 0;
+    ready_ = ::read(fromChild[0], &signal, 1) == 1;
+    ::close(fromChild[0]);
+  }
+  ~StoppedWriter() {
+    if (toChild_ >= 0) release();
+  }
+  StoppedWriter(const StoppedWriter&) = delete;
+  StoppedWriter& operator=(const StoppedWriter&) = delete;
+
+  // Whether the writer had written when it stopped.
+  bool ready() const { return ready_; }
+  // Lets it commit; its exit status (0 when the commit succeeded).
+  int release() {
+    const char signal = 'c';
+    const bool sent = ::write(toChild_, &signal, 1) == 1;
+    ::close(toChild_);
+    toChild_ = -1;
+    int status = 0;
+    ::waitpid(child_, &status, 0);
+    return sent && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t child_ = -1;
+  int toChild_ = -1;
+  bool ready_ = false;
+};
+
+// A save removes what killed saves of the same file left behind, and
+// nothing else: neither the leftovers of another file, nor a file that
+// only looks like one, nor the file of a writer still at work.
+TEST(AtomicFileWriter, CommitRemovesTheLeftoversOfKilledSavesOfItsTarget) {
+  const TempDir dir;
+  const std::string target = dir / "stack.sdf";
+  writeFile(target, "old");
+  writeFile(dir / ".veldra-notes.tmp", "not a temporary file");
+  const std::set<std::string> killed = killedSave(target, dir.path());
+  const std::set<std::string> ofOtherFile = killedSave(dir / "other.sdf", dir.path());
+  const std::set<std::string> beforeLive = namesIn(dir.path());
+  StoppedWriter live(target);
+  ASSERT_TRUE(live.ready());
+  const std::set<std::string> ofLive = addedNames(beforeLive, namesIn(dir.path()));
+  ASSERT_EQ(killed.size(), 1u);
+  ASSERT_EQ(ofOtherFile.size(), 1u);
+  ASSERT_EQ(ofLive.size(), 1u);
+
+  AtomicFileWriter writer(target, kWhere, "Cannot write file");
+  writer.stream() << "new";
+  writer.commit();
+  EXPECT_EQ(contentOf(target), "new");
+  std::set<std::string> expected = {"stack.sdf", ".veldra-notes.tmp", *ofOtherFile.begin(),
+                                    *ofLive.begin()};
+  EXPECT_EQ(namesIn(dir.path()), expected);
+
+  EXPECT_EQ(live.release(), 0) << "the live writer's commit failed";
+  EXPECT_EQ(contentOf(target), "theirs");
+  expected.erase(*ofLive.begin());
+  EXPECT_EQ(namesIn(dir.path()), expected);
 }
 
 // What a library writing through the descriptor does: write, seek back,

@@ -10,6 +10,7 @@
 #include "foundation/fileerror.h"
 #include "foundation/fileformaterror.h"
 #include "foundation/filereaderror.h"
+#include "foundation/filesyncerror.h"
 #include "foundation/filewriteerror.h"
 #include "foundation/matherror.h"
 #include "foundation/programerror.h"
@@ -46,6 +47,7 @@ TEST(Exception, SubclassesCarryTheirDefaultWhatText) {
       {FileFormatError().getWhat(), "Undocumented file format error"},
       {FileReadError().getWhat(), "Undocumented file read error"},
       {FileWriteError().getWhat(), "Undocumented file write error"},
+      {FileSyncError().getWhat(), "Undocumented file sync error"},
       {MathError().getWhat(), "Undocumented mathematical error"},
       {ProgramError().getWhat(), "Undocumented program error"},
       {RangeError().getWhat(), "Undocumented range error"},

@@ -4,7 +4,10 @@
 // Include this header in exactly one source of the test program: it
 // registers a GoogleTest environment that makes the application before the
 // first test and destroys it after the last, and a listener that delivers
-// what a test left posted before the next one starts.
+// what a test left posted before the next one starts. At the end of the
+// process, every thread (Qt's own included) must have ended before the
+// leak check runs: one that does not within ten seconds is named and
+// fails the program.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,10 +15,17 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QSettings>
+#include <chrono>
 #include <memory>
 
+#include "app/core/vdxprocessthreads.h"
 #include "support/scriptedprompter.h"
 #include "support/tempdir.h"
+
+// Registered while the program starts, before anything of Qt's.
+inline const bool threadsAwaitedAtExit =
+    (VDXProcessThreads::awaitAtExit(std::chrono::seconds(10), VDXProcessThreads::Remaining::Fail),
+     true);
 
 class QtApplicationEnvironment : public ::testing::Environment {
  public:

@@ -32,6 +32,7 @@
 #include "support/addressspacelimit.h"
 #include "support/expecterror.h"
 #include "support/filedialoganswer.h"
+#include "support/foldersyncfailure.h"
 #include "support/newstackanswer.h"
 #include "support/openstacks.h"
 #include "support/scriptedprompter.h"
@@ -178,6 +179,33 @@ TEST_F(StackIOTest, AFailedSaveKeepsTheFileAndTheBackupsAndSaysWhy) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 6);
   EXPECT_TRUE(stack.isModified());
   EXPECT_EQ(stack.getFilename(), dir / "before.sdf");
+}
+
+// A save whose folder could not be synced after the rename has written
+// the file all the same: the previous version becomes backup 1 as after
+// any save, the stack counts as saved, and the box says that the file was
+// written but that the system did not confirm it is durable.
+TEST_F(StackIOTest, AnUnconfirmedSaveKeepsThePreviousVersionAndSaysSo) {
+  const std::string file = dir / "s.sdf";
+  putText(file, "old");
+  putText(VDXStackBackups::backupName(file, 1), "b1");
+  VDXStack& stack = newStack("s", true);
+  {
+    const FolderSyncFailure syncFails;
+    EXPECT_TRUE(io.writeStack(stack, file));
+  }
+  EXPECT_EQ(textOf(file).rfind("FileFormatVersion", 0), 0u);
+  EXPECT_EQ(textOf(VDXStackBackups::backupName(file, 1)), "old");
+  EXPECT_EQ(textOf(VDXStackBackups::backupName(file, 2)), "b1");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+  EXPECT_FALSE(stack.isModified());
+  EXPECT_EQ(stack.getFilename(), file);
+  ASSERT_EQ(prompter.asked.size(), 1u);
+  EXPECT_EQ(prompter.asked[0].title, "Warning");
+  EXPECT_EQ(prompter.asked[0].text,
+            QString::fromStdString("Written to " + file +
+                                   ", but its durability was not confirmed: the system could "
+                                   "not sync the folder that holds it."));
 }
 
 // "Save stack as..." completes the name as the reader does, and replaces a
