@@ -15,10 +15,15 @@
 #include "app/views/vdxpanoramacanvas.h"
 #include "app/views/vdximagewidgetcanvas.h"
 #include "app/views/vdxpanoramaitem.h"
+#include "app/core/vdximageproxy.h"
+#include "app/core/vdxpreferences.h"
 #include "app/views/vdxslicewidget.h"
+#include "app/views/vdxslicewidgetcanvas.h"
 #include "support/recordingmonitor.h"
+#include "support/screenshot.h"
 #include "support/stackfixtures.h"
 #include "support/tempdir.h"
+#include "support/viewtesting.h"
 
 namespace {
 
@@ -225,6 +230,105 @@ TEST(VDXPanorama, LAndShiftLStepTheThumbnailsBetween64And512) {
   EXPECT_EQ(cellsOf(panorama)[1]->pos(), QPoint(10 + 78 + 10, 10));
 }
 
+// The grey of the block of 50 x 50 pixels that holds pixel (x, y) in the
+// images of the drawing test.
+int blockGrey(int x, int y) { return 10 + 15 * (x / 50) + 7 * (y / 50); }
+
+// A section image of 600 x 400 pixels in blocks of blockGrey, 8-bit, or
+// 16-bit with each grey times 240.
+ImageSourceFile blockImage(const std::string& path, int depth) {
+  const std::unique_ptr<Image> image = makeImage(600, 400, depth, [depth](int x, int y, int) {
+    return depth == 16 ? 240 * blockGrey(x, y) : blockGrey(x, y);
+  });
+  ImageWriter().write(*image, path, true);
+  ImageSourceFile source;
+  source.setFilename(path);
+  return source;
+}
+
+// Lets the images reach the thumbnails in view and the cells draw them.
+void waitForThumbnails(VDXPanorama& panorama) {
+  for (VDXImageWidgetCanvas* canvas : panorama.widget()->findChildren<VDXImageWidgetCanvas*>())
+    if (canvas->isVisible() && !canvas->getImageProxy().hasImage())
+      ASSERT_TRUE(waitForImage(canvas->getImageProxy()));
+  QCoreApplication::processEvents();
+}
+
+// The thumbnail's pixels, (0, 0) its top-left one, from a grab of the cell.
+QImage thumbnailPixels(VDXPanoramaItem& cell) {
+  const QImage shot = grabWidget(cell);
+  VDXPanoramaCanvas& canvas = *cell.findChild<VDXPanoramaCanvas*>();
+  return shot.copy(QRect(canvas.mapTo(&cell, canvas.contentsRect().topLeft()),
+                         canvas.contentsRect().size()));
+}
+
+// Each thumbnail is drawn as the section view drew it before views were
+// shared between cells: the server's reduced image at best fit with the
+// full grey range, the background colour below it, the items over it, in
+// every canvas mode and at other thumbnail sizes. The greys are the
+// images' own; the item's pixels were counted on that drawing.
+TEST(VDXPanorama, DrawsEachThumbnailAsTheSectionViewDid) {
+  const QColor ground(0, 0, 255);
+  VDXPreferences::setImageCanvasBackgroundColor(ground);
+  TempDir dir;
+  VDXStack stack;
+  const ImageSourceFile eight = blockImage(dir / "eight.tif", 8);
+  const ImageSourceFile sixteen = blockImage(dir / "sixteen.tif", 16);
+  StackSlice& first = appendSlice(stack, &eight);
+  appendSlice(stack, &sixteen);
+  Model& model = appendModel(stack, MPrimitive::Polygon);
+  model.getItemProperties().setColor(Vector<int>{255, 0, 0});
+  model.getItemProperties().setLineWidth(1.0f);
+  addItem(model, first, Pixels{{100, 100}, {400, 100}, {400, 300}, {100, 300}});
+
+  VDXPanorama panorama(nullptr);
+  panorama.resize(900, 600);
+  panorama.setStack(stack);
+  panorama.show();
+  waitForThumbnails(panorama);
+
+  struct Case {
+    CanvasMode mode;
+    int shrinkSteps;  // presses of L from 256
+    int edge;         // thumbnail edge
+    int imageRows;    // rows the image fills at best fit
+    int itemPixels;   // the item's red pixels where it shows
+    QRect itemBounds;
+  };
+  const QColor red(255, 0, 0);
+  const QRect at256(42, 42, 130, 87), at192(32, 32, 97, 65);
+  for (const Case c : {Case{CanvasMode::Allground, 0, 256, 171, 428, at256},
+                       Case{CanvasMode::Background, 0, 256, 171, 428, at256},
+                       Case{CanvasMode::Foreground, 0, 256, 171, 428, at256},
+                       Case{CanvasMode::Allground, 1, 192, 128, 319, at192}}) {
+    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << ", edge " << c.edge);
+    panorama.setCanvasMode(c.mode);
+    for (int i = 0; i < c.shrinkSteps; ++i) QTest::keyClick(&panorama, Qt::Key_L);
+    waitForThumbnails(panorama);
+    const double zoom = static_cast<double>(c.imageRows) / 400.0;
+    for (int section = 0; section < 2; ++section) {
+      SCOPED_TRACE(section);
+      const QImage thumbnail = thumbnailPixels(*cellsOf(panorama)[section]);
+      ASSERT_EQ(thumbnail.size(), QSize(c.edge, c.edge));
+      // The centre of every block, and a point of the ground below.
+      for (int by = 0; by < 8; ++by)
+        for (int bx = 0; bx < 12; ++bx) {
+          const QPoint at(static_cast<int>((50 * bx + 25) * zoom), static_cast<int>((50 * by + 25) * zoom));
+          const int grey = blockGrey(50 * bx, 50 * by);
+          const int shown = section == 0 ? grey : qRound(240.0 * grey * 255.0 / 65535.0);
+          const QColor expected = c.mode == CanvasMode::Foreground ? ground : QColor(shown, shown, shown);
+          EXPECT_EQ(thumbnail.pixelColor(at), expected) << "block " << bx << ", " << by;
+        }
+      EXPECT_EQ(thumbnail.pixelColor(c.edge / 2, c.imageRows + 2), ground);
+      // The item: on the first section only, hidden with the items.
+      const bool item = section == 0 && c.mode != CanvasMode::Background;
+      EXPECT_EQ(countColor(thumbnail, red), item ? c.itemPixels : 0);
+      EXPECT_EQ(colorBounds(thumbnail, red, thumbnail.rect()), item ? c.itemBounds : QRect());
+    }
+  }
+  VDXPreferences::setImageCanvasBackgroundColor(Qt::darkGray);
+}
+
 TEST(VDXPanorama, LabelAndToolTipTellNamePlaceSizeAndDepth) {
   TempDir dir;
   VDXStack stack;
@@ -251,6 +355,28 @@ TEST(VDXPanorama, LabelAndToolTipTellNamePlaceSizeAndDepth) {
   VDXStackSliceSpacingEvent respaced(stack);
   VDXEventServer::notifyEvent(respaced);
   EXPECT_EQ(texts[1]->text(), "Depth: 20");
+}
+
+// A name is text, not a pattern: "%" and a digit in it stay as they are,
+// whatever the fields after it.
+TEST(VDXPanorama, NamesWithPercentSignsReachLabelAndToolTipAsTheyAre) {
+  TempDir dir;
+  VDXStack stack;
+  const ImageSourceFile source = imageSource(dir / "s.tif", 8, 6);
+  const std::vector<std::string> names = {"s%5", "%1%2", "%L1 50%", "%%8"};
+  for (const std::string& name : names) appendSlice(stack, &source).setName(name);
+  VDXPanorama panorama(nullptr);
+  panorama.setStack(stack);
+  panorama.show();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    VDXPanoramaItem& cell = *cellsOf(panorama)[i];
+    const QString name = QString::fromStdString(names[i]);
+    EXPECT_EQ(cell.toolTip(), QStringLiteral("#%1 - ").arg(i + 1) + name +
+                                  QStringLiteral("\n8 x 6 pixels\n8 x 6 \u00b5m\nDepth = %1 \u00b5m")
+                                      .arg(stack.getSlice(static_cast<int>(i))->getAbsolutePosition()));
+    EXPECT_EQ(cell.findChildren<QLabel*>()[0]->text(), "Slice: " + name);
+  }
 }
 
 }  // namespace
