@@ -62,8 +62,6 @@ void VDXPanoramaItem::setSelected(bool selected) {
   label_->setSelected(selected);
 }
 
-void VDXPanoramaItem::setInView(bool inView) { canvas_->setInView(inView); }
-
 void VDXPanoramaItem::setCanvasMode(CanvasMode mode) { canvas_->setCanvasMode(mode); }
 
 void VDXPanoramaItem::setThumbnailSize(const QSize& size) {

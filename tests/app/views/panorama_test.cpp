@@ -8,17 +8,18 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <memory>
+#include <set>
 
 #include "app/core/vdxeventserver.h"
-#include "app/core/vdxstack.h"
-#include "app/views/vdxpanoramacanvas.h"
-#include "app/views/vdximagewidgetcanvas.h"
-#include "app/views/vdxpanoramaitem.h"
 #include "app/core/vdximageproxy.h"
 #include "app/core/vdxpreferences.h"
+#include "app/core/vdxstack.h"
+#include "app/views/vdximagewidgetcanvas.h"
+#include "app/views/vdxpanoramacanvas.h"
+#include "app/views/vdxpanoramaitem.h"
 #include "app/views/vdxslicewidget.h"
-#include "app/views/vdxslicewidgetcanvas.h"
 #include "support/recordingmonitor.h"
 #include "support/screenshot.h"
 #include "support/stackfixtures.h"
@@ -70,6 +71,48 @@ int visibleCells(VDXPanorama& panorama) {
   int count = 0;
   for (VDXPanoramaItem* cell : cellsOf(panorama)) count += cell->isVisible() ? 1 : 0;
   return count;
+}
+
+// The grey of the block of 50 x 50 pixels that holds pixel (x, y) in the
+// images of the drawing test.
+int blockGrey(int x, int y) { return 10 + 15 * (x / 50) + 7 * (y / 50); }
+
+// A section image of 600 x 400 pixels in blocks of blockGrey, 8-bit, or
+// 16-bit with each grey times 240.
+ImageSourceFile blockImage(const std::string& path, int depth) {
+  const std::unique_ptr<Image> image = makeImage(600, 400, depth, [depth](int x, int y, int) {
+    return depth == 16 ? 240 * blockGrey(x, y) : blockGrey(x, y);
+  });
+  ImageWriter().write(*image, path, true);
+  ImageSourceFile source;
+  source.setFilename(path);
+  return source;
+}
+
+// Lets every cell's image arrive (or fail) and the panorama draw those in
+// view, in the pass that groups them.
+void waitForThumbnails(VDXPanorama& panorama) {
+  for (VDXPanoramaItem* cell : cellsOf(panorama)) {
+    VDXPanoramaCanvas& canvas = cell->getCanvas();
+    if (cell->isHidden() || canvas.isThumbnailSettled()) continue;
+    QSignalSpy changed(&canvas, &VDXPanoramaCanvas::thumbnailChanged);
+    ASSERT_TRUE(waitUntil(changed, [&canvas] { return canvas.isThumbnailSettled(); }));
+  }
+  auto* const pass = panorama.findChild<QTimer*>(QStringLiteral("thumbnailTimer"));
+  ASSERT_NE(pass, nullptr);
+  if (pass->isActive()) {
+    QSignalSpy ran(pass, &QTimer::timeout);
+    ASSERT_TRUE(ran.wait());
+  }
+  QCoreApplication::processEvents();
+}
+
+// The thumbnail's pixels, (0, 0) its top-left one, from a grab of the cell.
+QImage thumbnailPixels(VDXPanoramaItem& cell) {
+  const QImage shot = grabWidget(cell);
+  VDXPanoramaCanvas& canvas = *cell.findChild<VDXPanoramaCanvas*>();
+  return shot.copy(QRect(canvas.mapTo(&cell, canvas.contentsRect().topLeft()),
+                         canvas.contentsRect().size()));
 }
 
 // The edge of the thumbnails, read from the first one (a frame of one
@@ -159,29 +202,55 @@ TEST(VDXPanorama, KeepsSurplusCellsHiddenForTheNextLargerStack) {
   EXPECT_EQ(visibleCells(panorama), 20);
 }
 
-// Each thumbnail's GL view costs a context of its own: the views are made
-// as their cells come into view, and cells out of view do not repaint.
-TEST(VDXPanorama, DrawsOnlyTheThumbnailsInView) {
+// The section views that draw the thumbnails (a GL context each) go to the
+// cells in view only, and come back from the cells that leave it: however
+// far the grid scrolls, there are never more views than cells in view and
+// a row of spares. Every cell's image loads all the same.
+TEST(VDXPanorama, LendsViewsOnlyToTheCellsInView) {
   ThumbnailStack fixture(12);
   VDXPanorama panorama(nullptr);
   panorama.resize(600, 400);
   panorama.setStack(fixture.stack);
   panorama.show();
   const std::vector<VDXPanoramaItem*> cells = cellsOf(panorama);
-  auto viewShown = [&](int i) { return cells[i]->findChild<VDXSliceWidget*>()->isVisible(); };
-  EXPECT_TRUE(viewShown(0));
-  EXPECT_TRUE(viewShown(1));
-  EXPECT_FALSE(viewShown(11));
-  EXPECT_FALSE(cells[11]->findChild<VDXPanoramaCanvas*>()->updatesEnabled());
+  // No image has arrived yet: no view, the ground of an empty view.
+  for (VDXPanoramaItem* cell : cells) EXPECT_FALSE(cell->getCanvas().hasView());
 
-  panorama.verticalScrollBar()->setValue(panorama.verticalScrollBar()->maximum());
-  EXPECT_TRUE(viewShown(11));
-  EXPECT_TRUE(cells[11]->findChild<VDXPanoramaCanvas*>()->updatesEnabled());
-  // Out of view again, the view stays made but holds its repaints back.
-  EXPECT_TRUE(viewShown(0));
-  EXPECT_FALSE(cells[0]->findChild<VDXPanoramaCanvas*>()->updatesEnabled());
-  // Every section is shown all the same: its image loads in any case.
-  EXPECT_EQ(&cells[11]->getSlice(), &fixture.section(11));
+  waitForThumbnails(panorama);
+  const QRect viewport(QPoint(0, 0), panorama.viewport()->size());
+  auto inView = [&](VDXPanoramaItem* cell) {
+    return QRect(cell->mapTo(panorama.viewport(), QPoint(0, 0)), cell->size()).intersects(viewport);
+  };
+  auto lentViews = [&] {
+    std::set<VDXSliceWidget*> views;
+    for (VDXPanoramaItem* cell : cells) {
+      SCOPED_TRACE(cell->getSlice().getName());
+      EXPECT_EQ(cell->getCanvas().hasView(), inView(cell));
+      EXPECT_TRUE(cell->getCanvas().getImageProxy().hasImage());
+      if (VDXSliceWidget* view = cell->findChild<VDXSliceWidget*>()) {
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_EQ(&view->getSlice(), &cell->getSlice());
+        views.insert(view);
+      }
+    }
+    return views;
+  };
+  const std::set<VDXSliceWidget*> atTop = lentViews();
+  ASSERT_EQ(atTop.size(), 4u);
+
+  // Straight to the end, where as many cells are in view: the same views
+  // serve them, each drawing at once, its image being there.
+  QScrollBar& bar = *panorama.verticalScrollBar();
+  bar.setValue(bar.maximum());
+  EXPECT_EQ(lentViews(), atTop);
+
+  // Step by step back to the top, the views stay bounded.
+  for (int value = bar.maximum(); value >= 0; value -= 150) {
+    SCOPED_TRACE(value);
+    bar.setValue(value);
+    const std::size_t lent = lentViews().size();
+    EXPECT_LE(panorama.widget()->findChildren<VDXSliceWidget*>().size(), lent + 2);
+  }
 }
 
 TEST(VDXPanorama, ClicksSelectOnceDoubleClicksAndReturnActivateEscapeDeactivates) {
@@ -190,6 +259,7 @@ TEST(VDXPanorama, ClicksSelectOnceDoubleClicksAndReturnActivateEscapeDeactivates
   panorama.resize(900, 400);
   panorama.setStack(fixture.stack);
   panorama.show();
+  waitForThumbnails(panorama);
   PanoramaAnnouncements announced(panorama);
   VDXPanoramaItem& cell = *cellsOf(panorama)[1];
   StackSlice* const second = &fixture.section(1);
@@ -228,38 +298,6 @@ TEST(VDXPanorama, LAndShiftLStepTheThumbnailsBetween64And512) {
   }
   // The cells follow: two of 64 + 16 pixels side by side.
   EXPECT_EQ(cellsOf(panorama)[1]->pos(), QPoint(10 + 78 + 10, 10));
-}
-
-// The grey of the block of 50 x 50 pixels that holds pixel (x, y) in the
-// images of the drawing test.
-int blockGrey(int x, int y) { return 10 + 15 * (x / 50) + 7 * (y / 50); }
-
-// A section image of 600 x 400 pixels in blocks of blockGrey, 8-bit, or
-// 16-bit with each grey times 240.
-ImageSourceFile blockImage(const std::string& path, int depth) {
-  const std::unique_ptr<Image> image = makeImage(600, 400, depth, [depth](int x, int y, int) {
-    return depth == 16 ? 240 * blockGrey(x, y) : blockGrey(x, y);
-  });
-  ImageWriter().write(*image, path, true);
-  ImageSourceFile source;
-  source.setFilename(path);
-  return source;
-}
-
-// Lets the images reach the thumbnails in view and the cells draw them.
-void waitForThumbnails(VDXPanorama& panorama) {
-  for (VDXImageWidgetCanvas* canvas : panorama.widget()->findChildren<VDXImageWidgetCanvas*>())
-    if (canvas->isVisible() && !canvas->getImageProxy().hasImage())
-      ASSERT_TRUE(waitForImage(canvas->getImageProxy()));
-  QCoreApplication::processEvents();
-}
-
-// The thumbnail's pixels, (0, 0) its top-left one, from a grab of the cell.
-QImage thumbnailPixels(VDXPanoramaItem& cell) {
-  const QImage shot = grabWidget(cell);
-  VDXPanoramaCanvas& canvas = *cell.findChild<VDXPanoramaCanvas*>();
-  return shot.copy(QRect(canvas.mapTo(&cell, canvas.contentsRect().topLeft()),
-                         canvas.contentsRect().size()));
 }
 
 // Each thumbnail is drawn as the section view drew it before views were
