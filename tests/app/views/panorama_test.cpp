@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <memory>
 #include <set>
 
@@ -215,6 +216,8 @@ TEST(VDXPanorama, LendsViewsOnlyToTheCellsInView) {
   const std::vector<VDXPanoramaItem*> cells = cellsOf(panorama);
   // No image has arrived yet: no view, the ground of an empty view.
   for (VDXPanoramaItem* cell : cells) EXPECT_FALSE(cell->getCanvas().hasView());
+  EXPECT_EQ(countColor(thumbnailPixels(*cells[0]), VDXPreferences::getImageCanvasBackgroundColor()),
+            256 * 256);
 
   waitForThumbnails(panorama);
   const QRect viewport(QPoint(0, 0), panorama.viewport()->size());
@@ -314,6 +317,10 @@ TEST(VDXPanorama, DrawsEachThumbnailAsTheSectionViewDid) {
   const ImageSourceFile sixteen = blockImage(dir / "sixteen.tif", 16);
   StackSlice& first = appendSlice(stack, &eight);
   appendSlice(stack, &sixteen);
+  // A file gone between the stack's opening and the thumbnail's load.
+  const ImageSourceFile gone = imageSource(dir / "gone.tif", 600, 400);
+  std::filesystem::remove(dir / "gone.tif");
+  appendSlice(stack, &gone);
   Model& model = appendModel(stack, MPrimitive::Polygon);
   model.getItemProperties().setColor(Vector<int>{255, 0, 0});
   model.getItemProperties().setLineWidth(1.0f);
@@ -363,6 +370,10 @@ TEST(VDXPanorama, DrawsEachThumbnailAsTheSectionViewDid) {
       EXPECT_EQ(countColor(thumbnail, red), item ? c.itemPixels : 0);
       EXPECT_EQ(colorBounds(thumbnail, red, thumbnail.rect()), item ? c.itemBounds : QRect());
     }
+    // An image that cannot be read leaves the ground.
+    const QImage failed = thumbnailPixels(*cellsOf(panorama)[2]);
+    EXPECT_TRUE(cellsOf(panorama)[2]->getCanvas().getImageProxy().hasLoadError());
+    EXPECT_EQ(countColor(failed, ground), c.edge * c.edge);
   }
   VDXPreferences::setImageCanvasBackgroundColor(Qt::darkGray);
 }
