@@ -127,6 +127,9 @@ void VDXPanoramaCanvas::setView(VDXSliceWidget& view) {
   view_ = &view;
   view.setParent(this);
   layout()->addWidget(&view);
+  // Its size now, not at the next layout pass: the view fits the image to
+  // it as soon as it shows.
+  layout()->activate();
   applyMode(view, mode_);
   if (slice_ != nullptr) showSliceInView();
   view.show();

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -21,6 +20,7 @@
 #include "app/views/vdxpanoramacanvas.h"
 #include "app/views/vdxpanoramaitem.h"
 #include "app/views/vdxslicewidget.h"
+#include "support/panoramathumbnails.h"
 #include "support/recordingmonitor.h"
 #include "support/screenshot.h"
 #include "support/stackfixtures.h"
@@ -88,24 +88,6 @@ ImageSourceFile blockImage(const std::string& path, int depth) {
   ImageSourceFile source;
   source.setFilename(path);
   return source;
-}
-
-// Lets every cell's image arrive (or fail) and the panorama draw those in
-// view, in the pass that groups them.
-void waitForThumbnails(VDXPanorama& panorama) {
-  for (VDXPanoramaItem* cell : cellsOf(panorama)) {
-    VDXPanoramaCanvas& canvas = cell->getCanvas();
-    if (cell->isHidden() || canvas.isThumbnailSettled()) continue;
-    QSignalSpy changed(&canvas, &VDXPanoramaCanvas::thumbnailChanged);
-    ASSERT_TRUE(waitUntil(changed, [&canvas] { return canvas.isThumbnailSettled(); }));
-  }
-  auto* const pass = panorama.findChild<QTimer*>(QStringLiteral("thumbnailTimer"));
-  ASSERT_NE(pass, nullptr);
-  if (pass->isActive()) {
-    QSignalSpy ran(pass, &QTimer::timeout);
-    ASSERT_TRUE(ran.wait());
-  }
-  QCoreApplication::processEvents();
 }
 
 // The thumbnail's pixels, (0, 0) its top-left one, from a grab of the cell.
@@ -219,7 +201,7 @@ TEST(VDXPanorama, LendsViewsOnlyToTheCellsInView) {
   EXPECT_EQ(countColor(thumbnailPixels(*cells[0]), VDXPreferences::getImageCanvasBackgroundColor()),
             256 * 256);
 
-  waitForThumbnails(panorama);
+  ASSERT_TRUE(waitForThumbnails(panorama));
   const QRect viewport(QPoint(0, 0), panorama.viewport()->size());
   auto inView = [&](VDXPanoramaItem* cell) {
     return QRect(cell->mapTo(panorama.viewport(), QPoint(0, 0)), cell->size()).intersects(viewport);
@@ -262,7 +244,7 @@ TEST(VDXPanorama, ClicksSelectOnceDoubleClicksAndReturnActivateEscapeDeactivates
   panorama.resize(900, 400);
   panorama.setStack(fixture.stack);
   panorama.show();
-  waitForThumbnails(panorama);
+  ASSERT_TRUE(waitForThumbnails(panorama));
   PanoramaAnnouncements announced(panorama);
   VDXPanoramaItem& cell = *cellsOf(panorama)[1];
   StackSlice* const second = &fixture.section(1);
@@ -330,7 +312,7 @@ TEST(VDXPanorama, DrawsEachThumbnailAsTheSectionViewDid) {
   panorama.resize(900, 600);
   panorama.setStack(stack);
   panorama.show();
-  waitForThumbnails(panorama);
+  ASSERT_TRUE(waitForThumbnails(panorama));
 
   struct Case {
     CanvasMode mode;
@@ -349,7 +331,7 @@ TEST(VDXPanorama, DrawsEachThumbnailAsTheSectionViewDid) {
     SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << ", edge " << c.edge);
     panorama.setCanvasMode(c.mode);
     for (int i = 0; i < c.shrinkSteps; ++i) QTest::keyClick(&panorama, Qt::Key_L);
-    waitForThumbnails(panorama);
+    ASSERT_TRUE(waitForThumbnails(panorama));
     const double zoom = static_cast<double>(c.imageRows) / 400.0;
     for (int section = 0; section < 2; ++section) {
       SCOPED_TRACE(section);
