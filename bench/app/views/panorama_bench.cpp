@@ -21,6 +21,7 @@
 
 #include "app/core/vdximageproxy.h"
 #include "app/core/vdximageresizer.h"
+#include "app/core/vdximageserver.h"
 #include "app/core/vdxstack.h"
 #include "app/views/vdximagewidgetcanvas.h"
 #include "app/views/vdxpanorama.h"
@@ -255,6 +256,31 @@ void LargeSectionsReadAndReduced(benchmark::State& state) {
 }
 BENCHMARK(LargeSectionsReadAndReduced)->ArgName("sampled")->Arg(0)->Arg(1)->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The panorama's image server alone, without a window: one proxy per
+// section attached at once, timed until every reduced image has arrived.
+// What the threads and the hand-overs cost beyond the work itself.
+void LargeSectionsThroughServer(benchmark::State& state) {
+  const std::vector<ImageSourceFile>& sources = largeSources();
+  for (auto _ : state) {
+    VDXStack stack;
+    for (int s = 0; s < kLargeSections; ++s) appendSlice(stack, &sources[s]);
+    VDXImageServer& server = *stack.getPanoramaImageServer();
+    std::vector<std::unique_ptr<VDXImageProxy>> proxies;
+    for (int s = 0; s < kLargeSections; ++s) {
+      proxies.push_back(std::make_unique<VDXImageProxy>());
+      proxies.back()->setImageServer(server);
+      proxies.back()->setImageSource(stack.getSlice(s)->getImageSource());
+    }
+    processEventsUntil([&] {
+      for (const std::unique_ptr<VDXImageProxy>& proxy : proxies)
+        if (!proxy->hasImage() && !proxy->hasLoadError()) return false;
+      return true;
+    });
+    proxies.clear();
+  }
+}
+BENCHMARK(LargeSectionsThroughServer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One notch of the mouse wheel over the grid, drawn at once.
 void scrollOneNotch(QScrollArea& area) {
