@@ -16,8 +16,8 @@
 // True once every shown cell's thumbnail has settled and the panorama has
 // drawn those in view; false when an image or the pass does not come.
 inline bool waitForThumbnails(VDXPanorama& panorama) {
-  for (VDXPanoramaItem* cell : panorama.widget()->findChildren<VDXPanoramaItem*>(
-           QString(), Qt::FindDirectChildrenOnly)) {
+  for (VDXPanoramaItem* cell :
+       panorama.widget()->findChildren<VDXPanoramaItem*>(QString(), Qt::FindDirectChildrenOnly)) {
     VDXPanoramaCanvas& canvas = cell->getCanvas();
     if (cell->isHidden() || canvas.isThumbnailSettled()) continue;
     QSignalSpy changed(&canvas, &VDXPanoramaCanvas::thumbnailChanged);

@@ -94,8 +94,8 @@ ImageSourceFile blockImage(const std::string& path, int depth) {
 QImage thumbnailPixels(VDXPanoramaItem& cell) {
   const QImage shot = grabWidget(cell);
   VDXPanoramaCanvas& canvas = *cell.findChild<VDXPanoramaCanvas*>();
-  return shot.copy(QRect(canvas.mapTo(&cell, canvas.contentsRect().topLeft()),
-                         canvas.contentsRect().size()));
+  return shot.copy(
+      QRect(canvas.mapTo(&cell, canvas.contentsRect().topLeft()), canvas.contentsRect().size()));
 }
 
 // The edge of the thumbnails, read from the first one (a frame of one
@@ -340,10 +340,12 @@ TEST(VDXPanorama, DrawsEachThumbnailAsTheSectionViewDid) {
       // The centre of every block, and a point of the ground below.
       for (int by = 0; by < 8; ++by)
         for (int bx = 0; bx < 12; ++bx) {
-          const QPoint at(static_cast<int>((50 * bx + 25) * zoom), static_cast<int>((50 * by + 25) * zoom));
+          const QPoint at(static_cast<int>((50 * bx + 25) * zoom),
+                          static_cast<int>((50 * by + 25) * zoom));
           const int grey = blockGrey(50 * bx, 50 * by);
           const int shown = section == 0 ? grey : qRound(240.0 * grey * 255.0 / 65535.0);
-          const QColor expected = c.mode == CanvasMode::Foreground ? ground : QColor(shown, shown, shown);
+          const QColor expected =
+              c.mode == CanvasMode::Foreground ? ground : QColor(shown, shown, shown);
           EXPECT_EQ(thumbnail.pixelColor(at), expected) << "block " << bx << ", " << by;
         }
       EXPECT_EQ(thumbnail.pixelColor(c.edge / 2, c.imageRows + 2), ground);
@@ -403,9 +405,10 @@ TEST(VDXPanorama, NamesWithPercentSignsReachLabelAndToolTipAsTheyAre) {
     SCOPED_TRACE(names[i]);
     VDXPanoramaItem& cell = *cellsOf(panorama)[i];
     const QString name = QString::fromStdString(names[i]);
-    EXPECT_EQ(cell.toolTip(), QStringLiteral("#%1 - ").arg(i + 1) + name +
-                                  QStringLiteral("\n8 x 6 pixels\n8 x 6 \u00b5m\nDepth = %1 \u00b5m")
-                                      .arg(stack.getSlice(static_cast<int>(i))->getAbsolutePosition()));
+    EXPECT_EQ(cell.toolTip(),
+              QStringLiteral("#%1 - ").arg(i + 1) + name +
+                  QStringLiteral("\n8 x 6 pixels\n8 x 6 \u00b5m\nDepth = %1 \u00b5m")
+                      .arg(stack.getSlice(static_cast<int>(i))->getAbsolutePosition()));
     EXPECT_EQ(cell.findChildren<QLabel*>()[0]->text(), "Slice: " + name);
   }
 }
