@@ -395,6 +395,9 @@ void measureAllThumbnails(benchmark::State& state, Grid& grid, Start start, Prox
   state.counters["timesReadFloor"] = seconds / floorSeconds;
   state.counters["thumbnails"] = static_cast<double>(proxies.size());
   state.counters["residentAfterBuildMiB"] = residentMiB("VmRSS:");
+  // Of which the heap, and the shared memory the GL views draw into.
+  state.counters["anonAfterBuildMiB"] = residentMiB("RssAnon:");
+  state.counters["shmemAfterBuildMiB"] = residentMiB("RssShmem:");
   state.counters["windowRepaints"] = repaints.count;
   state.counters["peakMiB"] = peakResidentMiB();
 

@@ -221,6 +221,7 @@ TEST(VDXPanorama, LendsViewsOnlyToTheCellsInView) {
     return views;
   };
   const std::set<VDXSliceWidget*> atTop = lentViews();
+  // Two columns, the second row partly in view.
   ASSERT_EQ(atTop.size(), 4u);
 
   // Straight to the end, where as many cells are in view: the same views
