@@ -3,12 +3,15 @@
 
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxpreferences.h"
 #include "app/core/vdxstack.h"
+#include "app/views/vdxpanoramacanvas.h"
 #include "app/views/vdxpanoramaitem.h"
+#include "app/views/vdxslicewidget.h"
 
 namespace {
 
@@ -18,10 +21,16 @@ constexpr int thumbnailStep = 64;
 constexpr int smallestThumbnail = 64;
 constexpr int largestThumbnail = 512;
 
+// How long the first image of a group waits for the next ones before the
+// group is drawn, in milliseconds: each repaint composes the whole window,
+// and on a fast disk images arrive every few milliseconds.
+constexpr int thumbnailGrouping = 100;
+
 }  // namespace
 
 VDXPanorama::VDXPanorama(QWidget* parent)
     : QScrollArea(parent),
+      thumbnailTimer_(new QTimer(this)),
       selectedItem_(nullptr),
       mainWidget_(new QWidget),
       spacing_(10),
@@ -32,6 +41,11 @@ VDXPanorama::VDXPanorama(QWidget* parent)
       stackChangePending_(false),
       sliceChangePending_(false) {
   setWidget(mainWidget_);
+  thumbnailTimer_->setObjectName(QStringLiteral("thumbnailTimer"));
+  thumbnailTimer_->setSingleShot(true);
+  thumbnailTimer_->setInterval(thumbnailGrouping);
+  VDXGuiGuard::connect(thumbnailTimer_, &QTimer::timeout, this, &VDXPanorama::updateItemsInView,
+                       VDXGuiGuard::Report::Deferred);
   VDXGuiGuard::connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
                        &VDXPanorama::updateItemsInView, VDXGuiGuard::Report::Deferred);
   VDXGuiGuard::connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -62,11 +76,13 @@ void VDXPanorama::clear() {
   sliceChangePending_ = false;
   if (selectedItem_ != nullptr) selectedItem_->setSelected(false);
   selectedItem_ = nullptr;
+  releaseViews();
   for (VDXPanoramaItem* item : items_) {
     item->clear();
     item->hide();
   }
   resizeMainWidget();
+  updateItemsInView();
 }
 
 void VDXPanorama::setCanvasMode(CanvasMode mode) {
@@ -178,6 +194,8 @@ void VDXPanorama::applyStackChange() {
   resizeMainWidget();
   placeItems();
   assignItems();
+  // The images the server already holds arrived during the assignment.
+  updateItemsInView();
 }
 
 void VDXPanorama::applySliceChange() {
@@ -193,6 +211,8 @@ void VDXPanorama::applySliceChange() {
 void VDXPanorama::buildItems() {
   notifyStarted("Building panorama items...");
   const int count = stack_->getNumSlices();
+  // Views are lent again to the cells whose new image is there.
+  releaseViews();
   for (std::size_t i = 0; i < items_.size(); ++i) {
     items_[i]->setVisible(static_cast<int>(i) < count);
     items_[i]->clear();
@@ -205,6 +225,8 @@ void VDXPanorama::buildItems() {
     VDXGuiGuard::connect(item, &VDXPanoramaItem::selected, this, &VDXPanorama::selectItem);
     VDXGuiGuard::connect(item, &VDXPanoramaItem::activated, this, &VDXPanorama::activateItem);
     VDXGuiGuard::connect(item, &VDXPanoramaItem::deactivated, this, &VDXPanorama::deactivateItem);
+    VDXGuiGuard::connect(&item->getCanvas(), &VDXPanoramaCanvas::thumbnailChanged, this,
+                         &VDXPanorama::scheduleThumbnails, VDXGuiGuard::Report::Deferred);
     notifyProgressed(static_cast<unsigned int>(items_.size() - 1), static_cast<unsigned int>(count));
   }
   notifyFinished("");
@@ -218,10 +240,16 @@ void VDXPanorama::resizeMainWidget() {
   }
   const int w = items_.front()->width();
   const int h = items_.front()->height();
-  const int available = width() - 1;
-  const int columns = 2 * (w + spacing_) > available ? 1 : available / (w + spacing_);
+  const int columns = columnCount();
   const int rows = (count + columns - 1) / columns;
   mainWidget_->resize(spacing_ + columns * (w + spacing_), spacing_ + rows * (h + spacing_));
+}
+
+int VDXPanorama::columnCount() const {
+  if (items_.empty()) return 1;
+  const int w = items_.front()->width();
+  const int available = width() - 1;
+  return 2 * (w + spacing_) > available ? 1 : available / (w + spacing_);
 }
 
 void VDXPanorama::placeItems() {
@@ -244,9 +272,44 @@ void VDXPanorama::placeItems() {
 }
 
 void VDXPanorama::updateItemsInView() {
+  // Not isVisible(): the cells of a hidden panorama keep their views.
   const QRect view(-mainWidget_->pos(), viewport()->size());
-  for (VDXPanoramaItem* item : items_)
-    if (item->isVisible()) item->setInView(item->geometry().intersects(view));
+  std::vector<VDXPanoramaCanvas*> waiting;
+  for (VDXPanoramaItem* item : items_) {
+    VDXPanoramaCanvas& canvas = item->getCanvas();
+    const bool inView = !item->isHidden() && item->geometry().intersects(view);
+    if (!inView) {
+      if (canvas.hasView()) spareViews_.push_back(canvas.takeView(*mainWidget_));
+    } else if (!canvas.hasView() && canvas.isThumbnailSettled()) {
+      waiting.push_back(&canvas);
+    }
+  }
+  for (VDXPanoramaCanvas* canvas : waiting) {
+    VDXSliceWidget* view = nullptr;
+    if (spareViews_.empty()) {
+      view = VDXPanoramaCanvas::newView(mainWidget_);
+    } else {
+      view = spareViews_.back();
+      spareViews_.pop_back();
+    }
+    canvas->setView(*view);
+  }
+  const std::size_t kept = static_cast<std::size_t>(columnCount());
+  while (spareViews_.size() > kept) {
+    delete spareViews_.back();
+    spareViews_.pop_back();
+  }
+}
+
+void VDXPanorama::scheduleThumbnails() {
+  if (!thumbnailTimer_->isActive()) thumbnailTimer_->start();
+}
+
+void VDXPanorama::releaseViews() {
+  for (VDXPanoramaItem* item : items_) {
+    VDXSliceWidget* const view = item->getCanvas().takeView(*mainWidget_);
+    if (view != nullptr) spareViews_.push_back(view);
+  }
 }
 
 void VDXPanorama::assignItems() {
@@ -259,5 +322,7 @@ void VDXPanorama::assignItems() {
 void VDXPanorama::destroyItems() {
   for (VDXPanoramaItem* item : items_) delete item;
   items_.clear();
+  for (VDXSliceWidget* view : spareViews_) delete view;
+  spareViews_.clear();
   selectedItem_ = nullptr;
 }

@@ -12,7 +12,9 @@
 class Slice;
 class Stack;
 class StackSlice;
+class QTimer;
 class VDXPanoramaItem;
+class VDXSliceWidget;
 class VDXStack;
 
 // Clicking a thumbnail selects its section (sliceSelected), double-clicking
@@ -30,12 +32,20 @@ class VDXStack;
 //
 // Cells are reused: a stack with fewer sections than cells hides the
 // surplus, so only sections beyond the largest stack shown so far make new
-// cells (each holds a section view with its own GL framebuffer). Building
-// new cells is reported to the monitors ("Building panorama items...",
-// one step per new cell, an empty finish).
+// cells. Building new cells is reported to the monitors ("Building
+// panorama items...", one step per new cell, an empty finish).
 //
-// Only the cells in view draw their thumbnails (VDXPanoramaCanvas): a cell
-// scrolled into view draws then, with the image it holds by then.
+// Every cell asks the stack's panorama image server for its thumbnail as
+// soon as it has its section; the server keeps the reduced images. The
+// section views that draw them (VDXPanoramaCanvas) are lent only to the
+// cells in the viewport whose image has arrived (or failed to load), and
+// taken back when the cells leave it, so their number and memory follow
+// the cells on screen, not the sections: a cell scrolled into view draws
+// at once when its image is there. Views taken back wait, hidden, for the
+// next cells to come into view, at most one row of them; the others are
+// destroyed. Images arriving for cells in view are drawn together, by one
+// pass at most every tenth of a second, rather than one repaint of the
+// window each.
 //
 // While the panorama is hidden, a new stack or section is only noted, and
 // applied, stack first, whenever it is shown, in any way. Until then the
@@ -78,8 +88,12 @@ class VDXPanorama : public QScrollArea, public VDXEventClient, public ProgressSu
   void increaseThumbnailSize();
   void decreaseThumbnailSize();
   void setThumbnailSize(int edge);
-  // Tells every shown cell whether it lies in the viewport.
+  // Takes the views back from the cells out of the viewport, lends views to
+  // the cells in it whose image is there, and destroys the spare views
+  // beyond one row.
   void updateItemsInView();
+  // An image arrived: the next pass draws it with those arriving meanwhile.
+  void scheduleThumbnails();
 
  private:
   void stackSliceSpacingEvent(VDXStackSliceSpacingEvent& e) override;
@@ -92,12 +106,20 @@ class VDXPanorama : public QScrollArea, public VDXEventClient, public ProgressSu
   void buildItems();
   void resizeMainWidget();
   void placeItems();
+  // Cells in a row for the first cell's width: at least 1.
+  int columnCount() const;
+  // Takes every lent view back to the spares.
+  void releaseViews();
   // Gives every cell below the number of sections its section again.
   void assignItems();
   void destroyItems();
 
   // Owned (children of the content widget), in section order.
   std::vector<VDXPanoramaItem*> items_;
+  // Views lent to no cell: hidden children of the content widget.
+  std::vector<VDXSliceWidget*> spareViews_;
+  // Single shot: the pass that draws the images arrived meanwhile.
+  QTimer* thumbnailTimer_;
   VDXPanoramaItem* selectedItem_;
   QWidget* mainWidget_;
   const int spacing_;

@@ -16,20 +16,19 @@ namespace {
 QString number(double value) { return QString::number(value, 'g', 6); }
 
 // "#3 - s3", "512 x 400 pixels", "256 x 200 <unit>", "Depth = 12.5 <unit>".
+// Joined piece by piece: a name is text, and arg() would read "%5" in it as
+// a place for the next field.
 QString sectionToolTip(const StackSlice& s, int index, float depth) {
   const int width = s.getImageSource().getSize2();
   const int height = s.getImageSource().getSize1();
   const PixelCalibration& calibration = s.getPixelCalibration();
   const QString unit = QString::fromStdString(s.getStack()->getLengthUnit().symbol());
-  return QStringLiteral("#%1 - %2\n%3 x %4 pixels\n%5 x %6 %7\nDepth = %8 %7")
-      .arg(index + 1)
-      .arg(QString::fromStdString(s.getName()))
-      .arg(width)
-      .arg(height)
-      .arg(number(width * calibration.getPixelWidth()))
-      .arg(number(height * calibration.getPixelHeight()))
-      .arg(unit)
-      .arg(number(depth));
+  return QStringLiteral("#") + QString::number(index + 1) + QStringLiteral(" - ") +
+         QString::fromStdString(s.getName()) + QStringLiteral("\n") + QString::number(width) +
+         QStringLiteral(" x ") + QString::number(height) + QStringLiteral(" pixels\n") +
+         number(width * calibration.getPixelWidth()) + QStringLiteral(" x ") +
+         number(height * calibration.getPixelHeight()) + QStringLiteral(" ") + unit +
+         QStringLiteral("\nDepth = ") + number(depth) + QStringLiteral(" ") + unit;
 }
 
 }  // namespace
@@ -62,8 +61,6 @@ void VDXPanoramaItem::setSelected(bool selected) {
   setFrameStyle(QFrame::Panel | (selected ? QFrame::Sunken : QFrame::Raised));
   label_->setSelected(selected);
 }
-
-void VDXPanoramaItem::setInView(bool inView) { canvas_->setInView(inView); }
 
 void VDXPanoramaItem::setCanvasMode(CanvasMode mode) { canvas_->setCanvasMode(mode); }
 

@@ -31,9 +31,9 @@ class VDXPanoramaItem : public QFrame {
   // Forgets the section and the image server.
   void clear();
   void setSelected(bool selected);
-  // Whether the cell lies in the panorama's viewport: only then is its
-  // thumbnail drawn.
-  void setInView(bool inView);
+  // The thumbnail, to which the panorama lends a view while the cell is on
+  // screen.
+  VDXPanoramaCanvas& getCanvas() { return *canvas_; }
 
   // Thumbnail, label and the key presses on them go to the cell's own
   // handlers and stop there.

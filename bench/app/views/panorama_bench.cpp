@@ -1,12 +1,16 @@
 // The panorama: rebuilding it for 2,000 sections (cells reused), beside
 // the depth resolution its labels need; and the panorama of 500 sections
-// of 4096 x 4096 pixels: the time until every thumbnail shows against the
-// floor of reading the 500 files alone, the peak memory, and the time of
-// one scroll step.
+// of 4096 x 4096 pixels: the time until every thumbnail is built against
+// the floor of reading the 500 files alone, the window repaints meanwhile,
+// the peak memory, and the time of one scroll step, beside the reference
+// of one section view per section.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QGridLayout>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <cstring>
@@ -17,10 +21,15 @@
 
 #include "app/core/vdximageproxy.h"
 #include "app/core/vdximageresizer.h"
+#include "app/core/vdximageserver.h"
 #include "app/core/vdxstack.h"
 #include "app/views/vdximagewidgetcanvas.h"
 #include "app/views/vdxpanorama.h"
+#include "app/views/vdxpanoramacanvas.h"
 #include "app/views/vdxpanoramaitem.h"
+#include "app/views/vdxslicewidget.h"
+#include "app/views/vdxslicewidgetcanvas.h"
+#include "app/views/vdxslicewidgetmediator.h"
 #include "image/imagereader.h"
 #include "image/imagewriter.h"
 #include "processing/meanfilter.h"
@@ -248,66 +257,201 @@ void LargeSectionsReadAndReduced(benchmark::State& state) {
 BENCHMARK(LargeSectionsReadAndReduced)->ArgName("sampled")->Arg(0)->Arg(1)->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// One notch of the mouse wheel over the grid, drawn at once.
-void scrollOneNotch(VDXPanorama& panorama) {
-  QWheelEvent notch(QPointF(100, 100), panorama.mapToGlobal(QPointF(100, 100)), QPoint(),
-                    QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-  QCoreApplication::sendEvent(panorama.viewport(), &notch);
-  panorama.repaint();
-}
-
-// From setStack until every thumbnail holds its reduced image and the
-// window has drawn, and the peak memory meanwhile; then one scroll step of
-// the wheel, and the peak once the whole grid has been scrolled through.
-void LargePanoramaAllThumbnails(benchmark::State& state) {
+// The panorama's image server alone, without a window: one proxy per
+// section attached at once, timed until every reduced image has arrived.
+// What the threads and the hand-overs cost beyond the work itself.
+void LargeSectionsThroughServer(benchmark::State& state) {
   const std::vector<ImageSourceFile>& sources = largeSources();
-  VDXStack stack;
-  for (int s = 0; s < kLargeSections; ++s)
-    appendSlice(stack, &sources[s]).setName("large" + std::to_string(s));
-  stack.getPanoramaImageServer()->setResizerFactory([&state] { return resizerOf(state); });
   for (auto _ : state) {
-    VDXPanorama panorama(nullptr);
-    panorama.resize(1920, 1080);
-    panorama.show();
-    QCoreApplication::processEvents();
-    resetPeakResident();
-    // What an earlier run of this process left resident counts in the peak.
-    state.counters["residentAtStartMiB"] = residentMiB("VmRSS:");
-    QElapsedTimer clock;
-    clock.start();
-    panorama.setStack(stack);
-    std::vector<VDXImageProxy*> proxies;
-    for (VDXImageWidgetCanvas* canvas : panorama.widget()->findChildren<VDXImageWidgetCanvas*>())
-      proxies.push_back(&canvas->getImageProxy());
+    VDXStack stack;
+    for (int s = 0; s < kLargeSections; ++s) appendSlice(stack, &sources[s]);
+    VDXImageServer& server = *stack.getPanoramaImageServer();
+    std::vector<std::unique_ptr<VDXImageProxy>> proxies;
+    for (int s = 0; s < kLargeSections; ++s) {
+      proxies.push_back(std::make_unique<VDXImageProxy>());
+      proxies.back()->setImageServer(server);
+      proxies.back()->setImageSource(stack.getSlice(s)->getImageSource());
+    }
     processEventsUntil([&] {
-      for (const VDXImageProxy* proxy : proxies)
+      for (const std::unique_ptr<VDXImageProxy>& proxy : proxies)
         if (!proxy->hasImage() && !proxy->hasLoadError()) return false;
       return true;
     });
-    panorama.repaint();
-    const double seconds = clock.nsecsElapsed() * 1e-9;
-    state.SetIterationTime(seconds);
-    state.counters["thumbnails"] = static_cast<double>(proxies.size());
-    state.counters["peakMiB"] = peakResidentMiB();
+    proxies.clear();
+  }
+}
+BENCHMARK(LargeSectionsThroughServer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-    // One notch of the wheel at a time, as the user scrolls the grid into
-    // cells not seen before (their views are made then).
-    constexpr int notches = 20;
-    QElapsedTimer scrollClock;
-    scrollClock.start();
-    for (int i = 0; i < notches; ++i) scrollOneNotch(panorama);
-    state.counters["scrollStepMs"] = scrollClock.nsecsElapsed() * 1e-6 / notches;
+// One notch of the mouse wheel over the grid, drawn at once.
+void scrollOneNotch(QScrollArea& area) {
+  QWheelEvent notch(QPointF(100, 100), area.mapToGlobal(QPointF(100, 100)), QPoint(),
+                    QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(area.viewport(), &notch);
+  area.repaint();
+}
 
-    // Then down to the end, so that every thumbnail has been drawn.
-    QScrollBar& bar = *panorama.verticalScrollBar();
-    while (bar.value() < bar.maximum()) scrollOneNotch(panorama);
-    state.counters["peakAfterFullScrollMiB"] = peakResidentMiB();
+// Counts the repaints of a window.
+class RepaintCounter : public QObject {
+ public:
+  explicit RepaintCounter(QWidget& window) { window.installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::UpdateRequest) ++count;
+    return QObject::eventFilter(watched, event);
+  }
+  int count = 0;
+};
+
+// The reference: the grid as first written, one section view per section,
+// all made at once, each shown once its cell first comes into view and
+// repainting only while in view; each view loads its image through its own
+// proxy. Same thumbnails, frames and pitch as the panorama's.
+class ViewPerSectionGrid : public QScrollArea {
+ public:
+  ViewPerSectionGrid() {
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ViewPerSectionGrid::follow);
+  }
+  void setStack(VDXStack& stack) {
+    auto* const content = new QWidget;
+    auto* const grid = new QGridLayout(content);
+    grid->setContentsMargins(10, 10, 10, 10);
+    grid->setSpacing(10);
+    for (int i = 0; i < stack.getNumSlices(); ++i) {
+      auto* const frame = new VDXPanoramaCanvas(content);
+      VDXSliceWidget* const view = VDXPanoramaCanvas::newView(frame);
+      frame->layout()->addWidget(view);
+      view->setImageServer(*stack.getPanoramaImageServer());
+      view->setSlice(*stack.getSlice(i));
+      grid->addWidget(frame, i / 6, i % 6);
+      cells_.push_back(frame);
+      views_.push_back(view);
+    }
+    content->adjustSize();
+    setWidget(content);
+    content->show();
+    follow();
+  }
+  // Shows the views of the cells in view, holds the others' repaints back.
+  void follow() {
+    const QRect view(-widget()->pos(), viewport()->size());
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+      const bool inView = cells_[i]->geometry().intersects(view);
+      cells_[i]->setUpdatesEnabled(inView);
+      if (inView) views_[i]->show();
+    }
+  }
+  std::vector<const VDXImageProxy*> proxies() const {
+    std::vector<const VDXImageProxy*> all;
+    for (VDXSliceWidget* view : views_)
+      all.push_back(&view->getMediator().getCanvas().getImageProxy());
+    return all;
+  }
+
+ private:
+  std::vector<VDXPanoramaCanvas*> cells_;
+  std::vector<VDXSliceWidget*> views_;
+};
+
+// The image each thumbnail is built from.
+std::vector<const VDXImageProxy*> thumbnailProxies(VDXPanorama& panorama) {
+  std::vector<const VDXImageProxy*> proxies;
+  for (VDXPanoramaCanvas* canvas : panorama.widget()->findChildren<VDXPanoramaCanvas*>())
+    proxies.push_back(&canvas->getImageProxy());
+  return proxies;
+}
+
+// From setStack until every thumbnail holds its reduced image and the
+// window has drawn, with the window's repaints and the peak memory
+// meanwhile; then one scroll step of the wheel, and the peak once the whole
+// grid has been scrolled through. `Grid` is the panorama or the reference;
+// `start` gives it the stack.
+template <class Grid, class Start, class Proxies>
+void measureAllThumbnails(benchmark::State& state, Grid& grid, Start start, Proxies proxiesOf) {
+  // The floor beside it, read just before: on a shared machine the files'
+  // speed changes from one minute to the next.
+  QElapsedTimer floorClock;
+  floorClock.start();
+  readAll(largeSources());
+  const double floorSeconds = floorClock.nsecsElapsed() * 1e-9;
+  state.counters["readFloorMs"] = floorSeconds * 1e3;
+  grid.resize(1920, 1080);
+  grid.show();
+  QCoreApplication::processEvents();
+  RepaintCounter repaints(grid);
+  resetPeakResident();
+  // What an earlier run of this process left resident counts in the peak.
+  state.counters["residentAtStartMiB"] = residentMiB("VmRSS:");
+  QElapsedTimer clock;
+  clock.start();
+  start();
+  const std::vector<const VDXImageProxy*> proxies = proxiesOf();
+  processEventsUntil([&] {
+    for (const VDXImageProxy* proxy : proxies)
+      if (!proxy->hasImage() && !proxy->hasLoadError()) return false;
+    return true;
+  });
+  grid.repaint();
+  const double seconds = clock.nsecsElapsed() * 1e-9;
+  state.SetIterationTime(seconds);
+  state.counters["timesReadFloor"] = seconds / floorSeconds;
+  state.counters["thumbnails"] = static_cast<double>(proxies.size());
+  state.counters["residentAfterBuildMiB"] = residentMiB("VmRSS:");
+  // Of which the heap, and the shared memory the GL views draw into.
+  state.counters["anonAfterBuildMiB"] = residentMiB("RssAnon:");
+  state.counters["shmemAfterBuildMiB"] = residentMiB("RssShmem:");
+  state.counters["windowRepaints"] = repaints.count;
+  state.counters["peakMiB"] = peakResidentMiB();
+
+  // One notch of the wheel at a time, as the user scrolls the grid into
+  // cells not seen before.
+  constexpr int notches = 20;
+  QElapsedTimer scrollClock;
+  scrollClock.start();
+  for (int i = 0; i < notches; ++i) scrollOneNotch(grid);
+  state.counters["scrollStepMs"] = scrollClock.nsecsElapsed() * 1e-6 / notches;
+
+  // Then down to the end, so that every thumbnail has been drawn.
+  QScrollBar& bar = *grid.verticalScrollBar();
+  while (bar.value() < bar.maximum()) scrollOneNotch(grid);
+  state.counters["peakAfterFullScrollMiB"] = peakResidentMiB();
+}
+
+// The stack of the 500 large sections, each shown afresh: a new stack has
+// a new panorama server, so no thumbnail is left from an earlier run.
+std::unique_ptr<VDXStack> largeStack(benchmark::State& state) {
+  const std::vector<ImageSourceFile>& sources = largeSources();
+  auto stack = std::make_unique<VDXStack>();
+  for (int s = 0; s < kLargeSections; ++s)
+    appendSlice(*stack, &sources[s]).setName("large" + std::to_string(s));
+  stack->getPanoramaImageServer()->setResizerFactory([&state] { return resizerOf(state); });
+  return stack;
+}
+
+void LargePanoramaAllThumbnails(benchmark::State& state) {
+  for (auto _ : state) {
+    const std::unique_ptr<VDXStack> stack = largeStack(state);
+    VDXPanorama panorama(nullptr);
+    measureAllThumbnails(
+        state, panorama, [&] { panorama.setStack(*stack); },
+        [&] { return thumbnailProxies(panorama); });
     panorama.clear();
   }
 }
 // The server's own reduction first, so that its peak starts from a process
-// that has not yet held 500 thumbnail views.
+// that has held no more than the panorama's views.
 BENCHMARK(LargePanoramaAllThumbnails)->ArgName("sampled")->Arg(1)->Arg(0)->Iterations(1)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The reference, with the server's own reduction, after the panorama: its
+// 500 views would otherwise stand in the panorama's peak.
+void LargeViewPerSectionReference(benchmark::State& state) {
+  for (auto _ : state) {
+    const std::unique_ptr<VDXStack> stack = largeStack(state);
+    ViewPerSectionGrid grid;
+    measureAllThumbnails(
+        state, grid, [&] { grid.setStack(*stack); }, [&] { return grid.proxies(); });
+  }
+}
+BENCHMARK(LargeViewPerSectionReference)->ArgName("sampled")->Arg(1)->Iterations(1)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

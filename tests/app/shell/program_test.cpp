@@ -40,6 +40,7 @@
 #include "support/coutcapture.h"
 #include "support/filedialoganswer.h"
 #include "support/newstackanswer.h"
+#include "support/panoramathumbnails.h"
 #include "support/rootwindows.h"
 #include "support/screenshot.h"
 #include "support/signalwait.h"
@@ -130,7 +131,7 @@ TEST_F(Program, ShowsTheStacksOfTheCommandLineInThePanoramaAndTheEditor) {
   const QList<VDXPanoramaItem*> cells =
       panorama.widget()->findChildren<VDXPanoramaItem*>(QString(), Qt::FindDirectChildrenOnly);
   ASSERT_EQ(cells.size(), 12);
-  for (VDXPanoramaItem* cell : cells) waitForImage(canvasOf(*cell));
+  ASSERT_TRUE(waitForThumbnails(panorama));
   panorama.ensureWidgetVisible(cells[7]);
   expectDrawnSection(grabWidget(shown), canvasOf(*cells[7]), shown, demo.sections()[7]);
 

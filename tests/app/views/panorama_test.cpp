@@ -8,17 +8,24 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
+#include <filesystem>
 #include <memory>
+#include <set>
 
 #include "app/core/vdxeventserver.h"
+#include "app/core/vdximageproxy.h"
+#include "app/core/vdxpreferences.h"
 #include "app/core/vdxstack.h"
-#include "app/views/vdxpanoramacanvas.h"
 #include "app/views/vdximagewidgetcanvas.h"
+#include "app/views/vdxpanoramacanvas.h"
 #include "app/views/vdxpanoramaitem.h"
 #include "app/views/vdxslicewidget.h"
+#include "support/panoramathumbnails.h"
 #include "support/recordingmonitor.h"
+#include "support/screenshot.h"
 #include "support/stackfixtures.h"
 #include "support/tempdir.h"
+#include "support/viewtesting.h"
 
 namespace {
 
@@ -65,6 +72,30 @@ int visibleCells(VDXPanorama& panorama) {
   int count = 0;
   for (VDXPanoramaItem* cell : cellsOf(panorama)) count += cell->isVisible() ? 1 : 0;
   return count;
+}
+
+// The grey of the block of 50 x 50 pixels that holds pixel (x, y) in the
+// images of the drawing test.
+int blockGrey(int x, int y) { return 10 + 15 * (x / 50) + 7 * (y / 50); }
+
+// A section image of 600 x 400 pixels in blocks of blockGrey, 8-bit, or
+// 16-bit with each grey times 240.
+ImageSourceFile blockImage(const std::string& path, int depth) {
+  const std::unique_ptr<Image> image = makeImage(600, 400, depth, [depth](int x, int y, int) {
+    return depth == 16 ? 240 * blockGrey(x, y) : blockGrey(x, y);
+  });
+  ImageWriter().write(*image, path, true);
+  ImageSourceFile source;
+  source.setFilename(path);
+  return source;
+}
+
+// The thumbnail's pixels, (0, 0) its top-left one, from a grab of the cell.
+QImage thumbnailPixels(VDXPanoramaItem& cell) {
+  const QImage shot = grabWidget(cell);
+  VDXPanoramaCanvas& canvas = *cell.findChild<VDXPanoramaCanvas*>();
+  return shot.copy(
+      QRect(canvas.mapTo(&cell, canvas.contentsRect().topLeft()), canvas.contentsRect().size()));
 }
 
 // The edge of the thumbnails, read from the first one (a frame of one
@@ -154,29 +185,58 @@ TEST(VDXPanorama, KeepsSurplusCellsHiddenForTheNextLargerStack) {
   EXPECT_EQ(visibleCells(panorama), 20);
 }
 
-// Each thumbnail's GL view costs a context of its own: the views are made
-// as their cells come into view, and cells out of view do not repaint.
-TEST(VDXPanorama, DrawsOnlyTheThumbnailsInView) {
+// The section views that draw the thumbnails (a GL context each) go to the
+// cells in view only, and come back from the cells that leave it: however
+// far the grid scrolls, there are never more views than cells in view and
+// a row of spares. Every cell's image loads all the same.
+TEST(VDXPanorama, LendsViewsOnlyToTheCellsInView) {
   ThumbnailStack fixture(12);
   VDXPanorama panorama(nullptr);
   panorama.resize(600, 400);
   panorama.setStack(fixture.stack);
   panorama.show();
   const std::vector<VDXPanoramaItem*> cells = cellsOf(panorama);
-  auto viewShown = [&](int i) { return cells[i]->findChild<VDXSliceWidget*>()->isVisible(); };
-  EXPECT_TRUE(viewShown(0));
-  EXPECT_TRUE(viewShown(1));
-  EXPECT_FALSE(viewShown(11));
-  EXPECT_FALSE(cells[11]->findChild<VDXPanoramaCanvas*>()->updatesEnabled());
+  // No image has arrived yet: no view, the ground of an empty view.
+  for (VDXPanoramaItem* cell : cells) EXPECT_FALSE(cell->getCanvas().hasView());
+  EXPECT_EQ(countColor(thumbnailPixels(*cells[0]), VDXPreferences::getImageCanvasBackgroundColor()),
+            256 * 256);
 
-  panorama.verticalScrollBar()->setValue(panorama.verticalScrollBar()->maximum());
-  EXPECT_TRUE(viewShown(11));
-  EXPECT_TRUE(cells[11]->findChild<VDXPanoramaCanvas*>()->updatesEnabled());
-  // Out of view again, the view stays made but holds its repaints back.
-  EXPECT_TRUE(viewShown(0));
-  EXPECT_FALSE(cells[0]->findChild<VDXPanoramaCanvas*>()->updatesEnabled());
-  // Every section is shown all the same: its image loads in any case.
-  EXPECT_EQ(&cells[11]->getSlice(), &fixture.section(11));
+  ASSERT_TRUE(waitForThumbnails(panorama));
+  const QRect viewport(QPoint(0, 0), panorama.viewport()->size());
+  auto inView = [&](VDXPanoramaItem* cell) {
+    return QRect(cell->mapTo(panorama.viewport(), QPoint(0, 0)), cell->size()).intersects(viewport);
+  };
+  auto lentViews = [&] {
+    std::set<VDXSliceWidget*> views;
+    for (VDXPanoramaItem* cell : cells) {
+      SCOPED_TRACE(cell->getSlice().getName());
+      EXPECT_EQ(cell->getCanvas().hasView(), inView(cell));
+      EXPECT_TRUE(cell->getCanvas().getImageProxy().hasImage());
+      if (VDXSliceWidget* view = cell->findChild<VDXSliceWidget*>()) {
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_EQ(&view->getSlice(), &cell->getSlice());
+        views.insert(view);
+      }
+    }
+    return views;
+  };
+  const std::set<VDXSliceWidget*> atTop = lentViews();
+  // Two columns, the second row partly in view.
+  ASSERT_EQ(atTop.size(), 4u);
+
+  // Straight to the end, where as many cells are in view: the same views
+  // serve them, each drawing at once, its image being there.
+  QScrollBar& bar = *panorama.verticalScrollBar();
+  bar.setValue(bar.maximum());
+  EXPECT_EQ(lentViews(), atTop);
+
+  // Step by step back to the top, the views stay bounded.
+  for (int value = bar.maximum(); value >= 0; value -= 150) {
+    SCOPED_TRACE(value);
+    bar.setValue(value);
+    const std::size_t lent = lentViews().size();
+    EXPECT_LE(panorama.widget()->findChildren<VDXSliceWidget*>().size(), lent + 2);
+  }
 }
 
 TEST(VDXPanorama, ClicksSelectOnceDoubleClicksAndReturnActivateEscapeDeactivates) {
@@ -185,6 +245,7 @@ TEST(VDXPanorama, ClicksSelectOnceDoubleClicksAndReturnActivateEscapeDeactivates
   panorama.resize(900, 400);
   panorama.setStack(fixture.stack);
   panorama.show();
+  ASSERT_TRUE(waitForThumbnails(panorama));
   PanoramaAnnouncements announced(panorama);
   VDXPanoramaItem& cell = *cellsOf(panorama)[1];
   StackSlice* const second = &fixture.section(1);
@@ -225,6 +286,83 @@ TEST(VDXPanorama, LAndShiftLStepTheThumbnailsBetween64And512) {
   EXPECT_EQ(cellsOf(panorama)[1]->pos(), QPoint(10 + 78 + 10, 10));
 }
 
+// Each thumbnail is drawn as the section view drew it before views were
+// shared between cells: the server's reduced image at best fit with the
+// full grey range, the background colour below it, the items over it, in
+// every canvas mode and at other thumbnail sizes. The greys are the
+// images' own; the item's pixels were counted on that drawing.
+TEST(VDXPanorama, DrawsEachThumbnailAsTheSectionViewDid) {
+  const QColor ground(0, 0, 255);
+  VDXPreferences::setImageCanvasBackgroundColor(ground);
+  TempDir dir;
+  VDXStack stack;
+  const ImageSourceFile eight = blockImage(dir / "eight.tif", 8);
+  const ImageSourceFile sixteen = blockImage(dir / "sixteen.tif", 16);
+  StackSlice& first = appendSlice(stack, &eight);
+  appendSlice(stack, &sixteen);
+  // A file gone between the stack's opening and the thumbnail's load.
+  const ImageSourceFile gone = imageSource(dir / "gone.tif", 600, 400);
+  std::filesystem::remove(dir / "gone.tif");
+  appendSlice(stack, &gone);
+  Model& model = appendModel(stack, MPrimitive::Polygon);
+  model.getItemProperties().setColor(Vector<int>{255, 0, 0});
+  model.getItemProperties().setLineWidth(1.0f);
+  addItem(model, first, Pixels{{100, 100}, {400, 100}, {400, 300}, {100, 300}});
+
+  VDXPanorama panorama(nullptr);
+  panorama.resize(900, 600);
+  panorama.setStack(stack);
+  panorama.show();
+  ASSERT_TRUE(waitForThumbnails(panorama));
+
+  struct Case {
+    CanvasMode mode;
+    int shrinkSteps;  // presses of L from 256
+    int edge;         // thumbnail edge
+    int imageRows;    // rows the image fills at best fit
+    int itemPixels;   // the item's red pixels where it shows
+    QRect itemBounds;
+  };
+  const QColor red(255, 0, 0);
+  const QRect at256(42, 42, 130, 87), at192(32, 32, 97, 65);
+  for (const Case c : {Case{CanvasMode::Allground, 0, 256, 171, 428, at256},
+                       Case{CanvasMode::Background, 0, 256, 171, 428, at256},
+                       Case{CanvasMode::Foreground, 0, 256, 171, 428, at256},
+                       Case{CanvasMode::Allground, 1, 192, 128, 319, at192}}) {
+    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << ", edge " << c.edge);
+    panorama.setCanvasMode(c.mode);
+    for (int i = 0; i < c.shrinkSteps; ++i) QTest::keyClick(&panorama, Qt::Key_L);
+    ASSERT_TRUE(waitForThumbnails(panorama));
+    const double zoom = static_cast<double>(c.imageRows) / 400.0;
+    for (int section = 0; section < 2; ++section) {
+      SCOPED_TRACE(section);
+      const QImage thumbnail = thumbnailPixels(*cellsOf(panorama)[section]);
+      ASSERT_EQ(thumbnail.size(), QSize(c.edge, c.edge));
+      // The centre of every block, and a point of the ground below.
+      for (int by = 0; by < 8; ++by)
+        for (int bx = 0; bx < 12; ++bx) {
+          const QPoint at(static_cast<int>((50 * bx + 25) * zoom),
+                          static_cast<int>((50 * by + 25) * zoom));
+          const int grey = blockGrey(50 * bx, 50 * by);
+          const int shown = section == 0 ? grey : qRound(240.0 * grey * 255.0 / 65535.0);
+          const QColor expected =
+              c.mode == CanvasMode::Foreground ? ground : QColor(shown, shown, shown);
+          EXPECT_EQ(thumbnail.pixelColor(at), expected) << "block " << bx << ", " << by;
+        }
+      EXPECT_EQ(thumbnail.pixelColor(c.edge / 2, c.imageRows + 2), ground);
+      // The item: on the first section only, hidden with the items.
+      const bool item = section == 0 && c.mode != CanvasMode::Background;
+      EXPECT_EQ(countColor(thumbnail, red), item ? c.itemPixels : 0);
+      EXPECT_EQ(colorBounds(thumbnail, red, thumbnail.rect()), item ? c.itemBounds : QRect());
+    }
+    // An image that cannot be read leaves the ground.
+    const QImage failed = thumbnailPixels(*cellsOf(panorama)[2]);
+    EXPECT_TRUE(cellsOf(panorama)[2]->getCanvas().getImageProxy().hasLoadError());
+    EXPECT_EQ(countColor(failed, ground), c.edge * c.edge);
+  }
+  VDXPreferences::setImageCanvasBackgroundColor(Qt::darkGray);
+}
+
 TEST(VDXPanorama, LabelAndToolTipTellNamePlaceSizeAndDepth) {
   TempDir dir;
   VDXStack stack;
@@ -251,6 +389,29 @@ TEST(VDXPanorama, LabelAndToolTipTellNamePlaceSizeAndDepth) {
   VDXStackSliceSpacingEvent respaced(stack);
   VDXEventServer::notifyEvent(respaced);
   EXPECT_EQ(texts[1]->text(), "Depth: 20");
+}
+
+// A name is text, not a pattern: "%" and a digit in it stay as they are,
+// whatever the fields after it.
+TEST(VDXPanorama, NamesWithPercentSignsReachLabelAndToolTipAsTheyAre) {
+  TempDir dir;
+  VDXStack stack;
+  const ImageSourceFile source = imageSource(dir / "s.tif", 8, 6);
+  const std::vector<std::string> names = {"s%5", "%1%2", "%L1 50%", "%%8"};
+  for (const std::string& name : names) appendSlice(stack, &source).setName(name);
+  VDXPanorama panorama(nullptr);
+  panorama.setStack(stack);
+  panorama.show();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    VDXPanoramaItem& cell = *cellsOf(panorama)[i];
+    const QString name = QString::fromStdString(names[i]);
+    EXPECT_EQ(cell.toolTip(),
+              QStringLiteral("#%1 - ").arg(i + 1) + name +
+                  QStringLiteral("\n8 x 6 pixels\n8 x 6 \u00b5m\nDepth = %1 \u00b5m")
+                      .arg(stack.getSlice(static_cast<int>(i))->getAbsolutePosition()));
+    EXPECT_EQ(cell.findChildren<QLabel*>()[0]->text(), "Slice: " + name);
+  }
 }
 
 }  // namespace
