@@ -16,6 +16,7 @@
 #include "statistics/globalshapesetgroupregistration.h"
 #include "statistics/principalaxesshaperegistration.h"
 #include "statistics/shapesetgroupregistration.h"
+#include "statistics/shapesetregistration.h"
 #include "statistics/targetshapesetgroupregistration.h"
 #include "statistics/targetshapesetgroupwarping.h"
 
@@ -25,6 +26,14 @@ QString fusionNumber(float value) { return QString::number(value, 'g', 6); }
 
 QString escapedName(const std::string& name) {
   return QString::fromStdString(name).toHtmlEscaped();
+}
+
+// The line that names the set registrations stopped by their cap, if any.
+QString cappedNote(int capped) {
+  if (capped == 0) return QString();
+  return "<br >Set registrations stopped at the limit of " +
+         QString::number(ShapeSetRegistration<float>::kMaxIterations) +
+         " iterations: " + QString::number(capped);
 }
 
 }  // namespace
@@ -232,10 +241,17 @@ void VDXFusion::alignment(ProgressMonitor&) {
   log_ += "<br ><b>Alignment</b><br >";
   log_ += "Method: principal axes alignment<br ><br >";
   log_ += "Error before alignment: " + errorPair() + "<br >";
-  for (ShapeSet<float>* const set : shapeSets_) {
+  // The first set takes the frame its axes give; the others the signs of
+  // their axes that bring them closest to it, since the decomposition
+  // leaves the signs to chance and could turn a set against the first.
+  for (std::size_t i = 0; i < shapeSets_.size(); ++i) {
     PrincipalAxesShapeRegistration<float> axes;
-    axes.fit(set->referenceShapeSet());
-    axes.apply(*set);
+    if (i == 0) {
+      axes.fit(shapeSets_[0]->referenceShapeSet());
+      axes.apply(*shapeSets_[0]);
+    } else {
+      axes.alignTowards(*shapeSets_[i], *shapeSets_[0]);
+    }
   }
   matchOnFirst();
   log_ += "Error after alignment: " + errorPair() + "<br >";
@@ -259,9 +275,12 @@ void VDXFusion::registration(ProgressMonitor& relay) {
       global.getDynamics(means, errors);
       const int last = static_cast<int>(means.size()) - 1;
       log_ += "Method: joint registration/averaging global registration<br >";
-      log_ += (global.converged() ? "Convergence reached at iteration "
-                                  : "No convergence after iteration ") +
-              QString::number(last);
+      log_ += global.converged()
+                  ? "Convergence reached at iteration " + QString::number(last)
+                  : "No convergence: stopped at the limit of " +
+                        QString::number(GlobalShapeSetGroupRegistration<float>::kMaxSweeps) +
+                        " iterations";
+      log_ += cappedNote(global.getNumCappedRegistrations());
       log_ += "<br ><br >";
       for (int k = 0; k <= last; ++k)
         log_ += "Registration error at step " + QString::number(k) + ": " +
@@ -284,8 +303,9 @@ void VDXFusion::registration(ProgressMonitor& relay) {
       if (isCanceled()) return;
       pairwise.getDynamics(means, errors);
       log_ += "Method: registration of each stack on a template<br >";
-      log_ += "Template stack: <i>" + strategy.getReferenceStack().toHtmlEscaped() +
-              "</i><br ><br >";
+      log_ += "Template stack: <i>" + strategy.getReferenceStack().toHtmlEscaped() + "</i>";
+      log_ += cappedNote(pairwise.getNumCappedRegistrations());
+      log_ += "<br ><br >";
       log_ += "Error before registration " + fusionNumber(means.at(0)) + " " +
               fusionNumber(errors.at(0)) + "<br >";
       log_ += "Error after registration  " + fusionNumber(means.at(1)) + " " +

@@ -38,10 +38,14 @@ class ProgressMonitor;
 // stack on the caller's thread (VDXFusionStackSnapshot), so the stacks may
 // change or close while the worker runs.
 //
-// Run: build the sets; principal-axes alignment, rigid registration
-// (global, or onto a template stack), averaging (always), warping onto the
-// mean (polynomial or thin-plate spline), each step as the strategy says,
-// the log growing as they go. Cancellation is tested between the steps,
+// Run: build the sets; principal-axes alignment (every set after the first
+// with the signs of its axes that bring it closest to the first), rigid
+// registration (global, or onto a template stack), averaging (always),
+// warping onto the mean (polynomial or thin-plate spline), each step as the
+// strategy says, the log growing as they go. A registration stopped by an
+// iteration cap says so in the log: "No convergence: stopped at the limit
+// of 200 iterations" for the global sweeps, "Set registrations stopped at
+// the limit of 1000 iterations: N" for the registrations of single sets. Cancellation is tested between the steps,
 // and reaches the registration or warping under way, which stops after
 // the set it is working on: a cancelled run deletes its results and emits
 // nothing. Nothing thrown leaves run(): an error deletes the results and

@@ -140,6 +140,68 @@ TEST_F(FusionRunTest, AlignmentAndGlobalRegistrationBringTheSpecimensTogether) {
   }
 }
 
+// Two byte-identical specimens: every error is 0 from the start, and each
+// registration ends at once without moving a set, so the sets stay equal.
+TEST_F(FusionRunTest, IdenticalSpecimensEndAtOnceWithErrorZero) {
+  const struct {
+    VDXFusionRegistrationAlgorithm algorithm;
+    std::vector<QString> lines;
+  } cases[] = {
+      {VDXFusionRegistrationAlgorithm::GlobalRegistration,
+       {"Error before alignment: 0 n/a<br >", "Error after alignment: 0 n/a<br >",
+        "Convergence reached at iteration 0<br ><br >Registration error at step 0: 0 0<br >"}},
+      {VDXFusionRegistrationAlgorithm::PairwiseRegistration,
+       {"Error before registration 0 0<br >", "Error after registration  0 0<br >"}},
+  };
+  addSpecimen("twin0", kRunMotions[1]);
+  addSpecimen("twin1", kRunMotions[1]);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.algorithm));
+    VDXFusionStrategy strategy = runTestStrategy(true, true, false);
+    strategy.setRegistrationAlgorithm(c.algorithm);
+    strategy.setReferenceStack("twin0");
+    VDXFusion engine;
+    engine.setConfig(configWith(strategy));
+    QSignalSpy completed(&engine, &VDXFusion::completed);
+    engine.run();
+    ASSERT_EQ(completed.count(), 1);
+    for (const QString& line : c.lines)
+      EXPECT_TRUE(engine.getLog().contains(line)) << line.toStdString() << "\n"
+                                                  << engine.getLog().toStdString();
+    EXPECT_FALSE(engine.getLog().contains("Registration error at step 1"));
+    const auto& first = dynamic_cast<const QuadMesh<float>&>(*(*engine.getShapeSets()[0])[0]);
+    const auto& second = dynamic_cast<const QuadMesh<float>&>(*(*engine.getShapeSets()[1])[0]);
+    EXPECT_EQ(first.rmsDistance(second), 0.0f);
+  }
+}
+
+// Specimens equal up to a turn about the stacking axis and a shift: the run
+// ends below the error it started from, and the registration converges in
+// a few sweeps instead of wandering with the rounding of the coordinates
+// (the sweep that stops it may have moved the sets by rounding only).
+TEST_F(FusionRunTest, RegistrationEndsAtOrBelowWhereItStarted) {
+  addSpecimen("upright", kRunMotions[0]);
+  addSpecimen("turned", SpecimenMotion{90.0, 14.0, -9.0, 2, 0.125});
+  VDXFusionConfig<float> config = configWith(runTestStrategy(true, true, false));
+  std::vector<VDXFusionSurfaceStructure<float>> structures = config.getStructures();
+  structures[0].setResamplingHeight(20);
+  structures[0].setResamplingWidth(32);
+  config.setStructures(structures);
+  VDXFusion engine;
+  engine.setConfig(config);
+  engine.run();
+  const QString& log = engine.getLog();
+  EXPECT_TRUE(log.contains("Convergence reached at iteration ")) << log.toStdString();
+  const QRegularExpression steps("Registration error at step (\\d+): ([^ ]+) ");
+  std::vector<double> errors;
+  for (QRegularExpressionMatchIterator step = steps.globalMatch(log); step.hasNext();)
+    errors.push_back(step.next().captured(2).toDouble());
+  ASSERT_FALSE(errors.empty());
+  EXPECT_LT(errors.size(), 20u);
+  EXPECT_LE(errors.back(), errors.front() + 1e-5);
+  EXPECT_LT(errors.back(), runTestErrorPair(log, "Error before alignment: ").first);
+}
+
 TEST_F(FusionRunTest, WithEveryStepOffTheRunBuildsAndAveragesTheSetsOnly) {
   addSpecimens(2);
   VDXFusion engine;
