@@ -56,7 +56,9 @@ class ProgressMonitor;
 // distances between the reference shapes of every pair of stacks
 // (ShapeSetGroupRegistration<float>::errorType1), in Qt's 'g' format with 6
 // digits; "n/a" stands for a mean of no distance or a standard error of
-// fewer than two. Names shown in the log are escaped, so markup in a name
+// fewer than two. Each step's pairs form a table: a row per pair, its label
+// ("Error before alignment: ", ...) and the two numbers in columns headed
+// "Mean" and "Standard error". Names shown in the log are escaped, so markup in a name
 // shows literally.
 class VDXFusion : public VDXProgressProxy {
   Q_OBJECT
@@ -111,7 +113,7 @@ class VDXFusion : public VDXProgressProxy {
   // The steps, as the strategy says, with cancellation tested between
   // them; false when cancelled.
   bool runSteps();
-  // "<mean> <standard error>" of the group's present error.
+  // The two table cells of the group's present error pair.
   QString errorPair() const;
   // Makes the step the one a cancel reaches while it runs.
   class RunningStep;

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,9 +62,18 @@ class FusionRunTest : public ::testing::Test {
 
 namespace {
 
-// The two numbers after `label` in the log ("n/a" reads as NaN).
+// A row of an error table: its label, then the cells of the mean and of
+// the standard error.
+QString runTestErrorRow(const QString& label, const QString& mean, const QString& error) {
+  return "<tr><td>" + label + "</td><td align=\"right\">" + mean +
+         "</td><td align=\"right\">" + error + "</td></tr>";
+}
+
+// The two numbers of the row labelled `label` in the log ("n/a" reads as
+// NaN; {-1, -1} without such a row).
 std::pair<double, double> runTestErrorPair(const QString& log, const QString& label) {
-  const QRegularExpression pattern(QRegularExpression::escape(label) + "([^ <]+) ([^ <]+)<br >");
+  const QRegularExpression pattern(QRegularExpression::escape("<tr><td>" + label + "</td>") +
+                                   "<td[^>]*>([^<]+)</td><td[^>]*>([^<]+)</td></tr>");
   const QRegularExpressionMatch match = pattern.match(log);
   if (!match.hasMatch()) return {-1.0, -1.0};
   const auto number = [](const QString& text) {
@@ -72,6 +82,16 @@ std::pair<double, double> runTestErrorPair(const QString& log, const QString& la
     return ok ? value : std::nan("");
   };
   return {number(match.captured(1)), number(match.captured(2))};
+}
+
+// The means of the registration's steps, in order, checking their numbers.
+std::vector<double> runTestStepErrors(const QString& log) {
+  std::vector<double> means;
+  for (int k = 0;; ++k) {
+    const auto pair = runTestErrorPair(log, "Registration error at step " + QString::number(k) + ": ");
+    if (pair.first < 0) return means;
+    means.push_back(pair.first);
+  }
 }
 
 VDXFusionStrategy runTestStrategy(bool alignment, bool registration, bool warping) {
@@ -109,7 +129,10 @@ TEST_F(FusionRunTest, AlignmentAndGlobalRegistrationBringTheSpecimensTogether) {
                              "<br ><b>Reference structures</b><br >"
                              "<i>s0</i> - Resampling: 10 x 16<br >Total 1 references<br >"))
       << log.toStdString();
-  EXPECT_TRUE(log.contains("<br ><b>Alignment</b><br >Method: principal axes alignment<br ><br >"));
+  EXPECT_TRUE(log.contains(
+      "<br ><b>Alignment</b><br >Method: principal axes alignment<br ><br ><table "
+      "cellspacing=\"0\" cellpadding=\"2\"><tr><th></th><th align=\"right\">Mean</th>"
+      "<th align=\"right\">Standard error</th></tr><tr><td>Error before alignment: </td>"));
   const auto before = runTestErrorPair(log, "Error before alignment: ");
   const auto aligned = runTestErrorPair(log, "Error after alignment: ");
   EXPECT_GT(before.first, 10.0);
@@ -117,17 +140,9 @@ TEST_F(FusionRunTest, AlignmentAndGlobalRegistrationBringTheSpecimensTogether) {
   EXPECT_TRUE(
       log.contains("<br ><b>Rigid registration</b><br >Method: joint registration/"
                    "averaging global registration<br >Convergence reached at iteration "));
-  const QRegularExpression steps("Registration error at step (\\d+): ([^ ]+) ([^<]+)<br >");
-  QRegularExpressionMatchIterator step = steps.globalMatch(log);
-  double last = -1.0;
-  int count = 0;
-  while (step.hasNext()) {
-    const QRegularExpressionMatch match = step.next();
-    EXPECT_EQ(match.captured(1).toInt(), count++);
-    last = match.captured(2).toDouble();
-  }
-  EXPECT_GE(count, 2);
-  EXPECT_LT(last, 0.1) << log.toStdString();
+  const std::vector<double> steps = runTestStepErrors(log);
+  ASSERT_FALSE(steps.empty());
+  EXPECT_LT(steps.back(), 0.1) << log.toStdString();
 
   // Every specimen's mesh lies on the mean's, vertex for vertex.
   const ShapeSet<float>* const mean = engine.getMeanShapeSet();
@@ -148,10 +163,13 @@ TEST_F(FusionRunTest, IdenticalSpecimensEndAtOnceWithErrorZero) {
     std::vector<QString> lines;
   } cases[] = {
       {VDXFusionRegistrationAlgorithm::GlobalRegistration,
-       {"Error before alignment: 0 n/a<br >", "Error after alignment: 0 n/a<br >",
-        "Convergence reached at iteration 0<br ><br >Registration error at step 0: 0 0<br >"}},
+       {runTestErrorRow("Error before alignment: ", "0", "n/a"),
+        runTestErrorRow("Error after alignment: ", "0", "n/a"),
+        "Convergence reached at iteration 0<br ><br >",
+        runTestErrorRow("Registration error at step 0: ", "0", "0")}},
       {VDXFusionRegistrationAlgorithm::PairwiseRegistration,
-       {"Error before registration 0 0<br >", "Error after registration  0 0<br >"}},
+       {runTestErrorRow("Error before registration ", "0", "0"),
+        runTestErrorRow("Error after registration  ", "0", "0")}},
   };
   addSpecimen("twin0", kRunMotions[1]);
   addSpecimen("twin1", kRunMotions[1]);
@@ -192,10 +210,7 @@ TEST_F(FusionRunTest, RegistrationEndsAtOrBelowWhereItStarted) {
   engine.run();
   const QString& log = engine.getLog();
   EXPECT_TRUE(log.contains("Convergence reached at iteration ")) << log.toStdString();
-  const QRegularExpression steps("Registration error at step (\\d+): ([^ ]+) ");
-  std::vector<double> errors;
-  for (QRegularExpressionMatchIterator step = steps.globalMatch(log); step.hasNext();)
-    errors.push_back(step.next().captured(2).toDouble());
+  const std::vector<double> errors = runTestStepErrors(log);
   ASSERT_FALSE(errors.empty());
   EXPECT_LT(errors.size(), 20u);
   EXPECT_LE(errors.back(), errors.front() + 1e-5);
@@ -284,8 +299,9 @@ TEST_F(FusionRunTest, OneDistanceLogsItsMeanAndNoStandardError) {
   engine.run();
   EXPECT_EQ(completed.count(), 1);
   EXPECT_EQ(failed.count(), 0);
-  const QRegularExpression line("Error before alignment: [0-9.e+-]+ n/a<br >");
-  EXPECT_TRUE(line.match(engine.getLog()).hasMatch()) << engine.getLog().toStdString();
+  const auto before = runTestErrorPair(engine.getLog(), "Error before alignment: ");
+  EXPECT_GT(before.first, 0.0) << engine.getLog().toStdString();
+  EXPECT_TRUE(std::isnan(before.second));
 }
 
 TEST_F(FusionRunTest, PairwiseRegistrationNamesItsTemplateAndLogsTwoErrors) {
@@ -299,7 +315,7 @@ TEST_F(FusionRunTest, PairwiseRegistrationNamesItsTemplateAndLogsTwoErrors) {
   const QString& log = engine.getLog();
   EXPECT_TRUE(
       log.contains("Method: registration of each stack on a template<br >"
-                   "Template stack: <i>specimen1</i><br ><br >"));
+                   "Template stack: <i>specimen1</i><br ><br ><table"));
   const auto before = runTestErrorPair(log, "Error before registration ");
   const auto after = runTestErrorPair(log, "Error after registration  ");
   EXPECT_LE(after.first, before.first);
@@ -322,7 +338,10 @@ TEST_F(FusionRunTest, WarpingLogsItsMethodAndErrors) {
   EXPECT_TRUE(log.contains(QRegularExpression(
       "<br ><b>Warping</b><br >Method: polynomial deformations of degree 2<br >"
       "Evaluations: \\d+<br>Jacobian errors: \\d+<br>Percentage error: [^<]+<br><br>"
-      "Error before warping: [^<]+<br >Error after warping: [^<]+<br >$")))
+      "<table[^>]*><tr><th></th><th[^>]*>Mean</th><th[^>]*>Standard error</th></tr>"
+      "<tr><td>Error before warping: </td><td[^>]*>[^<]+</td><td[^>]*>[^<]+</td></tr>"
+      "<tr><td>Error after warping: </td><td[^>]*>[^<]+</td><td[^>]*>[^<]+</td></tr>"
+      "</table>$")))
       << log.toStdString();
 
   VDXFusionStrategy spline = polynomial;
