@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTextEdit>
@@ -161,11 +162,17 @@ TEST_F(FusionWindowTest, ResultsAreShownInColoursFromRedAndTheSummaryShowsTheLog
 // In a window of 1067 pixels the view is as wide as it is high, so its
 // square scene is not cut at the sides, and the panels keep a usable width.
 // A summary without a size of the user's shows the whole log, its error
-// pairs under the headings of their columns.
+// pairs under the headings of their columns; the specimens, equal up to
+// their motions, end registered below the error they started from.
 TEST_F(FusionWindowTest, TheViewTakesItsRoomAndTheSummaryShowsTheWholeLog) {
   QSettings().remove("fusionSummaryDialog");
   window_->resize(1067, 800);
-  normalize();
+  prompter_.dialogs.push_back([](QDialog& d) {
+    dynamic_cast<VDXFusionConfigDialog&>(d).strategyPanel().registrationStep().setChecked(true);
+    return normalizationAnswer({"w0", "w1", "w2"})(d);
+  });
+  mediator().fusionAction().trigger();
+  ASSERT_TRUE(waitForFusionResults(mediator()));
   QApplication::processEvents();
   const ViewerCanvasGL& canvas = window_->canvas();
   EXPECT_GE(canvas.width(), canvas.height());
@@ -180,8 +187,22 @@ TEST_F(FusionWindowTest, TheViewTakesItsRoomAndTheSummaryShowsTheWholeLog) {
   const QTextEdit& text = summary->textView();
   EXPECT_EQ(text.horizontalScrollBar()->maximum(), 0);
   EXPECT_EQ(text.verticalScrollBar()->maximum(), 0);
-  EXPECT_TRUE(text.toPlainText().contains("Mean\nStandard error\nError before alignment:"))
-      << text.toPlainText().toStdString();
+  const QString plain = text.toPlainText();
+  EXPECT_TRUE(plain.contains("Mean\nStandard error\nError before alignment:"))
+      << plain.toStdString();
+  EXPECT_TRUE(plain.contains("Convergence reached at iteration ")) << plain.toStdString();
+  const auto mean = [&plain](const QString& label) {
+    QRegularExpressionMatchIterator rows =
+        QRegularExpression(label + " \n([^\n]+)\n").globalMatch(plain);
+    double last = -1.0;
+    while (rows.hasNext()) last = rows.next().captured(1).toDouble();
+    return last;
+  };
+  const double start = mean("Error before alignment:");
+  const double end = mean("Registration error at step \\d+:");
+  EXPECT_GT(start, 1.0);
+  EXPECT_GE(end, 0.0);
+  EXPECT_LT(end, 0.1);
 }
 
 // Two shapes of different colours: the colour shows undefined, and a
