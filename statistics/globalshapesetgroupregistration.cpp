@@ -34,6 +34,7 @@ void GlobalShapeSetGroupRegistration<T>::applyQuadMeshCase(ShapeSetGroup<T>& gro
   const int n = group.getNumShapeSets();
   const int expectedSweeps = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)))) + 3;
   this->notifyStarted("");
+  this->cappedRegistrations_ = 0;
   if (n > 2) {
     const ShapeSet<T> second = group[1]->referenceShapeSet();
     for (int i = 2; i < n; ++i) {
@@ -71,6 +72,7 @@ void GlobalShapeSetGroupRegistration<T>::applyQuadMeshCase(ShapeSetGroup<T>& gro
           copies[static_cast<std::size_t>(j)]->matchSurfaces(*average);
           ShapeSetRegistration<T> registration;
           registration.apply(*group[j], *average);
+          if (!registration.converged()) ++this->cappedRegistrations_;
           const SquareMatrix<T>& r = registration.getRotationMatrix();
           SquareMatrix<T>& rotation = this->rotations_[static_cast<std::size_t>(j)];
           Vector<T>& translation = this->translations_[static_cast<std::size_t>(j)];

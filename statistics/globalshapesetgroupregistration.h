@@ -13,8 +13,10 @@
 // meshes are matched onto the average, and the whole set j is registered
 // onto it (ShapeSetRegistration<T>), its motion composed into its record.
 // After each sweep the group's error (errorType1) is recorded; the sweeps
-// stop once its mean changes by at most Vector<T>::epsilon() relatively, or
-// after 200 sweeps (converged() false, a warning line on standard error).
+// stop once a sweep lowers its mean by no more than Vector<T>::epsilon()
+// relatively (a rise included), before the first sweep when it is 0 (the
+// sets already coincide and nothing moves), or after kMaxSweeps sweeps
+// (converged() false, a warning line on standard error).
 // The dynamics of a run start afresh: the error before any motion, then
 // after each sweep.
 //

@@ -5,7 +5,7 @@
 #include "foundation/elementtypes.h"
 
 template <class T>
-ShapeSetGroupRegistration<T>::ShapeSetGroupRegistration() = default;
+ShapeSetGroupRegistration<T>::ShapeSetGroupRegistration() : cappedRegistrations_(0) {}
 
 template <class T>
 ShapeSetGroupRegistration<T>::~ShapeSetGroupRegistration() = default;

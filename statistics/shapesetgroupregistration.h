@@ -31,6 +31,9 @@ class ShapeSetGroupRegistration : public ProgressSubject {
   // Replaces the contents of the two vectors by the dynamics and their
   // standard errors.
   void getDynamics(std::vector<T>& dynamics, std::vector<T>& errors) const;
+  // How many set registrations of the last apply stopped at their cap
+  // (ShapeSetRegistration<T>::kMaxIterations) instead of converging.
+  int getNumCappedRegistrations() const { return cappedRegistrations_; }
 
   // The root-mean-square vertex distances between the reference shapes of
   // every pair of sets (i, j), i < j, in the order (0, 1), (0, 2), ...,
@@ -52,6 +55,7 @@ class ShapeSetGroupRegistration : public ProgressSubject {
 
   std::vector<SquareMatrix<T>> rotations_;
   std::vector<Vector<T>> translations_;
+  int cappedRegistrations_;
 
  private:
   std::vector<T> dynamics_;

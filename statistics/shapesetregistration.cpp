@@ -6,19 +6,8 @@
 #include "geometry/shape.h"
 #include "geometry/vertexstack.h"
 #include "statistics/leastsquaresrigidshaperegistration.h"
+#include "statistics/matchederror.h"
 #include "statistics/settling.h"
-
-namespace {
-
-// The mean of the reference shapes' rms distances, after matching the
-// closed quad meshes of `moving` onto `reference`.
-template <class T>
-T matchedError(ShapeSet<T>& moving, const ShapeSet<T>& reference) {
-  moving.matchSurfaces(reference);
-  return moving.rmsDistances(reference).mean();
-}
-
-}  // namespace
 
 template <class T>
 ShapeSetRegistration<T>::ShapeSetRegistration() : converged_(true) {}
@@ -40,7 +29,7 @@ void ShapeSetRegistration<T>::apply(ShapeSet<T>& moving, const ShapeSet<T>& refe
   const VertexStack<T> targetPoints = targets.asVertexStack();
   // Shares the moving set's shapes, so it follows every motion of the set.
   ShapeSet<T> movers = moving.referenceShapeSet();
-  const T first = matchedError(movers, targets);
+  const T first = detail::matchedError(movers, targets);
   dynamics_.push_back(first);
   converged_ = detail::settle(first, kMaxIterations,
                               "void ShapeSetRegistration<T>::apply(ShapeSet<T>&, const "
@@ -52,7 +41,7 @@ void ShapeSetRegistration<T>::apply(ShapeSet<T>& moving, const ShapeSet<T>& refe
                                 const SquareMatrix<T>& r = step.getRotationMatrix();
                                 rotation_ = SquareMatrix<T>(r * rotation_);
                                 translation_ = r * translation_ + step.getTranslationVector();
-                                const T error = matchedError(movers, targets);
+                                const T error = detail::matchedError(movers, targets);
                                 dynamics_.push_back(error);
                                 return std::optional<T>(error);
                               }) == detail::Settling::Converged;

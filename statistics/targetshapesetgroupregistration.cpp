@@ -36,10 +36,12 @@ void TargetShapeSetGroupRegistration<T>::apply(ShapeSetGroup<T>& group) {
   this->rotations_.resize(static_cast<std::size_t>(n));
   this->translations_.resize(static_cast<std::size_t>(n));
   this->notifyStarted("");
+  this->cappedRegistrations_ = 0;
   this->recordError(group);
   for (int i = 0; i < n; ++i) {
     ShapeSetRegistration<T> registration;
     registration.apply(*group[i], *target_);
+    if (!registration.converged()) ++this->cappedRegistrations_;
     this->rotations_[static_cast<std::size_t>(i)] = registration.getRotationMatrix();
     this->translations_[static_cast<std::size_t>(i)] = registration.getTranslationVector();
     this->notifyProgressed(static_cast<unsigned int>(i + 1), static_cast<unsigned int>(n));

@@ -73,6 +73,9 @@ void VDXDensityMappingGridEditor::setGrid(const Grid<float>& grid) {
   grid_ = grid;
   tooLarge_ = false;
   updateGridDisplay();
+  // The outline and the dialog's OK follow the grid loaded, not the one
+  // recomputed on the way (nor the one before, when the resolution stays).
+  emit boundingBoxChanged(grid_.getBoundingBox());
 }
 
 long long VDXDensityMappingGridEditor::cellCount() const {

@@ -36,8 +36,9 @@ class VDXDensityMappingGridEditor : public QWidget {
   void setResolution(float resolution);
   float getResolution() const;
   // A valid grid: its first axis's resolution, then the grid itself (box
-  // and counts as given) without a further signal. An invalid one:
-  // resolution 10 and the grid recomputed from the minimum box.
+  // and counts as given), announced with its box by boundingBoxChanged. An
+  // invalid one: resolution 10 and the grid recomputed from the minimum
+  // box.
   void setGrid(const Grid<float>& grid);
   const Grid<float>& getGrid() const { return grid_; }
   // Valid, with 1 to 65,536 cells along every axis and at most 2^28 in all.

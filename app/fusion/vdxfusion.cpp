@@ -5,6 +5,7 @@
 #include <QMutexLocker>
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxstack.h"
@@ -16,6 +17,7 @@
 #include "statistics/globalshapesetgroupregistration.h"
 #include "statistics/principalaxesshaperegistration.h"
 #include "statistics/shapesetgroupregistration.h"
+#include "statistics/shapesetregistration.h"
 #include "statistics/targetshapesetgroupregistration.h"
 #include "statistics/targetshapesetgroupwarping.h"
 
@@ -25,6 +27,29 @@ QString fusionNumber(float value) { return QString::number(value, 'g', 6); }
 
 QString escapedName(const std::string& name) {
   return QString::fromStdString(name).toHtmlEscaped();
+}
+
+// The two cells of an error pair.
+QString errorCells(const QString& mean, const QString& standardError) {
+  return "<td align=\"right\">" + mean + "</td><td align=\"right\">" + standardError + "</td>";
+}
+
+// Error pairs as the rows of a table whose columns name the two numbers;
+// each row is a label and its two cells.
+QString errorTable(const std::vector<std::pair<QString, QString>>& rows) {
+  QString table = QStringLiteral(
+      "<table cellspacing=\"0\" cellpadding=\"2\"><tr><th></th><th align=\"right\">Mean</th>"
+      "<th align=\"right\">Standard error</th></tr>");
+  for (const auto& [label, cells] : rows) table += "<tr><td>" + label + "</td>" + cells + "</tr>";
+  return table + "</table>";
+}
+
+// The line that names the set registrations stopped by their cap, if any.
+QString cappedNote(int capped) {
+  if (capped == 0) return QString();
+  return "<br >Set registrations stopped at the limit of " +
+         QString::number(ShapeSetRegistration<float>::kMaxIterations) +
+         " iterations: " + QString::number(capped);
 }
 
 }  // namespace
@@ -216,8 +241,8 @@ void VDXFusion::buildShapeSets() {
 QString VDXFusion::errorPair() const {
   const Vector<float> errors = ShapeSetGroupRegistration<float>::errorType1(group_);
   const int n = errors.getSize();
-  return (n >= 1 ? fusionNumber(errors.mean()) : QStringLiteral("n/a")) + " " +
-         (n >= 2 ? fusionNumber(errors.sem(true)) : QStringLiteral("n/a"));
+  return errorCells(n >= 1 ? fusionNumber(errors.mean()) : QStringLiteral("n/a"),
+                    n >= 2 ? fusionNumber(errors.sem(true)) : QStringLiteral("n/a"));
 }
 
 void VDXFusion::alignment(ProgressMonitor&) {
@@ -231,14 +256,21 @@ void VDXFusion::alignment(ProgressMonitor&) {
   matchOnFirst();
   log_ += "<br ><b>Alignment</b><br >";
   log_ += "Method: principal axes alignment<br ><br >";
-  log_ += "Error before alignment: " + errorPair() + "<br >";
-  for (ShapeSet<float>* const set : shapeSets_) {
+  const QString before = errorPair();
+  // The first set takes the frame its axes give; the others the signs of
+  // their axes that bring them closest to it, since the decomposition
+  // leaves the signs to chance and could turn a set against the first.
+  for (std::size_t i = 0; i < shapeSets_.size(); ++i) {
     PrincipalAxesShapeRegistration<float> axes;
-    axes.fit(set->referenceShapeSet());
-    axes.apply(*set);
+    if (i == 0) {
+      axes.fit(shapeSets_[0]->referenceShapeSet());
+      axes.apply(*shapeSets_[0]);
+    } else {
+      axes.alignTowards(*shapeSets_[i], *shapeSets_[0]);
+    }
   }
   matchOnFirst();
-  log_ += "Error after alignment: " + errorPair() + "<br >";
+  log_ += errorTable({{"Error before alignment: ", before}, {"Error after alignment: ", errorPair()}});
 }
 
 void VDXFusion::registration(ProgressMonitor& relay) {
@@ -259,13 +291,18 @@ void VDXFusion::registration(ProgressMonitor& relay) {
       global.getDynamics(means, errors);
       const int last = static_cast<int>(means.size()) - 1;
       log_ += "Method: joint registration/averaging global registration<br >";
-      log_ += (global.converged() ? "Convergence reached at iteration "
-                                  : "No convergence after iteration ") +
-              QString::number(last);
+      log_ += global.converged()
+                  ? "Convergence reached at iteration " + QString::number(last)
+                  : "No convergence: stopped at the limit of " +
+                        QString::number(GlobalShapeSetGroupRegistration<float>::kMaxSweeps) +
+                        " iterations";
+      log_ += cappedNote(global.getNumCappedRegistrations());
       log_ += "<br ><br >";
+      std::vector<std::pair<QString, QString>> rows;
       for (int k = 0; k <= last; ++k)
-        log_ += "Registration error at step " + QString::number(k) + ": " +
-                fusionNumber(means[k]) + " " + fusionNumber(errors[k]) + "<br >";
+        rows.emplace_back("Registration error at step " + QString::number(k) + ": ",
+                          errorCells(fusionNumber(means[k]), fusionNumber(errors[k])));
+      log_ += errorTable(rows);
       break;
     }
     case VDXFusionRegistrationAlgorithm::PairwiseRegistration: {
@@ -284,12 +321,14 @@ void VDXFusion::registration(ProgressMonitor& relay) {
       if (isCanceled()) return;
       pairwise.getDynamics(means, errors);
       log_ += "Method: registration of each stack on a template<br >";
-      log_ += "Template stack: <i>" + strategy.getReferenceStack().toHtmlEscaped() +
-              "</i><br ><br >";
-      log_ += "Error before registration " + fusionNumber(means.at(0)) + " " +
-              fusionNumber(errors.at(0)) + "<br >";
-      log_ += "Error after registration  " + fusionNumber(means.at(1)) + " " +
-              fusionNumber(errors.at(1)) + "<br >";
+      log_ += "Template stack: <i>" + strategy.getReferenceStack().toHtmlEscaped() + "</i>";
+      log_ += cappedNote(pairwise.getNumCappedRegistrations());
+      log_ += "<br ><br >";
+      log_ += errorTable(
+          {{"Error before registration ",
+            errorCells(fusionNumber(means.at(0)), fusionNumber(errors.at(0)))},
+           {"Error after registration  ",
+            errorCells(fusionNumber(means.at(1)), fusionNumber(errors.at(1)))}});
       break;
     }
   }
@@ -326,8 +365,7 @@ void VDXFusion::warping(ProgressMonitor& relay) {
       log_ += "Evaluations: " + QString::number(evaluations) + "<br>";
       log_ += "Jacobian errors: " + QString::number(jacobianErrors) + "<br>";
       log_ += "Percentage error: " + fusionNumber(percentage) + "<br><br>";
-      log_ += "Error before warping: " + before + "<br >";
-      log_ += "Error after warping: " + errorPair() + "<br >";
+      log_ += errorTable({{"Error before warping: ", before}, {"Error after warping: ", errorPair()}});
       break;
     }
     case VDXFusionWarpingModel::ThinPlateSplineWarping:

@@ -38,10 +38,14 @@ class ProgressMonitor;
 // stack on the caller's thread (VDXFusionStackSnapshot), so the stacks may
 // change or close while the worker runs.
 //
-// Run: build the sets; principal-axes alignment, rigid registration
-// (global, or onto a template stack), averaging (always), warping onto the
-// mean (polynomial or thin-plate spline), each step as the strategy says,
-// the log growing as they go. Cancellation is tested between the steps,
+// Run: build the sets; principal-axes alignment (every set after the first
+// with the signs of its axes that bring it closest to the first), rigid
+// registration (global, or onto a template stack), averaging (always),
+// warping onto the mean (polynomial or thin-plate spline), each step as the
+// strategy says, the log growing as they go. A registration stopped by an
+// iteration cap says so in the log: "No convergence: stopped at the limit
+// of 200 iterations" for the global sweeps, "Set registrations stopped at
+// the limit of 1000 iterations: N" for the registrations of single sets. Cancellation is tested between the steps,
 // and reaches the registration or warping under way, which stops after
 // the set it is working on: a cancelled run deletes its results and emits
 // nothing. Nothing thrown leaves run(): an error deletes the results and
@@ -52,7 +56,9 @@ class ProgressMonitor;
 // distances between the reference shapes of every pair of stacks
 // (ShapeSetGroupRegistration<float>::errorType1), in Qt's 'g' format with 6
 // digits; "n/a" stands for a mean of no distance or a standard error of
-// fewer than two. Names shown in the log are escaped, so markup in a name
+// fewer than two. Each step's pairs form a table: a row per pair, its label
+// ("Error before alignment: ", ...) and the two numbers in columns headed
+// "Mean" and "Standard error". Names shown in the log are escaped, so markup in a name
 // shows literally.
 class VDXFusion : public VDXProgressProxy {
   Q_OBJECT
@@ -107,7 +113,7 @@ class VDXFusion : public VDXProgressProxy {
   // The steps, as the strategy says, with cancellation tested between
   // them; false when cancelled.
   bool runSteps();
-  // "<mean> <standard error>" of the group's present error.
+  // The two table cells of the group's present error pair.
   QString errorPair() const;
   // Makes the step the one a cancel reaches while it runs.
   class RunningStep;

@@ -4,7 +4,10 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
+#include <QStyle>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -31,8 +34,8 @@ VDXFusionSummaryDialog::VDXFusionSummaryDialog(QWidget* parent) : QDialog(parent
 
   VDXWindowGeometry geometry(QStringLiteral("fusionSummaryDialog"), 0.0);
   const QSettings settings;
-  if (settings.contains(geometry.positionKey()) || settings.contains(geometry.sizeKey()))
-    geometry.restore(*this);
+  sized_ = settings.contains(geometry.sizeKey());
+  if (settings.contains(geometry.positionKey()) || sized_) geometry.restore(*this);
   geometry.track(*this);
   setModal(false);
 }
@@ -40,4 +43,14 @@ VDXFusionSummaryDialog::VDXFusionSummaryDialog(QWidget* parent) : QDialog(parent
 void VDXFusionSummaryDialog::setLog(const QString& log) {
   text_->setAcceptRichText(true);
   text_->setHtml(log);
+  if (sized_) return;
+  // Without a size of the user's, the whole log, within two thirds of the
+  // screen: the frame, the margins and the button row around the text.
+  QTextDocument& document = *text_->document();
+  document.adjustSize();
+  const QSize text = document.size().toSize();
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const QSize around = sizeHint() - text_->sizeHint() + QSize(2 * bar, 2 * bar);
+  const QSize screen = this->screen()->availableGeometry().size() * 2 / 3;
+  resize((text + around).boundedTo(screen).expandedTo(minimumSizeHint()));
 }

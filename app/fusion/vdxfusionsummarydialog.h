@@ -9,7 +9,8 @@ class QTextEdit;
 // Non-modal; "OK" accepts it. Its position and size are kept under
 // "fusionSummaryDialog/pos" and "fusionSummaryDialog/size" on every move
 // and resize, and restored (clamped to the desktop) when the store holds
-// them; otherwise the window system places it. Several may be open at
+// them; otherwise the window system places it, and a log given sizes it to
+// show the whole log, within two thirds of the screen. Several may be open at
 // once, each with its own copy of a log.
 class VDXFusionSummaryDialog : public QDialog {
   Q_OBJECT
@@ -23,4 +24,6 @@ class VDXFusionSummaryDialog : public QDialog {
 
  private:
   QTextEdit* text_;
+  // Whether the size came from the store.
+  bool sized_;
 };

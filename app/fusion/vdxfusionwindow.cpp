@@ -2,11 +2,14 @@
 #include "app/fusion/vdxfusionwindow.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/core/vdxguiguard.h"
 #include "app/fusion/vdxdensitymappingwidget.h"
@@ -65,12 +68,25 @@ VDXFusionWindow::VDXFusionWindow() : QWidget(nullptr) {
   densityLayout->addWidget(densityWidget_);
   tabs_->addTab(densityPage, QStringLiteral("Density maps"));
 
+  // The panels beside the view scroll when the view needs their room.
+  const auto sidePanel = [this](QWidget* panel) {
+    auto* const area = new QScrollArea(this);
+    area->setWidget(panel);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setMinimumWidth(kMinimumPanelWidth);
+    return area;
+  };
+  poseArea_ = sidePanel(posePanel_);
+  tabsArea_ = sidePanel(tabs_);
   auto* const row = new QHBoxLayout;
   row->setContentsMargins(5, 5, 5, 5);
   row->setSpacing(5);
-  row->addWidget(posePanel_, 0);
+  row->addWidget(poseArea_, 0);
   row->addWidget(canvas_, 1);
-  row->addWidget(tabs_, 0);
+  row->addWidget(tabsArea_, 0);
+  canvas_->installEventFilter(this);
   auto* const layout = new QVBoxLayout(this);
   layout->setSpacing(0);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -100,7 +116,32 @@ void VDXFusionWindow::setFusionConfig(const VDXFusionConfig<float>& config) {
   mediator_->setFusionConfig(config);
 }
 
-void VDXFusionWindow::togglePosePanelView() { posePanel_->setVisible(posePanel_->isHidden()); }
+void VDXFusionWindow::togglePosePanelView() {
+  const bool show = posePanel_->isHidden();
+  posePanel_->setVisible(show);
+  poseArea_->setVisible(show);
+  fitCanvas();
+}
+
+bool VDXFusionWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == canvas_ && event->type() == QEvent::Resize) fitCanvas();
+  return QWidget::eventFilter(watched, event);
+}
+
+void VDXFusionWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitCanvas();
+}
+
+void VDXFusionWindow::fitCanvas() {
+  // The view draws a square as wide as its longer side: as wide as it is
+  // high it shows the whole scene, narrower it cuts the scene's sides.
+  int room = width() - 15;
+  for (const QWidget* const area : {static_cast<QWidget*>(poseArea_), static_cast<QWidget*>(tabsArea_)})
+    if (!area->isHidden()) room -= area->minimumWidth() + 5;
+  const int wanted = std::max(0, std::min(canvas_->height(), room));
+  if (canvas_->minimumWidth() != wanted) canvas_->setMinimumWidth(wanted);
+}
 
 void VDXFusionWindow::toggleShapeTableView() { shapeTable_->setVisible(shapeTable_->isHidden()); }
 

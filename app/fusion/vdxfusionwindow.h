@@ -9,6 +9,7 @@
 #include "app/fusion/vdxfusionconfig.h"
 
 class QAction;
+class QScrollArea;
 class QTabWidget;
 class ShapeViewerAttributesEditor;
 class VDXDensityMappingWidget;
@@ -18,17 +19,22 @@ class VDXStatusBar;
 class ViewerCanvasGL;
 class ViewerPosePanel;
 
-// A top-level window, destroyed when it closes ("Close window", the window
-// manager, the application's end, which closes it too). Menus "Normalize",
-// "Pose" and "View" (the pose panel, the shape table and the attribute
-// panel, each shown or hidden; not remembered). Tabs "Shapes" (the table
-// above the attribute panel) and "Density maps". Position and size are
-// kept under "fusionWindow/pos" and "fusionWindow/size" (two thirds of the
-// desktop at first). The logic is the mediator's. GUI thread only.
+// A top-level window titled "Normalization", destroyed when it closes
+// ("Close window", the window manager, the application's end, which closes
+// it too). Menus "Normalize", "Pose" and "View" (the pose panel, the shape
+// table and the attribute panel, each shown or hidden; not remembered).
+// Tabs "Shapes" (the table above the attribute panel) and "Density maps".
+// The view between the pose panel and the tabs is kept at least as wide as
+// it is high while the window leaves both panels kMinimumPanelWidth pixels;
+// the panels scroll in what is left. Position and size are kept under
+// "fusionWindow/pos" and "fusionWindow/size" (two thirds of the desktop at
+// first). The logic is the mediator's. GUI thread only.
 class VDXFusionWindow : public QWidget {
   Q_OBJECT
 
  public:
+  static constexpr int kMinimumPanelWidth = 120;
+
   VDXFusionWindow();
   // The mediator goes first: a run still going is cancelled and waited
   // for while every widget is there.
@@ -54,7 +60,14 @@ class VDXFusionWindow : public QWidget {
   void toggleShapeTableView();
   void toggleAttributeEditorView();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  // Gives the view the width its height asks for, within the room left.
+  void fitCanvas();
+
   ShapeViewerAttributesEditor* attributeEditor_;
   VDXFusionWindowShapeTable* shapeTable_;
   ViewerPosePanel* posePanel_;
@@ -62,5 +75,7 @@ class VDXFusionWindow : public QWidget {
   VDXDensityMappingWidget* densityWidget_;
   VDXStatusBar* statusBar_;
   QTabWidget* tabs_;
+  QScrollArea* poseArea_;
+  QScrollArea* tabsArea_;
   std::unique_ptr<VDXFusionWindowMediator> mediator_;
 };

@@ -152,7 +152,6 @@ void VDXFusionWindowMediator::setStatusReady() {
   fusionAction_->setEnabled(true);
   summaryAction_->setEnabled(false);
   exportAction_->setEnabled(false);
-  window_.setWindowTitle(QStringLiteral("%1 - Fusion").arg(QLatin1String(appName)));
 }
 
 void VDXFusionWindowMediator::setStatusRunning() {
@@ -160,7 +159,6 @@ void VDXFusionWindowMediator::setStatusRunning() {
   fusionAction_->setEnabled(false);
   summaryAction_->setEnabled(false);
   exportAction_->setEnabled(false);
-  window_.setWindowTitle(config_.getName());
 }
 
 void VDXFusionWindowMediator::setStatusDisplaying() {

@@ -30,10 +30,10 @@ template <class T>
 class ShapePainterGL;
 
 // States: Ready (no results: the table, editor, canvas and pose panel
-// disabled; "Normalization..." the only enabled command of its own; title
-// "Veldra - Fusion"), Running (everything of its own disabled; the
-// configuration's name as title) and Displaying (the results shown, every
-// command enabled). "Normalization..." clears the results, asks the
+// disabled; "Normalization..." the only enabled command of its own),
+// Running (everything of its own disabled) and Displaying (the results
+// shown, every command enabled); the window's title stays "Normalization"
+// through them all, the configuration's name showing in its summaries. "Normalization..." clears the results, asks the
 // configuration (named "normalizationN", N counting every normalisation
 // the program starts) and runs it on a worker thread of its own; progress
 // reaches the status bar through the relay, and completion lands on the

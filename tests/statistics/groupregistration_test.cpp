@@ -141,6 +141,54 @@ TEST(GlobalShapeSetGroupRegistration, CopiesOfOneShapeComeTogether) {
   EXPECT_NEAR(registration.getDynamics().front(), settled, 1e-9);
 }
 
+// Copies without noise in single precision, as the normalisation runs:
+// identical copies (distinct shapes, equal coordinates) end at once with
+// error 0 and never move; rigidly moved ones come together in a few sweeps
+// and end below where they started, however small the error gets against
+// the coordinates.
+TEST(GroupRegistrations, ExactCopiesSettleWithoutDrifting) {
+  const std::vector<double> angles[] = {{0, 0, 0}, {0, 0.15, -0.12}};
+  // (Turns well below half a ring step, so that the first matching pairs
+  // the vertices of one point.)
+  for (const std::vector<double>& angle : angles) {
+    const bool identical = angle[1] == 0;
+    SCOPED_TRACE(identical ? "identical" : "moved");
+    std::vector<std::unique_ptr<Specimen<float>>> specimens;
+    ShapeSetGroup<float> group;
+    for (int i = 0; i < 3; ++i) {
+      specimens.push_back(std::make_unique<Specimen<float>>(
+          rotation<float>(0.6, 0, 0.8, angle[static_cast<std::size_t>(i)]),
+          identical ? std::vector<double>{0, 0, 0}
+                    : std::vector<double>{30.0 * i, -20.0 * i, 10.0}));
+      group.addShapeSet(specimens.back()->set);
+    }
+    const Rows before = coordinates(specimens[1]->body);
+
+    GlobalShapeSetGroupRegistration<float> global;
+    global.apply(group);
+    EXPECT_TRUE(global.converged());
+    const std::vector<float>& dynamics = global.getDynamics();
+    ASSERT_FALSE(dynamics.empty());
+    EXPECT_LT(dynamics.size(), 20u);
+    EXPECT_LE(dynamics.back(), dynamics.front());
+    if (identical) {
+      EXPECT_EQ(dynamics, std::vector<float>{0.0f});
+      EXPECT_EQ(coordinates(specimens[1]->body), before);
+      EXPECT_EQ(global.getRotationMatrices()[1], identity3<float>());
+    } else {
+      EXPECT_LT(dynamics.back(), 1e-3f);
+    }
+
+    // Every set onto one of them: identical sets stay where they are.
+    TargetShapeSetGroupRegistration<float> target;
+    target.setTargetShapeSet(specimens[0]->set);
+    const Rows registered = coordinates(specimens[2]->body);
+    target.apply(group);
+    EXPECT_LE(target.getDynamics()[1], target.getDynamics()[0]);
+    if (identical) EXPECT_EQ(coordinates(specimens[2]->body), registered);
+  }
+}
+
 TEST(GlobalShapeSetGroupRegistration, ReferencesMustBeClosedQuadMeshes) {
   MovedCopies copies;
   ShapeSet<double> pointsOnly;

@@ -10,6 +10,7 @@
 #include "foundation/sizeerror.h"
 #include "geometry/shape.h"
 #include "statistics/leastsquaresrigidshaperegistration.h"
+#include "meshbuilders.h"
 #include "statistics/principalaxesshaperegistration.h"
 #include "statisticstesting.h"
 #include "support/expecterror.h"
@@ -101,6 +102,65 @@ TEST(PrincipalAxesShapeRegistration, ASetFitsAsItsVerticesAndNeedsOne) {
 }
 
 // A rigid copy is registered back exactly; the guard never acts on it.
+// The signs of the principal axes are what the decomposition happens to
+// give, so copies of one specimen in other poses may land in frames turned
+// by a half turn against each other. Aligned towards a set already in its
+// frame, every copy lands on it, and the motion recorded is the one done.
+// (The specimen is stretched so that its three spreads differ clearly:
+// only the signs of its axes are left to chance.)
+TEST(PrincipalAxesShapeRegistration, CopiesInAnyPoseAlignTowardsOneFrame) {
+  const auto stretched = [](Specimen<float>& specimen, const SquareMatrix<float>& r) {
+    for (Shape<float>* shape : std::vector<Shape<float>*>{&specimen.body, &specimen.head,
+                                                          &specimen.marks}) {
+      for (VertexIterator<float> it(*shape); it.current() != nullptr; it++) {
+        (*it.current())[0] *= 1.8f;
+        (*it.current())[1] *= 0.6f;
+      }
+      moveRigidly(*shape, r, {5, -7, 11});
+    }
+  };
+  Specimen<float> reference(identity3<float>(), {0, 0, 0});
+  stretched(reference, identity3<float>());
+  PrincipalAxesShapeRegistration<float> own;
+  own.fit(reference.set.referenceShapeSet());
+  own.apply(reference.set);
+  const ShapeSet<float> targets = reference.set.referenceShapeSet();
+  const auto error = [&](const Specimen<float>& copy) {
+    ShapeSet<float> references = copy.set.referenceShapeSet();
+    references.matchSurfaces(targets);
+    return references.rmsDistances(targets).mean();
+  };
+  const struct {
+    std::vector<double> axis;
+    double angle;
+  } poses[] = {{{0, 0, 1}, 0.0},   {{0.6, 0.8, 0}, 2.0},     {{0, 0.6, 0.8}, -2.6},
+               {{1, 0, 0}, 3.0},   {{0.48, 0.6, 0.64}, 1.2}, {{0, 1, 0}, -1.9}};
+  int turned = 0;
+  for (const auto& pose : poses) {
+    SCOPED_TRACE(pose.angle);
+    const SquareMatrix<float> r =
+        rotation<float>(pose.axis[0], pose.axis[1], pose.axis[2], pose.angle);
+    Specimen<float> plain(identity3<float>(), {0, 0, 0});
+    stretched(plain, r);
+    PrincipalAxesShapeRegistration<float> axes;
+    axes.fit(plain.set.referenceShapeSet());
+    axes.apply(plain.set);
+    if (error(plain) > 1.0f) ++turned;
+
+    Specimen<float> copy(identity3<float>(), {0, 0, 0});
+    stretched(copy, r);
+    const Rows marks = coordinates(copy.marks);
+    PrincipalAxesShapeRegistration<float> towards;
+    towards.alignTowards(copy.set, reference.set);
+    EXPECT_LT(error(copy), 1e-3f);
+    const Vector<float>& t = towards.getTranslationVector();
+    expectRowsNear(moved(marks, towards.getRotationMatrix(),
+                         std::vector<double>(t.data(), t.data() + 3)),
+                   coordinates(copy.marks), 1e-4);
+  }
+  EXPECT_GT(turned, 0) << "no pose shows the decomposition's own signs turning a copy";
+}
+
 TYPED_TEST(Rigid, LeastSquaresRecoversAKnownMotion) {
   using T = TypeParam;
   const double tol = tolerance<T>(1e-4, 1e-9);

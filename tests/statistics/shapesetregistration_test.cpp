@@ -21,8 +21,7 @@ class SetRegistration : public ::testing::Test {};
 TYPED_TEST_SUITE(SetRegistration, FloatingElementTypes);
 
 // The moving copy carries noise of up to 0.02 on its meshes: it comes back
-// to within that noise, its marks with it. (Noise-free copies would end at
-// errors of rounding size, whose relative changes never settle.)
+// to within that noise, its marks with it.
 TYPED_TEST(SetRegistration, AMovedCopyRegistersBack) {
   using T = TypeParam;
   const SquareMatrix<T> r = rotation<T>(0.48, 0.6, 0.64, 0.35);
@@ -48,6 +47,43 @@ TYPED_TEST(SetRegistration, AMovedCopyRegistersBack) {
   const std::size_t first = dynamics.size();
   registration.apply(moving.set, reference.set);
   EXPECT_GT(registration.getDynamics().size(), first);
+}
+
+// Copies without noise: an identical one (an error of 0 from the start)
+// never moves, not even by rounding; a rigidly moved one comes back in a few
+// iterations and stops once the error no longer falls, however small it is
+// against the coordinates, never ending above where it started.
+TYPED_TEST(SetRegistration, ExactCopiesSettleWithoutDrifting) {
+  using T = TypeParam;
+  const struct {
+    const char* name;
+    SquareMatrix<T> r;
+    std::vector<double> t;
+  } cases[] = {
+      {"identical", identity3<T>(), {0, 0, 0}},
+      {"moved", rotation<T>(0.48, 0.6, 0.64, 0.35), {40, -30, 20}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Specimen<T> reference(identity3<T>(), {0, 0, 0});
+    Specimen<T> moving(c.r, c.t);
+    const Rows before = coordinates(moving.body);
+    ShapeSetRegistration<T> registration;
+    registration.apply(moving.set, reference.set);
+    EXPECT_TRUE(registration.converged());
+    const std::vector<T>& dynamics = registration.getDynamics();
+    ASSERT_FALSE(dynamics.empty());
+    EXPECT_LE(dynamics.size(), 5u);
+    EXPECT_LE(dynamics.back(), dynamics.front());
+    if (dynamics.front() == T(0)) {
+      EXPECT_EQ(dynamics.size(), 1u);
+      EXPECT_EQ(registration.getRotationMatrix(), identity3<T>());
+      EXPECT_EQ(registration.getTranslationVector(), (Vector<T>{0, 0, 0}));
+      EXPECT_EQ(coordinates(moving.body), before);
+    } else {
+      EXPECT_LT(dynamics.back(), tolerance<T>(1e-4, 1e-10));
+    }
+  }
 }
 
 // The meshes start at another vertex: matching re-indexes them first.
@@ -96,27 +132,44 @@ TEST(ShapeSetRegistration, RefusalsComeBeforeAnyMotion) {
       [&] { EXPECT_EQ(coordinates(moving.head), before); });
 }
 
-// The stop rule with its cap: an error alternating 1, 2, 1, 2 never settles.
-TEST(Settling, AnAlternatingErrorStopsAtTheCapWithAWarning) {
+// The stop rule with its cap: an error that keeps falling by half never
+// settles; one that rises or stays settles at once, and so does an error of
+// 0 before any step.
+TEST(Settling, AFallingErrorStopsAtTheCapWithAWarning) {
   std::vector<double> dynamics{1};
   CoutCapture errors(std::cerr);
   const detail::Settling settling =
-      detail::settle(1.0, 1000, "registration", [&](int i) -> std::optional<double> {
-        dynamics.push_back(i % 2 == 0 ? 2 : 1);
+      detail::settle(1.0, 1000, "registration", [&](int) -> std::optional<double> {
+        dynamics.push_back(dynamics.back() / 2);
         return dynamics.back();
       });
   EXPECT_EQ(settling, detail::Settling::Capped);
   EXPECT_EQ(dynamics.size(), 1001u);
   EXPECT_EQ(errors.text(), "registration: warning: no convergence after 1000 iterations.\n");
 
-  int steps = 0;
-  EXPECT_EQ(detail::settle(0.5, 10, "",
-                           [&](int) -> std::optional<double> {
-                             ++steps;
-                             return 0.5;
-                           }),
-            detail::Settling::Converged);
-  EXPECT_EQ(steps, 1);
+  const struct {
+    const char* name;
+    double first;
+    std::vector<double> errors;
+    int steps;
+  } settled[] = {
+      {"steady", 0.5, {0.5}, 1},
+      {"rising", 1.0, {2.0, 1.0}, 1},
+      {"a change below epsilon", 1.0, {0.9, 0.9 - 1e-16}, 2},
+      {"falling to zero", 1.0, {0.25, 0.0, 0.5}, 2},
+      {"zero from the start", 0.0, {1e-9}, 0},
+  };
+  for (const auto& c : settled) {
+    SCOPED_TRACE(c.name);
+    int steps = 0;
+    EXPECT_EQ(detail::settle(c.first, 10, "",
+                             [&](int i) -> std::optional<double> {
+                               ++steps;
+                               return c.errors.at(static_cast<std::size_t>(i));
+                             }),
+              detail::Settling::Converged);
+    EXPECT_EQ(steps, c.steps);
+  }
   EXPECT_EQ(detail::settle(0.5, 10, "", [](int) { return std::optional<double>(); }),
             detail::Settling::Stopped);
 }

@@ -206,3 +206,33 @@ TEST_F(DensityMappingDialogTest, EarlierSettingsGiveTheirMethodAndGrid) {
   EXPECT_DOUBLE_EQ(grid().resolutionBox().value(), 10.0);
   EXPECT_EQ(dialog_.config().getGrid().getSize(), (Vector<int>{1, 1, 1}));
 }
+
+// Loading an earlier map's grid re-checks "OK" and shows that grid's
+// outline: a usable grid enables it where the present selection's grid
+// was too large, whether or not the resolution changes with it.
+TEST_F(DensityMappingDialogTest, AnEarlierGridRechecksOkAndShowsItsOutline) {
+  for (const float resolution : {0.5f, 0.1f}) {
+    SCOPED_TRACE(resolution);
+    VDXDensityMappingDialog dialog(nullptr);
+    dialog.setPainters(list());
+    VDXDensityMappingConfig earlier;
+    earlier.setName("earlier");
+    Grid<float> kept;
+    kept.setBoundingBox(BoundingBox<float>(Vector<float>{0, 0, 0}, Vector<float>{4, 8, 12}));
+    kept.setSize(Vector<int>{static_cast<int>(4 / resolution), static_cast<int>(8 / resolution),
+                             static_cast<int>(12 / resolution)});
+    earlier.setGrid(kept);
+    dialog.addExistingConfig(earlier);
+    selectRow(dialog.shapeTable(), "wide");
+    dialog.configEditor().gridEditor().resolutionBox().setValue(0.1);
+    ASSERT_FALSE(dialog.okButton().isEnabled());
+
+    QSignalSpy outline(&dialog, &VDXDensityMappingDialog::boundingBoxChanged);
+    dialog.configEditor().existingConfigActivated(1);
+    EXPECT_EQ(dialog.config().getGrid().getSize(), kept.getSize());
+    EXPECT_TRUE(dialog.okButton().isEnabled());
+    ASSERT_GE(outline.count(), 1);
+    EXPECT_EQ(outline.last().at(0).value<BoundingBox<float>>().getVertex2(),
+              (Vector<float>{4, 8, 12}));
+  }
+}

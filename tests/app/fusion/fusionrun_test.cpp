@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,9 +62,18 @@ class FusionRunTest : public ::testing::Test {
 
 namespace {
 
-// The two numbers after `label` in the log ("n/a" reads as NaN).
+// A row of an error table: its label, then the cells of the mean and of
+// the standard error.
+QString runTestErrorRow(const QString& label, const QString& mean, const QString& error) {
+  return "<tr><td>" + label + "</td><td align=\"right\">" + mean +
+         "</td><td align=\"right\">" + error + "</td></tr>";
+}
+
+// The two numbers of the row labelled `label` in the log ("n/a" reads as
+// NaN; {-1, -1} without such a row).
 std::pair<double, double> runTestErrorPair(const QString& log, const QString& label) {
-  const QRegularExpression pattern(QRegularExpression::escape(label) + "([^ <]+) ([^ <]+)<br >");
+  const QRegularExpression pattern(QRegularExpression::escape("<tr><td>" + label + "</td>") +
+                                   "<td[^>]*>([^<]+)</td><td[^>]*>([^<]+)</td></tr>");
   const QRegularExpressionMatch match = pattern.match(log);
   if (!match.hasMatch()) return {-1.0, -1.0};
   const auto number = [](const QString& text) {
@@ -72,6 +82,16 @@ std::pair<double, double> runTestErrorPair(const QString& log, const QString& la
     return ok ? value : std::nan("");
   };
   return {number(match.captured(1)), number(match.captured(2))};
+}
+
+// The means of the registration's steps, in order, checking their numbers.
+std::vector<double> runTestStepErrors(const QString& log) {
+  std::vector<double> means;
+  for (int k = 0;; ++k) {
+    const auto pair = runTestErrorPair(log, "Registration error at step " + QString::number(k) + ": ");
+    if (pair.first < 0) return means;
+    means.push_back(pair.first);
+  }
 }
 
 VDXFusionStrategy runTestStrategy(bool alignment, bool registration, bool warping) {
@@ -109,7 +129,10 @@ TEST_F(FusionRunTest, AlignmentAndGlobalRegistrationBringTheSpecimensTogether) {
                              "<br ><b>Reference structures</b><br >"
                              "<i>s0</i> - Resampling: 10 x 16<br >Total 1 references<br >"))
       << log.toStdString();
-  EXPECT_TRUE(log.contains("<br ><b>Alignment</b><br >Method: principal axes alignment<br ><br >"));
+  EXPECT_TRUE(log.contains(
+      "<br ><b>Alignment</b><br >Method: principal axes alignment<br ><br ><table "
+      "cellspacing=\"0\" cellpadding=\"2\"><tr><th></th><th align=\"right\">Mean</th>"
+      "<th align=\"right\">Standard error</th></tr><tr><td>Error before alignment: </td>"));
   const auto before = runTestErrorPair(log, "Error before alignment: ");
   const auto aligned = runTestErrorPair(log, "Error after alignment: ");
   EXPECT_GT(before.first, 10.0);
@@ -117,17 +140,9 @@ TEST_F(FusionRunTest, AlignmentAndGlobalRegistrationBringTheSpecimensTogether) {
   EXPECT_TRUE(
       log.contains("<br ><b>Rigid registration</b><br >Method: joint registration/"
                    "averaging global registration<br >Convergence reached at iteration "));
-  const QRegularExpression steps("Registration error at step (\\d+): ([^ ]+) ([^<]+)<br >");
-  QRegularExpressionMatchIterator step = steps.globalMatch(log);
-  double last = -1.0;
-  int count = 0;
-  while (step.hasNext()) {
-    const QRegularExpressionMatch match = step.next();
-    EXPECT_EQ(match.captured(1).toInt(), count++);
-    last = match.captured(2).toDouble();
-  }
-  EXPECT_GE(count, 2);
-  EXPECT_LT(last, 0.1) << log.toStdString();
+  const std::vector<double> steps = runTestStepErrors(log);
+  ASSERT_FALSE(steps.empty());
+  EXPECT_LT(steps.back(), 0.1) << log.toStdString();
 
   // Every specimen's mesh lies on the mean's, vertex for vertex.
   const ShapeSet<float>* const mean = engine.getMeanShapeSet();
@@ -138,6 +153,68 @@ TEST_F(FusionRunTest, AlignmentAndGlobalRegistrationBringTheSpecimensTogether) {
     const auto& mesh = dynamic_cast<const QuadMesh<float>&>(*(*set)[0]);
     EXPECT_LT(mesh.rmsDistance(meanMesh), 0.1f) << set->getName();
   }
+}
+
+// Two byte-identical specimens: every error is 0 from the start, and each
+// registration ends at once without moving a set, so the sets stay equal.
+TEST_F(FusionRunTest, IdenticalSpecimensEndAtOnceWithErrorZero) {
+  const struct {
+    VDXFusionRegistrationAlgorithm algorithm;
+    std::vector<QString> lines;
+  } cases[] = {
+      {VDXFusionRegistrationAlgorithm::GlobalRegistration,
+       {runTestErrorRow("Error before alignment: ", "0", "n/a"),
+        runTestErrorRow("Error after alignment: ", "0", "n/a"),
+        "Convergence reached at iteration 0<br ><br >",
+        runTestErrorRow("Registration error at step 0: ", "0", "0")}},
+      {VDXFusionRegistrationAlgorithm::PairwiseRegistration,
+       {runTestErrorRow("Error before registration ", "0", "0"),
+        runTestErrorRow("Error after registration  ", "0", "0")}},
+  };
+  addSpecimen("twin0", kRunMotions[1]);
+  addSpecimen("twin1", kRunMotions[1]);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.algorithm));
+    VDXFusionStrategy strategy = runTestStrategy(true, true, false);
+    strategy.setRegistrationAlgorithm(c.algorithm);
+    strategy.setReferenceStack("twin0");
+    VDXFusion engine;
+    engine.setConfig(configWith(strategy));
+    QSignalSpy completed(&engine, &VDXFusion::completed);
+    engine.run();
+    ASSERT_EQ(completed.count(), 1);
+    for (const QString& line : c.lines)
+      EXPECT_TRUE(engine.getLog().contains(line)) << line.toStdString() << "\n"
+                                                  << engine.getLog().toStdString();
+    EXPECT_FALSE(engine.getLog().contains("Registration error at step 1"));
+    const auto& first = dynamic_cast<const QuadMesh<float>&>(*(*engine.getShapeSets()[0])[0]);
+    const auto& second = dynamic_cast<const QuadMesh<float>&>(*(*engine.getShapeSets()[1])[0]);
+    EXPECT_EQ(first.rmsDistance(second), 0.0f);
+  }
+}
+
+// Specimens equal up to a turn about the stacking axis and a shift: the run
+// ends below the error it started from, and the registration converges in
+// a few sweeps instead of wandering with the rounding of the coordinates
+// (the sweep that stops it may have moved the sets by rounding only).
+TEST_F(FusionRunTest, RegistrationEndsAtOrBelowWhereItStarted) {
+  addSpecimen("upright", kRunMotions[0]);
+  addSpecimen("turned", SpecimenMotion{90.0, 14.0, -9.0, 2, 0.125});
+  VDXFusionConfig<float> config = configWith(runTestStrategy(true, true, false));
+  std::vector<VDXFusionSurfaceStructure<float>> structures = config.getStructures();
+  structures[0].setResamplingHeight(20);
+  structures[0].setResamplingWidth(32);
+  config.setStructures(structures);
+  VDXFusion engine;
+  engine.setConfig(config);
+  engine.run();
+  const QString& log = engine.getLog();
+  EXPECT_TRUE(log.contains("Convergence reached at iteration ")) << log.toStdString();
+  const std::vector<double> errors = runTestStepErrors(log);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_LT(errors.size(), 20u);
+  EXPECT_LE(errors.back(), errors.front() + 1e-5);
+  EXPECT_LT(errors.back(), runTestErrorPair(log, "Error before alignment: ").first);
 }
 
 TEST_F(FusionRunTest, WithEveryStepOffTheRunBuildsAndAveragesTheSetsOnly) {
@@ -222,8 +299,9 @@ TEST_F(FusionRunTest, OneDistanceLogsItsMeanAndNoStandardError) {
   engine.run();
   EXPECT_EQ(completed.count(), 1);
   EXPECT_EQ(failed.count(), 0);
-  const QRegularExpression line("Error before alignment: [0-9.e+-]+ n/a<br >");
-  EXPECT_TRUE(line.match(engine.getLog()).hasMatch()) << engine.getLog().toStdString();
+  const auto before = runTestErrorPair(engine.getLog(), "Error before alignment: ");
+  EXPECT_GT(before.first, 0.0) << engine.getLog().toStdString();
+  EXPECT_TRUE(std::isnan(before.second));
 }
 
 TEST_F(FusionRunTest, PairwiseRegistrationNamesItsTemplateAndLogsTwoErrors) {
@@ -237,7 +315,7 @@ TEST_F(FusionRunTest, PairwiseRegistrationNamesItsTemplateAndLogsTwoErrors) {
   const QString& log = engine.getLog();
   EXPECT_TRUE(
       log.contains("Method: registration of each stack on a template<br >"
-                   "Template stack: <i>specimen1</i><br ><br >"));
+                   "Template stack: <i>specimen1</i><br ><br ><table"));
   const auto before = runTestErrorPair(log, "Error before registration ");
   const auto after = runTestErrorPair(log, "Error after registration  ");
   EXPECT_LE(after.first, before.first);
@@ -260,7 +338,10 @@ TEST_F(FusionRunTest, WarpingLogsItsMethodAndErrors) {
   EXPECT_TRUE(log.contains(QRegularExpression(
       "<br ><b>Warping</b><br >Method: polynomial deformations of degree 2<br >"
       "Evaluations: \\d+<br>Jacobian errors: \\d+<br>Percentage error: [^<]+<br><br>"
-      "Error before warping: [^<]+<br >Error after warping: [^<]+<br >$")))
+      "<table[^>]*><tr><th></th><th[^>]*>Mean</th><th[^>]*>Standard error</th></tr>"
+      "<tr><td>Error before warping: </td><td[^>]*>[^<]+</td><td[^>]*>[^<]+</td></tr>"
+      "<tr><td>Error after warping: </td><td[^>]*>[^<]+</td><td[^>]*>[^<]+</td></tr>"
+      "</table>$")))
       << log.toStdString();
 
   VDXFusionStrategy spline = polynomial;

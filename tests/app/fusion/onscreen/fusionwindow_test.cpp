@@ -4,10 +4,14 @@
 // maps against the estimators called directly.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSettings>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <cmath>
@@ -25,6 +29,8 @@
 #include "app/fusion/vdxfusionwindow.h"
 #include "app/render/shapepaintergl.h"
 #include "app/render/shapeviewerattributeseditor.h"
+#include "app/render/viewercanvasgl.h"
+#include "app/render/viewerposepanel.h"
 #include "app/render/trimeshpaintergl.h"
 #include "app/render/vieweranimation.h"
 #include "geometry/trimesh.h"
@@ -105,8 +111,8 @@ class FusionWindowTest : public ::testing::Test {
   QPointer<VDXFusionWindow> window_;
 };
 
-// A cancelled configuration leaves the window empty and Ready, titled with
-// the product's name, and counts no normalisation; the name proposed
+// A cancelled configuration leaves the window empty and Ready, with its
+// one title, and counts no normalisation; the name proposed
 // counts every one the program started.
 TEST_F(FusionWindowTest, ACancelledConfigurationLeavesItReadyAndCountsNothing) {
   EXPECT_EQ(window_->windowTitle(), "Normalization");
@@ -119,7 +125,7 @@ TEST_F(FusionWindowTest, ACancelledConfigurationLeavesItReadyAndCountsNothing) {
   mediator().fusionAction().trigger();
   EXPECT_EQ(proposed, QStringLiteral("normalization%1").arg(started + 1));
   EXPECT_EQ(VDXFusionWindowMediator::numFusions(), started);
-  EXPECT_EQ(window_->windowTitle(), "Veldra - Fusion");
+  EXPECT_EQ(window_->windowTitle(), "Normalization");
   EXPECT_FALSE(mediator().summaryAction().isEnabled());
   EXPECT_FALSE(mediator().exportAction().isEnabled());
   EXPECT_FALSE(window_->shapeTable().isEnabled());
@@ -141,16 +147,62 @@ TEST_F(FusionWindowTest, ResultsAreShownInColoursFromRedAndTheSummaryShowsTheLog
   EXPECT_EQ(window_->shapeTable().rowCount(), 7);
   EXPECT_TRUE(window_->shapeTable().isEnabled());
   EXPECT_TRUE(mediator().exportAction().isEnabled());
-  EXPECT_EQ(window_->windowTitle(), mediator().getFusionConfig().getName());
+  EXPECT_EQ(window_->windowTitle(), "Normalization");
 
   mediator().summaryAction().trigger();
   auto* const summary = window_->findChild<VDXFusionSummaryDialog*>();
   ASSERT_NE(summary, nullptr);
   EXPECT_EQ(summary->windowTitle(), mediator().getFusionConfig().getName() + " - Summary");
-  EXPECT_TRUE(summary->textView().toPlainText().contains("Error after alignment: "));
+  EXPECT_TRUE(summary->textView().toPlainText().contains("Error after alignment:"));
 
   normalize();
   EXPECT_EQ(colourOf(*mediator().getPainters()[0]), (std::vector<int>{255, 0, 0}));
+}
+
+// In a window of 1067 pixels the view is as wide as it is high, so its
+// square scene is not cut at the sides, and the panels keep a usable width.
+// A summary without a size of the user's shows the whole log, its error
+// pairs under the headings of their columns; the specimens, equal up to
+// their motions, end registered below the error they started from.
+TEST_F(FusionWindowTest, TheViewTakesItsRoomAndTheSummaryShowsTheWholeLog) {
+  QSettings().remove("fusionSummaryDialog");
+  window_->resize(1067, 800);
+  prompter_.dialogs.push_back([](QDialog& d) {
+    dynamic_cast<VDXFusionConfigDialog&>(d).strategyPanel().registrationStep().setChecked(true);
+    return normalizationAnswer({"w0", "w1", "w2"})(d);
+  });
+  mediator().fusionAction().trigger();
+  ASSERT_TRUE(waitForFusionResults(mediator()));
+  QApplication::processEvents();
+  const ViewerCanvasGL& canvas = window_->canvas();
+  EXPECT_GE(canvas.width(), canvas.height());
+  EXPECT_GE(window_->posePanel().parentWidget()->parentWidget()->width(), VDXFusionWindow::kMinimumPanelWidth);
+  EXPECT_GE(window_->tabs().parentWidget()->parentWidget()->width(), VDXFusionWindow::kMinimumPanelWidth);
+  EXPECT_LE(window_->width(), 1067);
+
+  mediator().summaryAction().trigger();
+  auto* const summary = window_->findChild<VDXFusionSummaryDialog*>();
+  ASSERT_NE(summary, nullptr);
+  QApplication::processEvents();
+  const QTextEdit& text = summary->textView();
+  EXPECT_EQ(text.horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(text.verticalScrollBar()->maximum(), 0);
+  const QString plain = text.toPlainText();
+  EXPECT_TRUE(plain.contains("Mean\nStandard error\nError before alignment:"))
+      << plain.toStdString();
+  EXPECT_TRUE(plain.contains("Convergence reached at iteration ")) << plain.toStdString();
+  const auto mean = [&plain](const QString& label) {
+    QRegularExpressionMatchIterator rows =
+        QRegularExpression(label + " \n([^\n]+)\n").globalMatch(plain);
+    double last = -1.0;
+    while (rows.hasNext()) last = rows.next().captured(1).toDouble();
+    return last;
+  };
+  const double start = mean("Error before alignment:");
+  const double end = mean("Registration error at step \\d+:");
+  EXPECT_GT(start, 1.0);
+  EXPECT_GE(end, 0.0);
+  EXPECT_LT(end, 0.1);
 }
 
 // Two shapes of different colours: the colour shows undefined, and a
@@ -206,7 +258,7 @@ TEST_F(FusionWindowTest, AnAnimationOutlivesTheResultsItStepsThrough) {
 TEST_F(FusionWindowTest, ClosingDuringARunEndsItBeforeTheWindowGoes) {
   prompter_.dialogs.push_back(normalizationAnswer({"w0", "w1", "w2"}));
   mediator().fusionAction().trigger();
-  EXPECT_EQ(window_->windowTitle(), mediator().getFusionConfig().getName());
+  EXPECT_EQ(window_->windowTitle(), "Normalization");
   window_->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window_.isNull());
