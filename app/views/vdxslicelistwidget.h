@@ -84,6 +84,8 @@ class VDXSliceListWidget : public QWidget, private VDXEventClient {
   void rebuildRow(StackSlice& s);
 
   void appendRow(StackSlice& s, float relativePosition);
+  // The row of s, -1 when it has none; null item then.
+  int rowOf(const StackSlice& s) const;
   QListWidgetItem* itemOf(const StackSlice& s) const;
   static QString buildSliceText(const StackSlice& s);
   // The icon of a section whose relative position is the one given.

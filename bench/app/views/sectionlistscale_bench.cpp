@@ -1,0 +1,135 @@
+// The section list as stacks grow to 10^4, 10^5 and 10^6 sections: a
+// stack of sections without image files listed (the list shown, laid out
+// and painted), and a stack made from a volume file of as many planes (its
+// header only, then its sections) and listed; both beside the reference,
+// the library's read of a description file of as many sections. Linear
+// growth keeps items_per_second (sections per second) the same at every
+// size.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/core/vdxstack.h"
+#include "app/core/vdxstackserver.h"
+#include "app/shell/vdxstackio.h"
+#include "app/views/vdxslicelistwidget.h"
+#include "image/voxelmatrix.h"
+#include "stack/stackreader.h"
+#include "stack/stackwriter.h"
+#include "support/scratchfolder.h"
+#include "support/stackfixtures.h"
+
+namespace {
+
+const ScratchFolder& folder() {
+  static const ScratchFolder made;
+  return made;
+}
+
+// n sections 1 unit apart, named "section 0", "section 1", ..., without
+// image; made once per size.
+VDXStack& filelessStack(int n) {
+  static std::map<int, std::unique_ptr<VDXStack>> made;
+  std::unique_ptr<VDXStack>& stack = made[n];
+  if (stack == nullptr) {
+    stack = std::make_unique<VDXStack>();
+    for (int i = 0; i < n; ++i) appendSlice(*stack).setName("section " + std::to_string(i));
+  }
+  return *stack;
+}
+
+// Its description file, written once per size.
+std::string filelessStackFile(int n) {
+  const std::string file = folder() / ("fileless" + std::to_string(n) + ".sdf");
+  if (!std::filesystem::exists(file)) StackWriter().write(filelessStack(n), file);
+  return file;
+}
+
+// A float volume of 16 x 16 x n voxels as a sparse file: the header of a
+// small volume written by VoxelMatrix with its plane count (field 7 of the
+// format-1 header) set to n, the file extended to the length the header
+// declares.
+std::string volumeFile(int n) {
+  const std::string file = folder() / ("planes" + std::to_string(n) + ".vm");
+  if (std::filesystem::exists(file)) return file;
+  const std::string small = folder() / "small.vm";
+  VoxelMatrix<float>(16, 16, 1).save(small, true);
+  std::string header(48, '\0');
+  std::ifstream(small, std::ios::binary).read(header.data(), 48);
+  const auto planes = static_cast<std::uint32_t>(n);
+  for (int b = 0; b < 4; ++b) header[4 * 7 + b] = static_cast<char>((planes >> (8 * b)) & 0xFF);
+  std::ofstream(file, std::ios::binary).write(header.data(), 48);
+  std::filesystem::resize_file(file, 48 + std::uintmax_t(16) * 16 * 4 * planes);
+  return file;
+}
+
+void settle() { QCoreApplication::processEvents(); }
+
+void SectionListReadReference(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::string file = filelessStackFile(n);
+  for (auto _ : state) {
+    auto stack = std::make_unique<Stack>();
+    if (!StackReader().read(*stack, file) || stack->getNumSlices() != n)
+      state.SkipWithError("read failed");
+    state.PauseTiming();
+    stack.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+// setStack, then the event loop's layout and first paint of the list.
+void SectionListRows(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  VDXStack& stack = filelessStack(n);
+  VDXSliceListWidget list(nullptr);
+  list.show();
+  settle();
+  for (auto _ : state) {
+    list.setStack(stack);
+    settle();
+    state.PauseTiming();
+    list.clear();
+    settle();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+// "New stack from file" as the program runs it, then the list of the new
+// stack.
+void SectionListFromVolume(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::string file = volumeFile(n);
+  VDXSliceListWidget list(nullptr);
+  list.show();
+  settle();
+  for (auto _ : state) {
+    VDXStack* const stack = VDXStackIO(nullptr).newStackFromFile(file);
+    list.setStack(*stack);
+    settle();
+    state.PauseTiming();
+    if (stack->getNumSlices() != n) state.SkipWithError("wrong section count");
+    list.clear();
+    VDXStackServer::stackServer.removeStack(*stack);
+    settle();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(10000)->Arg(100000)->Arg(1000000)->ArgName("sections")->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(SectionListReadReference)->Apply(sizes);
+BENCHMARK(SectionListRows)->Apply(sizes);
+BENCHMARK(SectionListFromVolume)->Apply(sizes);
+
+}  // namespace
