@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <QApplication>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "app/core/vdxstack.h"
 #include "app/core/vdxstackserver.h"
 #include "app/shell/vdxstackio.h"
+#include "bench/app/shell/shellapplication.h"
 #include "bench/statistics/peakmemory.h"
 #include "image/voxelmatrix.h"
 #include "stack/stackreader.h"
@@ -28,14 +28,6 @@
 #include "support/scratchfolder.h"
 
 namespace {
-
-// The front end sets the wait cursor, which needs the application object.
-void ensureApplication() {
-  static int argc = 1;
-  static char name[] = "veldra";
-  static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-}
 
 const ScratchFolder& folder() {
   static const ScratchFolder made;

@@ -19,6 +19,7 @@
 #include "app/core/vdxstackserver.h"
 #include "app/shell/vdxstackio.h"
 #include "app/views/vdxslicelistwidget.h"
+#include "bench/app/shell/shellapplication.h"
 #include "image/voxelmatrix.h"
 #include "stack/stackreader.h"
 #include "stack/stackwriter.h"
@@ -72,6 +73,7 @@ std::string volumeFile(int n) {
 void settle() { QCoreApplication::processEvents(); }
 
 void SectionListReadReference(benchmark::State& state) {
+  ensureApplication();
   const int n = static_cast<int>(state.range(0));
   const std::string file = filelessStackFile(n);
   for (auto _ : state) {
@@ -87,6 +89,7 @@ void SectionListReadReference(benchmark::State& state) {
 
 // setStack, then the event loop's layout and first paint of the list.
 void SectionListRows(benchmark::State& state) {
+  ensureApplication();
   const int n = static_cast<int>(state.range(0));
   VDXStack& stack = filelessStack(n);
   VDXSliceListWidget list(nullptr);
@@ -106,6 +109,7 @@ void SectionListRows(benchmark::State& state) {
 // "New stack from file" as the program runs it, then the list of the new
 // stack.
 void SectionListFromVolume(benchmark::State& state) {
+  ensureApplication();
   const int n = static_cast<int>(state.range(0));
   const std::string file = volumeFile(n);
   VDXSliceListWidget list(nullptr);
