@@ -1,10 +1,10 @@
 // The section list as stacks grow to 10^4, 10^5 and 10^6 sections: a
-// stack of sections without image files listed (the list shown, laid out
-// and painted), and a stack made from a volume file of as many planes (its
-// header only, then its sections) and listed; both beside the reference,
-// the library's read of a description file of as many sections. Linear
-// growth keeps items_per_second (sections per second) the same at every
-// size.
+// stack of sections without images listed (the list shown, laid out and
+// painted), and "New stack from file" on a volume of as many planes (its
+// header only, then a section per plane) with the list of the new stack;
+// both beside the reference, the library's read of the description file
+// of that stack (a section per plane of the volume). Linear growth keeps
+// items_per_second (sections per second) the same at every size.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -34,7 +34,7 @@ const ScratchFolder& folder() {
 }
 
 // n sections 1 unit apart, named "section 0", "section 1", ..., without
-// image; made once per size.
+// image (the list reads no image); made once per size.
 VDXStack& filelessStack(int n) {
   static std::map<int, std::unique_ptr<VDXStack>> made;
   std::unique_ptr<VDXStack>& stack = made[n];
@@ -43,13 +43,6 @@ VDXStack& filelessStack(int n) {
     for (int i = 0; i < n; ++i) appendSlice(*stack).setName("section " + std::to_string(i));
   }
   return *stack;
-}
-
-// Its description file, written once per size.
-std::string filelessStackFile(int n) {
-  const std::string file = folder() / ("fileless" + std::to_string(n) + ".sdf");
-  if (!std::filesystem::exists(file)) StackWriter().write(filelessStack(n), file);
-  return file;
 }
 
 // A float volume of 16 x 16 x n voxels as a sparse file: the header of a
@@ -70,12 +63,23 @@ std::string volumeFile(int n) {
   return file;
 }
 
+// The description file of the stack "New stack from file" makes of that
+// volume, written once per size.
+std::string volumeStackFile(int n) {
+  const std::string file = folder() / ("planes" + std::to_string(n) + ".sdf");
+  if (std::filesystem::exists(file)) return file;
+  VDXStack* const stack = VDXStackIO(nullptr).newStackFromFile(volumeFile(n));
+  StackWriter().write(*stack, file);
+  VDXStackServer::stackServer.removeStack(*stack);
+  return file;
+}
+
 void settle() { QCoreApplication::processEvents(); }
 
 void SectionListReadReference(benchmark::State& state) {
   ensureApplication();
   const int n = static_cast<int>(state.range(0));
-  const std::string file = filelessStackFile(n);
+  const std::string file = volumeStackFile(n);
   for (auto _ : state) {
     auto stack = std::make_unique<Stack>();
     if (!StackReader().read(*stack, file) || stack->getNumSlices() != n)

@@ -24,6 +24,7 @@
 #include "foundation/filereaderror.h"
 #include "image/image.h"
 #include "stack/stackwriter.h"
+#include "support/qtprinting.h"
 #include "support/rootwindows.h"
 #include "support/signalwait.h"
 
@@ -89,13 +90,15 @@ class StatusProgress : public RootWindowTest {
     });
   }
 
+  enum class End { Finished, Canceled };
+
   // Shows a new stack of one section and waits for the end of its image
   // load, as the editor's image proxy relays it.
-  void showSectionAndWaitForItsLoad() {
-    QSignalSpy finished(&proxy(), &VDXProgressProxy::finished);
-    QSignalSpy canceled(&proxy(), &VDXProgressProxy::canceled);
+  void showSectionAndWaitForItsLoad(End end) {
+    QSignalSpy ended(&proxy(), end == End::Finished ? &VDXProgressProxy::finished
+                                                    : &VDXProgressProxy::canceled);
     window.getMediator().setStack(openStack("s", 1));
-    ASSERT_TRUE(waitUntil(finished, [&] { return finished.count() + canceled.count() > 0; }));
+    ASSERT_TRUE(waitForSignals(ended, 1));
   }
 
   QSemaphore gate_;
@@ -110,25 +113,33 @@ TEST_F(StatusProgress, EveryImageLoadEndsItsProgress) {
   for (const bool fails : {true, false}) {
     SCOPED_TRACE(fails ? "failed read" : "read");
     readNoticeByNotice(31, fails);
-    showSectionAndWaitForItsLoad();
+    showSectionAndWaitForItsLoad(fails ? End::Canceled : End::Finished);
     EXPECT_EQ(proxy().hasImage(), !fails);
     EXPECT_EQ(window.getStatusBar().getProgress(), -1);
     EXPECT_EQ(bar.value(), -1);
   }
 }
 
-// Opening a stack file in the panorama shows "Reading <file>..." and then
-// "Building panorama items...": both go when their steps end.
+// Opening a stack file shows "Reading <file>..." and then, in the
+// panorama, "Building panorama items...": each goes when its step ends,
+// before the section's image load says anything.
 TEST_F(StatusProgress, FinishedStepsTakeTheirTextsAway) {
   VDXStack stack;
   stack.setName("plain");
-  for (int i = 0; i < 3; ++i) appendSlice(stack).setName("s" + std::to_string(i));
+  for (int i = 0; i < 3; ++i) {
+    const ImageSourceFile source = imageSource(dir / ("p" + std::to_string(i) + ".tif"), 4, 3);
+    appendSlice(stack, &source).setName("p" + std::to_string(i));
+  }
   StackWriter().write(stack, dir / "plain.sdf");
-  command("Display stack panorama").trigger();
-  window.getMediator().openStack(QString::fromStdString(dir / "plain.sdf"));
-  ASSERT_NE(window.getMediator().getStack(), nullptr);
-  EXPECT_EQ(window.getStatusBar().getMessage(), "");
-  EXPECT_EQ(window.getStatusBar().getProgress(), -1);
+  for (const QString view : {"Display single slice", "Display stack panorama"}) {
+    SCOPED_TRACE(view.toStdString());
+    command(view).trigger();
+    window.getMediator().openStack(QString::fromStdString(dir / "plain.sdf"));
+    ASSERT_NE(window.getMediator().getStack(), nullptr);
+    EXPECT_EQ(window.getStatusBar().getMessage(), "");
+    EXPECT_EQ(window.getStatusBar().getProgress(), -1);
+    command("Close stack").trigger();
+  }
 }
 
 // 100 notices, each on its own pass of the event loop, within one repaint
@@ -154,7 +165,7 @@ TEST_F(StatusProgress, ASlowSectionComposesTheWindowABoundedNumberOfTimes) {
     }
   } barPaints;
   bar.installEventFilter(&barPaints);
-  showSectionAndWaitForItsLoad();
+  showSectionAndWaitForItsLoad(End::Finished);
   // The bar's last update and the image's arrival are painted at the next
   // pass of the event loop.
   window.update();
