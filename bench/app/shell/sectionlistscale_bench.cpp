@@ -1,10 +1,10 @@
-// The section list as stacks grow to 10^4, 10^5 and 10^6 sections: a
-// stack of sections without images listed (the list shown, laid out and
-// painted), and "New stack from file" on a volume of as many planes (its
-// header only, then a section per plane) with the list of the new stack;
-// both beside the reference, the library's read of the description file
-// of that stack (a section per plane of the volume). Linear growth keeps
-// items_per_second (sections per second) the same at every size.
+// The section list as stacks grow to 10^4, 10^5 and 10^6 sections, each a
+// section per plane of a volume: the stack listed (the list shown, laid
+// out and painted), "New stack from file" on the volume (its header only,
+// then a section per plane) with the list of the new stack, and the
+// selection of a section in the full list; beside the reference, the
+// library's read of the stack's description file. Linear growth keeps items_per_second
+// (sections per second) the same at every size.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -24,25 +24,12 @@
 #include "stack/stackreader.h"
 #include "stack/stackwriter.h"
 #include "support/scratchfolder.h"
-#include "support/stackfixtures.h"
 
 namespace {
 
 const ScratchFolder& folder() {
   static const ScratchFolder made;
   return made;
-}
-
-// n sections 1 unit apart, named "section 0", "section 1", ..., without
-// image (the list reads no image); made once per size.
-VDXStack& filelessStack(int n) {
-  static std::map<int, std::unique_ptr<VDXStack>> made;
-  std::unique_ptr<VDXStack>& stack = made[n];
-  if (stack == nullptr) {
-    stack = std::make_unique<VDXStack>();
-    for (int i = 0; i < n; ++i) appendSlice(*stack).setName("section " + std::to_string(i));
-  }
-  return *stack;
 }
 
 // A float volume of 16 x 16 x n voxels as a sparse file: the header of a
@@ -63,14 +50,19 @@ std::string volumeFile(int n) {
   return file;
 }
 
-// The description file of the stack "New stack from file" makes of that
-// volume, written once per size.
-std::string volumeStackFile(int n) {
+// The stack "New stack from file" makes of that volume, made once per size
+// and kept open.
+VDXStack& planeStack(int n) {
+  static std::map<int, VDXStack*> made;
+  VDXStack*& stack = made[n];
+  if (stack == nullptr) stack = VDXStackIO(nullptr).newStackFromFile(volumeFile(n));
+  return *stack;
+}
+
+// Its description file, written once per size.
+std::string planeStackFile(int n) {
   const std::string file = folder() / ("planes" + std::to_string(n) + ".sdf");
-  if (std::filesystem::exists(file)) return file;
-  VDXStack* const stack = VDXStackIO(nullptr).newStackFromFile(volumeFile(n));
-  StackWriter().write(*stack, file);
-  VDXStackServer::stackServer.removeStack(*stack);
+  if (!std::filesystem::exists(file)) StackWriter().write(planeStack(n), file);
   return file;
 }
 
@@ -79,7 +71,7 @@ void settle() { QCoreApplication::processEvents(); }
 void SectionListReadReference(benchmark::State& state) {
   ensureApplication();
   const int n = static_cast<int>(state.range(0));
-  const std::string file = volumeStackFile(n);
+  const std::string file = planeStackFile(n);
   for (auto _ : state) {
     auto stack = std::make_unique<Stack>();
     if (!StackReader().read(*stack, file) || stack->getNumSlices() != n)
@@ -95,7 +87,7 @@ void SectionListReadReference(benchmark::State& state) {
 void SectionListRows(benchmark::State& state) {
   ensureApplication();
   const int n = static_cast<int>(state.range(0));
-  VDXStack& stack = filelessStack(n);
+  VDXStack& stack = planeStack(n);
   VDXSliceListWidget list(nullptr);
   list.show();
   settle();
@@ -106,6 +98,25 @@ void SectionListRows(benchmark::State& state) {
     list.clear();
     settle();
     state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+// The program selects the section it shows after each setStack and at
+// each section step.
+void SectionListSelect(benchmark::State& state) {
+  ensureApplication();
+  const int n = static_cast<int>(state.range(0));
+  VDXStack& stack = planeStack(n);
+  VDXSliceListWidget list(nullptr);
+  list.show();
+  list.setStack(stack);
+  settle();
+  int i = 0;
+  for (auto _ : state) {
+    list.setSelectedSlice(*stack.getSlice(i));
+    i = (i + n / 7) % n;
+    settle();
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
@@ -138,6 +149,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(SectionListReadReference)->Apply(sizes);
 BENCHMARK(SectionListRows)->Apply(sizes);
+BENCHMARK(SectionListSelect)->Apply(sizes);
 BENCHMARK(SectionListFromVolume)->Apply(sizes);
 
 }  // namespace
