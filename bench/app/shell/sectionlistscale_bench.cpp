@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -19,7 +18,6 @@
 #include "app/core/vdxstackserver.h"
 #include "app/shell/vdxstackio.h"
 #include "app/views/vdxslicelistwidget.h"
-#include "bench/app/shell/shellapplication.h"
 #include "image/voxelmatrix.h"
 #include "stack/stackreader.h"
 #include "stack/stackwriter.h"
@@ -50,26 +48,26 @@ std::string volumeFile(int n) {
   return file;
 }
 
-// The stack "New stack from file" makes of that volume, made once per size
-// and kept open.
-VDXStack& planeStack(int n) {
-  static std::map<int, VDXStack*> made;
-  VDXStack*& stack = made[n];
-  if (stack == nullptr) stack = VDXStackIO(nullptr).newStackFromFile(volumeFile(n));
-  return *stack;
-}
+// The stack "New stack from file" makes of that volume, open for the life
+// of the object.
+struct PlaneStack {
+  explicit PlaneStack(int n) : stack(*VDXStackIO(nullptr).newStackFromFile(volumeFile(n))) {}
+  ~PlaneStack() { VDXStackServer::stackServer.removeStack(stack); }
+  PlaneStack(const PlaneStack&) = delete;
+  PlaneStack& operator=(const PlaneStack&) = delete;
+  VDXStack& stack;
+};
 
 // Its description file, written once per size.
 std::string planeStackFile(int n) {
   const std::string file = folder() / ("planes" + std::to_string(n) + ".sdf");
-  if (!std::filesystem::exists(file)) StackWriter().write(planeStack(n), file);
+  if (!std::filesystem::exists(file)) StackWriter().write(PlaneStack(n).stack, file);
   return file;
 }
 
 void settle() { QCoreApplication::processEvents(); }
 
 void SectionListReadReference(benchmark::State& state) {
-  ensureApplication();
   const int n = static_cast<int>(state.range(0));
   const std::string file = planeStackFile(n);
   for (auto _ : state) {
@@ -85,9 +83,9 @@ void SectionListReadReference(benchmark::State& state) {
 
 // setStack, then the event loop's layout and first paint of the list.
 void SectionListRows(benchmark::State& state) {
-  ensureApplication();
   const int n = static_cast<int>(state.range(0));
-  VDXStack& stack = planeStack(n);
+  const PlaneStack planes(n);
+  VDXStack& stack = planes.stack;
   VDXSliceListWidget list(nullptr);
   list.show();
   settle();
@@ -105,9 +103,9 @@ void SectionListRows(benchmark::State& state) {
 // The program selects the section it shows after each setStack and at
 // each section step.
 void SectionListSelect(benchmark::State& state) {
-  ensureApplication();
   const int n = static_cast<int>(state.range(0));
-  VDXStack& stack = planeStack(n);
+  const PlaneStack planes(n);
+  VDXStack& stack = planes.stack;
   VDXSliceListWidget list(nullptr);
   list.show();
   list.setStack(stack);
@@ -124,7 +122,6 @@ void SectionListSelect(benchmark::State& state) {
 // "New stack from file" as the program runs it, then the list of the new
 // stack.
 void SectionListFromVolume(benchmark::State& state) {
-  ensureApplication();
   const int n = static_cast<int>(state.range(0));
   const std::string file = volumeFile(n);
   VDXSliceListWidget list(nullptr);

@@ -19,7 +19,6 @@
 #include "app/core/vdxstack.h"
 #include "app/core/vdxstackserver.h"
 #include "app/shell/vdxstackio.h"
-#include "bench/app/shell/shellapplication.h"
 #include "bench/statistics/peakmemory.h"
 #include "image/voxelmatrix.h"
 #include "stack/stackreader.h"
@@ -67,7 +66,6 @@ void reportFile(benchmark::State& state, double base, const std::string& file) {
 }
 
 void readAlone(benchmark::State& state) {
-  ensureApplication();
   const std::string& file = largeStackFile();
   const double base = startPeakMemory();
   for (auto _ : state) {
@@ -83,7 +81,6 @@ void readAlone(benchmark::State& state) {
 BENCHMARK(readAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void openThroughFrontEnd(benchmark::State& state) {
-  ensureApplication();
   const std::string& file = largeStackFile();
   const double base = startPeakMemory();
   for (auto _ : state) {
@@ -99,7 +96,6 @@ void openThroughFrontEnd(benchmark::State& state) {
 BENCHMARK(openThroughFrontEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void writeAlone(benchmark::State& state) {
-  ensureApplication();
   const VDXStack& stack = largeStack();
   const std::string file = folder() / "alone.sdf";
   const double base = startPeakMemory();
@@ -111,7 +107,6 @@ BENCHMARK(writeAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Every save after the first copies the previous file aside and rotates
 // the backups (at most 5, the default preference).
 void saveThroughFrontEnd(benchmark::State& state) {
-  ensureApplication();
   VDXStack& stack = largeStack();
   const std::string file = folder() / "saved.sdf";
   StackWriter().write(stack, file);
@@ -158,7 +153,6 @@ void volumeHeaderAlone(benchmark::State& state) {
 BENCHMARK(volumeHeaderAlone)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void stackFromVolumeFile(benchmark::State& state) {
-  ensureApplication();
   const std::string& file = largeVolumeFile();
   const double base = startPeakMemory();
   for (auto _ : state) {

@@ -2,15 +2,18 @@
 // step (the next section shown and its 2048 x 2048 image read, which reports
 // each percent) and the opening of a stack of 500 sections, each on the
 // machine as it is and loaded with one busy thread per processor beside it.
-// The floor of a step is the image server's read of the same image without
-// a window. Counter: the window's compositions (each a redraw of the whole
+// The floors are the image server's read of the same image and the
+// reader's of the same stack file, without a window. Counter: the window's compositions (each a redraw of the whole
 // window through OpenGL) per step or opening.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QOpenGLWidget>
 #include <QString>
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -25,14 +28,14 @@
 #include "app/shell/vdxrootsliceeditwidget.h"
 #include "app/shell/vdxrootwindow.h"
 #include "app/views/vdximagewidgetcanvas.h"
-#include "bench/app/shell/shellapplication.h"
+#include "stack/stackreader.h"
 #include "stack/stackwriter.h"
 #include "support/scratchfolder.h"
 #include "support/stackfixtures.h"
 
 namespace {
 
-constexpr int kStepSections = 64;
+constexpr int kStepSections = 21;
 constexpr int kOpenedSections = 500;
 
 const ScratchFolder& folder() {
@@ -61,13 +64,20 @@ class Load {
   std::vector<std::thread> threads_;
 };
 
-// The program with its window, made once, and the window's editor canvas.
+// The program with its window for the life of the object, and the
+// window's editor canvas, whose compositions it counts. Every stack still
+// open goes first.
 struct Program {
   Program()
-      : program(ensureApplication()),
+      : program(static_cast<QApplication&>(*QCoreApplication::instance())),
         window(program.openWindow({})),
         canvas(*window.getRootWidget().findChild<VDXImageWidgetCanvas*>()) {
     QObject::connect(&canvas, &QOpenGLWidget::aboutToCompose, [this] { ++compositions; });
+  }
+  ~Program() {
+    VDXStackServer& server = VDXStackServer::stackServer;
+    while (server.getNumStacks() > 0) server.removeStack(*server.getStack(0));
+    QCoreApplication::processEvents();
   }
   VDXProgram program;
   VDXRootWindow& window;
@@ -75,9 +85,12 @@ struct Program {
   long compositions = 0;
 };
 
-Program& program() {
-  static Program made;
-  return made;
+// A source on a plain image file, written on first use.
+ImageSourceFile sourceOn(const std::string& file, int width, int height) {
+  if (!std::filesystem::exists(file)) return imageSource(file, width, height);
+  ImageSourceFile source;
+  source.setFilename(file);
+  return source;
 }
 
 // Runs the event loop until the proxy's load ends.
@@ -90,28 +103,26 @@ void waitForLoad(VDXImageProxy& proxy) {
   QObject::disconnect(canceled);
 }
 
-// A stack of sections on 2048 x 2048 images of their own, shown in the
-// window, made once; each step shows a section not shown before, so no
-// image comes from the server's cache.
-VDXStack& stepStack() {
-  static VDXStack* const made = [] {
-    auto stack = std::make_unique<VDXStack>();
-    stack->setName("steps");
-    for (int i = 0; i < kStepSections; ++i) {
-      const ImageSourceFile source =
-          imageSource(folder() / ("step" + std::to_string(i) + ".tif"), 2048, 2048);
-      appendSlice(*stack, &source).setName("step" + std::to_string(i));
-    }
-    VDXStack& shown = VDXStackServer::stackServer.addStack(std::move(stack));
-    program().window.getMediator().setStack(shown, &shown.getFirstSlice());
-    return &shown;
-  }();
-  return *made;
+// A stack of sections on 2048 x 2048 images of their own, its first
+// section shown in the window; each step shows a section not shown before,
+// so no image comes from the server's cache.
+VDXStack& showStepStack(Program& p) {
+  auto stack = std::make_unique<VDXStack>();
+  stack->setName("steps");
+  for (int i = 0; i < kStepSections; ++i) {
+    const std::string name = "step" + std::to_string(i);
+    const ImageSourceFile source = sourceOn(folder() / (name + ".tif"), 2048, 2048);
+    appendSlice(*stack, &source).setName(name);
+  }
+  VDXStack& shown = VDXStackServer::stackServer.addStack(std::move(stack));
+  p.window.getMediator().setStack(shown, &shown.getFirstSlice());
+  waitForLoad(p.canvas.getImageProxy());
+  return shown;
 }
 
 void sectionStep(benchmark::State& state) {
-  Program& p = program();
-  VDXStack& stack = stepStack();
+  Program p;
+  VDXStack& stack = showStepStack(p);
   VDXRootMediator& mediator = p.window.getMediator();
   VDXImageProxy& proxy = p.canvas.getImageProxy();
   const Load load(state.range(0) == 1);
@@ -132,13 +143,12 @@ BENCHMARK(sectionStep)->Arg(0)->Arg(1)->ArgName("loaded")->Iterations(20)
 
 // The floor: the same read through a server and a proxy of its own.
 void sectionReadFloor(benchmark::State& state) {
-  ensureApplication();
   const Load load(state.range(0) == 1);
   VDXImageServer server;
   int i = 0;
   for (auto _ : state) {
     const ImageSourceFile source =
-        imageSource(folder() / ("floor" + std::to_string(i++ % 4) + ".tif"), 2048, 2048);
+        sourceOn(folder() / ("step" + std::to_string(i++ % kStepSections) + ".tif"), 2048, 2048);
     VDXImageProxy proxy;
     proxy.setImageServer(server);
     proxy.setImageSource(source);
@@ -154,8 +164,7 @@ const std::string& openedStackFile() {
     Stack stack;
     stack.setName("opened");
     for (int i = 0; i < kOpenedSections; ++i) {
-      const ImageSourceFile source =
-          imageSource(folder() / ("open" + std::to_string(i) + ".tif"), 64, 64);
+      const ImageSourceFile source = sourceOn(folder() / ("open" + std::to_string(i) + ".tif"), 64, 64);
       appendSlice(stack, &source).setName("open" + std::to_string(i));
     }
     StackWriter().write(stack, folder() / "opened.sdf");
@@ -165,7 +174,7 @@ const std::string& openedStackFile() {
 }
 
 void stackOpening(benchmark::State& state) {
-  Program& p = program();
+  Program p;
   const QString file = QString::fromStdString(openedStackFile());
   VDXRootMediator& mediator = p.window.getMediator();
   const Load load(state.range(0) == 1);
@@ -185,6 +194,18 @@ void stackOpening(benchmark::State& state) {
   state.counters["compositions"] = benchmark::Counter(
       double(p.compositions - before), benchmark::Counter::kAvgIterations);
 }
+// The floor: the reader alone on the same file.
+void stackReadFloor(benchmark::State& state) {
+  const std::string& file = openedStackFile();
+  const Load load(state.range(0) == 1);
+  for (auto _ : state) {
+    Stack stack;
+    if (!StackReader().read(stack, file)) state.SkipWithError("read failed");
+  }
+}
+BENCHMARK(stackReadFloor)->Arg(0)->Arg(1)->ArgName("loaded")->Iterations(5)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK(stackOpening)->Arg(0)->Arg(1)->ArgName("loaded")->Iterations(5)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
