@@ -3,8 +3,9 @@
 // each percent) and the opening of a stack of 500 sections, each on the
 // machine as it is and loaded with one busy thread per processor beside it.
 // The floors are the image server's read of the same image and the
-// reader's of the same stack file, without a window. Counter: the window's compositions (each a redraw of the whole
-// window through OpenGL) per step or opening.
+// reader's of the same stack file, without a window. Counter: the window's
+// compositions (each a redraw of the whole window through OpenGL) per step
+// or opening.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
