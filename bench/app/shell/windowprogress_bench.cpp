@@ -97,8 +97,10 @@ ImageSourceFile sourceOn(const std::string& file, int width, int height) {
 // Runs the event loop until the proxy's load ends.
 void waitForLoad(VDXImageProxy& proxy) {
   QEventLoop loop;
-  const auto finished = QObject::connect(&proxy, &VDXProgressProxy::finished, &loop, &QEventLoop::quit);
-  const auto canceled = QObject::connect(&proxy, &VDXProgressProxy::canceled, &loop, &QEventLoop::quit);
+  const auto finished =
+      QObject::connect(&proxy, &VDXProgressProxy::finished, &loop, &QEventLoop::quit);
+  const auto canceled =
+      QObject::connect(&proxy, &VDXProgressProxy::canceled, &loop, &QEventLoop::quit);
   loop.exec();
   QObject::disconnect(finished);
   QObject::disconnect(canceled);
@@ -136,11 +138,16 @@ void sectionStep(benchmark::State& state) {
     mediator.setNextSlice();
     waitForLoad(proxy);
   }
-  state.counters["compositions"] = benchmark::Counter(
-      double(p.compositions - before), benchmark::Counter::kAvgIterations);
+  state.counters["compositions"] =
+      benchmark::Counter(double(p.compositions - before), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(sectionStep)->Arg(0)->Arg(1)->ArgName("loaded")->Iterations(20)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(sectionStep)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("loaded")
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The floor: the same read through a server and a proxy of its own.
 void sectionReadFloor(benchmark::State& state) {
@@ -156,8 +163,13 @@ void sectionReadFloor(benchmark::State& state) {
     waitForLoad(proxy);
   }
 }
-BENCHMARK(sectionReadFloor)->Arg(0)->Arg(1)->ArgName("loaded")->Iterations(20)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(sectionReadFloor)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("loaded")
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A description file of 500 sections on 64 x 64 images, written once.
 const std::string& openedStackFile() {
@@ -165,7 +177,8 @@ const std::string& openedStackFile() {
     Stack stack;
     stack.setName("opened");
     for (int i = 0; i < kOpenedSections; ++i) {
-      const ImageSourceFile source = sourceOn(folder() / ("open" + std::to_string(i) + ".tif"), 64, 64);
+      const ImageSourceFile source =
+          sourceOn(folder() / ("open" + std::to_string(i) + ".tif"), 64, 64);
       appendSlice(stack, &source).setName("open" + std::to_string(i));
     }
     StackWriter().write(stack, folder() / "opened.sdf");
@@ -192,8 +205,8 @@ void stackOpening(benchmark::State& state) {
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
-  state.counters["compositions"] = benchmark::Counter(
-      double(p.compositions - before), benchmark::Counter::kAvgIterations);
+  state.counters["compositions"] =
+      benchmark::Counter(double(p.compositions - before), benchmark::Counter::kAvgIterations);
 }
 // The floor: the reader alone on the same file.
 void stackReadFloor(benchmark::State& state) {
@@ -204,10 +217,20 @@ void stackReadFloor(benchmark::State& state) {
     if (!StackReader().read(stack, file)) state.SkipWithError("read failed");
   }
 }
-BENCHMARK(stackReadFloor)->Arg(0)->Arg(1)->ArgName("loaded")->Iterations(5)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(stackReadFloor)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("loaded")
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-BENCHMARK(stackOpening)->Arg(0)->Arg(1)->ArgName("loaded")->Iterations(5)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(stackOpening)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("loaded")
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -47,7 +47,8 @@ class NoticeByNoticeReader : public VDXImageReader {
       // hanging it.
       if (!gate_.tryAcquire(1, 30000)) return;
     }
-    if (fails_) throwFileError<FileReadError>("NoticeByNoticeReader::read", "Cannot read TIFF row 31",
+    if (fails_)
+      throwFileError<FileReadError>("NoticeByNoticeReader::read", "Cannot read TIFF row 31",
                                     "s0.tif");
     image.init(source.getSize2(), source.getSize1(), 8);
     notifyFinished();
@@ -95,8 +96,8 @@ class StatusProgress : public RootWindowTest {
   // Shows a new stack of one section and waits for the end of its image
   // load, as the editor's image proxy relays it.
   void showSectionAndWaitForItsLoad(End end) {
-    QSignalSpy ended(&proxy(), end == End::Finished ? &VDXProgressProxy::finished
-                                                    : &VDXProgressProxy::canceled);
+    QSignalSpy ended(
+        &proxy(), end == End::Finished ? &VDXProgressProxy::finished : &VDXProgressProxy::canceled);
     window.getMediator().setStack(openStack("s", 1));
     ASSERT_TRUE(waitForSignals(ended, 1));
   }
