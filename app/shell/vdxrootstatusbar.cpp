@@ -5,12 +5,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QStatusBar>
 #include <QToolButton>
 #include <cmath>
 
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
+#include "app/widgets/vdxprogressbar.h"
 
 namespace {
 
@@ -40,13 +40,11 @@ VDXRootStatusBar::VDXRootStatusBar(QWidget* parent)
       stackAnnotationButton_(new QToolButton(this)),
       sliceAnnotationButton_(new QToolButton(this)),
       messages_(new QStatusBar(this)),
-      progressBar_(new QProgressBar(this)),
+      progressBar_(new VDXProgressBar(this)),
       sliceEditStatusBar_(new VDXSliceEditWidgetStatusBar(this)) {
   messages_->setSizeGripEnabled(false);
   sliceEditStatusBar_->setSizeGripEnabled(false);
   progressBar_->setFixedWidth(150);
-  progressBar_->setRange(0, 100);
-  progressBar_->reset();
 
   auto* const layout = new QHBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
@@ -90,14 +88,15 @@ void VDXRootStatusBar::setMessage(const QString& text, int milliseconds) {
 
 QString VDXRootStatusBar::getMessage() const { return messages_->currentMessage(); }
 
-int VDXRootStatusBar::getProgress() const { return progressBar_->value(); }
+int VDXRootStatusBar::getProgress() const { return progressBar_->percent(); }
 
 void VDXRootStatusBar::subjectStarted(const std::string& message) {
   subjectProgressed(message);
 }
 
 void VDXRootStatusBar::subjectProgressed(const std::string& message) {
-  messages_->showMessage(QString::fromStdString(message));
+  progressMessage_ = QString::fromStdString(message);
+  messages_->showMessage(progressMessage_);
   repaintMeanwhile();
 }
 
@@ -105,12 +104,20 @@ void VDXRootStatusBar::subjectProgressed(unsigned int step, unsigned int total) 
   // Without a total there is no share to show.
   if (total == 0) return;
   const int percent = static_cast<int>(std::floor(100.0L * step / total + 0.5L));
-  if (percent == progressBar_->value()) return;
-  progressBar_->setValue(percent);
-  repaintMeanwhile();
+  if (progressBar_->setPercent(percent)) repaintMeanwhile();
 }
 
 void VDXRootStatusBar::subjectFinished(const std::string& message) {
-  progressBar_->reset();
+  endProgress();
   if (!message.empty()) messages_->showMessage(QString::fromStdString(message), 2000);
+}
+
+void VDXRootStatusBar::subjectCanceled(const std::string&) { endProgress(); }
+
+void VDXRootStatusBar::endProgress() {
+  progressBar_->clear();
+  // The step's own text goes with it; a text shown since by anyone else
+  // stays.
+  if (messages_->currentMessage() == progressMessage_) messages_->clearMessage();
+  progressMessage_.clear();
 }

@@ -10,9 +10,9 @@
 
 class QAction;
 class QLineEdit;
-class QProgressBar;
 class QStatusBar;
 class QToolButton;
+class VDXProgressBar;
 class VDXSliceEditWidgetStatusBar;
 
 // Passive: setters only; the root mediator fills it and attaches it as the
@@ -24,10 +24,14 @@ class VDXSliceEditWidgetStatusBar;
 // As a monitor (GUI thread): a started or progressed text shows until
 // replaced; a step shows in the bar as floor(100 step / total + 0.5)
 // percent (1 of 3 gives 33, 2 of 3 gives 67), a report without total
-// (0) being ignored; a finish empties the bar and shows its text, when it
-// has one, for 2 seconds. Each visible change then processes the pending
-// events other than user input, so the window repaints while the work
-// runs; a repeated percentage changes nothing and processes nothing.
+// (0) being ignored; a finish or a cancellation ends the step: it empties
+// the bar and takes the step's text away unless another text replaced it
+// meanwhile; a finish's own text, when it has one, then shows for 2
+// seconds. The bar repaints alone, at most every 100 ms (VDXProgressBar):
+// a percentage it shows at once, and each text, then processes the
+// pending events other than user input, so the window repaints while work
+// on the GUI thread runs; a percentage that waits, or a repeated one,
+// processes nothing.
 class VDXRootStatusBar : public QFrame, public ProgressMonitor {
   Q_OBJECT
 
@@ -47,24 +51,31 @@ class VDXRootStatusBar : public QFrame, public ProgressMonitor {
   void setMessage(const QString& text);
   void setMessage(const QString& text, int milliseconds);
   QString getMessage() const;
+  // The percentage the bar shows or is about to show; -1 when empty.
   int getProgress() const;
 
   VDXSliceEditWidgetStatusBar& getSliceEditWidgetStatusBar() { return *sliceEditStatusBar_; }
 
+  using ProgressMonitor::subjectCanceled;
   using ProgressMonitor::subjectFinished;
   using ProgressMonitor::subjectProgressed;
   using ProgressMonitor::subjectStarted;
   void subjectStarted(const std::string& message) override;
   void subjectFinished(const std::string& message) override;
+  void subjectCanceled(const std::string& message) override;
   void subjectProgressed(const std::string& message) override;
   void subjectProgressed(unsigned int step, unsigned int total) override;
 
  private:
+  void endProgress();
+
   QLineEdit* stackName_;
   QLineEdit* sliceName_;
   QToolButton* stackAnnotationButton_;
   QToolButton* sliceAnnotationButton_;
   QStatusBar* messages_;
-  QProgressBar* progressBar_;
+  VDXProgressBar* progressBar_;
   VDXSliceEditWidgetStatusBar* sliceEditStatusBar_;
+  // The text of the step under way, as its start or progress showed it.
+  QString progressMessage_;
 };

@@ -1,6 +1,7 @@
 // The list of a stack's sections.
 #include "app/views/vdxslicelistwidget.h"
 
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 
 #include "app/core/vdxguiguard.h"
@@ -88,18 +90,17 @@ void VDXSliceListWidget::clear() {
 void VDXSliceListWidget::setSelectedSlice(const StackSlice& s) {
   const QSignalBlocker blocker(this);
   const QSignalBlocker sliderBlocker(slider_);
-  const int count = list_->count();
-  for (int row = 0; row < count; ++row) {
-    QListWidgetItem* item = list_->item(row);
-    if (sliceOf(*item) != &s) continue;
-    item->setSelected(true);
-    list_->scrollToItem(item);
-    slider_->setValue(count - 1 - row);
+  const int row = rowOf(s);
+  if (row < 0) {
+    list_->clearSelection();
+    return;
   }
-  for (int row = 0; row < count; ++row) {
-    QListWidgetItem* item = list_->item(row);
-    if (sliceOf(*item) != &s) item->setSelected(false);
-  }
+  // One selection change for the whole list: deselecting row by row costs
+  // a selection-model update per row.
+  list_->selectionModel()->select(list_->model()->index(row, 0),
+                                  QItemSelectionModel::ClearAndSelect);
+  list_->scrollToItem(list_->item(row));
+  slider_->setValue(list_->count() - 1 - row);
 }
 
 std::vector<StackSlice*> VDXSliceListWidget::selectedSlices() const {
@@ -185,15 +186,22 @@ void VDXSliceListWidget::rebuildRow(StackSlice& s) {
 }
 
 void VDXSliceListWidget::appendRow(StackSlice& s, float relativePosition) {
-  auto* item = new QListWidgetItem(buildSliceText(s), list_);
+  // Filled before it joins the list: an item made inside its list looks
+  // its row up on every change, a search through the whole list.
+  auto item = std::make_unique<QListWidgetItem>(buildSliceText(s));
   item->setIcon(buildSliceIcon(s, relativePosition));
   item->setData(Qt::UserRole, QVariant::fromValue(&s));
+  list_->addItem(item.release());
+}
+
+int VDXSliceListWidget::rowOf(const StackSlice& s) const {
+  for (int row = 0; row < list_->count(); ++row)
+    if (sliceOf(*list_->item(row)) == &s) return row;
+  return -1;
 }
 
 QListWidgetItem* VDXSliceListWidget::itemOf(const StackSlice& s) const {
-  for (int row = 0; row < list_->count(); ++row)
-    if (sliceOf(*list_->item(row)) == &s) return list_->item(row);
-  return nullptr;
+  return list_->item(rowOf(s));
 }
 
 QString VDXSliceListWidget::buildSliceText(const StackSlice& s) {

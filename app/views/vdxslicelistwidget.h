@@ -51,7 +51,7 @@ class VDXSliceListWidget : public QWidget, private VDXEventClient {
   // Empties the list; the slider goes to 0, disabled, without signal.
   void clear();
   // Selects the row of s alone, scrolls to it and moves the slider to its
-  // index.
+  // index; deselects every row when s has none. Linear in the rows.
   void setSelectedSlice(const StackSlice& s);
   // The sections of the selected rows, in QListWidget::selectedItems()
   // order.
@@ -84,6 +84,8 @@ class VDXSliceListWidget : public QWidget, private VDXEventClient {
   void rebuildRow(StackSlice& s);
 
   void appendRow(StackSlice& s, float relativePosition);
+  // The row of s and its item; -1 and null when it has none. Linear.
+  int rowOf(const StackSlice& s) const;
   QListWidgetItem* itemOf(const StackSlice& s) const;
   static QString buildSliceText(const StackSlice& s);
   // The icon of a section whose relative position is the one given.

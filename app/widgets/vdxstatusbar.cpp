@@ -3,13 +3,13 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QProgressBar>
 #include <QStatusBar>
 
 #include "app/core/vdxpercent.h"
+#include "app/widgets/vdxprogressbar.h"
 
 VDXStatusBar::VDXStatusBar(QWidget* parent)
-    : QFrame(parent), statusBar(new QStatusBar(this)), progressBar(new QProgressBar(this)) {
+    : QFrame(parent), statusBar(new QStatusBar(this)), progressBar(new VDXProgressBar(this)) {
   statusBar->setSizeGripEnabled(false);
   progressBar->setFixedWidth(150);
   auto* layout = new QHBoxLayout(this);
@@ -21,10 +21,7 @@ VDXStatusBar::VDXStatusBar(QWidget* parent)
 
 void VDXStatusBar::subjectProgressed(unsigned int step, unsigned int total) {
   if (total == 0) return;
-  const int value = detail::percent(step, total);
-  if (value == progressBar->value()) return;
-  progressBar->setValue(value);
-  QCoreApplication::sendPostedEvents();
+  if (progressBar->setPercent(detail::percent(step, total))) QCoreApplication::sendPostedEvents();
 }
 
 void VDXStatusBar::subjectProgressed(const std::string& message) {
@@ -34,6 +31,8 @@ void VDXStatusBar::subjectProgressed(const std::string& message) {
 
 void VDXStatusBar::subjectFinished(const std::string& message) {
   statusBar->showMessage(QString::fromStdString(message), 2000);
-  progressBar->reset();
+  progressBar->clear();
   QCoreApplication::sendPostedEvents();
 }
+
+void VDXStatusBar::subjectCanceled(const std::string&) { progressBar->clear(); }

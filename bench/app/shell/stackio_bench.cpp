@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <QApplication>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -28,14 +27,6 @@
 #include "support/scratchfolder.h"
 
 namespace {
-
-// The front end sets the wait cursor, which needs the application object.
-void ensureApplication() {
-  static int argc = 1;
-  static char name[] = "veldra";
-  static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-}
 
 const ScratchFolder& folder() {
   static const ScratchFolder made;
@@ -75,7 +66,6 @@ void reportFile(benchmark::State& state, double base, const std::string& file) {
 }
 
 void readAlone(benchmark::State& state) {
-  ensureApplication();
   const std::string& file = largeStackFile();
   const double base = startPeakMemory();
   for (auto _ : state) {
@@ -91,7 +81,6 @@ void readAlone(benchmark::State& state) {
 BENCHMARK(readAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void openThroughFrontEnd(benchmark::State& state) {
-  ensureApplication();
   const std::string& file = largeStackFile();
   const double base = startPeakMemory();
   for (auto _ : state) {
@@ -107,7 +96,6 @@ void openThroughFrontEnd(benchmark::State& state) {
 BENCHMARK(openThroughFrontEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void writeAlone(benchmark::State& state) {
-  ensureApplication();
   const VDXStack& stack = largeStack();
   const std::string file = folder() / "alone.sdf";
   const double base = startPeakMemory();
@@ -119,7 +107,6 @@ BENCHMARK(writeAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Every save after the first copies the previous file aside and rotates
 // the backups (at most 5, the default preference).
 void saveThroughFrontEnd(benchmark::State& state) {
-  ensureApplication();
   VDXStack& stack = largeStack();
   const std::string file = folder() / "saved.sdf";
   StackWriter().write(stack, file);
@@ -166,7 +153,6 @@ void volumeHeaderAlone(benchmark::State& state) {
 BENCHMARK(volumeHeaderAlone)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void stackFromVolumeFile(benchmark::State& state) {
-  ensureApplication();
   const std::string& file = largeVolumeFile();
   const double base = startPeakMemory();
   for (auto _ : state) {

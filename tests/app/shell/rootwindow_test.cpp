@@ -189,7 +189,9 @@ TEST_F(RootWindow, DroppedFilesOpenWithoutReplacingAnything) {
 }
 
 // 1 of 3 shows 33 %, 2 of 3 67 %; a report without a total changes
-// nothing; a finish empties the bar and shows its text, if any.
+// nothing; a finish or a cancellation empties the bar and takes the step's
+// text away, but not a text shown since; a finish shows its own text, if
+// any.
 TEST_F(RootWindow, StatusBarShowsProgressRounded) {
   VDXRootStatusBar& bar = window.getStatusBar();
   bar.subjectStarted("Reading...");
@@ -202,7 +204,13 @@ TEST_F(RootWindow, StatusBarShowsProgressRounded) {
   EXPECT_EQ(bar.getProgress(), 67);
   bar.subjectFinished("");
   EXPECT_EQ(bar.getProgress(), -1);
-  EXPECT_EQ(bar.getMessage(), "Reading...");
+  EXPECT_EQ(bar.getMessage(), "");
+  bar.subjectStarted("Building...");
+  bar.subjectProgressed(1, 2);
+  bar.setMessage("Exit canceled");
+  bar.subjectCanceled("");
+  EXPECT_EQ(bar.getProgress(), -1);
+  EXPECT_EQ(bar.getMessage(), "Exit canceled");
   bar.subjectFinished("Done");
   EXPECT_EQ(bar.getMessage(), "Done");
   EXPECT_TRUE(bar.isAncestorOf(&bar.getSliceEditWidgetStatusBar()));

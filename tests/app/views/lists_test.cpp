@@ -101,6 +101,11 @@ TEST(VDXSliceListWidget, SelectionFromCodeIsSilentAndMovesTheSlider) {
   widget.setSelectedSlice(fixture.section(3));
   EXPECT_EQ(widget.selectedSlices(), std::vector<StackSlice*>{&fixture.section(3)});
   EXPECT_EQ(parts.slider.value(), 3);
+  // A section of another stack has no row: nothing stays selected.
+  NamedSectionsStack other({"z"});
+  widget.setSelectedSlice(other.section(0));
+  EXPECT_TRUE(widget.selectedSlices().empty());
+  EXPECT_EQ(parts.slider.value(), 3);
   EXPECT_EQ(changes.count(), 0);
 
   // A refill starts unselected with the slider at 0, announcing no pick of

@@ -8,17 +8,21 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "app/core/vdxexception.h"
-#include "app/widgets/vdxprogressdialog.h"
 #include "app/core/vdxprogressproxy.h"
+#include "app/widgets/vdxprogressbar.h"
+#include "app/widgets/vdxprogressdialog.h"
 #include "app/widgets/vdxstatusbar.h"
 #include "foundation/usageerror.h"
+#include "support/signalwait.h"
 
 namespace {
 
@@ -228,6 +232,59 @@ TEST(StatusBar, ShowsProgressAndDeliversPostedEventsOnlyOnAChange) {
   job.notifyFinished("Done");
   EXPECT_EQ(counter.count, 2);
   EXPECT_EQ(progress.value(), -1);
+}
+
+TEST(StatusBar, ACancellationEmptiesTheBar) {
+  VDXStatusBar bar(nullptr);
+  ProgressSubject job;
+  job.addMonitor(bar);
+  job.notifyProgressed(1, 3);
+  job.notifyCanceled("stopped");
+  EXPECT_EQ(bar.findChild<QProgressBar*>()->value(), -1);
+}
+
+// Counts the paint events of the widget it filters.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// The first change shows at once, those within the interval wait (a
+// repeated one is no change), and a clear shows at once, dropping what
+// waits; a change shown is painted at the next pass of the event loop,
+// never inside the call. With a short interval, the change that waits
+// shows at the interval's end.
+TEST(ProgressBar, ShowsAtMostOneChangePerIntervalAndPaintsLater) {
+  VDXProgressBar bar(nullptr);
+  bar.show();
+  QCoreApplication::processEvents();
+  PaintCounter counter;
+  bar.installEventFilter(&counter);
+  bar.setRepaintInterval(std::chrono::hours(1));
+  EXPECT_TRUE(bar.setPercent(10));
+  EXPECT_EQ(bar.value(), 10);
+  EXPECT_EQ(counter.paints, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(counter.paints, 1);
+  EXPECT_FALSE(bar.setPercent(20));
+  EXPECT_FALSE(bar.setPercent(30));
+  EXPECT_FALSE(bar.setPercent(30));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar.value(), 10);
+  EXPECT_EQ(bar.percent(), 30);
+  EXPECT_EQ(counter.paints, 1);
+  bar.clear();
+  EXPECT_EQ(bar.value(), -1);
+  EXPECT_EQ(bar.percent(), -1);
+
+  bar.setRepaintInterval(std::chrono::milliseconds(20));
+  QSignalSpy shown(&bar, &QProgressBar::valueChanged);
+  bar.setPercent(40);
+  ASSERT_TRUE(waitUntil(shown, [&] { return bar.value() == 40; }));
 }
 
 TEST(VDXException, CarriesTheCoreErrorAcrossQtRaise) {

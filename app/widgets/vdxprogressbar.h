@@ -1,0 +1,44 @@
+// VDXProgressBar: a progress bar that repaints itself alone, at most once
+// per interval, however fast its changes come.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QTimer>
+#include <chrono>
+
+// A window that holds OpenGL widgets is composed anew through OpenGL at
+// every repaint of any of its widgets, and QProgressBar::setValue repaints
+// at once: a stream of progress notices would redraw the whole window once
+// per notice. This bar takes a percentage as its target (setPercent) and
+// shows it at once when it last showed a change at least an interval ago
+// (100 ms unless set), otherwise when that interval has passed, then with
+// the latest target. Showing only asks for an update of the bar, which the
+// event loop paints; nothing else in the window is repainted for it.
+// clear() empties the bar at once, drops a change not yet shown and counts
+// as a change shown. Range 0 to 100. GUI thread only.
+class VDXProgressBar : public QProgressBar {
+  Q_OBJECT
+
+ public:
+  explicit VDXProgressBar(QWidget* parent);
+
+  // Returns whether the bar took the percentage at once (false when it
+  // was already the target or waits for the interval's end).
+  bool setPercent(int percent);
+  // The latest target, shown or waiting; -1 when empty.
+  int percent() const { return percent_; }
+  void clear();
+  void setRepaintInterval(std::chrono::milliseconds interval) { interval_ = interval; }
+
+ private slots:
+  void showPercent();
+
+ private:
+  int percent_;
+  std::chrono::milliseconds interval_;
+  // Since the last change shown; invalid before the first.
+  QElapsedTimer shown_;
+  // Runs while a change waits for the interval's end.
+  QTimer due_;
+};

@@ -1,0 +1,2 @@
+// The application object under the shell's benchmarks.
+#include "support/qtbenchmarkmain.h"
