@@ -149,13 +149,20 @@ TEST(VDXSplitter, OpensWithTheInitialSizesThenWithTheMovedOnes) {
   QSettings(QStringLiteral("KORA"), QStringLiteral("Veldra")).remove("testSplitter");
 }
 
+// A plain entry keeps Qt's "&" mnemonic; a literal entry shows its text
+// whole. Both announce the text they were added with.
 TEST(VDXMenu, AnnouncesTheTriggeredEntryByItsText) {
   VDXMenu menu("Recent", nullptr);
-  QAction* entry = menu.addAction("/data/a.sdf");
+  QAction* plain = menu.addAction("&Models");
+  QAction* literal = menu.addLiteralEntry("/data/R&D/a&&b.sdf");
+  EXPECT_EQ(plain->iconText(), "Models");
+  EXPECT_EQ(literal->iconText(), "/data/R&D/a&&b.sdf");
   QSignalSpy spy(&menu, qOverload<const QString&>(&VDXMenu::triggered));
-  entry->trigger();
-  ASSERT_EQ(spy.count(), 1);
-  EXPECT_EQ(spy[0][0].toString(), "/data/a.sdf");
+  plain->trigger();
+  literal->trigger();
+  ASSERT_EQ(spy.count(), 2);
+  EXPECT_EQ(spy[0][0].toString(), "&Models");
+  EXPECT_EQ(spy[1][0].toString(), "/data/R&D/a&&b.sdf");
 }
 
 TEST(VDXImageTransparencyModeComboBox, ChoosingMinimumAnnouncesMode3) {
