@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstddef>
+#include <ostream>
 #include <string_view>
 
 #include "app/core/vdxguiguard.h"
@@ -108,7 +109,13 @@ void VDXStackErrorDialog::setBanner(const QString& text) { bannerLabel->setText(
 
 void VDXStackErrorDialog::setLog(const std::vector<std::string>& lines) {
   if (lines.empty()) return;
-  log_ = lines;
+  // One text rather than a copy of the list: a million lines are a
+  // million allocations.
+  std::size_t length = 0;
+  for (const std::string& line : lines) length += line.size() + 1;
+  log_.clear();
+  log_.reserve(length);
+  for (const std::string& line : lines) log_.append(line).push_back('\n');
   const std::size_t shown = std::min<std::size_t>(lines.size(), kShownLines);
   logView->setPlainText(printableLine(lines.front()));
   QTextCursor cursor(logView->document());
@@ -133,6 +140,6 @@ void VDXStackErrorDialog::saveLog() {
   if (name.isEmpty()) return;
   AtomicFileWriter writer(QFile::encodeName(name).toStdString(),
                           "void VDXStackErrorDialog::saveLog()", "Cannot write the log");
-  for (const std::string& line : log_) writer.stream() << line << '\n';
+  writer.stream().write(log_.data(), static_cast<std::streamsize>(log_.size()));
   writer.commit();
 }

@@ -45,5 +45,5 @@ class VDXStackErrorDialog : public QDialog {
   QLabel* bannerLabel;
   QTextEdit* logView;
   QPushButton* saveButton;
-  std::vector<std::string> log_;
+  std::string log_;  // every line, each ended by a line break
 };
