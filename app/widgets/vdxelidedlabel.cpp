@@ -2,9 +2,11 @@
 #include "app/widgets/vdxelidedlabel.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QtMath>
 
 VDXElidedLabel::VDXElidedLabel(QWidget* parent) : QFrame(parent) {}
 
@@ -18,7 +20,9 @@ void VDXElidedLabel::setText(const QString& text) {
 
 QSize VDXElidedLabel::sizeHint() const {
   const QMargins margins = contentsMargins();
-  return QSize(fontMetrics().horizontalAdvance(text_), fontMetrics().height()) +
+  // Rounded up: a width rounded down would cut the text it was made for.
+  const int width = qCeil(QFontMetricsF(font()).horizontalAdvance(text_));
+  return QSize(width, fontMetrics().height()) +
          QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
 }
 
