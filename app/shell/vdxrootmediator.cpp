@@ -661,7 +661,8 @@ void VDXRootMediator::runPreferencesDialog() {
 
 void VDXRootMediator::updateRecentFilesMenu() {
   recentStacksMenu_->clear();
-  for (const QString& file : VDXSettings::getRecentFilesList()) recentStacksMenu_->addAction(file);
+  for (const QString& file : VDXSettings::getRecentFilesList())
+    recentStacksMenu_->addLiteralEntry(file);
 }
 
 // --- Section lock ---

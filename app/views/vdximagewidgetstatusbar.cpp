@@ -1,7 +1,7 @@
 // The status bar of an image view.
 #include "app/views/vdximagewidgetstatusbar.h"
 
-#include <QLabel>
+#include "app/widgets/vdxelidedlabel.h"
 
 VDXImageWidgetStatusBar::VDXImageWidgetStatusBar(QWidget* parent)
     : QStatusBar(parent),
@@ -10,8 +10,8 @@ VDXImageWidgetStatusBar::VDXImageWidgetStatusBar(QWidget* parent)
       zoomLabel_(addField()),
       pixelLabel_(addField()) {}
 
-QLabel* VDXImageWidgetStatusBar::addField() {
-  auto* const label = new QLabel(this);
+VDXElidedLabel* VDXImageWidgetStatusBar::addField() {
+  auto* const label = new VDXElidedLabel(this);
   label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   addPermanentWidget(label, 0);
   return label;

@@ -4,12 +4,14 @@
 
 #include <QStatusBar>
 
-class QLabel;
+class VDXElidedLabel;
 
 // Four framed text fields, left to right: image type, image size, zoom and
-// pixel information, each sized to its text. The view's mediator writes
-// the first three, the pixel-information tool the fourth. Passive: it
-// only shows what it is given.
+// pixel information, each sized to its text where there is room; a text
+// too long for the room left (a read error) is cut short, whole in its
+// tool tip, and never widens the window. The view's mediator writes the
+// first three, the pixel-information tool the fourth. Passive: it only
+// shows what it is given.
 class VDXImageWidgetStatusBar : public QStatusBar {
  public:
   explicit VDXImageWidgetStatusBar(QWidget* parent);
@@ -27,11 +29,11 @@ class VDXImageWidgetStatusBar : public QStatusBar {
  protected:
   // A sunken panel without text, added to the right of the fields already
   // there (subclasses add their own fields this way).
-  QLabel* addField();
+  VDXElidedLabel* addField();
 
  private:
-  QLabel* imageTypeLabel_;
-  QLabel* imageSizeLabel_;
-  QLabel* zoomLabel_;
-  QLabel* pixelLabel_;
+  VDXElidedLabel* imageTypeLabel_;
+  VDXElidedLabel* imageSizeLabel_;
+  VDXElidedLabel* zoomLabel_;
+  VDXElidedLabel* pixelLabel_;
 };

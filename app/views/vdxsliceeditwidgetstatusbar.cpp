@@ -1,7 +1,7 @@
 // The status bar of the slice editor.
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
 
-#include <QLabel>
+#include "app/widgets/vdxelidedlabel.h"
 
 VDXSliceEditWidgetStatusBar::VDXSliceEditWidgetStatusBar(QWidget* parent)
     : VDXSliceWidgetStatusBar(parent), editModeLabel_(addField()) {}

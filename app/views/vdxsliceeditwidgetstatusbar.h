@@ -4,7 +4,7 @@
 
 #include "app/views/vdxslicewidgetstatusbar.h"
 
-class QLabel;
+class VDXElidedLabel;
 
 // The edit-mode field follows the section field, framed like it and empty
 // at first. The tools write it ("CREATE", "SNAKE", "MOVE", "INSERT",
@@ -17,5 +17,5 @@ class VDXSliceEditWidgetStatusBar : public VDXSliceWidgetStatusBar {
   QString getEditModeInfo() const;
 
  private:
-  QLabel* editModeLabel_;
+  VDXElidedLabel* editModeLabel_;
 };

@@ -1,7 +1,7 @@
 // The status bar of a section view.
 #include "app/views/vdxslicewidgetstatusbar.h"
 
-#include <QLabel>
+#include "app/widgets/vdxelidedlabel.h"
 
 VDXSliceWidgetStatusBar::VDXSliceWidgetStatusBar(QWidget* parent)
     : VDXImageWidgetStatusBar(parent), sliceLabel_(addField()) {}

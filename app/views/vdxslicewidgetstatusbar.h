@@ -4,7 +4,7 @@
 
 #include "app/views/vdximagewidgetstatusbar.h"
 
-class QLabel;
+class VDXElidedLabel;
 
 // The section field follows the image fields, framed like them and empty
 // at first.
@@ -16,5 +16,5 @@ class VDXSliceWidgetStatusBar : public VDXImageWidgetStatusBar {
   QString getSliceInfo() const;
 
  private:
-  QLabel* sliceLabel_;
+  VDXElidedLabel* sliceLabel_;
 };

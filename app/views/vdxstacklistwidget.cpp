@@ -1,6 +1,8 @@
 // The list of open stacks.
 #include "app/views/vdxstacklistwidget.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -13,6 +15,11 @@ namespace {
 
 VDXStack* stackOf(const QListWidgetItem& item) {
   return item.data(Qt::UserRole).value<VDXStack*>();
+}
+
+// File names are 8-bit texts as the system takes them.
+void showFileName(QListWidgetItem& item, const VDXStack& s) {
+  item.setToolTip(QFile::decodeName(QByteArray::fromStdString(s.getFilename())));
 }
 
 }  // namespace
@@ -31,6 +38,7 @@ VDXStackListWidget::VDXStackListWidget(QWidget* parent)
 void VDXStackListWidget::addStack(VDXStack& s) {
   auto* item = new QListWidgetItem(QString::fromStdString(s.getName()), list_);
   item->setData(Qt::UserRole, QVariant::fromValue(&s));
+  showFileName(*item, s);
   updateLabel();
 }
 
@@ -66,6 +74,12 @@ void VDXStackListWidget::stackNameEvent(VDXStackNameEvent& e) {
   VDXGuiGuard::runDeferred([&] {
     if (QListWidgetItem* item = itemOf(e.getStack()))
       item->setText(QString::fromStdString(e.getStack().getName()));
+  });
+}
+
+void VDXStackListWidget::stackFileNameEvent(VDXStackFileNameEvent& e) {
+  VDXGuiGuard::runDeferred([&] {
+    if (QListWidgetItem* item = itemOf(e.getStack())) showFileName(*item, e.getStack());
   });
 }
 

@@ -13,10 +13,12 @@ class QListWidget;
 class QListWidgetItem;
 class VDXStack;
 
-// Each row shows a stack's name and keeps a pointer to the stack (item data
-// of role Qt::UserRole, a VDXStack*); the widget owns no stack. The owner
-// adds a row as a stack opens and removes it as the stack closes; renames
-// posted on the bus reach the rows by themselves. Selection made from code
+// Each row shows a stack's name, its file name as the tool tip (none for a
+// stack never saved), so that stacks of one name are told apart, and keeps
+// a pointer to the stack (item data of role Qt::UserRole, a VDXStack*);
+// the widget owns no stack. The owner adds a row as a stack opens and
+// removes it as the stack closes; renames and new file names posted on the
+// bus reach the rows by themselves. Selection made from code
 // (setSelectedStack, clearSelected) never emits selectionChanged(), so an
 // owner that reacts to the user is not called back by its own updates.
 // GUI thread only.
@@ -47,6 +49,7 @@ class VDXStackListWidget : public QWidget, private VDXEventClient {
 
  private:
   void stackNameEvent(VDXStackNameEvent& e) override;
+  void stackFileNameEvent(VDXStackFileNameEvent& e) override;
 
   QListWidgetItem* itemOf(const VDXStack& s) const;
   void updateLabel();

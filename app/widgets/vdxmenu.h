@@ -11,8 +11,14 @@ class VDXMenu : public QMenu {
  public:
   VDXMenu(const QString& title, QWidget* parent);
 
+  // An entry that shows `text` as it stands, every "&" included (none
+  // becomes a mnemonic), and is announced by that same text. For texts
+  // that are data, such as file names; entries added with addAction keep
+  // Qt's reading of "&".
+  QAction* addLiteralEntry(const QString& text);
+
  signals:
-  // The text of the triggered action.
+  // The text of the triggered action (a literal entry's own text).
   void triggered(const QString& text);
 
  private slots:

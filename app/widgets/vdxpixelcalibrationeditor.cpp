@@ -39,6 +39,7 @@ VDXPixelCalibrationEditor::VDXPixelCalibrationEditor(QWidget* parent)
     shown[f] = edits[f]->text();
     layout->addWidget(labels[f], f + 1, 0);
     layout->addWidget(edits[f], f + 1, 1);
+    connect(edits[f], &QLineEdit::textEdited, this, [this, f] { showDerived(f); });
     connect(edits[f], &QLineEdit::textEdited, this, &VDXPixelCalibrationEditor::modified);
   }
   connect(modeBox, &QComboBox::activated, this, &VDXPixelCalibrationEditor::setCalibrationConfig);
@@ -87,6 +88,28 @@ bool VDXPixelCalibrationEditor::validPixelCalibration() const {
   return positiveFinite(calibration.getAspectRatio()) &&
          positiveFinite(calibration.getPixelWidth()) &&
          positiveFinite(calibration.getPixelHeight());
+}
+
+void VDXPixelCalibrationEditor::showDerived(int edited) {
+  const int derived = kDerivedField[modeBox->currentIndex()];
+  if (edited == derived) return;
+  bool asLoaded = true;
+  for (int f = 0; f < NumFields; ++f)
+    if (f != derived && edits[f]->text() != shown[f]) asLoaded = false;
+  // The loaded text, not a recomputation of it, which 6 digits may round
+  // to another text.
+  if (asLoaded) {
+    edits[derived]->setText(shown[derived]);
+    return;
+  }
+  if (!validPixelCalibration()) {
+    edits[derived]->clear();
+    return;
+  }
+  const PixelCalibration calibration = getPixelCalibration();
+  const float values[NumFields] = {calibration.getAspectRatio(), calibration.getPixelWidth(),
+                                   calibration.getPixelHeight()};
+  edits[derived]->setText(detail::numberText(values[derived]));
 }
 
 bool VDXPixelCalibrationEditor::isEdited() const {

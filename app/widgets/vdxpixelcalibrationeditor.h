@@ -19,8 +19,10 @@ class QLineEdit;
 //   1 "Aspect ratio & Pixel height"  (pixel width derived)
 //   2 "Pixel width  & Pixel height"  (aspect ratio derived)
 // The derived quantity's label and line edit are disabled and its text is
-// never read. Values are shown with 6 significant digits and read back
-// from the texts, in the length unit of the calibration's owner.
+// never read: as the user types a given quantity it shows what the two
+// give (nothing while they give no valid pixel, the text loaded once both
+// are back to theirs). Values are shown with 6 significant digits and read
+// back from the texts, in the length unit of the calibration's owner.
 class VDXPixelCalibrationEditor : public QWidget {
   Q_OBJECT
 
@@ -57,6 +59,10 @@ class VDXPixelCalibrationEditor : public QWidget {
 
  private:
   enum Field { AspectRatio, PixelWidth, PixelHeight, NumFields };
+
+  // Shows in the derived field what the given ones give, after the user
+  // typed into field `edited` (nothing when that is the derived one).
+  void showDerived(int edited);
 
   QLabel* labels[NumFields];
   QLineEdit* edits[NumFields];

@@ -1,12 +1,16 @@
 // The stack front end against the reader and the writer alone: opening and
 // saving a stack of 1,000 sections, 20 models and 20,000 contours of 500
-// vertices (about 100 MB), the save with its numbered backups; and a stack
-// made from a 2 GiB volume file, which reads the header only, against the
-// header read alone. Each reports its peak resident memory above what the
-// process held before (peak_MB).
+// vertices (about 100 MB), the save with its numbered backups; a stack of
+// a million missing images, whose reader's log of a million lines the
+// front end shows, against the read alone; and a stack made from a 2 GiB
+// volume file, which reads the header only, against the header read alone.
+// Each reports its peak resident memory above what the process held before
+// (peak_MB).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <QCoreApplication>
+#include <QDialog>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "app/core/vdxprompter.h"
 #include "app/core/vdxsettings.h"
 #include "app/core/vdxstack.h"
 #include "app/core/vdxstackserver.h"
@@ -94,6 +99,59 @@ void openThroughFrontEnd(benchmark::State& state) {
   reportFile(state, base, file);
 }
 BENCHMARK(openThroughFrontEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A million sections on images that are not there: one fatal log line
+// each.
+const std::string& missingImagesFile() {
+  static const std::string file = [] {
+    const std::string name = folder() / "missing.sdf";
+    std::ofstream out(name);
+    out << "FileFormatVersion 1.03;\n";
+    for (int k = 0; k < 1000000; ++k)
+      out << "SLICE \"s" << k << "\" \"gone/" << k << ".tif\";\n";
+    return name;
+  }();
+  return file;
+}
+
+// Shows each dialog and lets it lay itself out and paint once, as the
+// user would see it, then closes it.
+class ShowingPrompter : public VDXPrompter {
+ public:
+  int exec(QDialog& dialog) override {
+    dialog.show();
+    QCoreApplication::processEvents();
+    dialog.hide();
+    return QDialog::Accepted;
+  }
+};
+
+void readMissingImagesAlone(benchmark::State& state) {
+  const std::string& file = missingImagesFile();
+  const double base = startPeakMemory();
+  for (auto _ : state) {
+    auto stack = std::make_unique<Stack>();
+    StackReader reader;
+    if (!reader.read(*stack, file) || reader.getLog().size() != 1000000)
+      state.SkipWithError("unexpected log");
+    state.PauseTiming();
+    stack.reset();
+    state.ResumeTiming();
+  }
+  reportFile(state, base, file);
+}
+BENCHMARK(readMissingImagesAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void openMissingImagesThroughFrontEnd(benchmark::State& state) {
+  const std::string& file = missingImagesFile();
+  ShowingPrompter prompter;
+  const VDXPrompterScope scope(prompter);
+  const double base = startPeakMemory();
+  for (auto _ : state)
+    if (VDXStackIO(nullptr).openStack(file) != nullptr) state.SkipWithError("stack kept");
+  reportFile(state, base, file);
+}
+BENCHMARK(openMissingImagesThroughFrontEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void writeAlone(benchmark::State& state) {
   const VDXStack& stack = largeStack();

@@ -9,8 +9,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QTest>
 #include <QTextEdit>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "app/core/vdxactionhistory.h"
 #include "app/core/vdxsettings.h"
@@ -27,7 +30,9 @@
 #include "app/views/vdxstacklistwidget.h"
 #include "app/widgets/vdxmenu.h"
 #include "stack/model.h"
+#include "support/filedialoganswer.h"
 #include "support/rootwindows.h"
+#include "support/stackloganswer.h"
 
 namespace {
 
@@ -307,18 +312,84 @@ TEST_F(RootCommands, ClosingTheCurrentStackLeavesNoneCurrent) {
   EXPECT_EQ(mediator.getSlice(), kept.getSlice(0));
 }
 
-// The recent stacks are listed afresh each time the menu opens; a listed
-// file that is gone is named in the Error box.
+// The recent stacks are listed afresh each time the menu opens, each
+// shown by its whole name ("&" is no mnemonic there); a listed file that
+// is gone is named in the Error box.
 TEST_F(RootCommands, RecentStacksAreListedWhenTheMenuOpens) {
-  VDXSettings::getRecentFilesList() = QStringList{QString::fromStdString(dir / "gone.sdf")};
+  const QStringList files{QString::fromStdString(dir / "gone.sdf"),
+                          QString::fromStdString(dir / "R&D && b&.sdf")};
+  VDXSettings::getRecentFilesList() = files;
   VDXMenu& recent = window.getMediator().getRecentStacksMenu();
   emit recent.aboutToShow();
-  ASSERT_EQ(recent.actions().size(), 1);
-  recent.actions()[0]->trigger();
-  ASSERT_EQ(prompter.asked.size(), 1u);
-  EXPECT_EQ(prompter.asked[0].text, QString::fromStdString("Error: cannot read " + dir / "gone.sdf"));
+  ASSERT_EQ(recent.actions().size(), 2);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(files[k].toStdString());
+    // The text a menu shows, mnemonic marks taken out.
+    EXPECT_EQ(recent.actions()[k]->iconText(), files[k]);
+    prompter.asked.clear();
+    recent.actions()[k]->trigger();
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].text, "Error: cannot read " + files[k]);
+  }
   EXPECT_EQ(VDXStackServer::stackServer.getNumStacks(), 0);
   VDXSettings::getRecentFilesList().clear();
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// What the reader logs of a file of garbage is shown with every byte that
+// prints nothing (control characters, broken UTF-8, invisible formats)
+// written as \xhh; readable text, accented letters included, stays.
+TEST_F(RootCommands, ReaderLogShowsUnprintableBytesEscaped) {
+  writeBytes(dir / "garbage.sdf",
+             "\x01\x02" "ab;\n\xff\xfe\x7f;\ncaf\xc3\xa9;\nx\xc3;\nzero\xe2\x80\x8bwidth;\n"
+             "\x1b[2J;\n");
+  QStringList lines;
+  prompter.dialogs.push_back(takeShownLog(lines));
+  window.getMediator().openStack(QString::fromStdString(dir / "garbage.sdf"));
+  EXPECT_EQ(lines, (QStringList{"Error on \\x01\\x02ab: unknown keyword (ignored).",
+                                "Error on \\xff\\xfe\\x7f: unknown keyword (ignored).",
+                                "Error on caf\u00e9: unknown keyword (ignored).",
+                                "Error on x\\xc3: unknown keyword (ignored).",
+                                "Error on zero\\xe2\\x80\\x8bwidth: unknown keyword (ignored).",
+                                "Error on \\x1b[2J: unknown keyword (ignored)."}));
+}
+
+// Stacks of the same name are told apart by their files, each row of the
+// stack list showing its stack's file as its tool tip, also after a save
+// under another name; a stack never saved has none.
+TEST_F(RootCommands, StackListRowsShowTheirFilesAsToolTips) {
+  VDXStack& first = openStack("same", 1);
+  VDXStack& second = openStack("same", 1);
+  first.setFilename(dir / "first.sdf");
+  QListWidget& rows = *window.getBrowser().getStackListWidget().findChild<QListWidget*>();
+  ASSERT_EQ(rows.count(), 2);
+  EXPECT_EQ(rows.item(0)->toolTip().toStdString(), dir / "first.sdf");
+  EXPECT_EQ(rows.item(1)->toolTip(), "");
+
+  window.getMediator().setStack(second);
+  prompter.dialogs.push_back(acceptFiles({dir / "second.sdf"}));
+  command("Save stack as...").trigger();
+  EXPECT_EQ(second.getFilename(), dir / "second.sdf");
+  EXPECT_EQ(rows.item(0)->toolTip().toStdString(), dir / "first.sdf");
+  EXPECT_EQ(rows.item(1)->toolTip().toStdString(), dir / "second.sdf");
+}
+
+// In "New stack", the quantity the calibration mode derives shows what
+// the user's entries give.
+TEST_F(RootCommands, NewStackShowsTheDerivedPixelHeight) {
+  QString height;
+  prompter.dialogs.push_back([&height](QDialog& dialog) {
+    auto* width = dialog.findChild<QLineEdit*>("pixelWidth");
+    width->selectAll();
+    QTest::keyClicks(width, "0.8");
+    height = dialog.findChild<QLineEdit*>("pixelHeight")->text();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  command("New stack").trigger();
+  EXPECT_EQ(height, "0.8");
 }
 
 // The models of the distance listing: contour items of model "cell" (circles

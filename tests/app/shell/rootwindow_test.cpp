@@ -16,7 +16,10 @@
 #include <QSignalSpy>
 #include <QToolBar>
 #include <QUrl>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 #include "app/core/vdximageproxy.h"
 #include "app/core/vdxsettings.h"
@@ -214,6 +217,77 @@ TEST_F(RootWindow, StatusBarShowsProgressRounded) {
   bar.subjectFinished("Done");
   EXPECT_EQ(bar.getMessage(), "Done");
   EXPECT_TRUE(bar.isAncestorOf(&bar.getSliceEditWidgetStatusBar()));
+}
+
+// An 8-bit grey TIFF of width x height pixels in one uncompressed strip,
+// of which the file holds only the first `kept` bytes: its header reads,
+// its pixels fail.
+void writeCutTiff(const std::string& path, int width, int height, int kept) {
+  std::string bytes("II*\0\x08\0\0\0", 8);
+  const auto put = [&bytes](std::uint32_t value, int size) {
+    for (int k = 0; k < size; ++k) bytes.push_back(static_cast<char>(value >> (8 * k)));
+  };
+  const std::uint32_t pixels = 8 + 2 + 9 * 12 + 4;
+  const std::uint32_t entries[9][3] = {{256, 3, std::uint32_t(width)},
+                                       {257, 3, std::uint32_t(height)},
+                                       {258, 3, 8},
+                                       {259, 3, 1},
+                                       {262, 3, 1},
+                                       {273, 4, pixels},
+                                       {277, 3, 1},
+                                       {278, 3, std::uint32_t(height)},
+                                       {279, 4, std::uint32_t(width * height)}};
+  put(9, 2);
+  for (const auto& [tag, type, value] : entries) {
+    put(tag, 2);
+    put(type, 2);
+    put(1, 4);
+    put(value, 4);
+  }
+  put(0, 4);
+  bytes.append(static_cast<std::size_t>(kept), '\0');
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Each layout hands a new minimum size up to its parent's in an event of
+// its own: one round of posted events per level, from the innermost.
+void settleLayouts(const QWidget& innermost) {
+  for (const QObject* level = &innermost; level != nullptr; level = level->parent())
+    QCoreApplication::sendPostedEvents();
+}
+
+// Long texts in the status bar never widen the window, nor the size the
+// settings keep: the editor's field saying why an image cannot be read
+// shows what fits, and the whole text as its tool tip; a long message
+// shows what fits.
+TEST_F(RootWindow, LongStatusTextsNeverWidenTheWindow) {
+  // As narrow as the window goes before the texts arrive.
+  window.resize(window.minimumSizeHint().width() + 10, 500);
+  QCoreApplication::sendPostedEvents();
+  const QSize size = window.size();
+  auto stack = std::make_unique<VDXStack>();
+  writeCutTiff(dir / "cut.tif", 64, 64, 1000);
+  ImageSourceFile source;
+  source.setFilename(dir / "cut.tif");
+  appendSlice(*stack, &source).setName("broken");
+
+  VDXRootSliceEditWidget& editor = window.getRootWidget();
+  VDXImageProxy& proxy = editor.findChild<VDXImageWidgetCanvas*>()->getImageProxy();
+  QSignalSpy arrivals(&proxy, &VDXImageProxy::imageChanged);
+  window.getMediator().setStack(VDXStackServer::stackServer.addStack(std::move(stack)));
+  ASSERT_TRUE(waitUntil(arrivals, [&] { return proxy.hasLoadError(); }));
+  const QString error = window.getStatusBar().getSliceEditWidgetStatusBar().getImageSizeInfo();
+  ASSERT_TRUE(error.startsWith("Cannot read TIFF row")) << error.toStdString();
+  bool toolTipped = false;
+  for (const QWidget* const field : window.getStatusBar().findChildren<QWidget*>())
+    toolTipped = toolTipped || field->toolTip() == error;
+  EXPECT_TRUE(toolTipped);
+  window.getStatusBar().setMessage(QString(400, 'm'));
+
+  settleLayouts(window.getStatusBar().getSliceEditWidgetStatusBar());
+  EXPECT_LE(window.minimumSizeHint().width(), size.width());
+  EXPECT_EQ(window.size(), size);
+  EXPECT_EQ(QSettings().value("rootWindow/size").toSize(), size);
 }
 
 // "About Veldra" shows the logo beside Veldra's own notice: name, version

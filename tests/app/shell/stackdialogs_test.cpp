@@ -116,6 +116,25 @@ TEST(VDXStackErrorDialog, ShowsTheBannerAndOneParagraphPerLogLine) {
   EXPECT_TRUE(view->isReadOnly());
 }
 
+// One line past the 50 shown is counted in the singular; a new log
+// replaces the old one whole, its summary and button included.
+TEST(VDXStackErrorDialog, CountsTheLinesLeftOut) {
+  VDXStackErrorDialog dialog(nullptr);
+  auto* view = dialog.findChild<QTextEdit*>();
+  QPushButton* save = button(dialog, "Save log...");
+  ASSERT_NE(save, nullptr);
+  std::vector<std::string> lines(51, "line");
+  dialog.setLog(lines);
+  ASSERT_EQ(view->document()->blockCount(), 51);
+  EXPECT_EQ(view->document()->lastBlock().text(),
+            "... and 1 more line (\"Save log...\" writes the whole log)");
+  EXPECT_FALSE(save->isHidden());
+  lines.resize(2);
+  dialog.setLog(lines);
+  EXPECT_EQ(view->document()->blockCount(), 2);
+  EXPECT_TRUE(save->isHidden());
+}
+
 // Annotations are stored as the file keeps them; OK marks the stack (or
 // announces the section) even without a change, and refuses what the file
 // cannot hold.

@@ -42,9 +42,20 @@ void chooseMode(VDXPixelCalibrationEditor& editor, int mode) {
   emit modes->activated(mode);
 }
 
+// The derived field shows what the given ones give as they are typed,
+// nothing while they give no valid pixel, and the text loaded once they
+// are back to theirs.
 TEST(VDXPixelCalibrationEditor, DerivesTheThirdQuantityOfEachMode) {
   VDXPixelCalibrationEditor editor(nullptr);
   EXPECT_FALSE(field(editor, "pixelHeight")->isEnabled());
+  typeOver(field(editor, "pixelWidth"), "0.8");
+  EXPECT_EQ(field(editor, "pixelHeight")->text(), "0.8");
+  typeOver(field(editor, "aspectRatio"), "abc");
+  EXPECT_EQ(field(editor, "pixelHeight")->text(), "");
+  typeOver(field(editor, "aspectRatio"), "1.0");
+  typeOver(field(editor, "pixelWidth"), "1.0");
+  EXPECT_EQ(field(editor, "pixelHeight")->text(), "1.0");
+
   chooseMode(editor, 2);
   EXPECT_TRUE(field(editor, "pixelHeight")->isEnabled());
   EXPECT_FALSE(field(editor, "aspectRatio")->isEnabled());
@@ -52,11 +63,12 @@ TEST(VDXPixelCalibrationEditor, DerivesTheThirdQuantityOfEachMode) {
   typeOver(field(editor, "pixelHeight"), "3");
   const PixelCalibration fromSizes = editor.getPixelCalibration();
   EXPECT_EQ(fromSizes.getAspectRatio(), 1.5f);
-  EXPECT_EQ(field(editor, "aspectRatio")->text(), "1.0");
+  EXPECT_EQ(field(editor, "aspectRatio")->text(), "1.5");
 
   chooseMode(editor, 1);
   typeOver(field(editor, "aspectRatio"), "0.5");
   EXPECT_EQ(editor.getPixelCalibration().getPixelWidth(), 6.0f);
+  EXPECT_EQ(field(editor, "pixelWidth")->text(), "6");
   editor.setCalibrationConfig(7);
   for (const char* name : {"aspectRatio", "pixelWidth", "pixelHeight"})
     EXPECT_TRUE(field(editor, name)->isEnabled()) << name;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
 #include <QTextEdit>
 #include <QWidget>
 #include <cstdint>
@@ -37,6 +39,7 @@
 #include "support/openstacks.h"
 #include "support/scriptedprompter.h"
 #include "support/stackfixtures.h"
+#include "support/stackloganswer.h"
 #include "support/tempdir.h"
 #include "support/workingdirectory.h"
 
@@ -314,6 +317,50 @@ TEST_F(StackIOTest, NamesWhatCannotBeOpenedAndDropsAStackWithFatalErrors) {
   EXPECT_EQ(VDXSettings::getRecentFilesList(),
             QStringList{QString::fromStdString(dir / "good.sdf")});
   EXPECT_EQ(VDXSettings::settings.getInputDirectory().absolutePath().toStdString(), dir.path());
+}
+
+// A long log shows its first 50 lines and says how many more there are;
+// "Save log..." writes the whole log, as the reader logged it, to the file
+// the user names, and names a file it cannot write in the Error box. A log
+// that fits has no such line and no such button.
+TEST_F(StackIOTest, ALongLogShowsItsStartAndSavesWhole) {
+  std::string statements;
+  std::string log;
+  for (int k = 0; k < 120; ++k) {
+    statements += "K" + std::to_string(k) + ";\n";
+    log += "Error on K" + std::to_string(k) + ": unknown keyword (ignored).\n";
+  }
+  putText(dir / "long.sdf", statements);
+  QStringList lines;
+  prompter.dialogs.push_back(takeShownLog(lines, [this](QDialog& dialog) {
+    QPushButton* save = nullptr;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+      if (button->text() == "Save log...") save = button;
+    ASSERT_NE(save, nullptr);
+    EXPECT_FALSE(save->isHidden());
+    prompter.files.push_back({QString::fromStdString(dir / "missing/long.log")});
+    save->click();
+    ASSERT_EQ(prompter.askedOf("message").size(), 1u);
+    EXPECT_EQ(prompter.askedOf("message")[0].text,
+              QString::fromStdString("Cannot write the log: " + dir / "missing/long.log"));
+    prompter.files.push_back({QString::fromStdString(dir / "long.log")});
+    save->click();
+  }));
+  EXPECT_NE(io.openStack(dir / "long.sdf"), nullptr);
+  ASSERT_EQ(lines.size(), 51);
+  EXPECT_EQ(lines[0], "Error on K0: unknown keyword (ignored).");
+  EXPECT_EQ(lines[49], "Error on K49: unknown keyword (ignored).");
+  EXPECT_EQ(lines[50], "... and 70 more lines (\"Save log...\" writes the whole log)");
+  EXPECT_EQ(textOf(dir / "long.log"), log);
+
+  putText(dir / "short.sdf", statements.substr(0, statements.find("K50;")));
+  prompter.dialogs.push_back(takeShownLog(lines, [](QDialog& dialog) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+      EXPECT_TRUE(button->text() != "Save log..." || button->isHidden());
+  }));
+  EXPECT_NE(io.openStack(dir / "short.sdf"), nullptr);
+  ASSERT_EQ(lines.size(), 50);
+  EXPECT_EQ(lines[49], "Error on K49: unknown keyword (ignored).");
 }
 
 TEST_F(StackIOTest, CancelKeepsAModifiedStackAndStopsClosingAll) {

@@ -1,6 +1,7 @@
 // The small widgets: the slider and spin box input, the black and white
 // level slider, the colour swatch, the remembering splitter, the menu, the
-// transparency mode choice and the contour dialogs.
+// field that cuts long texts short, the transparency mode choice and the
+// contour dialogs.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "app/widgets/colorselector.h"
 #include "app/widgets/qinputbox.h"
 #include "app/widgets/vdxcurveresamplingdialog.h"
+#include "app/widgets/vdxelidedlabel.h"
 #include "app/widgets/vdxfourierdialog.h"
 #include "app/widgets/vdximagetransparencymodecombobox.h"
 #include "app/widgets/vdxmenu.h"
@@ -149,13 +151,43 @@ TEST(VDXSplitter, OpensWithTheInitialSizesThenWithTheMovedOnes) {
   QSettings(QStringLiteral("KORA"), QStringLiteral("Veldra")).remove("testSplitter");
 }
 
+// A plain entry keeps Qt's "&" mnemonic; a literal entry shows its text
+// whole. Both announce the text they were added with.
 TEST(VDXMenu, AnnouncesTheTriggeredEntryByItsText) {
   VDXMenu menu("Recent", nullptr);
-  QAction* entry = menu.addAction("/data/a.sdf");
+  QAction* plain = menu.addAction("&Models");
+  QAction* literal = menu.addLiteralEntry("/data/R&D/a&&b.sdf");
+  EXPECT_EQ(plain->iconText(), "Models");
+  EXPECT_EQ(literal->iconText(), "/data/R&D/a&&b.sdf");
   QSignalSpy spy(&menu, qOverload<const QString&>(&VDXMenu::triggered));
-  entry->trigger();
-  ASSERT_EQ(spy.count(), 1);
-  EXPECT_EQ(spy[0][0].toString(), "/data/a.sdf");
+  plain->trigger();
+  literal->trigger();
+  ASSERT_EQ(spy.count(), 2);
+  EXPECT_EQ(spy[0][0].toString(), "&Models");
+  EXPECT_EQ(spy[1][0].toString(), "/data/R&D/a&&b.sdf");
+}
+
+// Given the width it asks for, a field shows its whole text and has no
+// tool tip; narrower, it shows the text cut short and the whole as its tool
+// tip. It never asks for more than its frame as a minimum, whatever the
+// text.
+TEST(VDXElidedLabel, ShowsWhatFitsAndTheWholeTextAsToolTip) {
+  VDXElidedLabel label(nullptr);
+  label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  label.show();
+  const int frameOnly = label.minimumSizeHint().width();
+  for (const QString& text : {QString(" 60%"), QString("Cannot read image"), QString("512 x 512"),
+                              QString("(1,1)=0.1"), QString("Cannot read TIFF row 0: %1").arg(
+                                  QString(200, QLatin1Char('x')))}) {
+    SCOPED_TRACE(text.toStdString());
+    label.setText(text);
+    EXPECT_EQ(label.text(), text);
+    EXPECT_EQ(label.minimumSizeHint().width(), frameOnly);
+    label.resize(label.sizeHint());
+    EXPECT_EQ(label.toolTip(), "");
+    label.resize(label.sizeHint().width() / 2, label.sizeHint().height());
+    EXPECT_EQ(label.toolTip(), text);
+  }
 }
 
 TEST(VDXImageTransparencyModeComboBox, ChoosingMinimumAnnouncesMode3) {
