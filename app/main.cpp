@@ -6,9 +6,22 @@
 #include "app/core/vdxprocessthreads.h"
 #include "app/shell/vdxprogram.h"
 
+// The sanitizer build checks for leaks after main, which must not run
+// beside Qt's threads still ending then; elsewhere nothing runs after main
+// that they could disturb, and threads of desktop libraries that never end
+// would only delay every quit.
+#if defined(__SANITIZE_ADDRESS__)
+#define VELDRA_LEAK_CHECK_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELDRA_LEAK_CHECK_AT_EXIT 1
+#endif
+#endif
+
 int main(int argc, char** argv) {
-  // Qt's threads end after main; the process ends once they have.
+#ifdef VELDRA_LEAK_CHECK_AT_EXIT
   VDXProcessThreads::awaitAtExit(std::chrono::seconds(2), VDXProcessThreads::Remaining::Leave);
+#endif
   VDXProgram::useProgramSurfaceFormat();
 
   QApplication application(argc, argv);

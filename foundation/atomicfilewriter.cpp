@@ -15,6 +15,7 @@
 #include <locale>
 #include <random>
 
+#include "foundation/fileexistserror.h"
 #include "foundation/filesyncerror.h"
 #include "foundation/filewriteerror.h"
 #include "foundation/usageerror.h"
@@ -149,7 +150,7 @@ int refuseExisting(const std::string& target, const std::string& where,
                    AtomicFileWriter::Existing existing, const std::string& folder,
                    const std::string& prefix, std::string& temporary) {
   if (existing == AtomicFileWriter::Existing::Keep && entryExists(target))
-    throwFileError<FileWriteError>(where, kAlreadyExists, target);
+    throwFileError<FileExistsError>(where, kAlreadyExists, target);
   return createTemporaryIn(folder, prefix, temporary);
 }
 
@@ -184,6 +185,12 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target, const std::string&
       buffer_(descriptor_),
       stream_(&buffer_) {
   if (descriptor_ < 0) throwFileError<FileWriteError>(where_, openWhat, target_);
+  // Without its second descriptor the lock would end with the first, which
+  // commit() closes before the rename: a sweep could then take the file.
+  if (lockHolder_ < 0) {
+    discard();
+    throwFileError<FileWriteError>(where_, openWhat, target_);
+  }
   // Rewriting a file in place would keep its permissions; the renamed file
   // takes them over too. A failure here only leaves the umask's default.
   struct stat existing;
@@ -242,7 +249,7 @@ bool AtomicFileWriter::publish() const {
 
 void AtomicFileWriter::failExisting() {
   discard();
-  throwFileError<FileWriteError>(where_, kAlreadyExists, target_);
+  throwFileError<FileExistsError>(where_, kAlreadyExists, target_);
 }
 
 void AtomicFileWriter::fail() {

@@ -59,7 +59,7 @@
 // constructor refuses any directory entry at the target (a dangling link
 // included) before creating anything, and commit() publishes with a rename
 // that refuses to replace, so a file that appeared meanwhile is kept too.
-// Both throw FileWriteError "File already exists".
+// Both throw FileExistsError "File already exists".
 //
 // A library that writes through a file descriptor of its own (libtiff)
 // writes to descriptor() instead of stream(): the two must not be mixed.

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "foundation/atomicfilewriter.h"
+#include "foundation/fileexistserror.h"
 #include "foundation/fileinfo.h"
 #include "foundation/filewriteerror.h"
 #include "foundation/pathcomponent.h"
@@ -55,7 +56,7 @@ void StackExporter::exportModel(const Model& model, StackReconstruction<float>& 
         kWhere, "The model \"" + model.getName() + "\" would replace the files of an earlier model",
         stlFile);
   if (FileInfo::fileExists(stlFile) && !overwrite)
-    throwFileError<FileWriteError>(kWhere, stlFile + " : file exists", stlFile);
+    throwFileError<FileExistsError>(kWhere, stlFile + " : file exists", stlFile);
 
   const std::unique_ptr<VertexStack<float>> shape = reconstruction.apply(model);
   auto& contours = dynamic_cast<CurveStack<float>&>(*shape);

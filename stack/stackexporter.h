@@ -28,9 +28,9 @@ class Stack;
 // model whose files an earlier model of the same export wrote (models of
 // one name, or of names that become one file name), what "The model "<m>"
 // would replace the files of an earlier model", before anything is
-// computed for it; an existing STL without `overwrite` (what "<file> :
-// file exists", before anything is computed),
-// an existing ".qm" without `overwrite` ("File already exists"), a name
+// computed for it; an existing STL without `overwrite` (FileExistsError
+// "<file> : file exists", before anything is computed), an existing ".qm"
+// without `overwrite` (FileExistsError "File already exists"), a name
 // leaving the folder ("File name leaves the export folder"), and any
 // failure to write. The whole-stack export stops at the first error; the
 // files of the models before it stay. No data members; the stack is only

@@ -15,6 +15,7 @@
 #include "app/render/vdxrenderingpaintergl.h"
 #include "app/render/vdxrenderingtoolbar.h"
 #include "app/render/viewercanvasgl.h"
+#include "foundation/fileexistserror.h"
 #include "foundation/filewriteerror.h"
 #include "stack/model.h"
 #include "stack/modelitem.h"
@@ -23,13 +24,6 @@
 namespace {
 
 const char* const kExportDirectoryKey = "exportDirectory";
-
-// The exporter's refusals to replace a file that is there (the surface's
-// and the mesh's). A file found there after some other failure may be one
-// this export wrote, so the error is read, not the folder.
-bool refusesExistingFile(const FileWriteError& e) {
-  return e.getWhat() == e.getFile() + " : file exists" || e.getWhat() == "File already exists";
-}
 
 }  // namespace
 
@@ -146,8 +140,9 @@ void VDXRenderingMediator::export2AsciiSTL() {
     StackExporter().export2AsciiSTL(*stack_, directory.toStdString(), false);
   } catch (const FileWriteError& e) {
     const QString file = QString::fromStdString(e.getFile());
-    const QString why = refusesExistingFile(e) ? QStringLiteral("file already exists.")
-                                               : QString::fromStdString(e.getWhat());
+    const QString why = dynamic_cast<const FileExistsError*>(&e) != nullptr
+                            ? QStringLiteral("file already exists.")
+                            : QString::fromStdString(e.getWhat());
     VDXPrompter::current().message(
         QMessageBox::Warning, window_, QStringLiteral("STL export: write error"),
         file + QStringLiteral(":\n\n") + why + QStringLiteral("\n\nExport to STL interrupted."),

@@ -12,6 +12,7 @@
 
 #include "app/widgets/vdxwaitcursor.h"
 #include "foundation/atomicfilewriter.h"
+#include "foundation/filesyncerror.h"
 #include "foundation/filewriteerror.h"
 
 namespace {
@@ -158,12 +159,21 @@ QString VDXRenderingVideoThread::makeVideo() {
   // ffmpeg's output is private (0600): the video is published as every file
   // we write, with the mode of the file it replaces or else 0666 less the
   // umask, atomically. A copy costs little beside the encoding.
+  // A copy cut short by a read error ends as quietly as a whole one, so its
+  // length is checked before the video replaces anything.
+  const qint64 encodedSize = QFileInfo(output.fileName()).size();
   try {
     std::ifstream encoded(QFile::encodeName(output.fileName()).toStdString(), std::ios::binary);
     AtomicFileWriter video(QFile::encodeName(fileName_).toStdString(),
                            "QString VDXRenderingVideoThread::makeVideo()", "Cannot write file");
-    video.stream() << encoded.rdbuf();
+    if (encoded.is_open()) video.stream() << encoded.rdbuf();
+    if (!encoded.is_open() || encoded.tellg() != std::streampos(encodedSize))
+      return failure(QStringLiteral("Video encoding failed (cannot read ") + output.fileName() +
+                     QStringLiteral(")."));
     video.commit();
+  } catch (const FileSyncError&) {
+    // The video stands in full under its name; only the folder's sync,
+    // which makes the name survive a power loss, was not confirmed.
   } catch (const FileWriteError&) {
     return failure(QStringLiteral("Video encoding failed (cannot replace ") + fileName_ +
                    QStringLiteral(")."));

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "foundation/fileexistserror.h"
 #include "foundation/filesyncerror.h"
 #include "foundation/filewriteerror.h"
 #include "foundation/usageerror.h"
@@ -237,12 +238,12 @@ TEST(AtomicFileWriter, KeptTargetIsRefusedBeforeAnythingIsWritten) {
   std::filesystem::create_symlink(dir / "nowhere", link);
   for (const std::string& target : {file, link}) {
     SCOPED_TRACE(target);
-    expectWriteError(
+    expectFileError<FileExistsError>(
         [&] {
           AtomicFileWriter(target, kWhere, "Cannot write file", "Cannot open file for writing",
                            AtomicFileWriter::Existing::Keep);
         },
-        "File already exists", target);
+        kWhere, "File already exists", target);
   }
   EXPECT_EQ(contentOf(file), "old");
   EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"old.vm", "dangling.vm"}));
@@ -255,7 +256,8 @@ TEST(AtomicFileWriter, KeptTargetThatAppearsMeanwhileSurvivesTheCommit) {
                           AtomicFileWriter::Existing::Keep);
   writer.stream() << "mine";
   writeFile(target, "theirs");
-  expectWriteError([&] { writer.commit(); }, "File already exists", target);
+  expectFileError<FileExistsError>([&] { writer.commit(); }, kWhere, "File already exists",
+                                   target);
   EXPECT_EQ(contentOf(target), "theirs");
   EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"new.vm"});
 

@@ -10,6 +10,7 @@
 #include "foundation/fileerror.h"
 #include "foundation/fileformaterror.h"
 #include "foundation/filereaderror.h"
+#include "foundation/fileexistserror.h"
 #include "foundation/filesyncerror.h"
 #include "foundation/filewriteerror.h"
 #include "foundation/matherror.h"
@@ -48,6 +49,7 @@ TEST(Exception, SubclassesCarryTheirDefaultWhatText) {
       {FileReadError().getWhat(), "Undocumented file read error"},
       {FileWriteError().getWhat(), "Undocumented file write error"},
       {FileSyncError().getWhat(), "Undocumented file sync error"},
+      {FileExistsError().getWhat(), "Undocumented file exists error"},
       {MathError().getWhat(), "Undocumented mathematical error"},
       {ProgramError().getWhat(), "Undocumented program error"},
       {RangeError().getWhat(), "Undocumented range error"},

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/fileexistserror.h"
 #include "foundation/fileformaterror.h"
 #include "foundation/fileinfo.h"
 #include "foundation/filereaderror.h"
@@ -77,7 +78,7 @@ TEST(ShapeFileNames, OverwriteIsRefusedUnlessAllowed) {
   TempDir dir;
   writeText(dir / "old.vx", "old");
   const Vertices<int> list = makeList<int>({{1, 2}});
-  expectFileError<FileWriteError>([&] { list.save(dir / "old", false); }, "", "File already exists",
+  expectFileError<FileExistsError>([&] { list.save(dir / "old", false); }, "", "File already exists",
                                   dir / "old.vx");
   EXPECT_EQ(readText(dir / "old.vx"), "old");
   list.save(dir / "old", true);
@@ -103,7 +104,7 @@ class RacedList : public Vertices<int> {
 TEST(ShapeFileNames, AFileAppearingDuringTheWriteIsKeptUnlessOverwriting) {
   TempDir dir;
   const RacedList list(makeList<int>({{1, 2}}), dir / "raced.vx");
-  expectFileError<FileWriteError>([&] { list.save(dir / "raced", false); },
+  expectFileError<FileExistsError>([&] { list.save(dir / "raced", false); },
                                   "void Shape::save(const string&,const bool) const",
                                   "File already exists", dir / "raced.vx");
   EXPECT_EQ(readText(dir / "raced.vx"), "theirs");

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <typeinfo>
 
+#include "foundation/fileexistserror.h"
 #include "foundation/filewriteerror.h"
 #include "foundation/sizeerror.h"
 #include "foundation/usageerror.h"
@@ -287,7 +288,7 @@ TEST(SetsSave, NamesBecomeOneComponentInsideTheDirectory) {
 
   set.save(dir.path() + "/", true);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
-  expectErrorWhat<FileWriteError>([&] { set.save(dir.path() + "/", false); },
+  expectErrorWhat<FileExistsError>([&] { set.save(dir.path() + "/", false); },
                                   "File already exists");
 }
 

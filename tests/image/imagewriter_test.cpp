@@ -12,6 +12,7 @@
 #include <iterator>
 #include <vector>
 
+#include "foundation/fileexistserror.h"
 #include "foundation/filewriteerror.h"
 #include "image/imagereader.h"
 #include "imagetesting.h"
@@ -161,7 +162,7 @@ TEST(ImageWriter, ExistingFilesAreKeptOrReplacedWhole) {
   ImageWriter().write(patterned(4, 4, 8), file, false);
   const std::string old = contentOf(file);
   const char* const where = "void ImageWriter::write(...)";
-  expectFileError<FileWriteError>([&] { ImageWriter().write(patterned(2, 2, 24), file, false); },
+  expectFileError<FileExistsError>([&] { ImageWriter().write(patterned(2, 2, 24), file, false); },
                                   where, "File already exists", file);
   EXPECT_EQ(contentOf(file), old);
   ImageWriter().write(patterned(2, 2, 24), file, true);

@@ -13,6 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "foundation/fileexistserror.h"
 #include "foundation/fileformaterror.h"
 #include "foundation/filereaderror.h"
 #include "foundation/filewriteerror.h"
@@ -269,7 +270,7 @@ TEST(VoxelFile, SaveKeepsOrReplacesAndNeverLeavesHalfAFile) {
   numbered<int>(2, 2, 2, -50).save(file, false);
   const std::vector<unsigned char> old = fileBytes(file);
   const char* const where = "void VoxelMatrix<T>::save(...) const";
-  expectFileError<FileWriteError>([&] { numbered<int>(1, 1, 1, -50).save(file, false); }, where,
+  expectFileError<FileExistsError>([&] { numbered<int>(1, 1, 1, -50).save(file, false); }, where,
                                   "File already exists", file);
   EXPECT_EQ(fileBytes(file), old);
   numbered<int>(1, 1, 1, -50).save(file, true);

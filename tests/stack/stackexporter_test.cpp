@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "foundation/fileexistserror.h"
 #include "foundation/filewriteerror.h"
 #include "geometry/quadmesh.h"
 #include "stackfiletesting.h"
@@ -103,7 +104,7 @@ TEST_F(StackExporterTest, StopsAtAnExistingFileWithoutOverwrite) {
   contourModel("b");
   contourModel("c");
   writeText(dir / "s-b.stl", "old");
-  expectFileError<FileWriteError>([&] { exportAll(dir.path()); }, kWhere,
+  expectFileError<FileExistsError>([&] { exportAll(dir.path()); }, kWhere,
                                   dir / "s-b.stl" + " : file exists", dir / "s-b.stl");
   EXPECT_TRUE(std::filesystem::exists(dir / "s-a.stl"));
   EXPECT_FALSE(std::filesystem::exists(dir / "s-b.qm"));
@@ -113,7 +114,7 @@ TEST_F(StackExporterTest, StopsAtAnExistingFileWithoutOverwrite) {
   // An existing quad mesh alone also stops it, before the surface.
   for (const char* name : {"s-a.stl", "s-a.qm", "s-b.stl"}) std::filesystem::remove(dir / name);
   writeText(dir / "s-b.qm", "old");
-  expectFileError<FileWriteError>([&] { exportAll(dir.path()); },
+  expectFileError<FileExistsError>([&] { exportAll(dir.path()); },
                                   "void Shape::save(const string&,const bool) const",
                                   "File already exists", dir / "s-b.qm");
 }
