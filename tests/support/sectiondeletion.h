@@ -9,4 +9,6 @@
 
 // The section at the position leaves the stack as one undo step; it lives
 // on in the step until the history lets it go.
-inline void deleteSectionAsRoot(VDXStack& stack, int position) { deleteSliceAsStep(stack, position); }
+inline void deleteSectionAsRoot(VDXStack& stack, int position) {
+  deleteSliceAsStep(stack, position);
+}
