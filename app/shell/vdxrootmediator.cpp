@@ -13,10 +13,10 @@
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxprompter.h"
 #include "app/core/vdxsettings.h"
+#include "app/core/vdxslicedeletion.h"
 #include "app/core/vdxsliceinsertiondeletionaction.h"
 #include "app/core/vdxstack.h"
 #include "app/core/vdxstackserver.h"
-#include "app/core/vdxstepguard.h"
 #include "app/fusion/vdxfusionwindow.h"
 #include "app/fusion/vdxspotextractionprocess.h"
 #include "app/models/vdxanalysiswindow.h"
@@ -521,13 +521,8 @@ void VDXRootMediator::deleteSlice() {
   if (stack_ == nullptr || slice_ == nullptr) return;
   const int position = stack_->findSlice(*slice_);
   if (position < 0) return;
-  auto deletion = std::make_unique<VDXSliceInsertionDeletionAction>(*slice_);
-  deletion->setDeletionMode();
-  deletion->setSlicePosition(position);
   VDXStack& stack = *stack_;
-  VDXStepGuard step(*stack.history());
-  stack.history()->push(std::move(deletion), true);
-  step.close();
+  deleteSliceAsStep(stack, position);
   stack.setModified(true);
 }
 

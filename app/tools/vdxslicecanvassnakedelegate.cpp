@@ -62,7 +62,11 @@ void VDXSliceCanvasSnakeDelegate::run() {
 }
 
 bool VDXSliceCanvasSnakeDelegate::initSnakeConfig() {
-  return detail::askSnakeConfig(*item_.getModel(), *config_, {1.0f, 1.0f, 3.0f});
+  if (!detail::askSnakeConfig(*item_.getModel(), *config_, {1.0f, 1.0f, 3.0f})) return false;
+  // Deleted while the dialog was open, the item is gone with its model.
+  if (abandoned_) return false;
+  item_.getModel()->setSnakeConfig(*config_);
+  return true;
 }
 
 void VDXSliceCanvasSnakeDelegate::subjectProgressed(unsigned int step, unsigned int total) {
@@ -77,7 +81,10 @@ void VDXSliceCanvasSnakeDelegate::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
-void VDXSliceCanvasSnakeDelegate::abandon() { driver_.cancel(); }
+void VDXSliceCanvasSnakeDelegate::abandon() {
+  abandoned_ = true;
+  driver_.cancel();
+}
 
 void VDXSliceCanvasSnakeDelegate::canvasPaintEvent() {
   if (!running_ || driver_.isCanceled() || config_->getRunOverStack()) return;

@@ -30,7 +30,9 @@ class VDXSnakeConfig;
 // step on the stack's history. With "Run on every slice", every section
 // of the stack in order (at most 1000 steps each, starting from the item's
 // contour) until the run is cancelled: a failing section is skipped
-// silently, and each item made is a step of its own. GUI thread only.
+// silently, and each item made is a step of its own. The item, its model
+// or its section deleted while the settings dialog is open: nothing runs
+// or is stored. GUI thread only.
 class VDXSliceCanvasSnakeDelegate : public VDXSliceCanvasDelegate, public ProgressProxy {
  public:
   VDXSliceCanvasSnakeDelegate(VDXSliceEditCanvas& canvas, ModelItem& item);
@@ -42,6 +44,8 @@ class VDXSliceCanvasSnakeDelegate : public VDXSliceCanvasDelegate, public Progre
   using ProgressProxy::subjectProgressed;
   void subjectProgressed(unsigned int step, unsigned int total) override;
 
+  // False when the settings dialog is rejected or the item is deleted
+  // while it is open; otherwise the model keeps the settings.
   bool initSnakeConfig();
   void runOverSlice();
   void runOverStack();
@@ -67,4 +71,6 @@ class VDXSliceCanvasSnakeDelegate : public VDXSliceCanvasDelegate, public Progre
   SnakeDriver<float, float> driver_;
   Snake<float, float> snake_;
   bool running_ = false;
+  // Set once what the tool holds is deleted; the item is then not read.
+  bool abandoned_ = false;
 };

@@ -70,6 +70,11 @@ void VDXSliceCanvasThresholdingDelegate::mousePressEvent(QMouseEvent* event) {
   done();
 }
 
+void VDXSliceCanvasThresholdingDelegate::abandon() {
+  abandoned_ = true;
+  VDXSliceCanvasDelegate::abandon();
+}
+
 void VDXSliceCanvasThresholdingDelegate::mouseMoveEvent(QMouseEvent* event) {
   if (rubberBand_.isNull() || firstCorner_ == nullptr) {
     event->ignore();
@@ -88,7 +93,8 @@ void VDXSliceCanvasThresholdingDelegate::run() {
   const QPoint corner1 = canvas.widgetToWorld(band.topLeft());
   const QPoint corner2 = canvas.widgetToWorld(band.bottomRight());
 
-  if (!detail::askSmoothingLevel(&canvas, smoothingLevel)) return;
+  // The model deleted while a dialog was open has ended the tool.
+  if (!detail::askSmoothingLevel(&canvas, smoothingLevel) || abandoned_) return;
   const int level = smoothingLevel;
 
   notifyProgressed("Loading image...");
@@ -114,7 +120,7 @@ void VDXSliceCanvasThresholdingDelegate::run() {
   const int column = detail::firstForegroundOnMiddleRow(m, rect, binarisation.getForeground());
   if (column < 0) return detail::reportNoStartingPoint(&canvas);
 
-  if (!detail::askDecimationLevel(&canvas, decimationLevel)) return;
+  if (!detail::askDecimationLevel(&canvas, decimationLevel) || abandoned_) return;
 
   notifyProgressed("Extracting contour...");
   Curve<int> outline(2, 0, 100, 100, false);

@@ -33,6 +33,9 @@ class VDXSliceCanvasThresholdingDelegate : public VDXSliceCanvasDelegate, public
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  // The model deleted meanwhile: the tool ends, and a run under way stops
+  // at the end of its dialog without reaching the model.
+  void abandon() override;
 
  private:
   void run();
@@ -41,6 +44,7 @@ class VDXSliceCanvasThresholdingDelegate : public VDXSliceCanvasDelegate, public
   static int decimationLevel;
 
   Model& model_;
+  bool abandoned_ = false;
   std::unique_ptr<QPoint> firstCorner_;
   // A child of the canvas, which may go first.
   QPointer<QRubberBand> rubberBand_;

@@ -146,7 +146,11 @@ unsigned int VDXSliceEditWidgetMediatorSnakeDelegate::scale() const {
 
 bool VDXSliceEditWidgetMediatorSnakeDelegate::initSnakeConfig() {
   if (!source_->getModel()->hasSnakeConfig()) config_->setScale(1);
-  return detail::askSnakeConfig(*source_->getModel(), *config_, {1.0f, 7.0f, 2.5f});
+  if (!detail::askSnakeConfig(*source_->getModel(), *config_, {1.0f, 7.0f, 2.5f})) return false;
+  // Deleted while the dialog was open, the source is gone with its model.
+  if (abandoned_) return false;
+  source_->getModel()->setSnakeConfig(*config_);
+  return true;
 }
 
 bool VDXSliceEditWidgetMediatorSnakeDelegate::askRange(Range& range) const {
@@ -166,7 +170,7 @@ void VDXSliceEditWidgetMediatorSnakeDelegate::run() {
   if (!initSnakeConfig()) return;
   overStack_ = config_->getRunOverStack();
   Range range{0, 0};
-  if (overStack_ && !askRange(range)) return;
+  if (overStack_ && (!askRange(range) || abandoned_)) return;
   VDXActionHistory& history = detail::stackHistory(*source_->getSlice());
   driver_.reset();
   const VDXWaitCursor wait;

@@ -60,7 +60,9 @@ class VDXSnakeConfig;
 //
 // Another window deleting the source contour, its model or its section
 // while the run processes events stops the run as "Cancel" does: the
-// items of the run are not recorded.
+// items of the run are not recorded. Deleted while a dialog of the tool
+// is open, it ends the tool once the dialog returns, with nothing run or
+// stored.
 class VDXSliceEditWidgetMediatorSnakeDelegate : public VDXSliceEditWidgetMediatorDelegate,
                                                 public ProgressProxy {
  public:
@@ -89,6 +91,8 @@ class VDXSliceEditWidgetMediatorSnakeDelegate : public VDXSliceEditWidgetMediato
   };
 
   void run();
+  // False when the settings dialog is rejected or the source is deleted
+  // while it is open; otherwise the model keeps the settings.
   bool initSnakeConfig();
   // The section's image as the snake's raster.
   void initPixelMatrix(const StackSlice& slice);

@@ -127,7 +127,9 @@ void VDXSliceEditWidgetMediatorThresholdingDelegate::run() {
   const QPoint corner1 = canvas.convertToImagePosition(band.topLeft());
   const QPoint corner2 = canvas.convertToImagePosition(band.bottomRight());
 
-  if (!detail::askSmoothingLevel(&canvas, smoothingLevel)) return;
+  // The model deleted while a dialog was open has ended the tool (and
+  // taken model_ away).
+  if (!detail::askSmoothingLevel(&canvas, smoothingLevel) || model_ == nullptr) return;
   const int level = smoothingLevel;
 
   const VDXImageProxy& proxy = canvas.getImageProxy();
@@ -144,16 +146,15 @@ void VDXSliceEditWidgetMediatorThresholdingDelegate::run() {
     progress = std::make_unique<VDXRunProgress>(&canvas, detail::thresholdingTitle(), 2);
   if (!outlineDarkRegions(m, level, rect, binarisation, progress.get())) return;
   progress.reset();
+  if (model_ == nullptr) return;
 
   const int row = (rect.y1 + rect.y2) / 2;
   const int column = detail::firstForegroundOnMiddleRow(m, rect, binarisation.getForeground());
   if (column < 0) return detail::reportNoStartingPoint(&canvas);
 
-  if (!detail::askDecimationLevel(&canvas, decimationLevel)) return;
+  if (!detail::askDecimationLevel(&canvas, decimationLevel) || model_ == nullptr) return;
 
   Curve<int> outline(2, 0, 100, 100, false);
   if (!detail::traceOutline(binarisation, m, row, column, decimationLevel, outline, &canvas)) return;
-  // The model deleted while a level dialog was open has ended the tool.
-  if (model_ == nullptr) return;
   detail::storeOutline(outline, *model_, slice, &canvas);
 }

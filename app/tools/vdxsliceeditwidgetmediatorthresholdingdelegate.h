@@ -42,8 +42,9 @@ class QRubberBand;
 // rectangle wholly outside the image) the run ends with "No starting point
 // found. Retry with another ROI."; a trace of fewer than three vertices,
 // or one that cannot close, ends with the hint to use a smaller decimation
-// level; a cancelled level dialog ends the run; the model deleted meanwhile
-// ends it too. None of these changes the stack. Sections of at least
+// level; a cancelled level dialog ends the run; the model deleted while a
+// dialog is open ends it once the dialog returns, asking nothing more.
+// None of these changes the stack. Sections of at least
 // progressPixels pixels show a progress dialog while they are smoothed and
 // binarised; its Cancel ends the run with nothing changed.
 class VDXSliceEditWidgetMediatorThresholdingDelegate : public VDXSliceEditWidgetMediatorDelegate {

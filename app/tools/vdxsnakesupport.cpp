@@ -28,7 +28,7 @@ ImageChannel snakeGreyChannel(Image& image) {
 
 namespace detail {
 
-bool askSnakeConfig(Model& model, VDXSnakeConfig& config, const SnakeDefaults& defaults) {
+bool askSnakeConfig(const Model& model, VDXSnakeConfig& config, const SnakeDefaults& defaults) {
   if (model.hasSnakeConfig()) {
     config = VDXSnakeConfig(*model.getSnakeConfig());
   } else {
@@ -42,7 +42,6 @@ bool askSnakeConfig(Model& model, VDXSnakeConfig& config, const SnakeDefaults& d
   config = dialog.getConfig();
   config.setDistance(50);
   config.setRegMin(config.getRegMax() * 0.5f);
-  model.setSnakeConfig(config);
   return true;
 }
 

@@ -24,9 +24,11 @@ struct SnakeDefaults {
 
 // Offers the model's stored settings (or the defaults, the scale left as
 // it is) in the "Snake parameters" dialog; accepted, the settings get
-// search distance 50 and reg. min half reg. max, and the model keeps them.
-// False when the dialog is rejected (nothing changes).
-bool askSnakeConfig(Model& model, VDXSnakeConfig& config, const SnakeDefaults& defaults);
+// search distance 50 and reg. min half reg. max. False when the dialog is
+// rejected. The model is not touched once the dialog is open: another
+// window may delete it meanwhile, so the caller stores the settings in it
+// once it knows the model still stands.
+bool askSnakeConfig(const Model& model, VDXSnakeConfig& config, const SnakeDefaults& defaults);
 
 // The scale of the settings, at least 1.
 unsigned int snakeScale(const VDXSnakeConfig& config);

@@ -2,7 +2,10 @@
 #include "app/widgets/vdxprogressbar.h"
 
 VDXProgressBar::VDXProgressBar(QWidget* parent)
-    : QProgressBar(parent), percent_(-1), interval_(std::chrono::milliseconds(100)) {
+    : QProgressBar(parent),
+      percent_(-1),
+      interval_(std::chrono::milliseconds(100)),
+      clock_([] { return std::chrono::steady_clock::now(); }) {
   setRange(0, 100);
   reset();
   due_.setSingleShot(true);
@@ -12,12 +15,17 @@ VDXProgressBar::VDXProgressBar(QWidget* parent)
 bool VDXProgressBar::setPercent(int percent) {
   if (percent == percent_) return false;
   percent_ = percent;
-  if (due_.isActive()) return false;
-  const qint64 interval = interval_.count();
-  if (shown_.isValid() && shown_.elapsed() < interval) {
-    due_.start(static_cast<int>(interval - shown_.elapsed()));
-    return false;
+  // Checked here and not left to the timer: work on the GUI thread may not
+  // let the event loop run, and the timer then never fires.
+  if (shown_) {
+    const std::chrono::steady_clock::duration elapsed = clock_() - *shown_;
+    if (elapsed < interval_) {
+      if (!due_.isActive())
+        due_.start(std::chrono::ceil<std::chrono::milliseconds>(interval_ - elapsed));
+      return false;
+    }
   }
+  due_.stop();
   showPercent();
   return true;
 }
@@ -29,7 +37,7 @@ void VDXProgressBar::clear() {
 }
 
 void VDXProgressBar::showPercent() {
-  shown_.start();
+  shown_ = clock_();
   // setValue and reset repaint at once, which composes the whole window;
   // with updates off they only store the value, and turning updates on
   // again asks for an update of this bar alone.

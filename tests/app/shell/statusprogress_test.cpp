@@ -24,6 +24,7 @@
 #include "foundation/filereaderror.h"
 #include "image/image.h"
 #include "stack/stackwriter.h"
+#include "support/paintcounter.h"
 #include "support/qtprinting.h"
 #include "support/rootwindows.h"
 #include "support/signalwait.h"
@@ -158,14 +159,7 @@ TEST_F(StatusProgress, ASlowSectionComposesTheWindowABoundedNumberOfTimes) {
 
   int compositions = 0;
   QObject::connect(&canvas(), &QOpenGLWidget::aboutToCompose, [&] { ++compositions; });
-  struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Paint) ++paints;
-      return false;
-    }
-  } barPaints;
-  bar.installEventFilter(&barPaints);
+  PaintCounter barPaints(bar);
   showSectionAndWaitForItsLoad(End::Finished);
   // The bar's last update and the image's arrival are painted at the next
   // pass of the event loop.

@@ -22,11 +22,13 @@
 #include "app/tools/vdxsliceeditwidgetmediatorsnakedelegate.h"
 #include "app/tools/vdxsliceeditwidgetmediatorsplitdelegate.h"
 #include "app/tools/vdxsliceeditwidgetmediatorthresholdingdelegate.h"
+#include "app/widgets/vdxsnakeconfigdialog.h"
 #include "support/discimage.h"
 #include "support/editedstack.h"
 #include "support/scriptedprompter.h"
 #include "support/sectiondeletion.h"
 #include "support/sliceeditordriver.h"
+#include "support/whileaskedprompter.h"
 
 namespace {
 
@@ -93,7 +95,7 @@ class DeletedWhileRunning : public testing::Test {
   EditedStack edited{200, 200, 0};
   ModelItem* contour = nullptr;
   SliceEditorDriver editor{sliceEditToolMaker({})};
-  ScriptedPrompter prompter;
+  WhileAskedPrompter<ScriptedPrompter> prompter;
 };
 
 class EveryToolFollowsDeletion : public DeletedWhileRunning,
@@ -195,6 +197,46 @@ TEST_F(DeletedWhileRunning, ASnakeRunStopsWhenItsModelIsDiscardedMeanwhile) {
   EXPECT_FALSE(edited.stack.history()->isUndoable());
   EXPECT_TRUE(prompter.askedOf("message").empty());
   touchCanvas();
+}
+
+// The model discarded while the settings dialog or, for a range, "nSlices"
+// is open: the tool ends once the dialog returns, without reaching the
+// model or running, and gives everything back.
+TEST_F(DeletedWhileRunning, ASnakeEndsWhenItsModelIsDiscardedInsideItsDialogs) {
+  edited.stack.discardModel(*edited.contours);
+  auto& snake = editor.tool<VDXSliceEditWidgetMediatorSnakeDelegate>();
+  for (const bool inRange : {false, true}) {
+    SCOPED_TRACE(inRange ? "nSlices" : "Snake parameters");
+    Model& doomed = appendModel(edited.stack, MPrimitive::Polygon, "doomed");
+    contour = &addItem(doomed, edited.slice(), circlePixels(40, 40.0, 100, 100));
+    selectContour();
+    const auto discard = [&] { edited.stack.discardModel(doomed); };
+    prompter.dialogs.push_back([&](QDialog& dialog) {
+      auto& settings = dynamic_cast<VDXSnakeConfigDialog&>(dialog);
+      VDXSnakeConfig config = settings.getConfig();
+      config.setRunOverStack(inRange);
+      settings.setConfig(config);
+      if (!inRange) discard();
+      return static_cast<int>(QDialog::Accepted);
+    });
+    prompter.whileAsked = [&](const QString&) { discard(); };
+    prompter.inputs = {0};
+    QSignalSpy locks(&editor.mediator(), &VDXSliceEditWidgetMediator::lockRequested);
+    findAction(editor.mediator(), "Run Snake")->trigger();
+    prompter.whileAsked = nullptr;
+    EXPECT_EQ(prompter.askedOf("input").size(), inRange ? 1u : 0u);
+    EXPECT_TRUE(prompter.askedOf("message").empty());
+    prompter.asked.clear();
+    EXPECT_EQ(edited.stack.findModel("doomed"), -1);
+    EXPECT_FALSE(snake.isActive());
+    ASSERT_EQ(locks.size(), 2);
+    EXPECT_FALSE(locks.last().at(0).toBool());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(editor.canvas().getExtraItem(), nullptr);
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(edited.slice(k).getNumItems(), 0) << k;
+    EXPECT_FALSE(edited.stack.history()->isUndoable());
+    touchCanvas();
+  }
 }
 
 }  // namespace

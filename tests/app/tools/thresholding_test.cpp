@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/tools/vdxsliceedittoolmaker.h"
 #include "app/tools/vdxsliceeditwidgetmediatorthresholdingdelegate.h"
@@ -18,27 +20,25 @@
 #include "support/discimage.h"
 #include "support/editedstack.h"
 #include "support/menupathprompter.h"
+#include "support/qtprinting.h"
 #include "support/sliceeditordriver.h"
+#include "support/whileaskedprompter.h"
 
 namespace {
 
 // Also records what each number dialog offered.
-class LevelPrompter : public MenuPathPrompter {
+class LevelPrompter : public WhileAskedPrompter<MenuPathPrompter> {
  public:
   struct Offer {
     QString label;
     int value, minimum, maximum, step;
   };
   std::vector<Offer> offers;
-  // Called with the label before each number dialog answers, as if the
-  // user did something else while it was open.
-  std::function<void(const QString&)> whileAsked;
 
   bool getInt(QWidget* parent, const QString& title, const QString& label, int value, int minimum,
               int maximum, int step, int& result) override {
     offers.push_back({label, value, minimum, maximum, step});
-    if (whileAsked) whileAsked(label);
-    return MenuPathPrompter::getInt(parent, title, label, value, minimum, maximum, step, result);
+    return WhileAskedPrompter::getInt(parent, title, label, value, minimum, maximum, step, result);
   }
 };
 
@@ -315,24 +315,51 @@ TEST_F(Thresholding, ARectangleDraggedUpOrLeftKeepsBothCorners) {
 }
 
 // The tool holds no lock: the model dialog may delete the model while a
-// level dialog is open, and the run then stores nothing. Before the
-// section's image has arrived, presses do nothing.
+// level dialog or the progress dialog is open, and the run then asks
+// nothing more and stores nothing. Before the section's image has arrived,
+// presses do nothing.
 TEST_F(Thresholding, AModelDeletedDuringTheRunOrAnImageStillLoadingGetsNothing) {
-  const DiscPicture disc;
-  StackSlice& slice = showPicture(disc);
-  Model& doomed = appendModel(edited.stack, MPrimitive::Polygon, "doomed");
-  prompter.whileAsked = [&](const QString& label) {
-    if (label == "Enter decimation level:") edited.stack.discardModel(doomed);
-  };
-  threshold("doomed", kFrom, kTo, 0, 0);
-  prompter.whileAsked = nullptr;
-  EXPECT_FALSE(tool().isActive());
-  EXPECT_EQ(slice.getNumItems(), 0);
-  EXPECT_TRUE(messages().empty());
-  EXPECT_FALSE(edited.stack.history()->isUndoable());
+  const QString smoothing = "Enter smoothing level:";
+  const QString decimation = "Enter decimation level:";
+  const struct {
+    const char* name;
+    int size;
+    // The level dialog inside which the model goes; none for the progress
+    // dialog, which only a large section shows.
+    QString dialog;
+    std::vector<QString> asked;
+  } cases[] = {{"smoothing level", 200, smoothing, {smoothing}},
+               {"progress dialog", 1024, QString(), {smoothing}},
+               {"decimation level", 200, decimation, {smoothing, decimation}}};
+  int shown = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DiscPicture disc;
+    disc.width = disc.height = c.size;
+    StackSlice& slice = showPicture(disc, "doomed" + std::to_string(shown++) + ".tif");
+    Model& doomed = appendModel(edited.stack, MPrimitive::Polygon, "doomed");
+    const auto discard = [&] { edited.stack.discardModel(doomed); };
+    prompter.whileAsked = [&](const QString& label) {
+      if (label == c.dialog) discard();
+    };
+    // At the first report of the run, as the progress dialog processes
+    // events.
+    if (c.dialog.isEmpty()) QTimer::singleShot(0, &editor.canvas(), discard);
+    prompter.offers.clear();
+    threshold("doomed", kFrom, kTo, 0, 0);
+    prompter.whileAsked = nullptr;
+    std::vector<QString> asked;
+    for (const LevelPrompter::Offer& offer : prompter.offers) asked.push_back(offer.label);
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(edited.stack.findModel("doomed"), -1);
+    EXPECT_FALSE(tool().isActive());
+    EXPECT_EQ(slice.getNumItems(), 0);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_FALSE(edited.stack.history()->isUndoable());
+  }
 
   // A section whose image file has gone never gets an image.
-  const ImageSourceFile gone = discImageSource(edited.path("gone.tif"), disc);
+  const ImageSourceFile gone = discImageSource(edited.path("gone.tif"), DiscPicture());
   StackSlice& loading = appendSlice(edited.stack, &gone);
   std::remove(edited.path("gone.tif").c_str());
   editor.widget().setSlice(loading);

@@ -22,6 +22,7 @@
 #include "app/widgets/vdxprogressdialog.h"
 #include "app/widgets/vdxstatusbar.h"
 #include "foundation/usageerror.h"
+#include "support/paintcounter.h"
 #include "support/signalwait.h"
 
 namespace {
@@ -243,33 +244,38 @@ TEST(StatusBar, ACancellationEmptiesTheBar) {
   EXPECT_EQ(bar.findChild<QProgressBar*>()->value(), -1);
 }
 
-// Counts the paint events of the widget it filters.
-class PaintCounter : public QObject {
+// A clock for the progress bar that moves only when the test moves it.
+class ManualClock {
  public:
-  int paints = 0;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
+  VDXProgressBar::Clock source() {
+    return [this] { return now_; };
   }
+  void advance(std::chrono::milliseconds by) { now_ += by; }
+
+ private:
+  std::chrono::steady_clock::time_point now_;
 };
 
 // The first change shows at once, those within the interval wait (a
 // repeated one is no change), and a clear shows at once, dropping what
 // waits; a change shown is painted at the next pass of the event loop,
-// never inside the call. With a short interval, the change that waits
-// shows at the interval's end.
+// never inside the call. A change that waits shows at the interval's end
+// once the event loop runs.
 TEST(ProgressBar, ShowsAtMostOneChangePerIntervalAndPaintsLater) {
   VDXProgressBar bar(nullptr);
+  ManualClock clock;
+  bar.setClock(clock.source());
   bar.show();
   QCoreApplication::processEvents();
-  PaintCounter counter;
-  bar.installEventFilter(&counter);
+  PaintCounter counter(bar);
+  // Long enough that the timer of a waiting change never fires here.
   bar.setRepaintInterval(std::chrono::hours(1));
   EXPECT_TRUE(bar.setPercent(10));
   EXPECT_EQ(bar.value(), 10);
   EXPECT_EQ(counter.paints, 0);
   QCoreApplication::processEvents();
   EXPECT_EQ(counter.paints, 1);
+  clock.advance(std::chrono::minutes(59));
   EXPECT_FALSE(bar.setPercent(20));
   EXPECT_FALSE(bar.setPercent(30));
   EXPECT_FALSE(bar.setPercent(30));
@@ -281,10 +287,60 @@ TEST(ProgressBar, ShowsAtMostOneChangePerIntervalAndPaintsLater) {
   EXPECT_EQ(bar.value(), -1);
   EXPECT_EQ(bar.percent(), -1);
 
-  bar.setRepaintInterval(std::chrono::milliseconds(20));
+  // 1 ms of the interval left on the bar's clock: the timer shows the
+  // latest change.
+  bar.setRepaintInterval(std::chrono::milliseconds(100));
+  clock.advance(std::chrono::milliseconds(99));
   QSignalSpy shown(&bar, &QProgressBar::valueChanged);
-  bar.setPercent(40);
-  ASSERT_TRUE(waitUntil(shown, [&] { return bar.value() == 40; }));
+  EXPECT_FALSE(bar.setPercent(40));
+  EXPECT_FALSE(bar.setPercent(50));
+  EXPECT_EQ(bar.value(), -1);
+  ASSERT_TRUE(waitUntil(shown, [&] { return bar.value() == 50; }));
+  EXPECT_EQ(shown.count(), 1);
+}
+
+// Work on the GUI thread that reports 1 to 100 % over a second without
+// letting the event loop run: a change shows every 100 ms of the bar's
+// clock, however many wait in between, and the last waits for the loop.
+TEST(ProgressBar, ShowsAChangePerIntervalWhileTheEventLoopDoesNotRun) {
+  VDXProgressBar bar(nullptr);
+  ManualClock clock;
+  bar.setClock(clock.source());
+  QSignalSpy shown(&bar, &QProgressBar::valueChanged);
+  std::vector<int> taken;
+  for (int percent = 1; percent <= 100; ++percent) {
+    if (bar.setPercent(percent)) {
+      taken.push_back(percent);
+      EXPECT_EQ(bar.value(), percent);
+    }
+    clock.advance(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(taken, (std::vector<int>{1, 11, 21, 31, 41, 51, 61, 71, 81, 91}));
+  EXPECT_EQ(shown.count(), 10);
+  EXPECT_EQ(bar.value(), 91);
+  EXPECT_EQ(bar.percent(), 100);
+  ASSERT_TRUE(waitUntil(shown, [&] { return bar.value() == 100; }));
+}
+
+// The status bar delivers the posted events (and so lets the window
+// repaint) at each change the bar shows, also while the work that
+// reports holds the event loop.
+TEST(StatusBar, DeliversPostedEventsOncePerIntervalOfLongWork) {
+  VDXStatusBar bar(nullptr);
+  ManualClock clock;
+  bar.findChild<VDXProgressBar*>()->setClock(clock.source());
+  ProgressSubject job;
+  job.addMonitor(bar);
+  PostCounter counter;
+  std::vector<unsigned int> delivered;
+  for (unsigned int step = 1; step <= 100; ++step) {
+    QCoreApplication::postEvent(&counter, new QEvent(QEvent::User));
+    const int before = counter.count;
+    job.notifyProgressed(step, 100u);
+    if (counter.count > before) delivered.push_back(step);
+    clock.advance(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(delivered, (std::vector<unsigned int>{1, 11, 21, 31, 41, 51, 61, 71, 81, 91}));
 }
 
 TEST(VDXException, CarriesTheCoreErrorAcrossQtRaise) {

@@ -282,24 +282,32 @@ TEST(LegacySnake, RefusalsAndEscapeLeaveTheStackAsItWas) {
 }
 
 // Another window discards the start contour's model while the snake runs
-// (at its processing of pending events): the run stops, stores nothing,
-// asks nothing, and the tool ends and goes without reaching the freed
-// contour.
-TEST(LegacySnake, AModelDiscardedDuringTheRunStopsIt) {
-  LegacySnakeScene scene(DiscPicture{}, 2);
-  bool running = false;
-  QTimer::singleShot(0, &scene.canvas, [&] {
-    running = scene.canvas.currentTool() != nullptr;
-    scene.edited.stack.discardModel(*scene.edited.contours);
+// (at its processing of pending events) or while the settings dialog is
+// open: the run stops or never starts, stores nothing, asks nothing, and
+// the tool ends and goes without reaching the freed contour or model.
+TEST(LegacySnake, AModelDiscardedDuringTheRunOrItsDialogStopsIt) {
+  for (const bool inDialog : {false, true}) {
+    SCOPED_TRACE(inDialog ? "inside the settings dialog" : "during the run");
+    LegacySnakeScene scene(DiscPicture{}, 2);
+    const auto discard = [&] { scene.edited.stack.discardModel(*scene.edited.contours); };
+    bool running = false;
+    if (!inDialog)
+      QTimer::singleShot(0, &scene.canvas, [&] {
+        running = scene.canvas.currentTool() != nullptr;
+        discard();
+        static_cast<void>(scene.canvas.grab());
+      });
+    scene.runSnake([&](VDXSnakeConfig&) {
+      if (inDialog) discard();
+    });
+    EXPECT_EQ(running, !inDialog);
+    EXPECT_EQ(scene.edited.stack.findModel("contours"), -1);
+    scene.expectEnded();
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(scene.edited.slice(k).getNumItems(), 0) << k;
+    EXPECT_FALSE(scene.edited.stack.history()->isUndoable());
+    EXPECT_TRUE(scene.prompter.askedOf("message").empty());
     static_cast<void>(scene.canvas.grab());
-  });
-  scene.runSnake([](VDXSnakeConfig&) {});
-  EXPECT_TRUE(running);
-  scene.expectEnded();
-  for (int k = 0; k < 2; ++k) EXPECT_EQ(scene.edited.slice(k).getNumItems(), 0) << k;
-  EXPECT_FALSE(scene.edited.stack.history()->isUndoable());
-  EXPECT_TRUE(scene.prompter.askedOf("message").empty());
-  static_cast<void>(scene.canvas.grab());
+  }
 }
 
 }  // namespace

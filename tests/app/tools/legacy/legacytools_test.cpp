@@ -22,12 +22,14 @@
 #include "support/discimage.h"
 #include "support/editedstack.h"
 #include "support/menupathprompter.h"
+#include "support/qtprinting.h"
+#include "support/whileaskedprompter.h"
 
 namespace {
 
 // Also keeps, for the last menu shown, whether each entry was enabled, by
 // its path through the submenus ("Edit/Run snake").
-class LegacyMenuPrompter : public MenuPathPrompter {
+class LegacyMenuPrompter : public WhileAskedPrompter<MenuPathPrompter> {
  public:
   std::map<QString, bool> entries;
 
@@ -394,6 +396,56 @@ TEST_F(LegacyTools, ThresholdingFindsTheDarkSquare) {
             texts.texts.end());
   timeline.stepRecorded();
   EXPECT_TRUE(timeline.undoAndRedoAll());
+}
+
+// The model dialog may discard the model while a level dialog is open (the
+// tool holds no lock): the run stops as the dialog returns; it asks and
+// tells nothing more and stores nothing, not even in a model the dialog
+// made meanwhile.
+TEST_F(LegacyTools, AThresholdingWhoseModelIsDiscardedInADialogStopsThere) {
+  DiscPicture picture;
+  picture.height = 100;
+  picture.centreY = 50;
+  picture.radius = 20;
+  picture.square = true;
+  const ImageSourceFile source = discImageSource(edited.path("square.tif"), picture);
+  edited.slice().setImageSource(source);
+  canvas.applyCanvasModeChange();
+  for (const QString dialog : {"Enter smoothing level:", "Enter decimation level:"}) {
+    SCOPED_TRACE(dialog.toStdString());
+    Model& doomed = appendModel(edited.stack, MPrimitive::Polygon, "doomed");
+    Model* made = nullptr;
+    TextMonitor texts;
+    canvas.addMonitor(texts);
+    std::size_t textsBefore = 0;
+    prompter.whileAsked = [&](const QString& label) {
+      if (label != dialog) return;
+      edited.stack.discardModel(doomed);
+      made = &appendModel(edited.stack, MPrimitive::Polygon, "made");
+      textsBefore = texts.texts.size();
+    };
+    prompter.inputs = {0, 0};
+    rightClickMenu(QStringLiteral("Create/Automatic/doomed"));
+    ASSERT_NE(canvas.currentTool(), nullptr);
+    QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(70, 40));
+    QMouseEvent drag(QEvent::MouseMove, at(90, 60), canvas.mapToGlobal(at(90, 60)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&canvas, &drag);
+    QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(90, 60));
+    prompter.whileAsked = nullptr;
+    canvas.removeMonitor(texts);
+    settle();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(prompter.askedOf("input").back().text, dialog) << "nothing asked after";
+    EXPECT_EQ(texts.texts.size(), textsBefore);
+    EXPECT_EQ(canvas.currentTool(), nullptr);
+    EXPECT_FALSE(canvas.isLocked());
+    EXPECT_EQ(made->getNumItems(), 0);
+    EXPECT_EQ(edited.slice().getNumItems(), 1) << "the square drawn before";
+    EXPECT_FALSE(edited.stack.history()->isUndoable());
+    EXPECT_TRUE(prompter.askedOf("message").empty());
+    edited.stack.discardModel(*made);
+  }
 }
 
 // The thresholding rectangle dragged up and left from inside the square
