@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTextEdit>
@@ -203,6 +204,30 @@ TEST_F(FusionWindowTest, TheViewTakesItsRoomAndTheSummaryShowsTheWholeLog) {
   EXPECT_GT(start, 1.0);
   EXPECT_GE(end, 0.0);
   EXPECT_LT(end, 0.1);
+}
+
+// The window narrows and widens at once to the widths asked for, down to a
+// small one. At each width either the view is at least as wide as it is
+// high, or the side panels are down to their least width and scroll.
+TEST_F(FusionWindowTest, TheWindowNarrowsAndWidensAsAsked) {
+  const auto& poseArea = dynamic_cast<const QScrollArea&>(*window_->posePanel().parentWidget()->parentWidget());
+  const auto& tabsArea = dynamic_cast<const QScrollArea&>(*window_->tabs().parentWidget()->parentWidget());
+  const ViewerCanvasGL& canvas = window_->canvas();
+  constexpr int least = VDXFusionWindow::kMinimumPanelWidth;
+  for (const int width : {1200, 900, 600, 400, 1300}) {
+    SCOPED_TRACE(width);
+    window_->resize(width, 800);
+    QApplication::processEvents();
+    EXPECT_EQ(window_->width(), width);
+    EXPECT_GE(poseArea.width(), least);
+    EXPECT_GE(tabsArea.width(), least);
+    if (canvas.width() < canvas.height()) {
+      EXPECT_EQ(poseArea.width(), least);
+      EXPECT_EQ(tabsArea.width(), least);
+      EXPECT_GT(tabsArea.horizontalScrollBar()->maximum(), 0);
+    }
+  }
+  EXPECT_GE(canvas.width(), canvas.height());
 }
 
 // Two shapes of different colours: the colour shows undefined, and a
