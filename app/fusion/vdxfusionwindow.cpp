@@ -141,8 +141,8 @@ void VDXFusionWindow::fitCanvas() {
   // is high, never less than their least width. A maximum width, unlike a
   // minimum, leaves the window free to narrow.
   const std::array<QScrollArea*, 2> areas{poseArea_, tabsArea_};
-  const int shown = static_cast<int>(
-      std::count_if(areas.begin(), areas.end(), [](const QWidget* area) { return !area->isHidden(); }));
+  const int shown = static_cast<int>(std::count_if(
+      areas.begin(), areas.end(), [](const QWidget* area) { return !area->isHidden(); }));
   if (shown == 0) return;
   const int room = row_->contentsRect().width() - canvas_->height() - shown * row_->spacing();
   const int cap = std::max(kMinimumPanelWidth, room / shown);
