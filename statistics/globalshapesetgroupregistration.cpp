@@ -2,12 +2,14 @@
 // onto the average of the others.
 #include "statistics/globalshapesetgroupregistration.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "foundation/elementtypes.h"
 #include "foundation/usageerror.h"
 #include "geometry/shape.h"
+#include "statistics/matchederror.h"
 #include "statistics/ownedshapeset.h"
 #include "statistics/settling.h"
 #include "statistics/shapesetregistration.h"
@@ -58,10 +60,12 @@ void GlobalShapeSetGroupRegistration<T>::applyQuadMeshCase(ShapeSetGroup<T>& gro
   }
   this->clearDynamics();
   this->recordError(working);
+  T scale = T(0);
+  for (const auto& copy : copies) scale = std::max(scale, detail::coordinateScale(*copy));
 
   int limit = expectedSweeps;
   const detail::Settling settling = detail::settle(
-      this->getDynamics().back(), kMaxSweeps,
+      this->getDynamics().back(), scale, kMaxSweeps,
       "void GlobalShapeSetGroupRegistration<T>::applyQuadMeshCase(ShapeSetGroup<T>&)",
       [&](int sweep) -> std::optional<T> {
         if (sweep == limit) limit = expectedSweeps + sweep;

@@ -13,10 +13,14 @@
 // meshes are matched onto the average, and the whole set j is registered
 // onto it (ShapeSetRegistration<T>), its motion composed into its record.
 // After each sweep the group's error (errorType1) is recorded; the sweeps
-// stop once a sweep lowers its mean by no more than Vector<T>::epsilon()
-// relatively (a rise included), before the first sweep when it is 0 (the
-// sets already coincide and nothing moves), or after kMaxSweeps sweeps
-// (converged() false, a warning line on standard error).
+// stop once a sweep changes its mean, up or down, by no more than
+// Vector<T>::epsilon() times the larger of the mean and the largest vertex
+// norm of the reference shapes at the start (rounding; a larger rise goes
+// on, since registering a set onto the others' average lowers squared
+// distances and may raise this mean of rms distances on the way), before
+// the first sweep when it is 0 (the sets already coincide and nothing
+// moves), or after kMaxSweeps sweeps (converged() false, a warning line on
+// standard error).
 // The dynamics of a run start afresh: the error before any motion, then
 // after each sweep.
 //

@@ -78,16 +78,19 @@ void PrincipalAxesShapeRegistration<T>::alignTowards(ShapeSet<T>& set, const Sha
       best = mask;
     }
   }
-  if (best == 0) return;
-  AxisSigns<T>(best).apply(set);
-  SquareMatrix<T> rotation(this->getRotationMatrix());
-  Vector<T> translation(this->getTranslationVector());
-  for (int k = 0; k < d; ++k) {
-    if (((best >> k) & 1u) == 0) continue;
-    for (int j = 0; j < d; ++j) rotation(k, j) = -rotation(k, j);
-    translation[k] = -translation[k];
+  if (best != 0) {
+    AxisSigns<T>(best).apply(set);
+    SquareMatrix<T> rotation(this->getRotationMatrix());
+    Vector<T> translation(this->getTranslationVector());
+    for (int k = 0; k < d; ++k) {
+      if (((best >> k) & 1u) == 0) continue;
+      for (int j = 0; j < d; ++j) rotation(k, j) = -rotation(k, j);
+      translation[k] = -translation[k];
+    }
+    this->setMotion(rotation, translation);
   }
-  this->setMotion(rotation, translation);
+  // The trials left the meshes indexed for the last candidate.
+  references.matchSurfaces(targets);
 }
 
 #define VELDRA_INSTANTIATE(T) template class PrincipalAxesShapeRegistration<T>;

@@ -28,13 +28,15 @@ class PrincipalAxesShapeRegistration : public RigidShapeRegistration<T> {
   // Moves `set` into the frame of its reference shapes, as fit on
   // set.referenceShapeSet() and apply(set) do, but with the signs of the
   // axes that the decomposition leaves to chance chosen against `aligned`,
-  // a set already in its own frame: of the frames that differ from the
-  // decomposition's by a half turn about one axis (a sign change of two
-  // axes; of the second one in the plane), the one whose reference shapes
-  // lie closest to those of `aligned` (the mean rms distance after matching
-  // the closed quad meshes, as ShapeSetRegistration measures it), the
-  // decomposition's own first among equals. Sign changes are exact, so the
-  // set ends where R x + t puts it, R and t the motion kept. The errors of
-  // the fit, the matching and the distances pass through.
+  // a set already in its own frame: of the decomposition's frame and those
+  // that differ from it by a half turn about one axis (a sign change of two
+  // axes; in the plane the only one changes both), the one whose reference
+  // shapes lie closest to those of `aligned` (the mean rms distance after
+  // matching the closed quad meshes, as ShapeSetRegistration measures it),
+  // the decomposition's own first among equals. Sign changes are exact, so
+  // the set ends where R x + t puts it, R and t the motion kept; its closed
+  // quad reference meshes end re-indexed by their best cyclic shift
+  // against those of `aligned` in that frame. The errors of the fit, the
+  // matching and the distances pass through.
   void alignTowards(ShapeSet<T>& set, const ShapeSet<T>& aligned);
 };

@@ -2,6 +2,8 @@
 // set onto another.
 #include "statistics/shapesetregistration.h"
 
+#include <algorithm>
+
 #include "foundation/elementtypes.h"
 #include "geometry/shape.h"
 #include "geometry/vertexstack.h"
@@ -31,7 +33,8 @@ void ShapeSetRegistration<T>::apply(ShapeSet<T>& moving, const ShapeSet<T>& refe
   ShapeSet<T> movers = moving.referenceShapeSet();
   const T first = detail::matchedError(movers, targets);
   dynamics_.push_back(first);
-  converged_ = detail::settle(first, kMaxIterations,
+  const T scale = std::max(detail::coordinateScale(movers), detail::coordinateScale(targets));
+  converged_ = detail::settle(first, scale, kMaxIterations,
                               "void ShapeSetRegistration<T>::apply(ShapeSet<T>&, const "
                               "ShapeSet<T>&)",
                               [&](int) {

@@ -13,12 +13,14 @@
 // with its extension shapes, the closed quad meshes among its reference
 // shapes re-indexed by their best cyclic shift, and the error measured: the
 // mean over the reference shapes, paired by index, of their root-mean-
-// square vertex distance. It stops once a step lowers the error by no more
-// than Vector<T>::epsilon() relatively (a rise included: each fit is already
-// the optimum for its pairing, so what moves after it is rounding), at once
-// when the error is 0 (nothing moves), or after kMaxIterations iterations
-// (converged() false, a warning line on standard error). `reference` is
-// only read.
+// square vertex distance. It stops once a step changes the error, up or
+// down, by no more than Vector<T>::epsilon() times the larger of the error
+// and the largest vertex norm of the two sets' reference shapes at the
+// start (rounding; a larger rise goes on, since a fit lowers the sum of
+// squared distances of all vertices and may raise this mean of rms
+// distances), at once when the error is 0 (nothing moves), or after
+// kMaxIterations iterations (converged() false, a warning line on standard
+// error). `reference` is only read.
 //
 // Afterwards a point x of `moving` lies at R x + t (getRotationMatrix(),
 // getTranslationVector(), reset to the identity by each apply). The

@@ -247,30 +247,26 @@ QString VDXFusion::errorPair() const {
 
 void VDXFusion::alignment(ProgressMonitor&) {
   notifyProgressed(std::string("Aligning shapes..."));
-  const auto matchOnFirst = [this] {
-    for (std::size_t i = 1; i < shapeSets_.size(); ++i) {
-      ShapeSet<float> references = shapeSets_[i]->referenceShapeSet();
-      references.matchSurfaces(shapeSets_[0]->referenceShapeSet());
-    }
-  };
-  matchOnFirst();
+  for (std::size_t i = 1; i < shapeSets_.size(); ++i) {
+    ShapeSet<float> references = shapeSets_[i]->referenceShapeSet();
+    references.matchSurfaces(shapeSets_[0]->referenceShapeSet());
+  }
   log_ += "<br ><b>Alignment</b><br >";
   log_ += "Method: principal axes alignment<br ><br >";
   const QString before = errorPair();
   // The first set takes the frame its axes give; the others the signs of
   // their axes that bring them closest to it, since the decomposition
   // leaves the signs to chance and could turn a set against the first.
-  for (std::size_t i = 0; i < shapeSets_.size(); ++i) {
-    PrincipalAxesShapeRegistration<float> axes;
-    if (i == 0) {
-      axes.fit(shapeSets_[0]->referenceShapeSet());
-      axes.apply(*shapeSets_[0]);
-    } else {
-      axes.alignTowards(*shapeSets_[i], *shapeSets_[0]);
-    }
+  // alignTowards leaves their meshes indexed against the first's.
+  if (!shapeSets_.empty()) {
+    PrincipalAxesShapeRegistration<float> first;
+    first.fit(shapeSets_[0]->referenceShapeSet());
+    first.apply(*shapeSets_[0]);
   }
-  matchOnFirst();
-  log_ += errorTable({{"Error before alignment: ", before}, {"Error after alignment: ", errorPair()}});
+  for (std::size_t i = 1; i < shapeSets_.size(); ++i)
+    PrincipalAxesShapeRegistration<float>().alignTowards(*shapeSets_[i], *shapeSets_[0]);
+  log_ +=
+      errorTable({{"Error before alignment: ", before}, {"Error after alignment: ", errorPair()}});
 }
 
 void VDXFusion::registration(ProgressMonitor& relay) {

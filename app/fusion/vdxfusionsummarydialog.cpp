@@ -3,7 +3,9 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QMoveEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSettings>
 #include <QStyle>
@@ -12,6 +14,13 @@
 #include <QVBoxLayout>
 
 #include "app/widgets/vdxwindowgeometry.h"
+
+namespace {
+
+// Where the position and size are kept.
+VDXWindowGeometry kept() { return VDXWindowGeometry(QStringLiteral("fusionSummaryDialog"), 0.0); }
+
+}  // namespace
 
 VDXFusionSummaryDialog::VDXFusionSummaryDialog(QWidget* parent) : QDialog(parent) {
   auto* const frame = new QFrame(this);
@@ -32,11 +41,9 @@ VDXFusionSummaryDialog::VDXFusionSummaryDialog(QWidget* parent) : QDialog(parent
   layout->addWidget(frame);
   layout->addLayout(buttons);
 
-  VDXWindowGeometry geometry(QStringLiteral("fusionSummaryDialog"), 0.0);
   const QSettings settings;
-  sized_ = settings.contains(geometry.sizeKey());
-  if (settings.contains(geometry.positionKey()) || sized_) geometry.restore(*this);
-  geometry.track(*this);
+  sized_ = settings.contains(kept().sizeKey());
+  if (settings.contains(kept().positionKey()) || sized_) kept().restore(*this);
   setModal(false);
 }
 
@@ -52,5 +59,21 @@ void VDXFusionSummaryDialog::setLog(const QString& log) {
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   const QSize around = sizeHint() - text_->sizeHint() + QSize(2 * bar, 2 * bar);
   const QSize screen = this->screen()->availableGeometry().size() * 2 / 3;
-  resize((text + around).boundedTo(screen).expandedTo(minimumSizeHint()));
+  fitted_ = (text + around).boundedTo(screen).expandedTo(minimumSizeHint());
+  resize(fitted_);
+}
+
+void VDXFusionSummaryDialog::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  QSettings().setValue(kept().positionKey(), pos());
+}
+
+void VDXFusionSummaryDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  // The fit is the log's size, not the user's: stored, it would keep every
+  // later summary from fitting its own log. (A hidden dialog gets the
+  // fit's resize only when shown.)
+  if (event->size() == fitted_) return;
+  fitted_ = QSize();
+  QSettings().setValue(kept().sizeKey(), size());
 }

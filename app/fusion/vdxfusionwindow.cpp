@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 
 #include "app/core/vdxguiguard.h"
 #include "app/fusion/vdxdensitymappingwidget.h"
@@ -80,18 +81,18 @@ VDXFusionWindow::VDXFusionWindow() : QWidget(nullptr) {
   };
   poseArea_ = sidePanel(posePanel_);
   tabsArea_ = sidePanel(tabs_);
-  auto* const row = new QHBoxLayout;
-  row->setContentsMargins(5, 5, 5, 5);
-  row->setSpacing(5);
-  row->addWidget(poseArea_, 0);
-  row->addWidget(canvas_, 1);
-  row->addWidget(tabsArea_, 0);
+  row_ = new QHBoxLayout;
+  row_->setContentsMargins(5, 5, 5, 5);
+  row_->setSpacing(5);
+  row_->addWidget(poseArea_, 0);
+  row_->addWidget(canvas_, 1);
+  row_->addWidget(tabsArea_, 0);
   canvas_->installEventFilter(this);
   auto* const layout = new QVBoxLayout(this);
   layout->setSpacing(0);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setMenuBar(menuBar);
-  layout->addLayout(row, 1);
+  layout->addLayout(row_, 1);
   layout->addWidget(statusBar_, 0);
 
   // The application's end closes the window, and so ends a run still
@@ -135,12 +136,18 @@ void VDXFusionWindow::resizeEvent(QResizeEvent* event) {
 
 void VDXFusionWindow::fitCanvas() {
   // The view draws a square as wide as its longer side: as wide as it is
-  // high it shows the whole scene, narrower it cuts the scene's sides.
-  int room = width() - 15;
-  for (const QWidget* const area : {static_cast<QWidget*>(poseArea_), static_cast<QWidget*>(tabsArea_)})
-    if (!area->isHidden()) room -= area->minimumWidth() + 5;
-  const int wanted = std::max(0, std::min(canvas_->height(), room));
-  if (canvas_->minimumWidth() != wanted) canvas_->setMinimumWidth(wanted);
+  // high it shows the whole scene, narrower it cuts the scene's sides. So
+  // the panels shown share what the row leaves beside a view as wide as it
+  // is high, never less than their least width. A maximum width, unlike a
+  // minimum, leaves the window free to narrow.
+  const std::array<QScrollArea*, 2> areas{poseArea_, tabsArea_};
+  const int shown = static_cast<int>(std::count_if(
+      areas.begin(), areas.end(), [](const QWidget* area) { return !area->isHidden(); }));
+  if (shown == 0) return;
+  const int room = row_->contentsRect().width() - canvas_->height() - shown * row_->spacing();
+  const int cap = std::max(kMinimumPanelWidth, room / shown);
+  for (QScrollArea* const area : areas)
+    if (area->maximumWidth() != cap) area->setMaximumWidth(cap);
 }
 
 void VDXFusionWindow::toggleShapeTableView() { shapeTable_->setVisible(shapeTable_->isHidden()); }

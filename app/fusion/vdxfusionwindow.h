@@ -9,6 +9,7 @@
 #include "app/fusion/vdxfusionconfig.h"
 
 class QAction;
+class QHBoxLayout;
 class QScrollArea;
 class QTabWidget;
 class ShapeViewerAttributesEditor;
@@ -65,7 +66,8 @@ class VDXFusionWindow : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // Gives the view the width its height asks for, within the room left.
+  // Caps the side panels' widths so that the view gets the width its
+  // height asks for, within the room the panels' least widths leave.
   void fitCanvas();
 
   ShapeViewerAttributesEditor* attributeEditor_;
@@ -75,6 +77,7 @@ class VDXFusionWindow : public QWidget {
   VDXDensityMappingWidget* densityWidget_;
   VDXStatusBar* statusBar_;
   QTabWidget* tabs_;
+  QHBoxLayout* row_;
   QScrollArea* poseArea_;
   QScrollArea* tabsArea_;
   std::unique_ptr<VDXFusionWindowMediator> mediator_;

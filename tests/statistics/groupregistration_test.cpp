@@ -136,9 +136,14 @@ TEST(GlobalShapeSetGroupRegistration, CopiesOfOneShapeComeTogether) {
   EXPECT_EQ(means, dynamics);
   EXPECT_EQ(errors.size(), dynamics.size());
   // A second run records only itself: it starts where the first ended.
+  // The first ended at rest, not at the first sweep that raised the error
+  // (these copies' sweeps raise it and then lower it again): the second
+  // run changes the error by rounding only.
   const double settled = dynamics.back();
   registration.apply(copies.group);
+  EXPECT_TRUE(registration.converged());
   EXPECT_NEAR(registration.getDynamics().front(), settled, 1e-9);
+  for (const double error : registration.getDynamics()) EXPECT_NEAR(error, settled, 1e-12);
 }
 
 // Copies without noise in single precision, as the normalisation runs:

@@ -101,13 +101,13 @@ TEST(PrincipalAxesShapeRegistration, ASetFitsAsItsVerticesAndNeedsOne) {
   EXPECT_EQ(unfitted.getTranslationVector().getSize(), 0);
 }
 
-// A rigid copy is registered back exactly; the guard never acts on it.
 // The signs of the principal axes are what the decomposition happens to
 // give, so copies of one specimen in other poses may land in frames turned
 // by a half turn against each other. Aligned towards a set already in its
-// frame, every copy lands on it, and the motion recorded is the one done.
-// (The specimen is stretched so that its three spreads differ clearly:
-// only the signs of its axes are left to chance.)
+// frame, every copy lands on it, its meshes left indexed against that
+// set's, and the motion recorded is the one done. (The specimen is
+// stretched so that its three spreads differ clearly: only the signs of its
+// axes are left to chance.)
 TEST(PrincipalAxesShapeRegistration, CopiesInAnyPoseAlignTowardsOneFrame) {
   const auto stretched = [](Specimen<float>& specimen, const SquareMatrix<float>& r) {
     for (Shape<float>* shape : std::vector<Shape<float>*>{&specimen.body, &specimen.head,
@@ -152,6 +152,7 @@ TEST(PrincipalAxesShapeRegistration, CopiesInAnyPoseAlignTowardsOneFrame) {
     const Rows marks = coordinates(copy.marks);
     PrincipalAxesShapeRegistration<float> towards;
     towards.alignTowards(copy.set, reference.set);
+    EXPECT_LT(copy.set.referenceShapeSet().rmsDistances(targets).mean(), 1e-3f);
     EXPECT_LT(error(copy), 1e-3f);
     const Vector<float>& t = towards.getTranslationVector();
     expectRowsNear(moved(marks, towards.getRotationMatrix(),
@@ -161,6 +162,7 @@ TEST(PrincipalAxesShapeRegistration, CopiesInAnyPoseAlignTowardsOneFrame) {
   EXPECT_GT(turned, 0) << "no pose shows the decomposition's own signs turning a copy";
 }
 
+// A rigid copy is registered back exactly; the guard never acts on it.
 TYPED_TEST(Rigid, LeastSquaresRecoversAKnownMotion) {
   using T = TypeParam;
   const double tol = tolerance<T>(1e-4, 1e-9);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "foundation/sizeerror.h"
@@ -133,13 +134,14 @@ TEST(ShapeSetRegistration, RefusalsComeBeforeAnyMotion) {
 }
 
 // The stop rule with its cap: an error that keeps falling by half never
-// settles; one that rises or stays settles at once, and so does an error of
-// 0 before any step.
-TEST(Settling, AFallingErrorStopsAtTheCapWithAWarning) {
+// settles. A change of either sign beyond rounding goes on; one within the
+// error's relative epsilon or the rounding of the coordinates (epsilon
+// times their size) settles, and so do 0 and NaN.
+TEST(Settling, ChangesBeyondRoundingGoOnWithinTheCap) {
   std::vector<double> dynamics{1};
   CoutCapture errors(std::cerr);
   const detail::Settling settling =
-      detail::settle(1.0, 1000, "registration", [&](int) -> std::optional<double> {
+      detail::settle(1.0, 0.0, 1000, "registration", [&](int) -> std::optional<double> {
         dynamics.push_back(dynamics.back() / 2);
         return dynamics.back();
       });
@@ -147,22 +149,28 @@ TEST(Settling, AFallingErrorStopsAtTheCapWithAWarning) {
   EXPECT_EQ(dynamics.size(), 1001u);
   EXPECT_EQ(errors.text(), "registration: warning: no convergence after 1000 iterations.\n");
 
+  // Double precision: epsilon 1e-15.
   const struct {
     const char* name;
     double first;
+    double scale;
     std::vector<double> errors;
     int steps;
   } settled[] = {
-      {"steady", 0.5, {0.5}, 1},
-      {"rising", 1.0, {2.0, 1.0}, 1},
-      {"a change below epsilon", 1.0, {0.9, 0.9 - 1e-16}, 2},
-      {"falling to zero", 1.0, {0.25, 0.0, 0.5}, 2},
-      {"zero from the start", 0.0, {1e-9}, 0},
+      {"steady", 0.5, 1.0, {0.5}, 1},
+      {"a rise, a fall, then steady", 1.0, 1.0, {2.0, 0.5, 0.5}, 3},
+      {"a change below the relative epsilon", 1.0, 0.0, {0.9, 0.9 - 1e-16}, 2},
+      {"a rise within the coordinates' rounding", 1e-6, 100.0, {1e-6 + 5e-14}, 1},
+      {"a fall within the coordinates' rounding", 1e-6, 100.0, {1e-6 - 5e-14}, 1},
+      {"changes beyond it", 1e-6, 100.0, {1e-6 + 2e-13, 1e-6, 1e-6}, 3},
+      {"falling to zero", 1.0, 1.0, {0.25, 0.0, 0.5}, 2},
+      {"zero from the start", 0.0, 1.0, {1e-9}, 0},
+      {"NaN", 1.0, 1.0, {std::nan(""), 0.5}, 1},
   };
   for (const auto& c : settled) {
     SCOPED_TRACE(c.name);
     int steps = 0;
-    EXPECT_EQ(detail::settle(c.first, 10, "",
+    EXPECT_EQ(detail::settle(c.first, c.scale, 10, "",
                              [&](int i) -> std::optional<double> {
                                ++steps;
                                return c.errors.at(static_cast<std::size_t>(i));
@@ -170,7 +178,7 @@ TEST(Settling, AFallingErrorStopsAtTheCapWithAWarning) {
               detail::Settling::Converged);
     EXPECT_EQ(steps, c.steps);
   }
-  EXPECT_EQ(detail::settle(0.5, 10, "", [](int) { return std::optional<double>(); }),
+  EXPECT_EQ(detail::settle(0.5, 1.0, 10, "", [](int) { return std::optional<double>(); }),
             detail::Settling::Stopped);
 }
 

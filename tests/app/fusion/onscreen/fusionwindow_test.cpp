@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTextEdit>
@@ -203,6 +204,78 @@ TEST_F(FusionWindowTest, TheViewTakesItsRoomAndTheSummaryShowsTheWholeLog) {
   EXPECT_GT(start, 1.0);
   EXPECT_GE(end, 0.0);
   EXPECT_LT(end, 0.1);
+}
+
+// Until the user sizes a summary, each one fits its own log: a longer log
+// after a shorter one shows whole too. A summary the user resized gives
+// its size to the next ones.
+TEST_F(FusionWindowTest, EachSummaryFitsItsLogUntilTheUserSizesOne) {
+  QSettings().remove("fusionSummaryDialog");
+  const auto openSummary = [this]() -> VDXFusionSummaryDialog& {
+    mediator().summaryAction().trigger();
+    QApplication::processEvents();
+    const QList<VDXFusionSummaryDialog*> summaries =
+        window_->findChildren<VDXFusionSummaryDialog*>();
+    EXPECT_EQ(summaries.size(), 1);
+    return *summaries.back();
+  };
+  const auto closeSummary = [](VDXFusionSummaryDialog& summary) {
+    summary.accept();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  const auto showsWholeLog = [](const VDXFusionSummaryDialog& summary) {
+    const QTextEdit& text = summary.textView();
+    return text.horizontalScrollBar()->maximum() == 0 && text.verticalScrollBar()->maximum() == 0;
+  };
+
+  normalize();
+  VDXFusionSummaryDialog& alignedOnly = openSummary();
+  EXPECT_TRUE(showsWholeLog(alignedOnly));
+  const int shortLog = alignedOnly.height();
+  closeSummary(alignedOnly);
+
+  prompter_.dialogs.push_back([](QDialog& d) {
+    dynamic_cast<VDXFusionConfigDialog&>(d).strategyPanel().registrationStep().setChecked(true);
+    return normalizationAnswer({"w0", "w1", "w2"})(d);
+  });
+  mediator().fusionAction().trigger();
+  ASSERT_TRUE(waitForFusionResults(mediator()));
+  VDXFusionSummaryDialog& registered = openSummary();
+  EXPECT_TRUE(showsWholeLog(registered));
+  EXPECT_GT(registered.height(), shortLog);
+
+  registered.resize(300, 200);
+  QApplication::processEvents();
+  EXPECT_FALSE(showsWholeLog(registered));
+  closeSummary(registered);
+  const VDXFusionSummaryDialog& next = openSummary();
+  EXPECT_EQ(next.size(), QSize(300, 200));
+}
+
+// The window narrows and widens at once to the widths asked for, down to a
+// small one. At each width either the view is at least as wide as it is
+// high, or the side panels are down to their least width and scroll.
+TEST_F(FusionWindowTest, TheWindowNarrowsAndWidensAsAsked) {
+  const auto& poseArea =
+      dynamic_cast<const QScrollArea&>(*window_->posePanel().parentWidget()->parentWidget());
+  const auto& tabsArea =
+      dynamic_cast<const QScrollArea&>(*window_->tabs().parentWidget()->parentWidget());
+  const ViewerCanvasGL& canvas = window_->canvas();
+  constexpr int least = VDXFusionWindow::kMinimumPanelWidth;
+  for (const int width : {1200, 900, 600, 400, 1300}) {
+    SCOPED_TRACE(width);
+    window_->resize(width, 800);
+    QApplication::processEvents();
+    EXPECT_EQ(window_->width(), width);
+    EXPECT_GE(poseArea.width(), least);
+    EXPECT_GE(tabsArea.width(), least);
+    if (canvas.width() < canvas.height()) {
+      EXPECT_EQ(poseArea.width(), least);
+      EXPECT_EQ(tabsArea.width(), least);
+      EXPECT_GT(tabsArea.horizontalScrollBar()->maximum(), 0);
+    }
+  }
+  EXPECT_GE(canvas.width(), canvas.height());
 }
 
 // Two shapes of different colours: the colour shows undefined, and a
