@@ -35,7 +35,6 @@ class VDXWorkerThread {
 
   // Starts the thread unless it runs.
   void start();
-  bool isRunning() const { return thread_.isRunning(); }
   // Where the objects a job uses as Qt objects are moved to.
   QThread& thread() { return thread_; }
 
