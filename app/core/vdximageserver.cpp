@@ -8,7 +8,11 @@
 #include "app/core/vdximageserverdata.h"
 #include "app/core/vdxmetatypes.h"
 
-VDXImageServer::VDXImageServer() : baseSize_(0, 0), autoDelete_(true) {
+VDXImageServer::VDXImageServer()
+    : baseSize_(0, 0),
+      autoDelete_(true),
+      resizerThread_(QStringLiteral("Image resizer")),
+      readerThread_(QStringLiteral("Image reader")) {
   // Reduced copies cross from the resizer thread as Image*.
   registerVeldraMetaTypes();
 }
@@ -16,6 +20,7 @@ VDXImageServer::VDXImageServer() : baseSize_(0, 0), autoDelete_(true) {
 VDXImageServer::~VDXImageServer() {
   destroyDataList(pending_);
   destroyDataList(running_);
+  destroyDataList(reducing_);
   destroyDataList(done_);
   // Cancelled served images still waiting for their deletion.
   qDeleteAll(findChildren<VDXImageServerData*>(Qt::FindDirectChildrenOnly));
@@ -26,7 +31,7 @@ void VDXImageServer::attachProxy(VDXImageProxy& proxy) {
   if (!proxy.hasImageSource()) return;
   const std::uint64_t key = proxy.key();
   bool found = false;
-  for (QList<VDXImageServerData*>* const list : {&done_, &running_, &pending_}) {
+  for (QList<VDXImageServerData*>* const list : {&done_, &reducing_, &running_, &pending_}) {
     const int index = findData(key, *list);
     if (index >= 0) {
       (*list)[index]->attachProxy(proxy);
@@ -34,14 +39,18 @@ void VDXImageServer::attachProxy(VDXImageProxy& proxy) {
       break;
     }
   }
-  if (!found) pending_.append(newData(proxy));
+  if (!found) {
+    VDXImageServerData* const data = newData(proxy);
+    pending_.append(data);
+    data->queueLoad();
+  }
   startNextWhenIdle();
 }
 
 void VDXImageServer::detachProxy(VDXImageProxy& proxy) {
   Q_ASSERT(isGuiThread());
   const std::uint64_t key = proxy.key();
-  for (QList<VDXImageServerData*>* const list : {&pending_, &running_, &done_}) {
+  for (QList<VDXImageServerData*>* const list : {&pending_, &running_, &reducing_, &done_}) {
     const int index = findData(key, *list);
     if (index < 0 || !(*list)[index]->hasProxy(proxy)) continue;
     VDXImageServerData* const data = (*list)[index];
@@ -74,6 +83,11 @@ void VDXImageServer::runNextPendingData() {
   data->run();
 }
 
+void VDXImageServer::readEnded(VDXImageServerData& data) {
+  if (running_.removeOne(&data)) reducing_.append(&data);
+  startNextWhenIdle();
+}
+
 void VDXImageServer::destroyDataList(QList<VDXImageServerData*>& list) {
   QList<VDXImageServerData*> doomed;
   doomed.swap(list);
@@ -88,9 +102,21 @@ std::unique_ptr<VDXImageResizer> VDXImageServer::createResizer() const {
   return resizerFactory_ ? resizerFactory_() : std::make_unique<VDXImageResizer>();
 }
 
+VDXWorkerThread& VDXImageServer::readerThread() {
+  resizerThread_.start();
+  readerThread_.start();
+  return readerThread_;
+}
+
+VDXWorkerThread& VDXImageServer::resizerThread() {
+  resizerThread_.start();
+  readerThread_.start();
+  return resizerThread_;
+}
+
 void VDXImageServer::subjectFinished(const std::string&) {
   if (VDXImageServerData* const data = notifyingData())
-    if (running_.removeOne(data)) done_.append(data);
+    if (reducing_.removeOne(data) || running_.removeOne(data)) done_.append(data);
   startNextWhenIdle();
 }
 
@@ -98,6 +124,7 @@ void VDXImageServer::subjectCanceled(const std::string&) {
   if (VDXImageServerData* const data = notifyingData()) {
     pending_.removeOne(data);
     running_.removeOne(data);
+    reducing_.removeOne(data);
     done_.removeOne(data);
     // Never inside its own notification.
     data->deleteLater();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/core/vdxworkerthread.h"
 #include "foundation/progressmonitor.h"
 
 class VDXImageProxy;
@@ -19,11 +20,23 @@ class VDXImageResizer;
 class VDXImageServerData;
 
 // The server keeps one served image (VDXImageServerData) per image source
-// content (the source's serial), in one of three lists: pending (waiting to
-// load), running (loading: at most one) and done (loaded). Proxies attach
-// by their key; the first attach of a key creates its served image, later
-// ones share it, whatever its state. A new load starts whenever running is
-// empty: on attach, on finish, on cancellation and on failure.
+// content (the source's serial), in one of four lists: pending (waiting to
+// be read), running (being read: at most one), reducing (read, its reduced
+// copies being made) and done (loaded). Proxies attach by their key; the
+// first attach of a key creates its served image, later ones share it,
+// whatever its state. The next read starts whenever running is empty: on
+// attach, at the end of a read, on finish, on cancellation and on failure.
+//
+// The work runs on two threads of the server's own, started with its first
+// load and joined at its destruction: a reader thread reads one image at a
+// time in first-come order, a resizer thread reduces them in the same
+// order, so the next image is read while the previous one is reduced. A
+// served image's reading is queued on the reader thread as soon as it is
+// pending, and its reduction is queued by the reader thread as soon as the
+// read is done, so neither thread waits for this thread between images; the
+// reader waits instead while one read image already waits for the resizer,
+// so at most two full-size images are held by loads under way. Results
+// still come back by queued signals, in order.
 //
 // Without a base size the resizer halves each loaded image while both its
 // sides are at least 64 pixels (the section editor, the overview); with a
@@ -38,7 +51,7 @@ class VDXImageServerData;
 //
 // Every served image is a child object of the server, also while its
 // worker winds down after a cancellation, so destroying the server stops
-// and joins every worker thread. The server must be destroyed before the
+// and joins every worker. The server must be destroyed before the
 // QApplication. GUI thread only: workers report through queued signals.
 class VDXImageServer : public QObject, public ProgressMonitor {
   Q_OBJECT
@@ -61,9 +74,10 @@ class VDXImageServer : public QObject, public ProgressMonitor {
   void setAutoDelete(bool on) { autoDelete_ = on; }
   bool isAutoDelete() const { return autoDelete_; }
 
-  // Gives the proxy the served image of its key (done, running, then
-  // pending), creating a pending one when there is none; starts the next
-  // load when none runs. A proxy without source is ignored.
+  // Gives the proxy the served image of its key (done, reducing, running,
+  // then pending), creating a pending one, its read queued, when there is
+  // none; starts the next load when none runs. A proxy without source is
+  // ignored.
   void attachProxy(VDXImageProxy& proxy);
   // Takes the proxy from the served image that holds it; with automatic
   // deletion, a served image left without proxy leaves its list and is
@@ -77,17 +91,25 @@ class VDXImageServer : public QObject, public ProgressMonitor {
   int findData(std::uint64_t key, const QList<VDXImageServerData*>& list) const;
   // Moves the first pending served image to running and starts it.
   void runNextPendingData();
+  // Called by the running served image once its read has ended well: it
+  // goes to reducing and the next read starts.
+  void readEnded(VDXImageServerData& data);
   // Deletes every served image of the list and empties it.
   void destroyDataList(QList<VDXImageServerData*>& list);
 
   const QList<VDXImageServerData*>& getPending() const { return pending_; }
   const QList<VDXImageServerData*>& getRunning() const { return running_; }
+  const QList<VDXImageServerData*>& getReducing() const { return reducing_; }
   const QList<VDXImageServerData*>& getDone() const { return done_; }
 
   void setReaderFactory(ReaderFactory factory) { readerFactory_ = std::move(factory); }
   void setResizerFactory(ResizerFactory factory) { resizerFactory_ = std::move(factory); }
   std::unique_ptr<VDXImageReader> createReader() const;
   std::unique_ptr<VDXImageResizer> createResizer() const;
+
+  // The two worker threads, started by the first call.
+  VDXWorkerThread& readerThread();
+  VDXWorkerThread& resizerThread();
 
  private slots:
   // A served image (the current subject) completed: to done.
@@ -102,9 +124,13 @@ class VDXImageServer : public QObject, public ProgressMonitor {
 
   QList<VDXImageServerData*> pending_;
   QList<VDXImageServerData*> running_;
+  QList<VDXImageServerData*> reducing_;
   QList<VDXImageServerData*> done_;
   QSize baseSize_;
   bool autoDelete_;
   ReaderFactory readerFactory_;
   ResizerFactory resizerFactory_;
+  // The resizer thread is joined last: a read may wait for its backlog.
+  VDXWorkerThread resizerThread_;
+  VDXWorkerThread readerThread_;
 };

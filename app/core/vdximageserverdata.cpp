@@ -10,6 +10,8 @@
 #include "app/core/vdximagereader.h"
 #include "app/core/vdximageresizer.h"
 #include "app/core/vdximageserver.h"
+#include "app/core/vdxworkerjob.h"
+#include "app/core/vdxworkerthread.h"
 #include "image/imagesource.h"
 
 namespace {
@@ -75,30 +77,50 @@ void VDXImageServerData::initReader(VDXImageReader& reader) {
 }
 
 void VDXImageServerData::run() {
-  if (stage_ == Stage::Idle && !isCanceled()) runReader();
-}
-
-void VDXImageServerData::runReader() {
-  initReader(*reader_);
-  reader_->moveToThread(&readerThread_);
-  reader_->addMonitor(static_cast<VDXProgressProxy&>(*this));
-  connect(&readerThread_, &QThread::started, reader_.get(), &VDXImageReader::run);
+  if (stage_ != Stage::Idle || isCanceled()) return;
+  queueLoad();
   stage_ = Stage::Reading;
-  readerThread_.start();
 }
 
-void VDXImageServerData::runResizer() {
+void VDXImageServerData::queueLoad() {
+  if (readJob_ != nullptr) return;
+  initReader(*reader_);
+  reader_->addMonitor(static_cast<VDXProgressProxy&>(*this));
   resizer_->setImage(*image_);
   resizer_->setTargetSize(server_.getBaseSize());
-  resizer_->moveToThread(&resizerThread_);
   resizer_->addMonitor(static_cast<VDXProgressProxy&>(*this));
-  connect(&resizerThread_, &QThread::started, resizer_.get(), &VDXImageResizer::run);
   connect(resizer_.get(), qOverload<>(&VDXImageResizer::imageAvailable), this,
           qOverload<>(&VDXImageServerData::notifyProxysUpdateImage), Qt::QueuedConnection);
   connect(resizer_.get(), qOverload<Image*>(&VDXImageResizer::imageAvailable), this,
           qOverload<Image*>(&VDXImageServerData::notifyProxysUpdateImage), Qt::QueuedConnection);
-  stage_ = Stage::Resizing;
-  resizerThread_.start();
+  VDXWorkerThread& readers = server_.readerThread();
+  VDXWorkerThread& resizers = server_.resizerThread();
+  reader_->moveToThread(&readers.thread());
+  resizer_->moveToThread(&resizers.thread());
+  readJob_ = std::make_shared<VDXWorkerJob>();
+  resizeJob_ = std::make_shared<VDXWorkerJob>();
+  // The jobs hold the workers by plain pointers: they touch them only
+  // between begin() and end(), and this object's destruction drops or
+  // awaits both jobs before the workers go.
+  VDXImageReader* const reader = reader_.get();
+  VDXImageResizer* const resizer = resizer_.get();
+  readers.post([reader, resizer, readJob = readJob_, resizeJob = resizeJob_, &resizers] {
+    // One read image at most waits for the resizer, so that a slow
+    // reduction does not pile up full-size images.
+    resizers.awaitBacklogBelow(2);
+    if (!readJob->begin()) return;
+    reader->run();
+    // The reduction follows at once, without a round trip through the GUI
+    // thread; this object reaches the same verdict from the same reader
+    // once the read has returned.
+    if (!reader->hasError() && !reader->isCanceled())
+      resizers.post([resizer, resizeJob] {
+        if (!resizeJob->begin()) return;
+        resizer->run();
+        resizeJob->end();
+      });
+    readJob->end();
+  });
 }
 
 void VDXImageServerData::cancel() {
@@ -106,12 +128,21 @@ void VDXImageServerData::cancel() {
   cancelRequested_ = true;
   switch (stage_) {
     case Stage::Reading:
+      // The read may be over and its reduction under way.
       reader_->cancel();
+      resizer_->cancel();
       break;
     case Stage::Resizing:
       resizer_->cancel();
       break;
     case Stage::Idle:
+      // A queued read may have begun ahead of this thread's bookkeeping.
+      if (readJob_ != nullptr) {
+        reader_->cancel();
+        resizer_->cancel();
+      }
+      relayCanceled();
+      break;
     case Stage::Finished:
       relayCanceled();
       break;
@@ -122,10 +153,12 @@ void VDXImageServerData::cancel() {
 
 void VDXImageServerData::subjectFinished() {
   if (stage_ == Stage::Reading) {
-    joinThread(readerThread_);
+    // The finish comes from inside the read: the colour map removal may
+    // still be under way.
+    readJob_->awaitEnd();
     readerEnded();
   } else if (stage_ == Stage::Resizing) {
-    joinThread(resizerThread_);
+    resizeJob_->awaitEnd();
     // A resizer error keeps what was made: the full-size image and any copy
     // are good.
     if (cancelRequested_)
@@ -147,16 +180,19 @@ void VDXImageServerData::readerEnded() {
     relayCanceled();
     return;
   }
+  // The reader thread has queued the reduction; the next read may start.
+  stage_ = Stage::Resizing;
+  server_.readEnded(*this);
+  // A handler of the hand-over may cancel this load: the resizer then ends
+  // cancelled.
   if (server_.getBaseSize().isNull()) notifyProxysUpdateImage();
-  // A handler of the hand-over may have cancelled this load.
-  if (stage_ == Stage::Idle && !cancelRequested_) runResizer();
 }
 
 void VDXImageServerData::subjectCanceled() {
   if (stage_ == Stage::Reading)
-    joinThread(readerThread_);
+    readJob_->awaitEnd();
   else if (stage_ == Stage::Resizing)
-    joinThread(resizerThread_);
+    resizeJob_->awaitEnd();
   else
     return;
   if (cancelRequested_) {
@@ -203,18 +239,12 @@ void VDXImageServerData::relayCanceled() {
   VDXProgressProxy::subjectCanceled();
 }
 
-void VDXImageServerData::joinThread(QThread& thread) {
-  thread.quit();
-  thread.wait();
-}
-
 void VDXImageServerData::stopWorkers() {
-  if (readerThread_.isRunning()) {
-    reader_->cancel();
-    joinThread(readerThread_);
-  }
-  if (resizerThread_.isRunning()) {
-    resizer_->cancel();
-    joinThread(resizerThread_);
-  }
+  if (readJob_ == nullptr) return;
+  reader_->cancel();
+  resizer_->cancel();
+  // The read first: until it has returned it may still queue the
+  // reduction.
+  readJob_->dropOrAwait();
+  resizeJob_->dropOrAwait();
 }

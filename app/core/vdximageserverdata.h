@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QString>
-#include <QThread>
 #include <cstdint>
 #include <memory>
 
@@ -17,21 +16,24 @@ class VDXImageProxy;
 class VDXImageReader;
 class VDXImageResizer;
 class VDXImageServer;
+class VDXWorkerJob;
 
-// Loading: run() reads the source (the served image's own copy of it) into
-// the full-size image on the reader thread; after the reader thread has
-// ended, the full-size image goes to every proxy (without base size), then
-// the resizer makes the reduced copies on the resizer thread, each handed
-// to every proxy as it arrives (without base size), or reduces the
-// full-size image itself, which then goes to every proxy (with base size).
-// The workers (made by the server's factories) report through queued
-// signals, and each worker thread is joined before the next step; no image
-// is handed out while a worker still writes it: the full-size image after
-// the reader thread has been joined, or, with a base size, once the
-// resizer has reported its reduction. A resizer error keeps what it made.
-// Finish and cancellation reach the server, a progress monitor of this
-// object, and the proxies' progress relays; a load ends with exactly one of
-// them, also when the cancel came after a worker's last check.
+// Loading: queueLoad() queues the reading of the source (the served
+// image's own copy of it) into the full-size image on the server's reader
+// thread; once read, the reader thread queues its reduction on the
+// resizer thread. run() marks the read as the server's running one. On
+// this thread, the end of the read hands the full-size image to every
+// proxy (without base size); the resizer's copies are handed to every proxy
+// as they arrive (without base size), or the full-size image, reduced in
+// place, once the resizer reports it (with base size). The workers (made
+// by the server's factories) report through queued signals, and a worker's
+// end notice is followed by a wait until its job has returned before the
+// next step; no image is handed out while a worker still writes it: the
+// full-size image after the read has returned, or, with a base size, once
+// the resizer has reported its reduction. A resizer error keeps what it
+// made. Finish and cancellation reach the server, a progress monitor of
+// this object, and the proxies' progress relays; a load ends with exactly
+// one of them, also when the cancel came after a worker's last check.
 //
 // A proxy attaching to a complete served image gets the full-size image at
 // once, but no copy made before it attached.
@@ -40,10 +42,11 @@ class VDXImageServer;
 // asked, hands no image out; each proxy gets the text (setLoadError) and
 // is let go, and the served image ends cancelled, so its server drops it.
 //
-// Destruction stops a running worker (cancel, quit, wait), empties every
-// proxy's image list without signal, detaches the proxies and deletes the
-// images. GUI thread only; a handler of imageChanged() may attach and
-// detach proxies, which the hand-over skips or no longer reaches.
+// Destruction drops its jobs still queued and stops a running one
+// (cancel, wait), empties every proxy's image list without signal,
+// detaches the proxies and deletes the images. GUI thread only; a handler
+// of imageChanged() may attach and detach proxies, which the hand-over
+// skips or no longer reaches.
 class VDXImageServerData : public VDXProgressProxy {
   Q_OBJECT
 
@@ -74,8 +77,12 @@ class VDXImageServerData : public VDXProgressProxy {
   // reader.
   virtual void initReader(VDXImageReader& reader);
 
+  // Queues the read, and after it the reduction, on the server's threads;
+  // once only.
+  void queueLoad();
+
  public slots:
-  // Starts loading.
+  // The server's running load: queues it unless queued already.
   void run();
   // Cancels the running worker, or, when none runs, relays the
   // cancellation at once.
@@ -92,11 +99,7 @@ class VDXImageServerData : public VDXProgressProxy {
   // not fit the stage is stale.
   enum class Stage { Idle, Reading, Resizing, Finished, Canceled };
 
-  void runReader();
-  void runResizer();
   void readerEnded();
-  // Asks a running worker thread to quit and waits for it without limit.
-  static void joinThread(QThread& thread);
   void stopWorkers();
   // Hands the error to every proxy, lets them go and ends cancelled.
   void fail(const QString& text);
@@ -109,8 +112,9 @@ class VDXImageServerData : public VDXProgressProxy {
   QList<VDXImageProxy*> proxys_;
   std::unique_ptr<VDXImageReader> reader_;
   std::unique_ptr<VDXImageResizer> resizer_;
-  QThread readerThread_;
-  QThread resizerThread_;
+  // The jobs of the read and of the reduction; null before queueLoad().
+  std::shared_ptr<VDXWorkerJob> readJob_;
+  std::shared_ptr<VDXWorkerJob> resizeJob_;
   std::unique_ptr<ImageSource> source_;
   std::uint64_t key_;
   Stage stage_;

@@ -7,11 +7,13 @@
 
 #include <QPointer>
 #include <QSemaphore>
+#include <QThread>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,16 +35,23 @@
 namespace {
 
 // What the stand-in workers of one test do: wait at the gate (when gated)
-// and record the files read, in order.
+// and record the files read, in order, and the threads the reads and the
+// reductions ran on.
 struct WorkerScript {
   bool gated = false;
   QSemaphore gate;
   std::mutex mutex;
   std::vector<std::string> reads;
+  std::vector<const QThread*> readThreads;
+  std::vector<const QThread*> reductionThreads;
 
   std::vector<std::string> readFiles() {
     const std::lock_guard<std::mutex> lock(mutex);
     return reads;
+  }
+  std::set<const QThread*> threadsOf(const std::vector<const QThread*>& threads) {
+    const std::lock_guard<std::mutex> lock(mutex);
+    return {threads.begin(), threads.end()};
   }
 };
 
@@ -60,6 +69,7 @@ class ScriptedReader : public VDXImageReader {
     {
       const std::lock_guard<std::mutex> lock(script_.mutex);
       script_.reads.push_back(name);
+      script_.readThreads.push_back(QThread::currentThread());
     }
     if (script_.gated) script_.gate.acquire();
     if (isCanceled()) {
@@ -82,6 +92,10 @@ class GatedResizer : public VDXImageResizer {
   explicit GatedResizer(WorkerScript& script) : script_(script) {}
 
   void computeReducedImages(Image& image) override {
+    {
+      const std::lock_guard<std::mutex> lock(script_.mutex);
+      script_.reductionThreads.push_back(QThread::currentThread());
+    }
     script_.gate.acquire();
     VDXImageResizer::computeReducedImages(image);
   }
@@ -188,6 +202,94 @@ TEST_F(ImageServerTest, LoadsOneAtATimeInFirstComeOrder) {
   EXPECT_EQ(arrivals, (std::vector<std::string>{"a", "b", "b", "c"}));
   EXPECT_LE(mostRunning, 1);
   EXPECT_EQ(server.getDone().size(), 3);
+}
+
+TEST_F(ImageServerTest, ReadsTheNextImageWhileThePreviousIsReduced) {
+  useScriptedReaders(server, false);
+  server.setResizerFactory([this] { return std::make_unique<GatedResizer>(script); });
+  const ImageSourceFile a = source("a.tif", 100, 80);
+  const ImageSourceFile b = source("b.tif", 110, 80);
+  const ImageSourceFile c = source("c.tif", 120, 80);
+  VDXImageProxy pa;
+  VDXImageProxy pb;
+  VDXImageProxy pc;
+  QSignalSpy bChanged(&pb, &VDXImageProxy::imageChanged);
+  QSignalSpy cEnd(&pc, &VDXProgressProxy::finished);
+  show(pa, server, a);
+  show(pb, server, b);
+  show(pc, server, c);
+
+  // a's reduction waits at the gate; b is read meanwhile and waits for the
+  // resizer in turn, and c is not read while two read images wait, so that
+  // a slow reduction does not pile up full-size images.
+  ASSERT_TRUE(waitForSignals(bChanged, 1));
+  EXPECT_EQ(script.readFiles(), (std::vector<std::string>{"a.tif", "b.tif"}));
+  EXPECT_EQ(server.getReducing().size(), 2);
+  ASSERT_EQ(server.getRunning().size(), 1);
+  EXPECT_EQ(server.getRunning()[0]->key(), c.serial());
+  EXPECT_EQ(widths(pa), std::vector<int>{100});
+
+  script.gate.release(3);
+  ASSERT_TRUE(waitForSignals(cEnd, 1));
+  EXPECT_EQ(script.readFiles(), (std::vector<std::string>{"a.tif", "b.tif", "c.tif"}));
+  EXPECT_EQ(server.getDone().size(), 3);
+  EXPECT_TRUE(server.getReducing().isEmpty());
+  EXPECT_EQ(widths(pa), (std::vector<int>{100, 50}));
+  EXPECT_EQ(widths(pc), (std::vector<int>{120, 60}));
+}
+
+TEST_F(ImageServerTest, EveryLoadRunsOnTheServersTwoThreads) {
+  useScriptedReaders(server, false);
+  server.setResizerFactory([this] { return std::make_unique<GatedResizer>(script); });
+  script.gate.release(4);
+  std::vector<std::unique_ptr<VDXImageProxy>> views;
+  std::vector<ImageSourceFile> sources;
+  for (const char* name : {"a.tif", "b.tif", "c.tif", "d.tif"}) sources.push_back(source(name, 64, 64));
+  // Three loads at once, then one more once the server has gone idle.
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    views.push_back(std::make_unique<VDXImageProxy>());
+    QSignalSpy ended(views.back().get(), &VDXProgressProxy::finished);
+    show(*views.back(), server, sources[i]);
+    if (i >= 2) ASSERT_TRUE(waitForSignals(ended, 1));
+  }
+  EXPECT_EQ(server.getDone().size(), 4);
+
+  const std::set<const QThread*> readers = script.threadsOf(script.readThreads);
+  const std::set<const QThread*> resizers = script.threadsOf(script.reductionThreads);
+  ASSERT_EQ(readers.size(), 1u);
+  ASSERT_EQ(resizers.size(), 1u);
+  EXPECT_NE(*readers.begin(), *resizers.begin());
+  EXPECT_NE(*readers.begin(), QThread::currentThread());
+  EXPECT_NE(*resizers.begin(), QThread::currentThread());
+}
+
+TEST_F(ImageServerTest, ReadQueuedForADeletedImageNeverRuns) {
+  useScriptedReaders(server, true);
+  const ImageSourceFile a = source("a.tif", 10, 10);
+  const ImageSourceFile b = source("b.tif", 20, 10);
+  const ImageSourceFile c = source("c.tif", 30, 10);
+  VDXImageProxy pa;
+  VDXImageProxy pb;
+  VDXImageProxy pc;
+  QSignalSpy readStarted(&pa, &VDXProgressProxy::started);
+  QSignalSpy cEnd(&pc, &VDXProgressProxy::finished);
+  show(pa, server, a);
+  show(pb, server, b);
+  show(pc, server, c);
+  ASSERT_TRUE(waitForSignals(readStarted, 1));
+
+  // b leaves while its read waits behind a's, and its served image goes
+  // with its reader before the reader thread reaches it.
+  QPointer<VDXImageServerData> doomed = server.getPending().first();
+  pb.clear();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(doomed.isNull());
+  script.gate.release(2);
+  ASSERT_TRUE(waitForSignals(cEnd, 1));
+
+  EXPECT_EQ(script.readFiles(), (std::vector<std::string>{"a.tif", "c.tif"}));
+  EXPECT_EQ(widths(pc), std::vector<int>{30});
+  EXPECT_EQ(server.getDone().size(), 2);
 }
 
 TEST_F(ImageServerTest, LastDetachCancelsAndTheNextLoadStarts) {
@@ -402,11 +504,14 @@ TEST_F(ImageServerTest, DestroyedWhileLoadingJoinsItsWorkers) {
       ASSERT_TRUE(waitForSignals(changed, 1));
       EXPECT_EQ(widths(view), std::vector<int>{256});
     }
-    // The worker still runs: let it go and destroy the server at once.
-    script.gate.release();
+    // The worker still runs: let it go, and the reduction that the read
+    // may have queued if it ended before the cancel, and destroy the server
+    // at once.
+    script.gate.release(2);
     doomed.reset();
     EXPECT_TRUE(served.isNull());
     EXPECT_FALSE(view.hasImage());
+    script.gate.tryAcquire(script.gate.available());
     // Notices the workers sent before they were joined find nobody.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
