@@ -52,8 +52,8 @@ TYPED_TEST(SetRegistration, AMovedCopyRegistersBack) {
 
 // Copies without noise: an identical one (an error of 0 from the start)
 // never moves, not even by rounding; a rigidly moved one comes back in a few
-// iterations and stops once the error no longer falls, however small it is
-// against the coordinates, never ending above where it started.
+// iterations and stops once a step changes the error by no more than
+// rounding, never ending above where it started.
 TYPED_TEST(SetRegistration, ExactCopiesSettleWithoutDrifting) {
   using T = TypeParam;
   const struct {

@@ -286,12 +286,12 @@ TEST(VDXPanorama, LAndShiftLStepTheThumbnailsBetween64And512) {
   EXPECT_EQ(cellsOf(panorama)[1]->pos(), QPoint(10 + 78 + 10, 10));
 }
 
-// Each thumbnail is drawn as the section view drew it before views were
-// shared between cells: the server's reduced image at best fit with the
-// full grey range, the background colour below it, the items over it, in
-// every canvas mode and at other thumbnail sizes. The greys are the
+// Each thumbnail is drawn as a section view of its own draws it: the
+// server's reduced image at best fit with the full grey range, the
+// background colour below it, the items over it, in every canvas mode and
+// at other thumbnail sizes. The greys are the
 // images' own; the item's pixels were counted on that drawing.
-TEST(VDXPanorama, DrawsEachThumbnailAsTheSectionViewDid) {
+TEST(VDXPanorama, DrawsEachThumbnailAsASectionViewDoes) {
   const QColor ground(0, 0, 255);
   VDXPreferences::setImageCanvasBackgroundColor(ground);
   TempDir dir;
