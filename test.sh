@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the layering, builds Veldra twice, with
-# AddressSanitizer and UndefinedBehaviorSanitizer in build/asan (clang) and
-# as users run it (Release, gcc) in build/release-tests, gives each fuzz
-# target a short run and runs every test in both builds. Exits non-zero on
-# any failure.
+# Installs what is missing, checks the layering, builds Veldra twice (clang,
+# as every build), with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build/asan and as users run it (Release) in build/release-tests, gives
+# each fuzz target a short run and runs every test in both builds. Exits
+# non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
@@ -33,9 +33,7 @@ export CCACHE_NOHASHDIR=true
 # VELDRA_JOBS caps the parallel jobs (default: one per core).
 jobs=${VELDRA_JOBS:-$(nproc)}
 
-# Compiled with clang, so that the same build also holds the fuzz targets,
-# while the Release build below is compiled with gcc: each compiler's
-# warnings and code generation are tried on every run.
+# The fuzz targets are part of this build.
 stage "sanitizer build"
 asan="$root/build/asan"
 scripts/configure.sh --sanitizer

@@ -116,7 +116,7 @@ function(veldra_test name)
   # GoogleTest headers and their instantiations once instead of per file.
   # File-local helpers of one folder's tests therefore need distinct names.
   set_target_properties(${name} PROPERTIES
-    UNITY_BUILD ${VELDRA_TEST_UNITY} UNITY_BUILD_BATCH_SIZE 4)
+    UNITY_BUILD ${VELDRA_TEST_UNITY} UNITY_BUILD_BATCH_SIZE 8)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
   if(VELDRA_PCH)
     set(headers <gtest/gtest.h> ${VELDRA_PCH_STD_HEADERS} <random> <sstream>)

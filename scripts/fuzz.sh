@@ -37,17 +37,25 @@ tiffmedian -C 16 "$seeds/image/rgb.tif" "$seeds/image/palette.tif"
 # The stack descriptions written by hand for the tests.
 cp "$root"/tests/data/stack/*.sdf "$seeds/stack/"
 
-status=0
+# The targets run side by side, each for the given seconds, so that the
+# stage lasts that long once rather than once per target.
+pids=()
 for target in "${targets[@]}"; do
   kind=${target%%file_fuzz}
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   dictionary=()
   [ -f "$root/fuzz/$target.dict" ] && dictionary=(-dict="$root/fuzz/$target.dict")
-  echo "=== $target, $seconds s"
-  if ! "$build/$target" "${dictionary[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$build/$target" "${dictionary[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$build/findings/$target-" -print_final_stats=1 \
-    "$corpus" "$seeds/$kind" 2>"$build/$target.log"; then
+    "$corpus" "$seeds/$kind" 2>"$build/$target.log" &
+  pids+=($!)
+done
+status=0
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
+  echo "=== $target, $seconds s"
+  if ! wait "${pids[$i]}"; then
     tail -n 60 "$build/$target.log"
     status=1
   else

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr unsigned kDescriptorSeed = 20240920;
-constexpr long double kPi = 3.141592653589793238L;
+constexpr long double kLongPi = 3.141592653589793238L;
 
 template <class T>
 class Descriptors : public ::testing::Test {};
@@ -33,7 +33,7 @@ template <class T>
 Curve<T> ellipse(int n, double a, double b, double cx = 0, double cy = 0) {
   Curve<T> curve(2, n, 0, 0, false);
   for (int k = 0; k < n; ++k) {
-    const double angle = 2 * double(kPi) * k / n;
+    const double angle = 2 * double(kLongPi) * k / n;
     curve[k][0] = T(cx + a * std::cos(angle));
     curve[k][1] = T(cy + b * std::sin(angle));
   }
@@ -48,7 +48,7 @@ std::vector<long double> magnitudes(const Points<double>& points) {
     std::complex<long double> c = 0;
     for (int j = 0; j < n; ++j)
       c += std::complex<long double>(points[j][0], points[j][1]) *
-           std::polar(1.0L, -2 * kPi * j * k / n) / static_cast<long double>(n);
+           std::polar(1.0L, -2 * kLongPi * j * k / n) / static_cast<long double>(n);
     result.push_back(std::abs(c));
   }
   return result;

@@ -165,7 +165,9 @@ SquareMatrix<T> expectSameDecomposition(const SquareMatrix<T>& a, T tolerance, V
     // nothing defined.
     EXPECT_THROW(actual.luDecomp(actualPivots, tolerance), MathError);
     for (int j = 0; j <= failedStep; ++j)
-      if (pivots[j] >= 0) EXPECT_EQ(actualPivots[j], pivots[j]) << "step " << j;
+      if (pivots[j] >= 0) {
+        EXPECT_EQ(actualPivots[j], pivots[j]) << "step " << j;
+      }
     return SquareMatrix<T>();
   }
   EXPECT_EQ(actual.luDecomp(actualPivots, tolerance), sign);

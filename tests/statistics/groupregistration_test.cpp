@@ -190,7 +190,9 @@ TEST(GroupRegistrations, ExactCopiesSettleWithoutDrifting) {
     const Rows registered = coordinates(specimens[2]->body);
     target.apply(group);
     EXPECT_LE(target.getDynamics()[1], target.getDynamics()[0]);
-    if (identical) EXPECT_EQ(coordinates(specimens[2]->body), registered);
+    if (identical) {
+      EXPECT_EQ(coordinates(specimens[2]->body), registered);
+    }
   }
 }
 

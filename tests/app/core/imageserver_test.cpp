@@ -250,7 +250,9 @@ TEST_F(ImageServerTest, EveryLoadRunsOnTheServersTwoThreads) {
     views.push_back(std::make_unique<VDXImageProxy>());
     QSignalSpy ended(views.back().get(), &VDXProgressProxy::finished);
     show(*views.back(), server, sources[i]);
-    if (i >= 2) ASSERT_TRUE(waitForSignals(ended, 1));
+    if (i >= 2) {
+      ASSERT_TRUE(waitForSignals(ended, 1));
+    }
   }
   EXPECT_EQ(server.getDone().size(), 4);
 

@@ -108,7 +108,9 @@ TEST_F(RegistrationCanvas, TransparencyModes) {
     const int backgroundLeft = centre().x() - (background.width() - 1) / 2;
     EXPECT_EQ(greyOf(shot, QPoint(backgroundLeft + 2, centre().y())), 200);
     // Left of the background: white.
-    if (backgroundLeft > 13) EXPECT_EQ(greyOf(shot, QPoint(backgroundLeft - 2, centre().y())), 255);
+    if (backgroundLeft > 13) {
+      EXPECT_EQ(greyOf(shot, QPoint(backgroundLeft - 2, centre().y())), 255);
+    }
   }
 }
 
