@@ -27,7 +27,7 @@ constexpr int kSpecimens = 10;
 std::vector<VDXStack*> openBenchSpecimens(int structures, int contours, int vertices) {
   std::vector<VDXStack*> stacks;
   for (int k = 0; k < kSpecimens; ++k) {
-    const SpecimenMotion motion{7.0 * k, 1.5 * k, -k, k % 3, 0.08 + 0.005 * k};
+    const SpecimenMotion motion{7.0 * k, 1.5 * k, -1.0 * k, k % 3, 0.08 + 0.005 * k};
     stacks.push_back(&OpenStacksScope::server().addStack(
         makeSpecimenStack("b" + std::to_string(k), motion, structures, contours, vertices)));
   }
