@@ -77,7 +77,7 @@ void GrabAt30FpsFloor(benchmark::State& state) {
     int grabbed = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
-      canvas.grabFramebuffer().convertToFormat(QImage::Format_RGB888);
+      benchmark::DoNotOptimize(canvas.grabFramebuffer().convertToFormat(QImage::Format_RGB888));
       ++grabbed;
     });
     timer.start(1000 / kRate);
