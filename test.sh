@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the layering, builds Veldra twice (clang,
-# as every build), with AddressSanitizer and UndefinedBehaviorSanitizer in
-# build/asan and as users run it (Release) in build/release-tests, gives
-# each fuzz target a short run and runs every test in both builds. Exits
-# non-zero on any failure.
+# Installs what is missing, checks the layering, builds Veldra twice with
+# clang, with AddressSanitizer and UndefinedBehaviorSanitizer in build/asan
+# and in Release in build/release-tests, gives the fuzz targets a short run
+# and runs every test in both builds. Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
@@ -33,22 +32,24 @@ export CCACHE_NOHASHDIR=true
 # VELDRA_JOBS caps the parallel jobs (default: one per core).
 jobs=${VELDRA_JOBS:-$(nproc)}
 
-# The fuzz targets are part of this build.
+# clang, since the fuzz targets are part of this build.
 stage "sanitizer build"
 asan="$root/build/asan"
 scripts/configure.sh --sanitizer
 cmake --build "$asan" --parallel "$jobs"
 
-# The configuration users run and the benchmarks measure: a read of memory
-# that nothing wrote, which the sanitizers' fill of new memory hides, or a
-# result that changes with optimisation shows here. The libraries, which
-# hold the code under test, are optimised as in bench.sh (and share its
-# cached objects); the test programs, the larger part of the compile
-# time, are not.
+# The Release configuration: a read of memory that nothing wrote, which the
+# sanitizers' fill of new memory hides, or a result that changes with
+# optimisation shows here. The libraries, which hold the code under test,
+# are optimised as users build them; the test programs, the larger part of
+# the compile time, are not. clang compiles this build too: it takes about
+# two thirds of gcc's time here (most of all for the test programs), which
+# keeps a cold run within 25 minutes on two cores. Users' builds (run.sh,
+# bench.sh) keep gcc, whose code is faster in places (marching cubes).
 stage "release build"
 release="$root/build/release-tests"
-scripts/configure.sh "$release" -DCMAKE_BUILD_TYPE=Release -DVELDRA_TEST_CXX_FLAGS="-O0" \
-  -DVELDRA_BUILD_BENCHMARKS=OFF
+scripts/configure.sh "$release" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+  -DVELDRA_TEST_CXX_FLAGS="-O0" -DVELDRA_BUILD_BENCHMARKS=OFF
 cmake --build "$release" --parallel "$jobs"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0"
