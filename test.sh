@@ -41,8 +41,8 @@ cmake --build "$asan" --parallel "$jobs"
 # The Release configuration: a read of memory that nothing wrote, which the
 # sanitizers' fill of new memory hides, or a result that changes with
 # optimisation shows here. The libraries, which hold the code under test,
-# are optimised as users build them; the test programs, the larger part of
-# the compile time, are not. clang compiles this build too: it takes about
+# take the optimisation of users' builds; the test programs, the larger part
+# of the compile time, are not optimised. clang compiles this build too: it takes about
 # two thirds of gcc's time here (most of all for the test programs), which
 # keeps a cold run within 25 minutes on two cores. Users' builds (run.sh,
 # bench.sh) keep gcc, whose code is faster in places (marching cubes).
