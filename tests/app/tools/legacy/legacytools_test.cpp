@@ -72,6 +72,30 @@ class LegacyTools : public testing::Test {
     prompter.menuPaths.push_back(path);
     showMenu();
   }
+  // The pointer moves to world pixel (x, y) with these buttons held (the
+  // test's own mouseMove tells no buttons).
+  void moveTo(int x, int y, Qt::MouseButtons held) {
+    QMouseEvent move(QEvent::MouseMove, at(x, y), canvas.mapToGlobal(at(x, y)), Qt::NoButton, held,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&canvas, &move);
+  }
+  // The thresholding rectangle: a click at one corner, a move to the other
+  // and a click there.
+  void clickRectangle(int x0, int y0, int x1, int y1) {
+    QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(x0, y0));
+    moveTo(x1, y1, Qt::NoButton);
+    QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(x1, y1));
+  }
+  // The section shows a dark 41 x 41 square centred on (100, 50).
+  void showDarkSquare() {
+    DiscPicture picture;
+    picture.height = 100;
+    picture.centreY = 50;
+    picture.radius = 20;
+    picture.square = true;
+    edited.slice().setImageSource(discImageSource(edited.path("square.tif"), picture));
+    canvas.applyCanvasModeChange();
+  }
   // A right click whose menu is dismissed.
   void showMenu() {
     QContextMenuEvent event(QContextMenuEvent::Mouse, at(100, 90), canvas.mapToGlobal(at(100, 90)));
@@ -246,9 +270,7 @@ TEST_F(LegacyTools, VertexEditionMovesAfterAModeIsChosen) {
   EXPECT_EQ(itemPixels(*square)[1], std::make_pair(80, 20));
   rightClickMenu(QStringLiteral("Move points"));
   QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(82, 22));
-  QMouseEvent drag(QEvent::MouseMove, at(90, 10), canvas.mapToGlobal(at(90, 10)), Qt::NoButton,
-                   Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&canvas, &drag);
+  moveTo(90, 10, Qt::LeftButton);
   QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, at(90, 10));
   EXPECT_EQ(itemPixels(*square)[1], std::make_pair(90, 10));
   timeline.stepRecorded();
@@ -264,9 +286,7 @@ TEST_F(LegacyTools, VertexEditionMovesAfterAModeIsChosen) {
 TEST_F(LegacyTools, ASelectionBandDraggedUpAndLeftKeepsBothCorners) {
   QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(100, 90));
   ASSERT_TRUE(square->getSelection().isEmpty()) << "the press is far from the square";
-  QMouseEvent drag(QEvent::MouseMove, at(20, 20), canvas.mapToGlobal(at(20, 20)), Qt::NoButton,
-                   Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&canvas, &drag);
+  moveTo(20, 20, Qt::LeftButton);
   QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, at(20, 20));
   settle();
   EXPECT_TRUE(square->getSelection().isComplete());
@@ -330,10 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
                              t.rightClickMenu(QStringLiteral("Move points"));
                              QTest::mousePress(&t.canvas, Qt::LeftButton, Qt::NoModifier,
                                                t.at(80, 20));
-                             QMouseEvent drag(QEvent::MouseMove, t.at(90, 10),
-                                              t.canvas.mapToGlobal(t.at(90, 10)), Qt::NoButton,
-                                              Qt::LeftButton, Qt::NoModifier);
-                             QCoreApplication::sendEvent(&t.canvas, &drag);
+                             t.moveTo(90, 10, Qt::LeftButton);
                            },
                            [](LegacyTools& t) {
                              VDXActionHistory& history = *t.edited.stack.history();
@@ -364,25 +381,14 @@ class TextMonitor : public ProgressMonitor {
 // side gives its outline as one exact step, and the tool's progress texts
 // reach the canvas's monitors.
 TEST_F(LegacyTools, ThresholdingFindsTheDarkSquare) {
-  DiscPicture picture;
-  picture.height = 100;
-  picture.centreY = 50;
-  picture.radius = 20;
-  picture.square = true;
-  const ImageSourceFile source = discImageSource(edited.path("square.tif"), picture);
-  edited.slice().setImageSource(source);
-  canvas.applyCanvasModeChange();
+  showDarkSquare();
   UndoTimeline& timeline = edited.startTimeline();
   TextMonitor texts;
   canvas.addMonitor(texts);
   rightClickMenu(QStringLiteral("Create/Automatic/contours"));
   ASSERT_NE(canvas.currentTool(), nullptr);
   prompter.inputs = {0, 0};
-  QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(70, 40));
-  QMouseEvent drag(QEvent::MouseMove, at(90, 60), canvas.mapToGlobal(at(90, 60)), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&canvas, &drag);
-  QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(90, 60));
+  clickRectangle(70, 40, 90, 60);
   settle();
   canvas.removeMonitor(texts);
   ASSERT_EQ(edited.slice().getNumItems(), 2);
@@ -403,14 +409,7 @@ TEST_F(LegacyTools, ThresholdingFindsTheDarkSquare) {
 // tells nothing more and stores nothing, not even in a model the dialog
 // made meanwhile.
 TEST_F(LegacyTools, AThresholdingWhoseModelIsDiscardedInADialogStopsThere) {
-  DiscPicture picture;
-  picture.height = 100;
-  picture.centreY = 50;
-  picture.radius = 20;
-  picture.square = true;
-  const ImageSourceFile source = discImageSource(edited.path("square.tif"), picture);
-  edited.slice().setImageSource(source);
-  canvas.applyCanvasModeChange();
+  showDarkSquare();
   for (const QString dialog : {"Enter smoothing level:", "Enter decimation level:"}) {
     SCOPED_TRACE(dialog.toStdString());
     Model& doomed = appendModel(edited.stack, MPrimitive::Polygon, "doomed");
@@ -427,11 +426,7 @@ TEST_F(LegacyTools, AThresholdingWhoseModelIsDiscardedInADialogStopsThere) {
     prompter.inputs = {0, 0};
     rightClickMenu(QStringLiteral("Create/Automatic/doomed"));
     ASSERT_NE(canvas.currentTool(), nullptr);
-    QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(70, 40));
-    QMouseEvent drag(QEvent::MouseMove, at(90, 60), canvas.mapToGlobal(at(90, 60)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&canvas, &drag);
-    QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(90, 60));
+    clickRectangle(70, 40, 90, 60);
     prompter.whileAsked = nullptr;
     canvas.removeMonitor(texts);
     settle();
@@ -452,22 +447,11 @@ TEST_F(LegacyTools, AThresholdingWhoseModelIsDiscardedInADialogStopsThere) {
 // to its left side (over the background above it, for the threshold)
 // keeps that corner: its middle row starts there.
 TEST_F(LegacyTools, AThresholdingRectangleDraggedUpAndLeftKeepsBothCorners) {
-  DiscPicture picture;
-  picture.height = 100;
-  picture.centreY = 50;
-  picture.radius = 20;
-  picture.square = true;
-  const ImageSourceFile source = discImageSource(edited.path("square.tif"), picture);
-  edited.slice().setImageSource(source);
-  canvas.applyCanvasModeChange();
+  showDarkSquare();
   rightClickMenu(QStringLiteral("Create/Automatic/contours"));
   ASSERT_NE(canvas.currentTool(), nullptr);
   prompter.inputs = {0, 0};
-  QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(110, 60));
-  QMouseEvent drag(QEvent::MouseMove, at(80, 20), canvas.mapToGlobal(at(80, 20)), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&canvas, &drag);
-  QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at(80, 20));
+  clickRectangle(110, 60, 80, 20);
   settle();
   ASSERT_EQ(edited.slice().getNumItems(), 2) << "no start on the middle row";
   const ModelItem& found = *edited.slice().getItem(1);
