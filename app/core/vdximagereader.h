@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QString>
 #include <string>
-#include <QString>
 
 #include "app/core/vdxprogressproxy.h"
 #include "image/imagereader.h"
