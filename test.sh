@@ -61,12 +61,11 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 stage "fuzz runs"
 scripts/fuzz.sh 20
 
-# A screen large and deep enough for the windows: 24-bit colour, so grey
-# levels drawn by the views read back exactly.
-screen=(-s "-screen 0 1920x1200x24")
+# Test programs that need a display start a virtual X server each
+# (scripts/xserver.sh, named in their CTest commands).
 stage "sanitizer tests"
-(cd "$asan" && xvfb-run -a "${screen[@]}" ctest --output-on-failure --parallel "$jobs" --timeout 600)
+(cd "$asan" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
 stage "release tests"
 cd "$release"
-xvfb-run -a "${screen[@]}" ctest --output-on-failure --parallel "$jobs" --timeout 600
+ctest --output-on-failure --parallel "$jobs" --timeout 600
 stage "done"

@@ -101,8 +101,9 @@ option(VELDRA_TEST_DISCOVERY "One CTest entry per test instead of per shard" OFF
 #
 # Qt widgets are tested on the "offscreen" platform, which needs no display.
 # A program holding an OpenGL widget takes PLATFORM xcb instead: offscreen
-# has no working GL context, so it runs on the X server that ./test.sh
-# starts with xvfb-run.
+# has no working GL context, so each of its runs gets a virtual X server of
+# its own (scripts/xserver.sh): on a shared one, programs running side by
+# side would take the active window from one another.
 function(veldra_test name)
   cmake_parse_arguments(ARG "" "PLATFORM" "DEPENDS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_PLATFORM)
@@ -129,13 +130,19 @@ function(veldra_test name)
     "VELDRA_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data"
     "QT_QPA_PLATFORM=${ARG_PLATFORM}"
     ${ARG_ENVIRONMENT})
+  set(launcher)
+  if(ARG_PLATFORM STREQUAL "xcb")
+    set(launcher "${PROJECT_SOURCE_DIR}/scripts/xserver.sh")
+  endif()
   if(VELDRA_TEST_DISCOVERY)
+    # Discovery runs each test through the target's emulator.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}")
     return()
   endif()
   math(EXPR last "${VELDRA_TEST_SHARDS} - 1")
   foreach(shard RANGE ${last})
-    add_test(NAME ${name}.${shard} COMMAND ${name})
+    add_test(NAME ${name}.${shard} COMMAND ${launcher} $<TARGET_FILE:${name}>)
     set_tests_properties(${name}.${shard} PROPERTIES ENVIRONMENT
       "${environment};GTEST_TOTAL_SHARDS=${VELDRA_TEST_SHARDS};GTEST_SHARD_INDEX=${shard};GTEST_BRIEF=1")
   endforeach()

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTabletEvent>
 #include <QTest>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -61,11 +62,26 @@ class SliceEditorDriver : public SliceCanvasDriver {
   // makes the editor the active window (so that its shortcuts work); then
   // zoom 1 with the image's top-left pixel at the canvas's corner, where
   // the widget point of pixel (x, y) is (x, y). False when no image came.
+  // A failure says on standard error which step failed and in what state.
   bool show(StackSlice& slice, QSize canvasSize = QSize(200, 200)) {
     editor_->setSlice(slice);
-    if (!waitForImage(canvas().getImageProxy())) return false;
+    VDXImageProxy& proxy = canvas().getImageProxy();
+    if (!waitForImage(proxy)) {
+      std::fprintf(stderr,
+                   "No image arrived for \"%s\" (load error \"%s\"; served images pending %d, "
+                   "running %d, reducing %d, done %d)\n",
+                   slice.getName().c_str(), qPrintable(proxy.loadError()),
+                   int(server_.getPending().size()), int(server_.getRunning().size()),
+                   int(server_.getReducing().size()), int(server_.getDone().size()));
+      return false;
+    }
     showWithCanvasSize(*editor_, canvas(), canvasSize);
-    if (!activateWindowAndWait(*editor_)) return false;
+    if (!activateWindowAndWait(*editor_)) {
+      const QWidget* const active = QApplication::activeWindow();
+      std::fprintf(stderr, "The editor did not become the active window (active: %s)\n",
+                   active == nullptr ? "none" : active->metaObject()->className());
+      return false;
+    }
     setZoom(1.0f);
     return true;
   }
