@@ -61,8 +61,9 @@ class SliceEditorDriver : public SliceCanvasDriver {
   // Shows the section, waits for its image, gives the canvas the size and
   // makes the editor the active window (so that its shortcuts work); then
   // zoom 1 with the image's top-left pixel at the canvas's corner, where
-  // the widget point of pixel (x, y) is (x, y). False when no image came.
-  // A failure says on standard error which step failed and in what state.
+  // the widget point of pixel (x, y) is (x, y). False when no image came or
+  // the editor did not become active; standard error then says which, and
+  // in what state.
   bool show(StackSlice& slice, QSize canvasSize = QSize(200, 200)) {
     editor_->setSlice(slice);
     VDXImageProxy& proxy = canvas().getImageProxy();
