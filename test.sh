@@ -42,10 +42,11 @@ cmake --build "$asan" --parallel "$jobs"
 # sanitizers' fill of new memory hides, or a result that changes with
 # optimisation shows here. The libraries, which hold the code under test,
 # take the optimisation of users' builds; the test programs, the larger part
-# of the compile time, are not optimised. clang compiles this build too: it takes about
-# two thirds of gcc's time here (most of all for the test programs), which
-# keeps a cold run within 25 minutes on two cores. Users' builds (run.sh,
-# bench.sh) keep gcc, whose code is faster in places (marching cubes).
+# of the compile time, are not optimised. clang compiles this build too: it
+# takes about two thirds of gcc's time here (most of all for the test
+# programs), which keeps a cold run within 25 minutes on two cores. Users'
+# builds (run.sh, bench.sh) keep gcc, whose code is faster in places
+# (marching cubes).
 stage "release build"
 release="$root/build/release-tests"
 scripts/configure.sh "$release" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
