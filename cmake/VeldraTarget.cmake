@@ -28,6 +28,9 @@ if(VELDRA_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(veldra_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all)
+  # Every program of the build starts with the runtime options it needs.
+  target_sources(veldra_options INTERFACE
+    "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${CMAKE_CURRENT_LIST_DIR}/sanitizeroptions.cpp>")
 endif()
 
 # The fuzz targets need libFuzzer, which only clang brings, and the
