@@ -20,6 +20,7 @@ class DynamicTlsModule {
     if (handle_ == nullptr) throw std::runtime_error(::dlerror());
     hold_ = reinterpret_cast<void* (*)()>(::dlsym(handle_, "holdInThreadLocal"));
     release_ = reinterpret_cast<void (*)()>(::dlsym(handle_, "releaseThreadLocal"));
+    if (hold_ == nullptr || release_ == nullptr) throw std::runtime_error(::dlerror());
   }
   ~DynamicTlsModule() { ::dlclose(handle_); }
   DynamicTlsModule(const DynamicTlsModule&) = delete;
@@ -68,8 +69,8 @@ class HoldingThread {
 // The sanitizer's runtime reads the 16 bytes before a block that starts 16
 // bytes into a page as the block's size and start, which on its own heap
 // are the allocator's header: the leak check then scanned a range from a
-// low address and crashed. Each thread's block is a new heap block of the
-// smallest size, 32 bytes, so one in 128 starts there.
+// low address and crashed. Each thread's block is a new 32-byte block of
+// that heap, so about one in 128 starts there.
 TEST(SanitizerOptions, TheLeakCheckScansThreadLocalBlocksStarting16BytesIntoAPage) {
   constexpr std::uintptr_t kPage = 4096;  // the runtime's own constant
   constexpr int kMaxThreads = 20000;
