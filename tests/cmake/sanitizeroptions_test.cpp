@@ -5,7 +5,7 @@
 #include <sanitizer/lsan_interface.h>
 
 #include <cstdint>
-#include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <stdexcept>
@@ -16,7 +16,7 @@ namespace {
 // The library of dynamictlsmodule.cpp, loaded for the test's length.
 class DynamicTlsModule {
  public:
-  DynamicTlsModule() : handle_(::dlopen(std::getenv("VELDRA_DYNAMIC_TLS_MODULE"), RTLD_NOW)) {
+  DynamicTlsModule() : handle_(::dlopen(path().c_str(), RTLD_NOW)) {
     if (handle_ == nullptr) throw std::runtime_error(::dlerror());
     hold_ = reinterpret_cast<void* (*)()>(::dlsym(handle_, "holdInThreadLocal"));
     release_ = reinterpret_cast<void (*)()>(::dlsym(handle_, "releaseThreadLocal"));
@@ -30,6 +30,11 @@ class DynamicTlsModule {
   void release() const { release_(); }
 
  private:
+  // Beside the test program, where its CMakeLists.txt builds it.
+  static std::filesystem::path path() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libdynamictlsmodule.so";
+  }
+
   void* const handle_;
   void* (*hold_)() = nullptr;
   void (*release_)() = nullptr;
