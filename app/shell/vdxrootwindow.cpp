@@ -28,6 +28,7 @@
 #include "app/shell/vdxrootbrowser.h"
 #include "app/shell/vdxrootmediator.h"
 #include "app/shell/vdxrootsliceeditwidget.h"
+#include "app/shell/vdxrootsliceeditwidgetmediator.h"
 #include "app/shell/vdxrootstatusbar.h"
 #include "app/shell/vdxstackio.h"
 #include "app/shell/vdxwebaddresses.h"
@@ -152,7 +153,12 @@ VDXRootWindow::VDXRootWindow() : QWidget(nullptr, Qt::Window) {
   statusBar_->setMessage(QStringLiteral("Ready."), 2000);
 }
 
-VDXRootWindow::~VDXRootWindow() = default;
+VDXRootWindow::~VDXRootWindow() {
+  // The parts go before the window's children, and among the children the
+  // status bar before the editor: its tools end while everything they
+  // reach stands.
+  rootWidget_->getMediator().endTools();
+}
 
 void VDXRootWindow::startupOpenStack(const QString& fileName) { mediator_->openStack(fileName); }
 
@@ -169,6 +175,11 @@ void VDXRootWindow::newWindow() {
 
 void VDXRootWindow::quit() {
   statusBar_->setMessage(QStringLiteral("Exiting application..."));
+  // A run works on a stack that the quit would close under it.
+  QList<VDXRootWindow*> windows;
+  for (QWidget* const widget : QApplication::topLevelWidgets())
+    if (auto* const root = qobject_cast<VDXRootWindow*>(widget)) windows.append(root);
+  if (waitForRunningTools(windows, [this] { quit(); })) return;
   if (confirmQuit()) {
     __uponQuitting = true;
     QCoreApplication::quit();
@@ -222,9 +233,29 @@ void VDXRootWindow::subscribeMailingList() {
   QDesktopServices::openUrl(QUrl(QString::fromLatin1(veldraMailingList)));
 }
 
+bool VDXRootWindow::waitForRunningTools(const QList<VDXRootWindow*>& windows,
+                                        std::function<void()> then) {
+  for (VDXRootWindow* const window : windows) {
+    VDXSliceEditWidgetMediator& editor = window->rootWidget_->getMediator();
+    if (!editor.isRunning()) continue;
+    editor.stopTools();
+    // Asked again meanwhile, the first request stands.
+    if (!afterRun_)
+      afterRun_ = connect(
+          &editor, &VDXSliceEditWidgetMediator::runEnded, this,
+          [this, then = std::move(then)] { VDXGuiGuard::run(this, then); },
+          static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    return true;
+  }
+  return false;
+}
+
 void VDXRootWindow::closeEvent(QCloseEvent* event) {
   if (__uponQuitting || __numRootWindows >= 2) {
-    event->accept();
+    if (waitForRunningTools({this}, [this] { close(); }))
+      event->ignore();
+    else
+      event->accept();
     return;
   }
   // The last window: it goes only with the program, once every stack is

@@ -3,8 +3,10 @@
 // editor, and the status bar.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QCloseEvent;
@@ -32,7 +34,12 @@ class VDXRootStatusBar;
 // quit procedure (quit()), which closes every open stack, asking about
 // each modified one; any Cancel keeps the window, the stacks and their
 // changes ("Exit canceled"). Closing one of several root windows closes
-// that window only; the stacks stay open in the others.
+// that window only; the stacks stay open in the others. The editor's
+// tools end as "Cancel" ends them before anything of the window goes.
+// While a tool's run is under way (a snake processing events, a tool's
+// dialog), neither the window nor the stacks may go: a close or a quit
+// then asks the tools to stop and takes effect once the run has
+// returned.
 //
 // Dropped files (URLs of local files) are opened as stack files in drop
 // order once the drop is over, each joining the open stacks; nothing open
@@ -99,6 +106,9 @@ class VDXRootWindow : public QWidget {
 
   // Shows or hides the part as asked and stores its visibility.
   void showPart(QWidget& part, const QString& key, bool visible);
+  // When the editor of one of the windows runs a tool: stops its tools,
+  // has `then` called once the run has returned, and answers true.
+  bool waitForRunningTools(const QList<VDXRootWindow*>& windows, std::function<void()> then);
 
   Count count_;
   QToolBar* toolBar_;
@@ -107,4 +117,6 @@ class VDXRootWindow : public QWidget {
   VDXRootStatusBar* statusBar_;
   VDXRootBrowser* browser_;
   std::unique_ptr<VDXRootMediator> mediator_;
+  // Connected while a close or a quit waits for a run to end.
+  QMetaObject::Connection afterRun_;
 };

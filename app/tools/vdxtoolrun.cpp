@@ -2,14 +2,20 @@
 #include "app/tools/vdxtoolrun.h"
 
 #include "app/core/vdxguiguard.h"
-#include "app/views/vdximagewidgetmediatordelegate.h"
+// The mediator's inline canvas accessors need the canvas whole.
+#include "app/views/vdximagewidgetcanvas.h"
+#include "app/views/vdxsliceeditwidgetmediator.h"
+#include "app/views/vdxsliceeditwidgetmediatordelegate.h"
 
-VDXToolRun::VDXToolRun(VDXImageWidgetMediatorDelegate& tool, std::function<void()> forget)
-    : tool_(tool), forget_(std::move(forget)) {}
+VDXToolRun::VDXToolRun(VDXSliceEditWidgetMediatorDelegate& tool, std::function<void()> forget)
+    : tool_(tool), editor_(tool.getMediator()), forget_(std::move(forget)) {
+  editor_.beginRun();
+}
 
 VDXToolRun::~VDXToolRun() {
   VDXGuiGuard::runDeferred([this] {
     if (forget_) forget_();
     if (tool_.isActive()) tool_.deactivate();
   });
+  editor_.endRun();
 }

@@ -5,20 +5,24 @@
 
 #include <functional>
 
-class VDXImageWidgetMediatorDelegate;
+class VDXSliceEditWidgetMediator;
+class VDXSliceEditWidgetMediatorDelegate;
 
-// Built right after the tool's activation; at the end of the scope it
-// calls `forget` (which clears what the tool held for the run) and then
-// deactivates the tool if it is still active. Never throws: an error of
-// the deactivation is reported after the handler returns.
+// Built right after the tool's activation, it marks the run on the
+// editor (beginRun) for its length; at the end of the scope it calls
+// `forget` (which clears what the tool held for the run), deactivates the
+// tool if it is still active, and then ends the run's mark (endRun).
+// Never throws: an error of the deactivation is reported after the
+// handler returns.
 class VDXToolRun {
  public:
-  VDXToolRun(VDXImageWidgetMediatorDelegate& tool, std::function<void()> forget);
+  VDXToolRun(VDXSliceEditWidgetMediatorDelegate& tool, std::function<void()> forget);
   ~VDXToolRun();
   VDXToolRun(const VDXToolRun&) = delete;
   VDXToolRun& operator=(const VDXToolRun&) = delete;
 
  private:
-  VDXImageWidgetMediatorDelegate& tool_;
+  VDXSliceEditWidgetMediatorDelegate& tool_;
+  VDXSliceEditWidgetMediator& editor_;
   std::function<void()> forget_;
 };

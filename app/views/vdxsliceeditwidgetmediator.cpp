@@ -39,6 +39,10 @@ VDXSliceEditWidgetMediator::~VDXSliceEditWidgetMediator() {
   if (tools_.snakeProgress != nullptr) tools_.snakeProgress->removeMonitor(*this);
 }
 
+void VDXSliceEditWidgetMediator::endRun() {
+  if (--runs_ == 0) emit runEnded();
+}
+
 void VDXSliceEditWidgetMediator::createActions() {
   const auto unlocked = [this](auto condition) {
     return [this, condition] { return !locked_ && condition(); };
@@ -203,6 +207,10 @@ void VDXSliceEditWidgetMediator::start(VDXSliceEditWidgetMediatorDelegate* tool)
 
 void VDXSliceEditWidgetMediator::cancelTools() {
   onSection(tools_.cancelSelection);
+  stopTools();
+}
+
+void VDXSliceEditWidgetMediator::stopTools() {
   for (const std::function<void()>& stop :
        {tools_.cancelCreation, tools_.cancelEdition, tools_.cancelSnake})
     if (stop) stop();
@@ -291,17 +299,12 @@ bool VDXSliceEditWidgetMediator::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void VDXSliceEditWidgetMediator::endTools() {
-  // The tools go with the mediator, and none may go while it runs: a
-  // drawing is dropped, the others stop as they would on their own.
+  // A drawing is dropped, the others stop as they would on their own; each
+  // tool apart, so that one's error leaves none of the others running.
+  VDXGuiGuard::runDeferred([this] { stopTools(); });
   for (VDXSliceEditWidgetMediatorDelegate* const tool :
        {tools_.edition, tools_.thresholding, tools_.douglasPeucker, tools_.split, tools_.resampling,
         tools_.reorigin, tools_.fourier, tools_.snake, tools_.creation, tools_.selection}) {
-    if (tool == nullptr || !tool->isActive()) continue;
-    VDXGuiGuard::runDeferred([&] {
-      if (tool == tools_.creation && tools_.cancelCreation)
-        tools_.cancelCreation();
-      else
-        tool->deactivate();
-    });
+    if (tool != nullptr && tool->isActive()) VDXGuiGuard::runDeferred([tool] { tool->deactivate(); });
   }
 }

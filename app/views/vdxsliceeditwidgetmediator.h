@@ -64,6 +64,13 @@ class VDXSliceEditWidgetStatusBar;
 // is active while a section is shown. Every active tool is ended before
 // the mediator goes. GUI thread only; every command and handler runs
 // behind the GUI guard.
+//
+// Runs: a tool's run (a snake, a filter with its dialog, a thresholding)
+// is marked from beginRun() to endRun() (VDXToolRun pairs them). It may process events (the
+// snake does, every fifth step; dialogs run loops of their own), so an
+// owner that would destroy the editor meanwhile asks isRunning() first,
+// stops the tools and waits for runEnded(): destroyed under a run, the
+// editor would leave the run to return into freed tools.
 class VDXSliceEditWidgetMediator : public VDXSliceWidgetMediator {
   Q_OBJECT
 
@@ -86,6 +93,19 @@ class VDXSliceEditWidgetMediator : public VDXSliceWidgetMediator {
 
   // Emits lockRequested(on), after the commands' states have followed it.
   void requestLock(bool on);
+  // A tool's run starts and ends; the last run to end emits runEnded().
+  void beginRun() { ++runs_; }
+  void endRun();
+  bool isRunning() const { return runs_ > 0; }
+  // What "Cancel" does to the tools besides the selection: a drawing is
+  // dropped, a vertex edition ends, a running snake is asked to stop (its
+  // run ends once the snake returns).
+  void stopTools();
+  // Ends every active tool: stopTools(), then the others deactivated, the
+  // selection tool last. Owners call it, with no run under way, while
+  // what the tools reach (the status bar, the receiver of the lock
+  // requests) still stands; the destructor calls it too.
+  void endTools();
   // Not owned; shown at the end of every context menu.
   void addContextualMenuAction(QAction* action);
   // Enables the commands and menus for the summary (see above).
@@ -105,6 +125,8 @@ class VDXSliceEditWidgetMediator : public VDXSliceWidgetMediator {
 
  signals:
   void lockRequested(bool on);
+  // The last run under way has ended (its tool deactivated).
+  void runEnded();
 
  private:
   void createActions();
@@ -116,15 +138,15 @@ class VDXSliceEditWidgetMediator : public VDXSliceWidgetMediator {
   // Activates the tool unless it runs already (or is missing, or no
   // section is shown).
   void start(VDXSliceEditWidgetMediatorDelegate* tool);
-  // Ends whatever the editing tools are doing (Escape); not named cancel,
-  // which would override the progress relay's own.
+  // Ends whatever the editing tools are doing and drops the selection
+  // (Escape); not named cancel, which would override the progress relay's
+  // own.
   void cancelTools();
   void drawByHand(const QString& model);
   void drawByThreshold(const QString& model);
   void selectModel(const QString& model);
   void convertSelection(const QString& model);
   void refillConvertMenu(const QStringList& models, const StackSliceSelectionInfo& info);
-  void endTools();
 
   VDXActionTable commands_;
   QAction* cancelAction_;
@@ -149,4 +171,5 @@ class VDXSliceEditWidgetMediator : public VDXSliceWidgetMediator {
   QList<QAction*> contextualActions_;
   StackSliceSelectionInfo selection_;
   bool locked_;
+  int runs_ = 0;
 };

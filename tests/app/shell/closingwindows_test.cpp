@@ -1,0 +1,241 @@
+// Closing a root window while its editor's tool is at work: in the middle
+// of a drawing, a vertex edition, a split, a thresholding band or a
+// selection band, inside a tool's dialog, and while a snake runs on one
+// section. The tool ends as Cancel ends it (a run first returns), nothing
+// freed is reached (the sanitizer build sees any such read), and the other
+// window and the stack stay as they were; closing the last window then
+// quits as it always does.
+#include <gtest/gtest.h>
+
+#include <QContextMenuEvent>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <string>
+
+#include "app/core/vdxactionhistory.h"
+#include "app/core/vdximageproxy.h"
+#include "app/shell/vdxrootsliceeditwidget.h"
+#include "app/shell/vdxrootsliceeditwidgetmediator.h"
+#include "app/tools/vdxsliceeditwidgetmediatorsnakedelegate.h"
+#include "app/views/vdxsliceeditwidgetcanvas.h"
+#include "stack/model.h"
+#include "stack/modelitem.h"
+#include "support/discimage.h"
+#include "support/menupathprompter.h"
+#include "support/rootwindows.h"
+#include "support/signalwait.h"
+#include "support/viewtesting.h"
+
+namespace {
+
+class ClosingWindows : public RootWindowTest {
+ protected:
+  // A stack of two sections on a dark disc, with the Polygon model "A"
+  // holding a circle about the disc on the first section, unmodified and
+  // without undo steps.
+  void SetUp() override {
+    auto made = std::make_unique<VDXStack>();
+    made->setName("s");
+    const ImageSourceFile source = discImageSource(dir / "disc.tif", DiscPicture{});
+    for (int k = 0; k < 2; ++k) appendSlice(*made, &source).setName("s" + std::to_string(k));
+    model = &appendModel(*made, MPrimitive::Polygon, "A");
+    contour = &addItem(*model, *made->getSlice(0), circlePixels(40, 40.0, 100, 100));
+    made->setModified(false);
+    stack = &VDXStackServer::stackServer.addStack(std::move(made));
+  }
+
+  // The window shows the stack's first section, its image loaded, its
+  // canvas at zoom 1 from the image's corner (canvas point = pixel).
+  void show(VDXRootWindow& w) {
+    w.getMediator().setStack(*stack);
+    VDXImageProxy& proxy = canvas(w).getImageProxy();
+    ASSERT_TRUE(waitForImage(proxy));
+    canvas(w).setBestFitMode(false, false);
+    canvas(w).setZoomFactor(1.0f);
+    canvas(w).setViewOrigin(QPoint(0, 0));
+  }
+
+  static VDXRootSliceEditWidgetMediator& editor(VDXRootWindow& w) {
+    return w.getRootWidget().getMediator();
+  }
+  static VDXSliceEditWidgetCanvas& canvas(VDXRootWindow& w) {
+    return *w.getRootWidget().findChild<VDXSliceEditWidgetCanvas*>();
+  }
+  static void trigger(VDXRootWindow& w, const QString& command) {
+    QAction* const action = findAction(editor(w), command);
+    ASSERT_NE(action, nullptr) << command.toStdString();
+    action->trigger();
+  }
+  // The editor's context menu, answered by the path ("Draw/Manual/A").
+  void chooseFromMenu(VDXRootWindow& w, const QString& path) {
+    menus.menuPaths.push_back(path);
+    const QPoint at = canvas(w).rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, canvas(w).mapToGlobal(at));
+    QCoreApplication::sendEvent(&canvas(w), &event);
+  }
+
+  // The window is gone once the events posted by its close are handled.
+  static bool goesOnceEventsAreHandled(QPointer<VDXRootWindow>& w) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return w.isNull();
+  }
+
+  // The stack as it was: its contour alone, nothing to undo; the window
+  // left over unlocked and drawing the stack without reaching anything
+  // freed.
+  void expectUntouched() {
+    EXPECT_EQ(stack->getSlice(0)->getNumItems(), 1);
+    EXPECT_EQ(stack->getSlice(1)->getNumItems(), 0);
+    EXPECT_EQ(stack->getSlice(0)->getItem(0), contour);
+    EXPECT_EQ(contour->getSize(), 40);
+    EXPECT_FALSE(stack->history()->isUndoable());
+    EXPECT_FALSE(stack->history()->isStepOpen());
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_TRUE(command("Open stack").isEnabled()) << "the lock is given back";
+    window.getMediator().setStack(*stack);
+    static_cast<void>(canvas(window).grabFramebuffer());
+    EXPECT_TRUE(menus.askedOf("message").empty());
+  }
+
+  MenuPathPrompter menus;
+  VDXStack* stack = nullptr;
+  Model* model = nullptr;
+  ModelItem* contour = nullptr;
+};
+
+enum class Tool { Drawing, VertexEdition, Split, Thresholding, SelectionBand };
+
+struct ToolCase {
+  Tool tool;
+  std::string name;
+  // A vertex dragged when Cancel comes stays where it is, one undo step.
+  bool recordsItsWork = false;
+};
+
+class ClosingUnderATool : public ClosingWindows, public testing::WithParamInterface<ToolCase> {
+ protected:
+  // Leaves the tool in the middle of its work in the window.
+  void start(VDXRootWindow& w, Tool tool) {
+    VDXSliceEditWidgetCanvas& c = canvas(w);
+    switch (tool) {
+      case Tool::Drawing:
+        chooseFromMenu(w, "Draw/Manual/A");
+        for (const QPoint at : {QPoint(20, 20), QPoint(60, 20), QPoint(60, 60)})
+          QTest::mouseClick(&c, Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_NE(c.getExtraItem(), nullptr);
+        break;
+      case Tool::VertexEdition:
+        trigger(w, "Select all");
+        trigger(w, "Edit points");
+        QTest::mousePress(&c, Qt::LeftButton, Qt::NoModifier, QPoint(140, 100));
+        QTest::mouseMove(&c, QPoint(150, 110));
+        break;
+      case Tool::Split:
+        trigger(w, "Select all");
+        trigger(w, "Split contour");
+        QTest::mousePress(&c, Qt::LeftButton, Qt::NoModifier, QPoint(20, 101));
+        QTest::mouseMove(&c, QPoint(180, 101));
+        ASSERT_NE(c.getRubberLine(), nullptr);
+        break;
+      case Tool::Thresholding:
+        chooseFromMenu(w, "Draw/Automatic/A");
+        QTest::mousePress(&c, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+        QTest::mouseMove(&c, QPoint(150, 150));
+        break;
+      case Tool::SelectionBand:
+        QTest::mousePress(&c, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QTest::mouseMove(&c, QPoint(190, 190));
+        break;
+    }
+  }
+};
+
+// The report: the editor's tools ended by the editor's destruction reached
+// the window's status bar, already destroyed with the other parts.
+TEST_P(ClosingUnderATool, EndsTheToolAndLeavesTheOtherWindowAndTheStack) {
+  QPointer<VDXRootWindow> closing = &program().openWindow({});
+  show(*closing);
+  start(*closing, GetParam().tool);
+  EXPECT_TRUE(closing->close());
+  EXPECT_TRUE(goesOnceEventsAreHandled(closing));
+  if (GetParam().recordsItsWork) {
+    ASSERT_TRUE(stack->history()->isUndoable());
+    stack->history()->undo();
+    stack->history()->destroyRedoList();
+  }
+  expectUntouched();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, ClosingUnderATool,
+    testing::Values(ToolCase{Tool::Drawing, "Drawing"},
+                    ToolCase{Tool::VertexEdition, "VertexEdition", true},
+                    ToolCase{Tool::Split, "Split"}, ToolCase{Tool::Thresholding, "Thresholding"},
+                    ToolCase{Tool::SelectionBand, "SelectionBand"}),
+    [](const testing::TestParamInfo<ToolCase>& info) { return info.param.name; });
+
+// A tool's dialog runs an event loop of its own: a close that arrives
+// there (the program's, since the dialog keeps the user's clicks from the
+// window) waits until the run has returned, and the dialog's Cancel then
+// leaves everything as it was.
+TEST_F(ClosingWindows, AWindowClosedInsideAToolsDialogGoesOnceTheRunHasReturned) {
+  for (const char* const command : {"Change origin", "Smooth (Fourier)", "Resample",
+                                    "Decimate (Douglas-Peucker)", "Run Snake"}) {
+    SCOPED_TRACE(command);
+    QPointer<VDXRootWindow> closing = &program().openWindow({});
+    show(*closing);
+    trigger(*closing, "Select all");
+    bool closedInside = true;
+    menus.dialogs.push_back([&](QDialog&) {
+      closedInside = closing->close();
+      return static_cast<int>(QDialog::Rejected);
+    });
+    trigger(*closing, command);
+    EXPECT_FALSE(closedInside);
+    ASSERT_FALSE(closing.isNull()) << "the run is still on the call stack";
+    EXPECT_TRUE(goesOnceEventsAreHandled(closing));
+    expectUntouched();
+    menus.dialogs.clear();
+  }
+}
+
+// A snake on one section processes events while it runs; a close handled
+// there stops the run as Cancel does, and the window goes once the run
+// has returned into its tool. Closing the last window that way quits.
+TEST_F(ClosingWindows, ASnakeRunningOnOneSectionStopsAndItsWindowGoesAfterIt) {
+  for (const bool last : {false, true}) {
+    SCOPED_TRACE(last ? "the last window" : "one of two windows");
+    QPointer<VDXRootWindow> closing = &window;
+    if (!last) closing = &program().openWindow({});
+    show(*closing);
+    trigger(*closing, "Select all");
+    bool closedInside = true;
+    bool ranMeanwhile = false;
+    QTimer::singleShot(0, closing.data(), [&] {
+      for (QObject* const child : editor(*closing).children())
+        if (auto* const snake = dynamic_cast<VDXSliceEditWidgetMediatorSnakeDelegate*>(child))
+          ranMeanwhile = snake->isActive();
+      closedInside = closing->close();
+    });
+    menus.dialogs.push_back([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
+    trigger(*closing, "Run Snake");
+    EXPECT_TRUE(ranMeanwhile);
+    EXPECT_FALSE(closedInside);
+    ASSERT_FALSE(closing.isNull());
+    if (!last) {
+      EXPECT_TRUE(goesOnceEventsAreHandled(closing));
+      expectUntouched();
+      continue;
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(VDXRootWindow::__uponQuitting);
+    EXPECT_EQ(VDXStackServer::stackServer.getNumStacks(), 0);
+    EXPECT_TRUE(menus.askedOf("message").empty()) << "the stopped run changed nothing";
+  }
+}
+
+}  // namespace
