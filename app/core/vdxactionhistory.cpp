@@ -9,7 +9,10 @@
 
 VDXActionHistory::VDXActionHistory() : stepOpen_(false) {}
 
-VDXActionHistory::~VDXActionHistory() { clear(); }
+VDXActionHistory::~VDXActionHistory() {
+  stepOpen_ = false;
+  clear();
+}
 
 void VDXActionHistory::openStep() {
   if (stepOpen_)
@@ -87,7 +90,10 @@ void VDXActionHistory::destroySteps(Steps& steps) {
 
 void VDXActionHistory::destroyUndoList() {
   destroySteps(undoList_);
-  stepOpen_ = false;
+  // The step being recorded went with the others; its recorder still holds
+  // it open (a tool whose run processes events while another window
+  // clears the history), so the recording goes on in a new step.
+  if (stepOpen_) undoList_.push_back(std::make_unique<VDXActionList>());
   emit undoEnabled(false);
 }
 

@@ -66,7 +66,9 @@ class VDXActionHistory : public QObject {
   // Destroys both lists, then changed().
   void clear();
   // Destroys every undo (redo) step, oldest first, then undoEnabled(false)
-  // (redoEnabled(false)).
+  // (redoEnabled(false)). A step open meanwhile goes with its actions, and
+  // the recording goes on in a new, empty step: its recorder's later
+  // pushes, closeStep and abortStep work on that one.
   void destroyUndoList();
   void destroyRedoList();
 

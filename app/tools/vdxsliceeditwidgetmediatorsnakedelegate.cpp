@@ -182,8 +182,7 @@ void VDXSliceEditWidgetMediatorSnakeDelegate::run() {
     runOverStack(contour, range, history);
   else
     runOverSlice(*source_->getSlice(), contour, history);
-  // Abandoned, the step is aborted (or went with the history the deletion
-  // cleared).
+  // Abandoned, the step is aborted.
   if (!abandoned_) step.close();
 }
 

@@ -160,6 +160,40 @@ TEST(ActionHistory, TheStepGuardRecordsOrAbortsItsStep) {
   EXPECT_EQ(history.getUndoDescription(false), "A");
 }
 
+// A history cleared while a command holds its step open (a tool that
+// processes events, another window discarding a model meanwhile): the
+// steps go, what the step held so far with them, and the recording goes on
+// in a new step, which the command closes as one step or aborts.
+TEST(ActionHistory, ClearingItWhileAStepIsOpenKeepsRecording) {
+  for (const bool closes : {true, false}) {
+    SCOPED_TRACE(closes ? "closed" : "aborted");
+    Log log;
+    VDXActionHistory history;
+    record(history, log, {"earlier"});
+    {
+      VDXStepGuard step(history);
+      history.push(std::make_unique<LoggedAction>("before", log), true);
+      log.clear();
+      history.clear();
+      EXPECT_EQ(log, (Log{"delete earlier", "delete before"}));
+      EXPECT_TRUE(history.isStepOpen());
+      log.clear();
+      history.push(std::make_unique<LoggedAction>("after", log), true);
+      if (closes) step.close();
+    }
+    EXPECT_FALSE(history.isStepOpen());
+    if (closes) {
+      EXPECT_EQ(history.getUndoDescription(false), "after");
+      history.undo();
+      EXPECT_FALSE(history.isUndoable());
+      EXPECT_EQ(log, (Log{"apply after", "revert after"}));
+    } else {
+      EXPECT_FALSE(history.isUndoable());
+      EXPECT_EQ(log, (Log{"apply after", "revert after", "delete after"}));
+    }
+  }
+}
+
 TEST(EventBatchGuard, AnErrorNeverLeavesTheBatchOpen) {
   Log log;
   RecordingClient client("c", log);

@@ -199,6 +199,34 @@ TEST_F(DeletedWhileRunning, ASnakeRunStopsWhenItsModelIsDiscardedMeanwhile) {
   touchCanvas();
 }
 
+// Another window discarding an unrelated model while the snake runs
+// clears the history under the snake's open step: the run goes on, and its
+// contour is stored as one undo step (no error, nothing leaked).
+TEST_F(DeletedWhileRunning, ASnakeRunKeepsItsStepWhenAnotherModelIsDiscardedMeanwhile) {
+  selectContour();
+  Model& other = appendModel(edited.stack, MPrimitive::Polygon, "other");
+  bool discarded = false;
+  QTimer::singleShot(0, &editor.canvas(), [&] {
+    discarded = editor.canvas().getExtraItem() != nullptr;
+    edited.stack.discardModel(other);
+  });
+  prompter.dialogs.push_back([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
+  findAction(editor.mediator(), "Run Snake")->trigger();
+  ASSERT_TRUE(discarded) << "the model went while the snake ran";
+  EXPECT_EQ(edited.stack.findModel("other"), -1);
+  EXPECT_TRUE(prompter.askedOf("message").empty());
+  ASSERT_EQ(edited.slice().getNumItems(), 2) << "the source and the snake's contour";
+  const ModelItem* const result = edited.slice().getItem(1);
+  EXPECT_EQ(result->getModel(), edited.contours);
+  EXPECT_GT(result->getSize(), 2);
+  VDXActionHistory& history = *edited.stack.history();
+  EXPECT_FALSE(history.isStepOpen());
+  EXPECT_EQ(history.getUndoDescription(false), "Item creation");
+  history.undo();
+  EXPECT_EQ(edited.slice().getNumItems(), 1);
+  EXPECT_FALSE(history.isUndoable());
+}
+
 // The model discarded while the settings dialog or, for a range, "nSlices"
 // is open: the tool ends once the dialog returns, without reaching the
 // model or running, and gives everything back.
