@@ -170,6 +170,22 @@ TEST_P(ClosingUnderATool, EndsTheToolAndLeavesTheOtherWindowAndTheStack) {
   expectUntouched();
 }
 
+// Closing the last window under the tool quits: the stack closes (the
+// tool follows it), and the window goes with the program.
+TEST_P(ClosingUnderATool, QuittingUnderTheToolEndsItWithTheStack) {
+  show(window);
+  start(window, GetParam().tool);
+  menus.buttons = {QMessageBox::Ignore};
+  EXPECT_FALSE(window.close());
+  EXPECT_TRUE(VDXRootWindow::__uponQuitting);
+  EXPECT_EQ(VDXStackServer::stackServer.getNumStacks(), 0);
+  EXPECT_EQ(canvas(window).getExtraItem(), nullptr);
+  EXPECT_EQ(canvas(window).getRubberLine(), nullptr);
+  static_cast<void>(canvas(window).grabFramebuffer());
+  EXPECT_EQ(menus.askedOf("message").size(), GetParam().recordsItsWork ? 1u : 0u)
+      << "a question about the stack only when the tool changed it";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Tools, ClosingUnderATool,
     testing::Values(ToolCase{Tool::Drawing, "Drawing"},
