@@ -112,6 +112,15 @@ VDXFusionStrategy runTestStrategy(bool alignment, bool registration, bool warpin
   return strategy;
 }
 
+// Alignment, registration of each stack on the template stack named, and
+// warping when asked.
+VDXFusionStrategy runTestTemplateStrategy(const QString& templateStack, bool warping) {
+  VDXFusionStrategy strategy = runTestStrategy(true, true, warping);
+  strategy.setRegistrationAlgorithm(VDXFusionRegistrationAlgorithm::PairwiseRegistration);
+  strategy.setReferenceStack(templateStack);
+  return strategy;
+}
+
 const QString kRunTestHeader =
     "<b>Spatial normalization summary</b><br >Name: <i>normalization1</i><br >"
     "<br ><b>Stacks</b><br >";
@@ -318,11 +327,8 @@ TEST_F(FusionRunTest, OneDistanceLogsItsMeanAndNoStandardError) {
 
 TEST_F(FusionRunTest, PairwiseRegistrationNamesItsTemplateAndLogsTwoErrors) {
   addSpecimens(3);
-  VDXFusionStrategy strategy = runTestStrategy(true, true, false);
-  strategy.setRegistrationAlgorithm(VDXFusionRegistrationAlgorithm::PairwiseRegistration);
-  strategy.setReferenceStack("specimen1");
   VDXFusion engine;
-  engine.setConfig(configWith(strategy));
+  engine.setConfig(configWith(runTestTemplateStrategy("specimen1", false)));
   engine.run();
   const QString& log = engine.getLog();
   EXPECT_TRUE(
@@ -338,9 +344,7 @@ TEST_F(FusionRunTest, PairwiseRegistrationNamesItsTemplateAndLogsTwoErrors) {
 
 TEST_F(FusionRunTest, WarpingLogsItsMethodAndErrors) {
   addSpecimens(3);
-  VDXFusionStrategy polynomial = runTestStrategy(true, true, true);
-  polynomial.setRegistrationAlgorithm(VDXFusionRegistrationAlgorithm::PairwiseRegistration);
-  polynomial.setReferenceStack("specimen0");
+  const VDXFusionStrategy polynomial = runTestTemplateStrategy("specimen0", true);
   VDXFusion engine;
   engine.setConfig(configWith(polynomial));
   QSignalSpy completed(&engine, &VDXFusion::completed);
@@ -370,11 +374,8 @@ TEST_F(FusionRunTest, WarpingLogsItsMethodAndErrors) {
 // side by side, "Mean" and "Standard error" would read as one heading.
 TEST_F(FusionRunTest, TheSummarySetsTheErrorColumnsApart) {
   addSpecimens(3);
-  VDXFusionStrategy strategy = runTestStrategy(true, true, true);
-  strategy.setRegistrationAlgorithm(VDXFusionRegistrationAlgorithm::PairwiseRegistration);
-  strategy.setReferenceStack("specimen0");
   VDXFusion engine;
-  engine.setConfig(configWith(strategy));
+  engine.setConfig(configWith(runTestTemplateStrategy("specimen0", true)));
   engine.run();
   VDXFusionSummaryDialog summary(nullptr);
   summary.setLog(engine.getLog());
