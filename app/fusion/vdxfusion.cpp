@@ -29,17 +29,23 @@ QString escapedName(const std::string& name) {
   return QString::fromStdString(name).toHtmlEscaped();
 }
 
+// A cell (tag "td") or heading ("th") of a column of numbers: right-aligned,
+// an em clear of the column before it, since "Mean" and "Standard error"
+// side by side would otherwise read as one heading.
+QString numberCell(const QString& tag, const QString& text) {
+  return "<" + tag + " align=\"right\" style=\"padding-left: 1em\">" + text + "</" + tag + ">";
+}
+
 // The two cells of an error pair.
 QString errorCells(const QString& mean, const QString& standardError) {
-  return "<td align=\"right\">" + mean + "</td><td align=\"right\">" + standardError + "</td>";
+  return numberCell("td", mean) + numberCell("td", standardError);
 }
 
 // Error pairs as the rows of a table whose columns name the two numbers;
 // each row is a label and its two cells.
 QString errorTable(const std::vector<std::pair<QString, QString>>& rows) {
-  QString table = QStringLiteral(
-      "<table cellspacing=\"0\" cellpadding=\"2\"><tr><th></th><th align=\"right\">Mean</th>"
-      "<th align=\"right\">Standard error</th></tr>");
+  QString table = "<table cellspacing=\"0\" cellpadding=\"2\"><tr><th></th>" +
+                  numberCell("th", "Mean") + numberCell("th", "Standard error") + "</tr>";
   for (const auto& [label, cells] : rows) table += "<tr><td>" + label + "</td>" + cells + "</tr>";
   return table + "</table>";
 }

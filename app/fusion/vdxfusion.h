@@ -58,8 +58,9 @@ class ProgressMonitor;
 // digits; "n/a" stands for a mean of no distance or a standard error of
 // fewer than two. Each step's pairs form a table: a row per pair, its label
 // ("Error before alignment: ", ...) and the two numbers in columns headed
-// "Mean" and "Standard error". Names shown in the log are escaped, so markup in a name
-// shows literally.
+// "Mean" and "Standard error", right-aligned and an em clear of the column
+// before. Names shown in the log are escaped, so markup in a name shows
+// literally.
 class VDXFusion : public VDXProgressProxy {
   Q_OBJECT
 

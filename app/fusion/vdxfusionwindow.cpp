@@ -7,10 +7,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <array>
+#include <utility>
 
 #include "app/core/vdxguiguard.h"
 #include "app/fusion/vdxdensitymappingwidget.h"
@@ -21,6 +22,20 @@
 #include "app/render/viewerposepanel.h"
 #include "app/widgets/vdxstatusbar.h"
 #include "app/widgets/vdxwindowgeometry.h"
+
+namespace {
+
+// The width at which a side area shows its panel whole: the panel's own,
+// and a vertical scroll bar's when the panel is taller than the area.
+int wholeWidth(const QScrollArea& area) {
+  const QWidget& panel = *area.widget();
+  int width = panel.sizeHint().width() + 2 * area.frameWidth();
+  if (panel.minimumSizeHint().height() > area.maximumViewportSize().height())
+    width += area.verticalScrollBar()->sizeHint().width();
+  return width;
+}
+
+}  // namespace
 
 VDXFusionWindow::VDXFusionWindow() : QWidget(nullptr) {
   attributeEditor_ = new ShapeViewerAttributesEditor(this);
@@ -138,15 +153,21 @@ void VDXFusionWindow::fitCanvas() {
   // The view draws a square as wide as its longer side: as wide as it is
   // high it shows the whole scene, narrower it cuts the scene's sides. So
   // the panels shown share what the row leaves beside a view as wide as it
-  // is high, never less than their least width. A maximum width, unlike a
-  // minimum, leaves the window free to narrow.
-  const std::array<QScrollArea*, 2> areas{poseArea_, tabsArea_};
-  const int shown = static_cast<int>(std::count_if(
-      areas.begin(), areas.end(), [](const QWidget* area) { return !area->isHidden(); }));
+  // is high, never less than their least width. The pose panel, a column
+  // of fields of no use cut, takes first the width that shows it whole;
+  // the tabs, whose tables scroll anyway, take the rest. A maximum width,
+  // unlike a minimum, leaves the window free to narrow.
+  const bool poseShown = !poseArea_->isHidden();
+  const bool tabsShown = !tabsArea_->isHidden();
+  const int shown = (poseShown ? 1 : 0) + (tabsShown ? 1 : 0);
   if (shown == 0) return;
   const int room = row_->contentsRect().width() - canvas_->height() - shown * row_->spacing();
-  const int cap = std::max(kMinimumPanelWidth, room / shown);
-  for (QScrollArea* const area : areas)
+  int poseCap = std::max(kMinimumPanelWidth, room);
+  if (tabsShown)
+    poseCap = std::clamp(wholeWidth(*poseArea_), kMinimumPanelWidth,
+                         std::max(kMinimumPanelWidth, room - kMinimumPanelWidth));
+  const int tabsCap = std::max(kMinimumPanelWidth, poseShown ? room - poseCap : room);
+  for (const auto& [area, cap] : {std::pair{poseArea_, poseCap}, std::pair{tabsArea_, tabsCap}})
     if (area->maximumWidth() != cap) area->setMaximumWidth(cap);
 }
 

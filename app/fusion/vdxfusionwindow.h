@@ -27,9 +27,11 @@ class ViewerPosePanel;
 // Tabs "Shapes" (the table above the attribute panel) and "Density maps".
 // The view between the pose panel and the tabs is kept at least as wide as
 // it is high while the window leaves both panels kMinimumPanelWidth pixels;
-// the panels scroll in what is left. Position and size are kept under
-// "fusionWindow/pos" and "fusionWindow/size" (two thirds of the desktop at
-// first). The logic is the mediator's. GUI thread only.
+// of the room beside it, the pose panel gets first the width that shows it
+// whole, the tabs the rest, and the panels scroll in what they get.
+// Position and size are kept under "fusionWindow/pos" and
+// "fusionWindow/size" (two thirds of the desktop at first). The logic is
+// the mediator's. GUI thread only.
 class VDXFusionWindow : public QWidget {
   Q_OBJECT
 
@@ -67,7 +69,8 @@ class VDXFusionWindow : public QWidget {
 
  private:
   // Caps the side panels' widths so that the view gets the width its
-  // height asks for, within the room the panels' least widths leave.
+  // height asks for, within the room the panels' least widths leave; the
+  // pose panel's cap comes first.
   void fitCanvas();
 
   ShapeViewerAttributesEditor* attributeEditor_;

@@ -120,6 +120,32 @@ void VDXAnalysisWindow::stackModifyEvent(VDXStackModifyEvent& e) {
   if (&e.getStack() == stack_) work_.stop();
 }
 
+bool VDXAnalysisWindow::holdsModel(const Model& model) const {
+  return stack_ != nullptr && stack_->findModel(model) >= 0;
+}
+
+void VDXAnalysisWindow::modelCreateEvent(VDXModelCreateEvent& e) {
+  VDXGuiGuard::runDeferred([&] {
+    if (holdsModel(e.getModel())) mediator_->modelAdded(e.getModel());
+  });
+}
+
+void VDXAnalysisWindow::modelPropertiesEvent(VDXModelPropertiesEvent& e) {
+  VDXGuiGuard::runDeferred([&] {
+    if (holdsModel(e.getModel())) mediator_->modelRenamed(e.getModel());
+  });
+}
+
+void VDXAnalysisWindow::modelDeleteEvent(VDXModelDeleteEvent& e) {
+  VDXGuiGuard::runDeferred([&] {
+    if (!holdsModel(e.getModel())) return;
+    // A sheet measuring the model must not read it again, whatever the
+    // order in which the bus reaches the stack and the window.
+    work_.stop();
+    mediator_->modelDeleted(e.getModel());
+  });
+}
+
 void VDXAnalysisWindow::processSliceInsertionDeletionAction(VDXSliceInsertionDeletionAction& a) {
   if (a.getSlice().getStack() == stack_) work_.stop();
 }

@@ -10,15 +10,18 @@
 #include "app/core/vdxeventclient.h"
 #include "app/models/vdxsheetwork.h"
 
+class Model;
 class VDXAnalysisWindowMediator;
 class VDXStack;
 
 // A snapshot: the sheets are computed when the window gets its stack (the
 // "Items" sheet again whenever its model choice changes) and do not follow
-// later edits. "Save ..." (Ctrl+S) writes the sheet on display as a
-// tab-separated text file, "Copy" (Ctrl+C) puts its selected cells on the
-// clipboard, "Close" (Ctrl+W) closes the window. Several windows may be
-// open at once, on one stack or on several.
+// later edits, but for the "Items" sheet's list of models, which follows
+// models added, renamed and deleted (a deleted model whose items are shown
+// leaves the sheet empty, with nothing chosen). "Save ..." (Ctrl+S) writes
+// the sheet on display as a tab-separated text file, "Copy" (Ctrl+C) puts
+// its selected cells on the clipboard, "Close" (Ctrl+W) closes the window.
+// Several windows may be open at once, on one stack or on several.
 //
 // The window is a top-level window that owns itself: it is destroyed when
 // it closes, and it closes when its stack closes. While a sheet computes,
@@ -50,6 +53,11 @@ class VDXAnalysisWindow : public QWidget, private VDXEventClient {
  private:
   void stackCloseEvent(VDXStackCloseEvent& e) override;
   void stackModifyEvent(VDXStackModifyEvent& e) override;
+  void modelCreateEvent(VDXModelCreateEvent& e) override;
+  void modelDeleteEvent(VDXModelDeleteEvent& e) override;
+  void modelPropertiesEvent(VDXModelPropertiesEvent& e) override;
+  // Whether the model is one of the stack's (while the window has one).
+  bool holdsModel(const Model& model) const;
   void processSliceInsertionDeletionAction(VDXSliceInsertionDeletionAction& a) override;
   void workDone();
 

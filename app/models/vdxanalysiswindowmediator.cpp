@@ -28,6 +28,12 @@ void VDXAnalysisWindowMediator::setStack(const VDXStack& stack) {
   models_->setStack(stack);
 }
 
+void VDXAnalysisWindowMediator::modelAdded(const Model& model) { items_->addModel(model); }
+
+void VDXAnalysisWindowMediator::modelRenamed(const Model& model) { items_->renameModel(model); }
+
+void VDXAnalysisWindowMediator::modelDeleted(const Model& model) { items_->removeModel(model); }
+
 void VDXAnalysisWindowMediator::saveCurrentSheet() const {
   if (items_->isVisible()) items_->save();
   if (slices_->isVisible()) slices_->save();

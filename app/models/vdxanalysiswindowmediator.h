@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+class Model;
 class VDXModelAnalysisWidget;
 class VDXModelItemAnalysisWidget;
 class VDXSliceAnalysisTable;
@@ -23,6 +24,11 @@ class VDXAnalysisWindowMediator : public QObject {
   // The items, sections and models sheets, in this order; each computes
   // at once, the models sheet under the work's progress.
   void setStack(const VDXStack& stack);
+  // The "Items" sheet's list follows the stack's models: one added,
+  // renamed, or about to be deleted (VDXModelItemAnalysisWidget).
+  void modelAdded(const Model& model);
+  void modelRenamed(const Model& model);
+  void modelDeleted(const Model& model);
 
  public slots:
   // The save (copy) of the sheet on display: each sheet that is visible,

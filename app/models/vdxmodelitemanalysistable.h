@@ -32,6 +32,8 @@ class VDXModelItemAnalysisTable : public VDXMeasurementTable {
   void setStack(const VDXStack& stack);
   // Keeps the model (one of the stack's) and fills the table.
   void setModel(const Model& model);
+  // The model whose items the table shows; null for none.
+  const Model* getModel() const { return model_; }
 
   void updateHeaders() override;
   void updateContents() override;

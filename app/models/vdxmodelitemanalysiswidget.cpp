@@ -10,6 +10,17 @@
 #include "app/views/vdxmodellistwidget.h"
 #include "app/widgets/vdxsplitter.h"
 
+namespace {
+
+// The role under which a row keeps the address of its model.
+constexpr int kModelRole = Qt::UserRole;
+
+QVariant modelKey(const Model& model) {
+  return QVariant::fromValue(reinterpret_cast<quintptr>(&model));
+}
+
+}  // namespace
+
 VDXModelItemAnalysisWidget::VDXModelItemAnalysisWidget(QWidget* parent)
     : QWidget(parent), list_(nullptr), table_(nullptr), stack_(nullptr) {
   auto* splitter = new VDXSplitter(this, QStringLiteral("itemAnalysisWidgetSplitter"));
@@ -35,10 +46,38 @@ void VDXModelItemAnalysisWidget::setStack(const VDXStack& stack) {
   {
     const QSignalBlocker blocker(list_);
     list_->clear();
-    for (int k = 0; k < stack.getNumModels(); ++k)
-      list_->addItem(QString::fromStdString(stack.getModel(k)->getName()));
+    for (int k = 0; k < stack.getNumModels(); ++k) addModel(*stack.getModel(k));
   }
   table_->setStack(stack);
+}
+
+QListWidgetItem* VDXModelItemAnalysisWidget::rowOf(const Model& model) const {
+  const QVariant key = modelKey(model);
+  for (int row = 0; row < list_->count(); ++row)
+    if (list_->item(row)->data(kModelRole) == key) return list_->item(row);
+  return nullptr;
+}
+
+void VDXModelItemAnalysisWidget::addModel(const Model& model) {
+  if (rowOf(model) != nullptr) return;
+  auto* const row = new QListWidgetItem(QString::fromStdString(model.getName()));
+  row->setData(kModelRole, modelKey(model));
+  list_->addItem(row);
+}
+
+void VDXModelItemAnalysisWidget::renameModel(const Model& model) {
+  QListWidgetItem* const row = rowOf(model);
+  if (row != nullptr) row->setText(QString::fromStdString(model.getName()));
+}
+
+void VDXModelItemAnalysisWidget::removeModel(const Model& model) {
+  QListWidgetItem* const row = rowOf(model);
+  if (row == nullptr) return;
+  const QSignalBlocker blocker(list_);
+  delete row;
+  if (table_->getModel() != &model) return;
+  list_->clearSelected();
+  table_->setStack(*stack_);
 }
 
 void VDXModelItemAnalysisWidget::modelSelectionChange() {

@@ -268,6 +268,14 @@ void VDXRegistrationMediator::setRunningAll(bool running) {
   automaticPanel_->setRunning(running);
 }
 
+void VDXRegistrationMediator::reachSlice(int index, const Registration& r) {
+  current_ = stack_->getSlice(index);
+  currentIndex_ = index;
+  pending_ = r;
+  panel_->setSlice(*current_);
+  panel_->setRegistration(r);
+}
+
 // Each section's raster serves as the target of the next, and the canvas
 // shows only the last section reached: the stored registrations are those
 // of registering and stepping section by section.
@@ -278,28 +286,33 @@ void VDXRegistrationMediator::registerAllSlices() {
   const int n = stack_->getNumSlices();
   notifyStarted("Running automatic registration...");
   setRunningAll(true);
-  const auto idle = qScopeGuard([this] { setRunningAll(false); });
+  // A bar left at the last step would read as a run still under way.
+  const auto idle = qScopeGuard([this] {
+    setRunningAll(false);
+    statusBar_->hideProgressBar();
+  });
   if (current_ != nullptr) apply();
+  // The section under way; its predecessor's image is read first.
+  int reached = 1;
   try {
     PixelMatrix<double> target = VDXSectionAligner::raster(*stack_->getSlice(0));
-    for (int i = 1; i < n; ++i) {
-      StackSlice& slice = *stack_->getSlice(i);
+    for (; reached < n; ++reached) {
+      StackSlice& slice = *stack_->getSlice(reached);
       VDXSectionAligner::requireEqualPixelSizes(slice, slice.prevSlice());
       PixelMatrix<double> source = VDXSectionAligner::raster(slice);
-      const Registration r = VDXSectionAligner::align(slice, source, target);
-      current_ = &slice;
-      currentIndex_ = i;
-      pending_ = r;
-      panel_->setSlice(slice);
-      panel_->setRegistration(r);
+      reachSlice(reached, VDXSectionAligner::align(slice, source, target));
       apply();
       target = std::move(source);
-      notifyProgressed(static_cast<unsigned>(i + 1), static_cast<unsigned>(n));
+      notifyProgressed(static_cast<unsigned>(reached + 1), static_cast<unsigned>(n));
       QCoreApplication::processEvents();
       if (stackGone()) return;
       if (stopRequested_) break;
     }
   } catch (...) {
+    // The run stops at the section it could not register, which is shown
+    // with its stored registration over its predecessor: the pair the
+    // warning is about. No event ran since that section was taken.
+    reachSlice(reached, stack_->getSlice(reached)->getRegistration());
     warn(VDXGuiGuard::describeCurrentException());
     if (stackGone()) return;
   }

@@ -87,6 +87,12 @@ class VDXRegistrationMediator : public QObject, public VDXEventClient, public Pr
   void setCanvasMode(CanvasMode mode);
   void runAutomaticRegistration(const VDXAutomaticRegistrationConfig& config);
   void registerCurrentSlice();
+  // Registers every section on its predecessor in stack order, storing
+  // each result at once. It stops after the section under way when asked
+  // (stopAutomaticRegistration), and at the first section it cannot
+  // register: the warning box names that section and its predecessor,
+  // and the section becomes current with its stored registration. The
+  // status bar's progress bar is emptied however the run ends.
   void registerAllSlices();
   // Stops a run over all sections after the section under way.
   void stopAutomaticRegistration();
@@ -107,6 +113,10 @@ class VDXRegistrationMediator : public QObject, public VDXEventClient, public Pr
   // Panel, tool bar, canvas and "Run" disabled while all sections are
   // registered; the automatic "Cancel" enabled.
   void setRunningAll(bool running);
+  // Makes the stack's section at `index` current with `r` pending, shown
+  // in the panel only: a run over all sections rebuilds the canvas once,
+  // for the section it ends on.
+  void reachSlice(int index, const Registration& r);
   // The warning box of a failed automatic registration.
   void warn(const QString& text);
   bool stackGone() const { return stack_.isNull() || current_ == nullptr; }

@@ -50,7 +50,8 @@ void VDXSectionAligner::requireEqualPixelSizes(const StackSlice& slice,
     throwError<ValueError>(
         "static void VDXSectionAligner::requireEqualPixelSizes(const StackSlice&, const "
         "StackSlice&)",
-        "Automatic registration requires both slices to have the same pixel size.");
+        "Automatic registration requires both slices to have the same pixel size (" +
+            previous.getName() + " \u2192 " + slice.getName() + ").");
 }
 
 Registration VDXSectionAligner::align(const StackSlice& slice, const PixelMatrix<double>& source,

@@ -19,10 +19,11 @@ class StackSlice;
 //
 // Errors are ValueErrors whose text is meant for the user: sections of
 // unequal pixel size ("Automatic registration requires both slices to have
-// the same pixel size."), an image that cannot be read ("Cannot load image
-// of slice <name>: <error>"), an all-black image (the registration's own
-// text) and a result that is not finite or beyond the range of a shift
-// ("Automatic registration gave no usable result.").
+// the same pixel size (<predecessor> → <section>)."), an image that cannot
+// be read ("Cannot load image of slice <name>: <error>"), an all-black
+// image (the registration's own text) and a result that is not finite or
+// beyond the range of a shift ("Automatic registration gave no usable
+// result.").
 class VDXSectionAligner {
  public:
   // The raster of a section's image as the registration reads it.

@@ -3,14 +3,24 @@
 // the log, cancellation and the failures that end a run.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QTextTable>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/fusion/vdxfusion.h"
+#include "app/fusion/vdxfusionsummarydialog.h"
 #include "foundation/progressmonitor.h"
 #include "geometry/quadmesh.h"
 #include "geometry/vertexstack.h"
@@ -65,8 +75,8 @@ namespace {
 // A row of an error table: its label, then the cells of the mean and of
 // the standard error.
 QString runTestErrorRow(const QString& label, const QString& mean, const QString& error) {
-  return "<tr><td>" + label + "</td><td align=\"right\">" + mean +
-         "</td><td align=\"right\">" + error + "</td></tr>";
+  const QString number = "<td align=\"right\" style=\"padding-left: 1em\">";
+  return "<tr><td>" + label + "</td>" + number + mean + "</td>" + number + error + "</td></tr>";
 }
 
 // The two numbers of the row labelled `label` in the log ("n/a" reads as
@@ -102,6 +112,15 @@ VDXFusionStrategy runTestStrategy(bool alignment, bool registration, bool warpin
   return strategy;
 }
 
+// Alignment, registration of each stack on the template stack named, and
+// warping when asked.
+VDXFusionStrategy runTestTemplateStrategy(const QString& templateStack, bool warping) {
+  VDXFusionStrategy strategy = runTestStrategy(true, true, warping);
+  strategy.setRegistrationAlgorithm(VDXFusionRegistrationAlgorithm::PairwiseRegistration);
+  strategy.setReferenceStack(templateStack);
+  return strategy;
+}
+
 const QString kRunTestHeader =
     "<b>Spatial normalization summary</b><br >Name: <i>normalization1</i><br >"
     "<br ><b>Stacks</b><br >";
@@ -131,8 +150,10 @@ TEST_F(FusionRunTest, AlignmentAndGlobalRegistrationBringTheSpecimensTogether) {
       << log.toStdString();
   EXPECT_TRUE(log.contains(
       "<br ><b>Alignment</b><br >Method: principal axes alignment<br ><br ><table "
-      "cellspacing=\"0\" cellpadding=\"2\"><tr><th></th><th align=\"right\">Mean</th>"
-      "<th align=\"right\">Standard error</th></tr><tr><td>Error before alignment: </td>"));
+      "cellspacing=\"0\" cellpadding=\"2\"><tr><th></th>"
+      "<th align=\"right\" style=\"padding-left: 1em\">Mean</th>"
+      "<th align=\"right\" style=\"padding-left: 1em\">Standard error</th></tr>"
+      "<tr><td>Error before alignment: </td>"));
   const auto before = runTestErrorPair(log, "Error before alignment: ");
   const auto aligned = runTestErrorPair(log, "Error after alignment: ");
   EXPECT_GT(before.first, 10.0);
@@ -306,11 +327,8 @@ TEST_F(FusionRunTest, OneDistanceLogsItsMeanAndNoStandardError) {
 
 TEST_F(FusionRunTest, PairwiseRegistrationNamesItsTemplateAndLogsTwoErrors) {
   addSpecimens(3);
-  VDXFusionStrategy strategy = runTestStrategy(true, true, false);
-  strategy.setRegistrationAlgorithm(VDXFusionRegistrationAlgorithm::PairwiseRegistration);
-  strategy.setReferenceStack("specimen1");
   VDXFusion engine;
-  engine.setConfig(configWith(strategy));
+  engine.setConfig(configWith(runTestTemplateStrategy("specimen1", false)));
   engine.run();
   const QString& log = engine.getLog();
   EXPECT_TRUE(
@@ -326,9 +344,7 @@ TEST_F(FusionRunTest, PairwiseRegistrationNamesItsTemplateAndLogsTwoErrors) {
 
 TEST_F(FusionRunTest, WarpingLogsItsMethodAndErrors) {
   addSpecimens(3);
-  VDXFusionStrategy polynomial = runTestStrategy(true, true, true);
-  polynomial.setRegistrationAlgorithm(VDXFusionRegistrationAlgorithm::PairwiseRegistration);
-  polynomial.setReferenceStack("specimen0");
+  const VDXFusionStrategy polynomial = runTestTemplateStrategy("specimen0", true);
   VDXFusion engine;
   engine.setConfig(configWith(polynomial));
   QSignalSpy completed(&engine, &VDXFusion::completed);
@@ -351,6 +367,57 @@ TEST_F(FusionRunTest, WarpingLogsItsMethodAndErrors) {
   splineEngine.run();
   EXPECT_TRUE(splineEngine.getLog().endsWith("<br ><b>Warping</b><br >"));
   EXPECT_EQ(splineEngine.getLog().count("Warping"), 1);
+}
+
+// In the summary, every column of the error tables stands at least an em
+// clear of the column before it, headings and numbers alike: right-aligned
+// side by side, "Mean" and "Standard error" would read as one heading.
+TEST_F(FusionRunTest, TheSummarySetsTheErrorColumnsApart) {
+  addSpecimens(3);
+  VDXFusion engine;
+  engine.setConfig(configWith(runTestTemplateStrategy("specimen0", true)));
+  engine.run();
+  VDXFusionSummaryDialog summary(nullptr);
+  summary.setLog(engine.getLog());
+  summary.show();
+  QApplication::processEvents();
+
+  const QTextDocument& document = *summary.textView().document();
+  QAbstractTextDocumentLayout& layout = *document.documentLayout();
+  const double em = QFontMetricsF(summary.textView().font()).horizontalAdvance(QLatin1Char('M'));
+  // The left and right ends of the cell's text in the document.
+  const auto textSpan = [&layout](const QTextTableCell& cell) {
+    const QTextBlock block = cell.firstCursorPosition().block();
+    const QRectF text = block.layout()->lineAt(0).naturalTextRect();
+    const double left = layout.blockBoundingRect(block).left() + text.left();
+    return std::make_pair(left, left + text.width());
+  };
+  std::vector<std::string> headings;
+  int tables = 0;
+  for (QTextFrame* const frame : document.rootFrame()->childFrames()) {
+    const auto* const table = qobject_cast<const QTextTable*>(frame);
+    if (table == nullptr) continue;
+    ++tables;
+    for (int row = 0; row < table->rows(); ++row) {
+      std::pair<double, double> before{0.0, 0.0};
+      QString previous;
+      for (int column = 0; column < table->columns(); ++column) {
+        const QTextTableCell cell = table->cellAt(row, column);
+        const QString text = cell.firstCursorPosition().block().text().trimmed();
+        if (row == 0) headings.push_back(text.toStdString());
+        if (text.isEmpty()) continue;
+        const std::pair<double, double> span = textSpan(cell);
+        if (!previous.isEmpty())
+          EXPECT_GE(span.first - before.second, em)
+              << "\"" << previous.toStdString() << "\" then \"" << text.toStdString() << "\"";
+        before = span;
+        previous = text;
+      }
+    }
+  }
+  EXPECT_EQ(tables, 3);
+  EXPECT_EQ(headings, (std::vector<std::string>{"", "Mean", "Standard error", "", "Mean",
+                                                "Standard error", "", "Mean", "Standard error"}));
 }
 
 // Markup in a name shows literally in the summary.

@@ -1,12 +1,14 @@
 // The analysis window and its sheets: the tables' titles, values and
-// order, saving and copying the sheet on display, the stored geometry, and
-// the long sheets that stop cleanly when cancelled, when the stack changes
-// or closes, or when the window closes meanwhile.
+// order, saving and copying the sheet on display, the stored geometry, the
+// list of models following the model dialog, and the long sheets that stop
+// cleanly when cancelled, when the stack changes or closes, or when the
+// window closes meanwhile.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -22,6 +24,8 @@
 
 #include "app/core/vdxstack.h"
 #include "app/models/vdxanalysiswindow.h"
+#include "app/models/vdxmodeldialog.h"
+#include "app/models/vdxmodelnameeditor.h"
 #include "app/models/vdxmodelitemanalysistable.h"
 #include "app/models/vdxsliceanalysistable.h"
 #include "app/views/vdxmodellistwidget.h"
@@ -246,6 +250,94 @@ TEST_F(Analysis, TheItemsSheetMeasuresTheItemsOfTheFirstChosenModel) {
   ASSERT_TRUE(clickListRow(models, "C", Qt::ControlModifier));
   EXPECT_EQ(table.columnCount(), 0);
   EXPECT_EQ(table.rowCount(), 0);
+  window->close();
+  dropClosedWindows();
+}
+
+// The "Items" list follows what the model dialog does meanwhile. A model
+// deleted leaves the list at once: when its items were shown the table
+// empties and nothing stays chosen, else the table stays. A model renamed
+// keeps its row and its choice under the new name, and chosen again shows
+// its items. A new model joins the list.
+TEST_F(Analysis, TheItemsListFollowsModelsDeletedRenamedAndAdded) {
+  QPointer<VDXAnalysisWindow> window = VDXAnalysisWindow::open(*stack);
+  auto& models = *window->findChild<VDXModelListWidget*>();
+  auto& table = *window->findChild<VDXModelItemAnalysisTable*>();
+  VDXModelDialog dialog(nullptr);
+  dialog.setStack(*stack);
+  dialog.show();
+  auto& edited = *dialog.findChild<VDXModelListWidget*>();
+  const auto press = [&dialog](const QString& text) {
+    QPushButton* const button = childWithText<QPushButton>(dialog, text);
+    ASSERT_NE(button, nullptr) << text.toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+  };
+  const auto typeName = [&dialog](const QString& name) {
+    QLineEdit& field = *dialog.findChild<VDXModelNameEditor*>()->findChild<QLineEdit*>();
+    field.setFocus();
+    field.selectAll();
+    QTest::keyClicks(&field, name);
+  };
+  const auto confirmDeletion = [this] {
+    prompter.dialogs.push_back([](QDialog& box) {
+      childWithText<QPushButton>(box, "Delete")->click();
+      return 0;
+    });
+  };
+
+  ASSERT_TRUE(clickListRow(models, "B"));
+  ASSERT_EQ(table.rowCount(), 2);
+  confirmDeletion();
+  ASSERT_TRUE(clickListRow(edited, "B"));
+  press("Delete");
+  ASSERT_EQ(stack->findModel("B"), -1);
+  EXPECT_EQ(rowTexts(models), (QStringList{"A", "C", "L"}));
+  EXPECT_TRUE(models.selectedItems().isEmpty());
+  EXPECT_EQ(table.rowCount(), 0);
+  EXPECT_EQ(table.columnCount(), 0);
+
+  ASSERT_TRUE(clickListRow(models, "L"));
+  confirmDeletion();
+  ASSERT_TRUE(clickListRow(edited, "A"));
+  press("Delete");
+  EXPECT_EQ(rowTexts(models), (QStringList{"C", "L"}));
+  EXPECT_EQ(models.selectedModels(), QStringList{"L"});
+  EXPECT_EQ(table.rowCount(), 2);
+
+  ASSERT_TRUE(clickListRow(edited, "L"));
+  typeName("Axons");
+  press("Apply");
+  EXPECT_EQ(rowTexts(models), (QStringList{"Axons", "C"}));
+  EXPECT_EQ(models.selectedModels(), QStringList{"Axons"});
+  EXPECT_EQ(table.rowCount(), 2);
+  ASSERT_TRUE(clickListRow(models, "C"));
+  ASSERT_TRUE(clickListRow(models, "Axons"));
+  EXPECT_EQ(table.rowCount(), 2);
+
+  ASSERT_TRUE(clickListRow(edited, "Axons", Qt::ControlModifier));
+  press("New");
+  typeName("N");
+  press("Apply");
+  ASSERT_GE(stack->findModel("N"), 0);
+  EXPECT_EQ(rowTexts(models), (QStringList{"Axons", "C", "N"}));
+  ASSERT_TRUE(clickListRow(models, "N"));
+  EXPECT_GT(table.columnCount(), 0);
+  EXPECT_EQ(table.rowCount(), 0);
+  window->close();
+  dropClosedWindows();
+}
+
+// The model whose items are being measured is deleted meanwhile: the
+// measuring stops without reading it again, and it leaves the list.
+TEST_F(Analysis, TheModelShownDeletedWhileItsItemsAreMeasured) {
+  QPointer<VDXAnalysisWindow> window = VDXAnalysisWindow::open(*stack);
+  auto& models = *window->findChild<VDXModelListWidget*>();
+  whenEventsRun([this] { stack->discardModel(*stack->getModel(stack->findModel("A"))); });
+  ASSERT_TRUE(clickListRow(models, "A"));
+  EXPECT_EQ(rowTexts(models), (QStringList{"B", "C", "L"}));
+  EXPECT_EQ(window->findChild<VDXModelItemAnalysisTable*>()->rowCount(), 0);
+  ASSERT_TRUE(clickListRow(models, "B"));
+  EXPECT_EQ(window->findChild<VDXModelItemAnalysisTable*>()->rowCount(), 2);
   window->close();
   dropClosedWindows();
 }

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -57,6 +58,19 @@ class AutomaticRegistration : public testing::Test {
   void runAll() {
     for (QCheckBox* box : window->automaticPanel().findChildren<QCheckBox*>()) box->setChecked(true);
     click("Run");
+  }
+  // Five sections s0..s4, each turned 5 degrees further than its
+  // predecessor.
+  VDXStack& openTurningStack() {
+    return openShapeStack(
+        dir.path(), {{}, {5.0, 2.0, 1.0}, {10.0, 2.0, 1.0}, {15.0, 2.0, 1.0}, {20.0, 2.0, 1.0}}, 96,
+        96);
+  }
+  // Section i's pixels become twice as wide as before.
+  static void widenPixels(VDXStack& stack, int i) {
+    PixelCalibration c = stack.getSlice(i)->getPixelCalibration();
+    c.setPixelWidth(2.0f * c.getPixelWidth());
+    stack.getSlice(i)->setPixelCalibration(c);
   }
   static Registration registrationOf(VDXStack& stack, int i) {
     return stack.getSlice(i)->getRegistration();
@@ -129,12 +143,8 @@ TEST_F(AutomaticRegistration, FailuresStoreNothing) {
        },
        "The image intensities sum to zero."},
       {"unequal pixel sizes",
-       [](VDXStack& s) {
-         PixelCalibration c = s.getSlice(1)->getPixelCalibration();
-         c.setPixelWidth(2.0f);
-         s.getSlice(1)->setPixelCalibration(c);
-       },
-       "Automatic registration requires both slices to have the same pixel size."},
+       [](VDXStack& s) { widenPixels(s, 1); },
+       "Automatic registration requires both slices to have the same pixel size (s0 \u2192 s1)."},
       {"unreadable image",
        [&](VDXStack&) { std::filesystem::remove(dir / "s0.tif"); },
        "Cannot load image of slice s0: "},
@@ -174,6 +184,76 @@ TEST_F(AutomaticRegistration, AllSlicesOfTwoSections) {
   window->mediator().removeMonitor(monitor);
 }
 
+// The run over all sections stops at the first pair of sections whose
+// pixel sizes differ: the sections before it keep their registrations, the
+// warning names the pair, and the window shows that pair with the stored
+// registration of its section, which stays untouched like those after it.
+TEST_F(AutomaticRegistration, AllSlicesStopsAtThePairOfUnequalPixelSizes) {
+  VDXStack& stack = openTurningStack();
+  widenPixels(stack, 3);
+  open(stack);
+  runAll();
+  ASSERT_EQ(prompter.askedOf("message").size(), 1u);
+  EXPECT_EQ(prompter.asked[0].text.toStdString(),
+            "Automatic registration requires both slices to have the same pixel size "
+            "(s2 \u2192 s3).");
+  EXPECT_FALSE(registrationOf(stack, 1).isNull());
+  EXPECT_FALSE(registrationOf(stack, 2).isNull());
+  EXPECT_TRUE(registrationOf(stack, 3).isNull());
+  EXPECT_TRUE(registrationOf(stack, 4).isNull());
+  EXPECT_EQ(window->mediator().currentSlice(), stack.getSlice(3));
+  EXPECT_TRUE(window->mediator().pendingRegistration().isNull());
+  const QList<QLineEdit*> fields = window->panel().findChildren<QLineEdit*>();
+  ASSERT_GE(fields.size(), 5);
+  EXPECT_EQ(fields[1]->text().toStdString(), "s2") << "background";
+  EXPECT_EQ(fields[2]->text().toStdString(), "s3") << "foreground";
+  EXPECT_EQ(fields[3]->text().toStdString(), "0");
+  EXPECT_EQ(fields[4]->text().toStdString(), "0");
+}
+
+// However a registration ends, the progress bar is left empty: a single
+// section done or refused, a run over all sections done, refused part way
+// or cancelled.
+TEST_F(AutomaticRegistration, TheProgressBarEmptiesWhenARegistrationEnds) {
+  struct Case {
+    const char* label;
+    bool all;
+    // The section whose pixels are widened before the window opens; -1
+    // none.
+    int unequalSection;
+    // The bar's value at which "Cancel" is clicked; 0 never.
+    int cancelAt;
+  };
+  const Case cases[] = {
+      {"one section done", false, -1, 0}, {"one section refused", false, 1, 0},
+      {"all done", true, -1, 0},          {"all refused part way", true, 3, 0},
+      {"all cancelled", true, -1, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    VDXStack& stack = openTurningStack();
+    if (c.unequalSection >= 0) widenPixels(stack, c.unequalSection);
+    open(stack);
+    const QProgressBar& bar = *window->statusBar().progressBar();
+    QPushButton* cancel = buttonOf(window->automaticPanel(), "Cancel");
+    ASSERT_NE(cancel, nullptr);
+    QObject::connect(&bar, &QProgressBar::valueChanged, [&](int value) {
+      if (value == c.cancelAt) QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    if (c.all) {
+      runAll();
+    } else {
+      window->mediator().setFirstSlice();
+      click("Run");
+    }
+    EXPECT_LT(bar.value(), bar.minimum());
+    EXPECT_TRUE(bar.text().isEmpty()) << bar.text().toStdString();
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    stacks.server().removeStack(stack);
+  }
+}
+
 // Running over all sections stores what registering section after section
 // by hand stores: "Run" on each with "Next" in between.
 TEST_F(AutomaticRegistration, AllSlicesAsSectionBySection) {
@@ -201,10 +281,7 @@ TEST_F(AutomaticRegistration, AllSlicesAsSectionBySection) {
 // stops after the section under way: the sections done keep their
 // registrations, the others stay untouched, and the window goes on.
 TEST_F(AutomaticRegistration, CancelBetweenSections) {
-  // Each section turned 5 degrees further than its predecessor.
-  VDXStack& stack = openShapeStack(
-      dir.path(), {{}, {5.0, 2.0, 1.0}, {10.0, 2.0, 1.0}, {15.0, 2.0, 1.0}, {20.0, 2.0, 1.0}}, 96,
-      96);
+  VDXStack& stack = openTurningStack();
   open(stack);
   QPushButton* cancel = buttonOf(window->automaticPanel(), "Cancel");
   QPushButton* run = buttonOf(window->automaticPanel(), "Run");

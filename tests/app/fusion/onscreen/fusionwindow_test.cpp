@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <cmath>
@@ -276,6 +278,30 @@ TEST_F(FusionWindowTest, TheWindowNarrowsAndWidensAsAsked) {
     }
   }
   EXPECT_GE(canvas.width(), canvas.height());
+}
+
+// At its first size (two thirds of the screen) the window shows the pose
+// panel whole, without scrolling: each value field is as wide as it asks
+// and as its text. The view stays as wide as it is high.
+TEST_F(FusionWindowTest, AtItsFirstSizeThePosePanelShowsItsFieldsWhole) {
+  QSettings().remove("fusionWindow");
+  VDXFusionWindow fresh;
+  fresh.show();
+  QApplication::processEvents();
+  const auto& poseArea =
+      dynamic_cast<const QScrollArea&>(*fresh.posePanel().parentWidget()->parentWidget());
+  EXPECT_EQ(poseArea.horizontalScrollBar()->maximum(), 0);
+  const QList<QSpinBox*> fields = fresh.posePanel().findChildren<QSpinBox*>();
+  ASSERT_FALSE(fields.empty());
+  for (const QSpinBox* const field : fields) {
+    SCOPED_TRACE(field->text().toStdString());
+    EXPECT_GE(field->width(), field->sizeHint().width());
+    const QLineEdit& edit = *field->findChild<QLineEdit*>();
+    EXPECT_GE(edit.contentsRect().width(), edit.fontMetrics().horizontalAdvance(field->text()));
+    const QRect shown(field->mapTo(poseArea.viewport(), QPoint(0, 0)), field->size());
+    EXPECT_TRUE(poseArea.viewport()->rect().contains(shown));
+  }
+  EXPECT_GE(fresh.canvas().width(), fresh.canvas().height());
 }
 
 // Two shapes of different colours: the colour shows undefined, and a
