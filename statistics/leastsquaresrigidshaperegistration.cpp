@@ -5,6 +5,7 @@
 #include "foundation/elementtypes.h"
 #include "foundation/programerror.h"
 #include "geometry/shape.h"
+#include "statistics/localframe.h"
 
 template <class T>
 LeastSquaresRigidShapeRegistration<T>::LeastSquaresRigidShapeRegistration() = default;
@@ -26,17 +27,27 @@ void LeastSquaresRigidShapeRegistration<T>::fit(const Shape<T>& moving, const Sh
 template <class T>
 void LeastSquaresRigidShapeRegistration<T>::fit(const Shape<T>& moving, const Shape<T>& target,
                                                 const Correspondences* pairs) {
+  if (pairs == nullptr && moving.getSize() != target.getSize())
+    throwError<ProgramError>("void RigidShapeRegistration<T>::fit(...)",
+                             "Moving and target shapes have distinct sizes");
+  // Each shape is fitted in a frame of its own near it, through a copy
+  // where that frame is not plain; the translation is then carried back.
+  const detail::LocalFrame<T> movingFrame({&moving});
+  const detail::LocalFrame<T> targetFrame({&target});
+  const std::unique_ptr<Shape<T>> movingCopy =
+      movingFrame.isPlain() ? nullptr : movingFrame.copyIn(moving);
+  const std::unique_ptr<Shape<T>> targetCopy =
+      targetFrame.isPlain() ? nullptr : targetFrame.copyIn(target);
+  const Shape<T>& movingPoints = movingCopy != nullptr ? *movingCopy : moving;
+  const Shape<T>& targetPoints = targetCopy != nullptr ? *targetCopy : target;
   Vector<T> translation;
   SquareMatrix<T> rotation;
   if (pairs == nullptr) {
-    if (moving.getSize() != target.getSize())
-      throwError<ProgramError>("void RigidShapeRegistration<T>::fit(...)",
-                               "Moving and target shapes have distinct sizes");
-    moving.computeLSRegistration(translation, rotation, target);
+    movingPoints.computeLSRegistration(translation, rotation, targetPoints);
   } else {
-    moving.computeLSRegistration(translation, rotation, target, *pairs);
+    movingPoints.computeLSRegistration(translation, rotation, targetPoints, *pairs);
   }
-  this->setMotion(rotation, translation);
+  this->setMotion(rotation, targetFrame.translationOutOf(rotation, translation, movingFrame));
 }
 
 #define VELDRA_INSTANTIATE(T) template class LeastSquaresRigidShapeRegistration<T>;
