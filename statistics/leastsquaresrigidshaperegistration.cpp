@@ -27,9 +27,6 @@ void LeastSquaresRigidShapeRegistration<T>::fit(const Shape<T>& moving, const Sh
 template <class T>
 void LeastSquaresRigidShapeRegistration<T>::fit(const Shape<T>& moving, const Shape<T>& target,
                                                 const Correspondences* pairs) {
-  if (pairs == nullptr && moving.getSize() != target.getSize())
-    throwError<ProgramError>("void RigidShapeRegistration<T>::fit(...)",
-                             "Moving and target shapes have distinct sizes");
   // Each shape is fitted in a frame of its own near it, through a copy
   // where that frame is not plain; the translation is then carried back.
   const detail::LocalFrame<T> movingFrame({&moving});
@@ -38,16 +35,29 @@ void LeastSquaresRigidShapeRegistration<T>::fit(const Shape<T>& moving, const Sh
       movingFrame.isPlain() ? nullptr : movingFrame.copyIn(moving);
   const std::unique_ptr<Shape<T>> targetCopy =
       targetFrame.isPlain() ? nullptr : targetFrame.copyIn(target);
-  const Shape<T>& movingPoints = movingCopy != nullptr ? *movingCopy : moving;
-  const Shape<T>& targetPoints = targetCopy != nullptr ? *targetCopy : target;
+  LeastSquaresRigidShapeRegistration<T> inFrames;
+  inFrames.fitAsGiven(movingCopy != nullptr ? *movingCopy : moving,
+                      targetCopy != nullptr ? *targetCopy : target, pairs);
+  const SquareMatrix<T>& rotation = inFrames.getRotationMatrix();
+  this->setMotion(rotation, targetFrame.translationOutOf(rotation, inFrames.getTranslationVector(),
+                                                         movingFrame));
+}
+
+template <class T>
+void LeastSquaresRigidShapeRegistration<T>::fitAsGiven(const Shape<T>& moving,
+                                                       const Shape<T>& target,
+                                                       const Correspondences* pairs) {
   Vector<T> translation;
   SquareMatrix<T> rotation;
   if (pairs == nullptr) {
-    movingPoints.computeLSRegistration(translation, rotation, targetPoints);
+    if (moving.getSize() != target.getSize())
+      throwError<ProgramError>("void RigidShapeRegistration<T>::fit(...)",
+                               "Moving and target shapes have distinct sizes");
+    moving.computeLSRegistration(translation, rotation, target);
   } else {
-    movingPoints.computeLSRegistration(translation, rotation, targetPoints, *pairs);
+    moving.computeLSRegistration(translation, rotation, target, *pairs);
   }
-  this->setMotion(rotation, targetFrame.translationOutOf(rotation, translation, movingFrame));
+  this->setMotion(rotation, translation);
 }
 
 #define VELDRA_INSTANTIATE(T) template class LeastSquaresRigidShapeRegistration<T>;

@@ -38,4 +38,9 @@ class LeastSquaresRigidShapeRegistration : public RigidShapeRegistration<T> {
   // "This shape contains no vertex" for an empty shape and "The dimensions
   // of the two matrices differ" for shapes of different spaces.
   void fit(const Shape<T>& moving, const Shape<T>& target, const Correspondences* pairs);
+
+ protected:
+  // fit on the coordinates as they stand, with the same refusals: for
+  // shapes that a caller has already brought near the origin.
+  void fitAsGiven(const Shape<T>& moving, const Shape<T>& target, const Correspondences* pairs);
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "foundation/elementtypes.h"
 #include "geometry/constvertexiterator.h"
@@ -26,29 +27,41 @@ class Shift : public ShapeTransform<T> {
   const Vector<T>& by_;
 };
 
+// How many times their spread shapes may lie from the origin and keep
+// plain coordinates: there they lose at most six bits of precision, far
+// less than the registrations tell apart.
+constexpr int kNear = 64;
+
 }  // namespace
 
 namespace detail {
 
 template <class T>
 LocalFrame<T>::LocalFrame(const std::vector<const Shape<T>*>& shapes) : plain_(true) {
-  // The mean and the spread are formed in long double: for float and
-  // double no sum of coordinates rounds beyond what o needs.
-  using Wide = long double;
+  // The mean is summed in double at least: its rounding only shifts o by a
+  // trifle, which costs no exactness.
+  using Wide = std::common_type_t<T, double>;
   int d = -1;
   long long n = 0;
   std::vector<Wide> sum;
+  Vector<T> lowest;
+  Vector<T> highest;
   for (const Shape<T>* shape : shapes) {
     for (ConstVertexIterator<T> it(*shape); it.current() != nullptr; it++) {
       const Vector<T>& v = *it.current();
       if (d < 0) {
         d = v.getSize();
         sum.assign(static_cast<std::size_t>(d), Wide(0));
+        lowest = v;
+        highest = v;
       }
       if (v.getSize() != d) return;
       for (int k = 0; k < d; ++k) {
-        if (!std::isfinite(v[k])) return;
-        sum[static_cast<std::size_t>(k)] += v[k];
+        const T x = v[k];
+        if (!std::isfinite(x)) return;
+        sum[static_cast<std::size_t>(k)] += x;
+        if (x < lowest[k]) lowest[k] = x;
+        if (x > highest[k]) highest[k] = x;
       }
       ++n;
     }
@@ -56,17 +69,20 @@ LocalFrame<T>::LocalFrame(const std::vector<const Shape<T>*>& shapes) : plain_(t
   if (n == 0) return;
   origin_.setZeros(static_cast<unsigned int>(d));
   std::vector<Wide> mean(sum.size());
-  for (std::size_t k = 0; k < sum.size(); ++k) mean[k] = sum[k] / static_cast<Wide>(n);
   Wide spread = 0;
-  for (const Shape<T>* shape : shapes)
-    for (ConstVertexIterator<T> it(*shape); it.current() != nullptr; it++)
-      for (int k = 0; k < d; ++k)
-        spread = std::max(spread, std::fabs(static_cast<Wide>((*it.current())[k]) -
-                                            mean[static_cast<std::size_t>(k)]));
-  // frexp gives 2 spread = m 2^e with m in [0.5, 1), so 2^e >= 2 spread (1
-  // without spread).
+  Wide distance = 0;
+  for (int k = 0; k < d; ++k) {
+    const std::size_t j = static_cast<std::size_t>(k);
+    mean[j] = sum[j] / static_cast<Wide>(n);
+    spread = std::max({spread, Wide(highest[k]) - mean[j], mean[j] - Wide(lowest[k])});
+    distance = std::max(distance, std::fabs(mean[j]));
+  }
+  if (spread == Wide(0) || distance < kNear * spread) return;
+  // frexp gives 4 spread = m 2^e with m in [0.5, 1), so 2^e >= 4 spread:
+  // twice what exactness needs, which leaves room for the rounding of the
+  // mean.
   int e = 0;
-  std::frexp(2 * spread, &e);
+  std::frexp(4 * spread, &e);
   const Wide step = std::ldexp(Wide(1), e);
   for (int k = 0; k < d; ++k) {
     origin_[k] = static_cast<T>(std::trunc(mean[static_cast<std::size_t>(k)] / step) * step);

@@ -20,18 +20,18 @@ namespace detail {
 // In a frame whose origin o lies near the shapes their coordinates are of
 // their own size again.
 //
-// o is the mean of the vertices of the shapes it is taken from (their own
-// vertices, not their extension shapes), each coordinate cut toward 0 to a
-// multiple of E, the smallest power of two at least twice the largest
-// distance of a coordinate from that mean. So o is 0 for shapes that lie
-// within about their own size of the origin: the frame is then plain,
-// nothing moves and results are those of the plain coordinates. And x - o
-// is exact for every coordinate x of those shapes (and for any coordinate
-// on the side of o_k and at least half as large), so that entering the
-// frame and leaving it gives every such coordinate back bit for bit. No
-// vertex, a vertex of another size than the first one, or a coordinate
-// that is not finite give a plain frame. Cost: two passes over the
-// vertices.
+// Let s, the spread, be the largest distance of a coordinate of the
+// vertices of the shapes it is taken from (their own vertices, not their
+// extension shapes) from their mean. Shapes whose mean lies within 64 s of
+// the origin in every coordinate, or without spread, get a plain frame:
+// o = 0, nothing moves and results are those of the plain coordinates.
+// Farther out, o is the mean with each coordinate cut toward 0 to a
+// multiple of E, the smallest power of two at least 4 s, and x - o is exact
+// for every coordinate x of those shapes (and for any coordinate on the
+// side of o_k and at least half as large), so that entering the frame and
+// leaving it gives every such coordinate back bit for bit. No vertex, a
+// vertex of another size than the first one, or a coordinate that is not
+// finite give a plain frame. Cost: one pass over the vertices.
 template <class T>
 class LocalFrame {
  public:

@@ -12,6 +12,22 @@
 #include "statistics/matchederror.h"
 #include "statistics/settling.h"
 
+namespace {
+
+// The least-squares fit of one iteration, on points that already stand in
+// the set registration's frame, within a few times their size of the
+// origin: a frame of their own would gain little and cost a pass over
+// every vertex per iteration.
+template <class T>
+class StepInFrame : public LeastSquaresRigidShapeRegistration<T> {
+ public:
+  void fit(const Shape<T>& moving, const Shape<T>& target) override {
+    this->fitAsGiven(moving, target, nullptr);
+  }
+};
+
+}  // namespace
+
 template <class T>
 ShapeSetRegistration<T>::ShapeSetRegistration() : converged_(true) {}
 
@@ -46,7 +62,7 @@ void ShapeSetRegistration<T>::apply(ShapeSet<T>& moving, const ShapeSet<T>& refe
                           "void ShapeSetRegistration<T>::apply(ShapeSet<T>&, const "
                           "ShapeSet<T>&)",
                           [&](int) {
-                            LeastSquaresRigidShapeRegistration<T> step;
+                            StepInFrame<T> step;
                             step.fit(movers.asVertexStack(), targetPoints);
                             step.apply(moving);
                             const SquareMatrix<T>& r = step.getRotationMatrix();
