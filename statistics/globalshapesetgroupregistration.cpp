@@ -9,6 +9,7 @@
 #include "foundation/elementtypes.h"
 #include "foundation/usageerror.h"
 #include "geometry/shape.h"
+#include "statistics/localframe.h"
 #include "statistics/matchederror.h"
 #include "statistics/ownedshapeset.h"
 #include "statistics/settling.h"
@@ -34,9 +35,42 @@ void GlobalShapeSetGroupRegistration<T>::apply(ShapeSetGroup<T>& group) {
 template <class T>
 void GlobalShapeSetGroupRegistration<T>::applyQuadMeshCase(ShapeSetGroup<T>& group) {
   const int n = group.getNumShapeSets();
-  const int expectedSweeps = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)))) + 3;
   this->notifyStarted("");
   this->cappedRegistrations_ = 0;
+  // The sweeps work in one frame near the reference shapes of the whole
+  // group (a translation of all of them, which changes no result but
+  // rounding), each distinct set moved into it once. A group of fewer than
+  // two sets has nothing to register: it stays in plain coordinates.
+  std::vector<const Shape<T>*> references;
+  std::vector<ShapeSet<T>*> sets;
+  if (n > 1) {
+    for (int i = 0; i < n; ++i) {
+      const ShapeSet<T>& set = *group[i];
+      for (int k = 0; k < set.getSize(); ++k)
+        if (set[k] != nullptr && set.isReference(k)) references.push_back(set[k]);
+      if (std::find(sets.begin(), sets.end(), group[i]) == sets.end()) sets.push_back(group[i]);
+    }
+  }
+  const detail::LocalFrame<T> frame(references);
+  const detail::Settling settling =
+      detail::within(frame, sets, [&] { return sweepUntilSettled(group); });
+  for (int i = 0; i < n; ++i) {
+    Vector<T>& translation = this->translations_[static_cast<std::size_t>(i)];
+    translation =
+        frame.translationOutOf(this->rotations_[static_cast<std::size_t>(i)], translation, frame);
+  }
+  converged_ = settling != detail::Settling::Capped;
+  if (settling == detail::Settling::Stopped) {
+    this->notifyCanceled("");
+    return;
+  }
+  this->notifyFinished("");
+}
+
+template <class T>
+detail::Settling GlobalShapeSetGroupRegistration<T>::sweepUntilSettled(ShapeSetGroup<T>& group) {
+  const int n = group.getNumShapeSets();
+  const int expectedSweeps = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)))) + 3;
   if (n > 2) {
     const ShapeSet<T> second = group[1]->referenceShapeSet();
     for (int i = 2; i < n; ++i) {
@@ -64,7 +98,7 @@ void GlobalShapeSetGroupRegistration<T>::applyQuadMeshCase(ShapeSetGroup<T>& gro
   for (const auto& copy : copies) scale = std::max(scale, detail::coordinateScale(*copy));
 
   int limit = expectedSweeps;
-  const detail::Settling settling = detail::settle(
+  return detail::settle(
       this->getDynamics().back(), scale, kMaxSweeps,
       "void GlobalShapeSetGroupRegistration<T>::applyQuadMeshCase(ShapeSetGroup<T>&)",
       [&](int sweep) -> std::optional<T> {
@@ -89,12 +123,6 @@ void GlobalShapeSetGroupRegistration<T>::applyQuadMeshCase(ShapeSetGroup<T>& gro
         this->recordError(working);
         return this->getDynamics().back();
       });
-  converged_ = settling != detail::Settling::Capped;
-  if (settling == detail::Settling::Stopped) {
-    this->notifyCanceled("");
-    return;
-  }
-  this->notifyFinished("");
 }
 
 #define VELDRA_INSTANTIATE(T) template class GlobalShapeSetGroupRegistration<T>;

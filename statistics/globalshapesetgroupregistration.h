@@ -5,6 +5,10 @@
 
 #include "statistics/shapesetgroupregistration.h"
 
+namespace detail {
+enum class Settling;
+}
+
 // The reference shapes of every set must be closed quad meshes: averaging
 // and matching work on meshes of one layout. apply first gives the closed
 // meshes of sets 2 and later the cyclic indexing of set 1, then sweeps: for
@@ -12,15 +16,20 @@
 // their current positions (ShapeSetGroup<T>::average), set j's reference
 // meshes are matched onto the average, and the whole set j is registered
 // onto it (ShapeSetRegistration<T>), its motion composed into its record.
-// After each sweep the group's error (errorType1) is recorded; the sweeps
-// stop once a sweep changes its mean, up or down, by no more than
-// Vector<T>::epsilon() times the larger of the mean and the largest vertex
-// norm of the reference shapes at the start (rounding; a larger rise goes
-// on, since registering a set onto the others' average lowers squared
-// distances and may raise this mean of rms distances on the way), before
-// the first sweep when it is 0 (the sets already coincide and nothing
-// moves), or after kMaxSweeps sweeps (converged() false, a warning line on
-// standard error).
+// After each sweep the group's error (errorType1) is recorded. The
+// matching and the sweeps work in one frame whose origin lies near the
+// reference shapes of the whole group (each distinct set moved into it and
+// back), so that groups far from the origin register as precisely as near
+// it; near the origin the frame is the plain coordinates, and elsewhere
+// entering and leaving it restore the coordinates near the reference
+// shapes bit for bit. The sweeps stop once a sweep changes the mean error,
+// up or down, by no more than Vector<T>::epsilon() times the larger of the
+// mean and the largest vertex norm, in that frame, of the reference shapes
+// at the start (rounding; a larger rise goes on, since registering a set
+// onto the others' average lowers squared distances and may raise this
+// mean of rms distances on the way), before the first sweep when it is 0
+// (the sets already coincide and nothing moves), or after kMaxSweeps sweeps
+// (converged() false, a warning line on standard error).
 // The dynamics of a run start afresh: the error before any motion, then
 // after each sweep.
 //
@@ -51,5 +60,9 @@ class GlobalShapeSetGroupRegistration : public ShapeSetGroupRegistration<T> {
   bool converged() const { return converged_; }
 
  private:
+  // The matching and the sweeps of applyQuadMeshCase, until they settle, in
+  // whatever frame the sets stand.
+  detail::Settling sweepUntilSettled(ShapeSetGroup<T>& group);
+
   bool converged_;
 };

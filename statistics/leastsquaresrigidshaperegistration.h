@@ -13,9 +13,11 @@
 // smallest singular value (the last of equal ones), and t carrying the
 // centre of the moving vertices through R onto the centre of their
 // partners (counted with multiplicity). Shape<T>::computeLSRegistration
-// does the work. A fit sends no notice, leaves both shapes unchanged and
-// replaces R and t only when it succeeds. Exists for float, double and long
-// double.
+// does the work, on each shape in a frame of its own near it (through a
+// copy of a shape far from the origin), so that the centres and sums keep
+// the precision of the shapes' size; t is then carried back. A fit sends
+// no notice, leaves both shapes unchanged and replaces R and t only when it
+// succeeds. Exists for float, double and long double.
 template <class T>
 class LeastSquaresRigidShapeRegistration : public RigidShapeRegistration<T> {
  public:
@@ -36,4 +38,9 @@ class LeastSquaresRigidShapeRegistration : public RigidShapeRegistration<T> {
   // "This shape contains no vertex" for an empty shape and "The dimensions
   // of the two matrices differ" for shapes of different spaces.
   void fit(const Shape<T>& moving, const Shape<T>& target, const Correspondences* pairs);
+
+ protected:
+  // fit on the coordinates as they stand, with the same refusals: for
+  // shapes that a caller has already brought near the origin.
+  void fitAsGiven(const Shape<T>& moving, const Shape<T>& target, const Correspondences* pairs);
 };

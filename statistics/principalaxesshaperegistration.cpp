@@ -4,6 +4,7 @@
 
 #include "foundation/elementtypes.h"
 #include "geometry/vertexstack.h"
+#include "statistics/localframe.h"
 #include "statistics/matchederror.h"
 #include "statistics/shapetransform.h"
 
@@ -44,10 +45,15 @@ void PrincipalAxesShapeRegistration<T>::fit(const Shape<T>&, const Shape<T>&) {}
 
 template <class T>
 void PrincipalAxesShapeRegistration<T>::fit(const Shape<T>& shape) {
-  // computePAT gives x' = R (x + s) with s = -c, that is t = R s.
+  // The centre and the moments are taken in a frame near the shape, through
+  // a copy where it is not plain: there computePAT gives y' = R (y + s),
+  // s = -(c - o), so that x' = R (x - o + s) and t = R (s - o).
+  const detail::LocalFrame<T> frame({&shape});
+  const std::unique_ptr<Shape<T>> copy = frame.isPlain() ? nullptr : frame.copyIn(shape);
   Vector<T> shift;
   SquareMatrix<T> rotation;
-  shape.computePAT(shift, rotation);
+  (copy != nullptr ? *copy : shape).computePAT(shift, rotation);
+  if (copy != nullptr) shift -= frame.getOrigin();
   this->setMotion(rotation, rotation * shift);
 }
 

@@ -8,8 +8,10 @@
 // the vertices (from the Jacobi decomposition of their scatter matrix,
 // sorted, so R is a rotation, never a reflection) and t = -R c with c their
 // centre of gravity: a point v goes to R (v - c). Each vertex counts once.
-// Fits send no notice and leave the shapes unchanged. Exists for float,
-// double and long double.
+// The centre and the scatter are taken in a frame near the vertices
+// (through a copy of a shape far from the origin), so that they keep the
+// precision of the shape's size. Fits send no notice and leave the shapes
+// unchanged. Exists for float, double and long double.
 template <class T>
 class PrincipalAxesShapeRegistration : public RigidShapeRegistration<T> {
  public:

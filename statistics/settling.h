@@ -17,13 +17,14 @@ enum class Settling { Converged, Capped, Stopped };
 // Whether the error still moves from `previous` to `current`: whether it
 // changes by more than eps max(previous, scale), eps =
 // Vector<T>::epsilon(), `scale` the largest norm of the coordinates it is
-// measured on. A rise counts as much as a fall: a step lowers the sum of
-// squared distances it fits, but the error, a mean of rms distances, may
-// still rise on the way. What the bound leaves out is rounding: relative
-// to the error, and near its floor that of the coordinates, whose size
-// follows the coordinates and not the error (an error near 0 would
-// otherwise show relative changes of any size forever). A NaN error counts
-// as settled.
+// measured on: those of the frame the registration works in (LocalFrame),
+// not the shapes' distance from the origin. A rise counts as much as a
+// fall: a step lowers the sum of squared distances it fits, but the error,
+// a mean of rms distances, may still rise on the way. What the bound leaves
+// out is rounding: relative to the error, and near its floor that of the
+// coordinates, whose size follows the coordinates and not the error (an
+// error near 0 would otherwise show relative changes of any size forever).
+// A NaN error counts as settled.
 template <class T>
 bool stillMoving(T previous, T current, T scale) {
   return std::fabs(current - previous) > Vector<T>::epsilon() * std::max(previous, scale);

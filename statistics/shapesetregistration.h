@@ -13,14 +13,20 @@
 // with its extension shapes, the closed quad meshes among its reference
 // shapes re-indexed by their best cyclic shift, and the error measured: the
 // mean over the reference shapes, paired by index, of their root-mean-
-// square vertex distance. It stops once a step changes the error, up or
-// down, by no more than Vector<T>::epsilon() times the larger of the error
-// and the largest vertex norm of the two sets' reference shapes at the
-// start (rounding; a larger rise goes on, since a fit lowers the sum of
-// squared distances of all vertices and may raise this mean of rms
-// distances), at once when the error is 0 (nothing moves), or after
-// kMaxIterations iterations (converged() false, a warning line on standard
-// error). `reference` is only read.
+// square vertex distance. All of it works in a frame whose origin lies
+// near the reference shapes of `reference` (the moving set moved into it
+// and back, the reference shapes copied into it), so that sets far from
+// the origin register as precisely as near it; near the origin the frame
+// is the plain coordinates, and elsewhere entering and leaving it restore
+// the coordinates near the reference shapes bit for bit. It stops once a
+// step changes the error, up or down, by no more than Vector<T>::epsilon()
+// times the larger of the error and the largest vertex norm, in that
+// frame, of the two sets' reference shapes at the start (rounding; a
+// larger rise goes on, since a fit lowers the sum of squared distances of
+// all vertices and may raise this mean of rms distances), at once when the
+// error is 0 (nothing moves), or after kMaxIterations iterations
+// (converged() false, a warning line on standard error). `reference` is
+// only read.
 //
 // Afterwards a point x of `moving` lies at R x + t (getRotationMatrix(),
 // getTranslationVector(), reset to the identity by each apply). The

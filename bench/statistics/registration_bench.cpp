@@ -1,7 +1,9 @@
 // Benchmarks of the group registrations: 10 specimens of 5 closed meshes
 // of 60 rings of 64 vertices, copies of one template moved rigidly with 1 %
 // noise (sigma 0.3, about 1 % of their extent), registered jointly (global) and onto the first
-// (target).
+// (target), near the origin and with every specimen moved by (30,000,
+// 30,000, 30,000) further, as far as positions in micrometres reach. The
+// counter "error" is the group's mean error at the end.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -30,7 +32,7 @@ QuadMesh<float> templateMesh(int m) {
 }
 
 struct Specimens {
-  Specimens() {
+  explicit Specimens(float offset) {
     std::mt19937 engine(7);
     std::normal_distribution<float> noise(0, 0.3f);
     std::uniform_real_distribution<float> angle(-0.3f, 0.3f);
@@ -48,9 +50,9 @@ struct Specimens {
             const float x = std::cos(a) * v[0] - std::sin(a) * v[1];
             const float y = std::sin(a) * v[0] + std::cos(a) * v[1];
             const float z = v[2];
-            v[0] = std::cos(b) * x + std::sin(b) * z + s + noise(engine);
-            v[1] = y + noise(engine);
-            v[2] = -std::sin(b) * x + std::cos(b) * z + 2 * s + noise(engine);
+            v[0] = std::cos(b) * x + std::sin(b) * z + s + noise(engine) + offset;
+            v[1] = y + noise(engine) + offset;
+            v[2] = -std::sin(b) * x + std::cos(b) * z + 2 * s + noise(engine) + offset;
           }
         sets.back()->addShape(&mesh, true);
       }
@@ -64,28 +66,34 @@ struct Specimens {
 
 void globalGroupRegistration(benchmark::State& state) {
   double sweeps = 0;
+  double error = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Specimens specimens;
+    Specimens specimens(static_cast<float>(state.range(0)));
     state.ResumeTiming();
     GlobalShapeSetGroupRegistration<float> registration;
     registration.apply(specimens.group);
     sweeps = static_cast<double>(registration.getDynamics().size() - 1);
+    error = static_cast<double>(registration.getDynamics().back());
   }
   state.counters["sweeps"] = sweeps;
+  state.counters["error"] = error;
 }
-BENCHMARK(globalGroupRegistration)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(globalGroupRegistration)->Arg(0)->Arg(30000)->Unit(benchmark::kSecond)->Iterations(1);
 
 void targetGroupRegistration(benchmark::State& state) {
+  double error = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Specimens specimens;
+    Specimens specimens(static_cast<float>(state.range(0)));
     state.ResumeTiming();
     TargetShapeSetGroupRegistration<float> registration;
     registration.setTargetShapeSet(*specimens.sets[0]);
     registration.apply(specimens.group);
+    error = static_cast<double>(registration.getDynamics().back());
   }
+  state.counters["error"] = error;
 }
-BENCHMARK(targetGroupRegistration)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(targetGroupRegistration)->Arg(0)->Arg(30000)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

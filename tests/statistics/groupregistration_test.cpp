@@ -1,5 +1,7 @@
 // The group registrations: the pairwise registration error of a group, and
-// the global and target registrations with their records and progress.
+// the global and target registrations with their records and progress; and
+// every registration of the normalisation in single precision against
+// double, near the origin and far from it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +11,9 @@
 #include "geometry/shape.h"
 #include "meshbuilders.h"
 #include "statistics/globalshapesetgroupregistration.h"
+#include "statistics/leastsquaresrigidshaperegistration.h"
+#include "statistics/principalaxesshaperegistration.h"
+#include "statistics/shapesetregistration.h"
 #include "statistics/targetshapesetgroupregistration.h"
 #include "support/expecterror.h"
 
@@ -69,31 +74,36 @@ TEST(ShapeSetGroupRegistration, ALaterSetWithFewerReferencesIsRefused) {
                              "The other set has fewer entries than this set");
 }
 
-// Four copies of one specimen, each moved by its own rigid motion after
-// its meshes took their own noise of up to 0.02.
+// Copies of one specimen, copy i turned by its own rotation and shifted by
+// (i, -i / 2, 2 i) after its meshes took their own noise of up to `noise`,
+// the whole group then moved by (offset, offset, offset). By default four
+// copies with noise of up to 0.02 near the origin.
+template <class T = double>
 struct MovedCopies {
-  MovedCopies() {
+  explicit MovedCopies(int count = 4, double noise = 0.02, double offset = 0) {
     const std::vector<std::vector<double>> axes{{0, 0, 1}, {0.6, 0.8, 0}, {0, 0.6, 0.8}, {1, 0, 0}};
-    for (int i = 0; i < 4; ++i) {
-      const auto& a = axes[static_cast<std::size_t>(i)];
-      specimens.push_back(std::make_unique<Specimen<double>>(
-          rotation<double>(a[0], a[1], a[2], 0.1 * i),
-          std::vector<double>{i * 1.0, -i * 0.5, 2.0 * i}, 0, 0.02, 10u * i));
+    for (int i = 0; i < count; ++i) {
+      const auto& a = axes[static_cast<std::size_t>(i % 4)];
+      specimens.push_back(std::make_unique<Specimen<T>>(
+          rotation<T>(a[0], a[1], a[2], 0.1 * i),
+          std::vector<double>{offset + i * 1.0, offset - i * 0.5, offset + 2.0 * i}, 0, noise,
+          10u * i));
       group.addShapeSet(specimens.back()->set);
       marks.push_back(coordinates(specimens.back()->marks));
     }
   }
-  std::vector<std::unique_ptr<Specimen<double>>> specimens;
+  std::vector<std::unique_ptr<Specimen<T>>> specimens;
   std::vector<Rows> marks;
-  ShapeSetGroup<double> group;
+  ShapeSetGroup<T> group;
 };
 
 // Each record (R_i, t_i) carries the set's old positions onto its new ones.
-void expectRecordsMoved(const ShapeSetGroupRegistration<double>& registration,
-                        const MovedCopies& copies, double tolerance) {
+template <class T>
+void expectRecordsMoved(const ShapeSetGroupRegistration<T>& registration,
+                        const MovedCopies<T>& copies, double tolerance) {
   for (std::size_t i = 0; i < copies.specimens.size(); ++i) {
     SCOPED_TRACE("set " + std::to_string(i));
-    const Vector<double>& t = registration.getTranslationVectors()[i];
+    const Vector<T>& t = registration.getTranslationVectors()[i];
     expectRowsNear(moved(copies.marks[i], registration.getRotationMatrices()[i],
                          std::vector<double>(t.data(), t.data() + 3)),
                    coordinates(copies.specimens[i]->marks), tolerance);
@@ -101,7 +111,7 @@ void expectRecordsMoved(const ShapeSetGroupRegistration<double>& registration,
 }
 
 TEST(GlobalShapeSetGroupRegistration, CopiesOfOneShapeComeTogether) {
-  MovedCopies copies;
+  MovedCopies<> copies;
   GlobalShapeSetGroupRegistration<double> registration;
   ProgressLog log;
   registration.addMonitor(log);
@@ -146,25 +156,36 @@ TEST(GlobalShapeSetGroupRegistration, CopiesOfOneShapeComeTogether) {
   for (const double error : registration.getDynamics()) EXPECT_NEAR(error, settled, 1e-12);
 }
 
-// Copies without noise in single precision, as the normalisation runs:
+// Copies without noise in single precision, as the normalisation runs,
+// near the origin and as far from it as positions in micrometres reach:
 // identical copies (distinct shapes, equal coordinates) end at once with
 // error 0 and never move; rigidly moved ones come together in a few sweeps
 // and end below where they started, however small the error gets against
 // the coordinates.
 TEST(GroupRegistrations, ExactCopiesSettleWithoutDrifting) {
-  const std::vector<double> angles[] = {{0, 0, 0}, {0, 0.15, -0.12}};
   // (Turns well below half a ring step, so that the first matching pairs
   // the vertices of one point.)
-  for (const std::vector<double>& angle : angles) {
-    const bool identical = angle[1] == 0;
-    SCOPED_TRACE(identical ? "identical" : "moved");
+  const struct {
+    const char* name;
+    std::vector<double> angles;
+    double offset;
+  } cases[] = {
+      {"identical", {0, 0, 0}, 0},
+      {"moved", {0, 0.15, -0.12}, 0},
+      {"identical far", {0, 0, 0}, 30000},
+      {"moved far", {0, 0.15, -0.12}, 30000},
+  };
+  for (const auto& c : cases) {
+    const bool identical = c.angles[1] == 0;
+    SCOPED_TRACE(c.name);
     std::vector<std::unique_ptr<Specimen<float>>> specimens;
     ShapeSetGroup<float> group;
     for (int i = 0; i < 3; ++i) {
+      const double o = c.offset;
       specimens.push_back(std::make_unique<Specimen<float>>(
-          rotation<float>(0.6, 0, 0.8, angle[static_cast<std::size_t>(i)]),
-          identical ? std::vector<double>{0, 0, 0}
-                    : std::vector<double>{30.0 * i, -20.0 * i, 10.0}));
+          rotation<float>(0.6, 0, 0.8, c.angles[static_cast<std::size_t>(i)]),
+          identical ? std::vector<double>{o, o, o}
+                    : std::vector<double>{o + 30.0 * i, o - 20.0 * i, o + 10.0}));
       group.addShapeSet(specimens.back()->set);
     }
     const Rows before = coordinates(specimens[1]->body);
@@ -180,8 +201,10 @@ TEST(GroupRegistrations, ExactCopiesSettleWithoutDrifting) {
       EXPECT_EQ(dynamics, std::vector<float>{0.0f});
       EXPECT_EQ(coordinates(specimens[1]->body), before);
       EXPECT_EQ(global.getRotationMatrices()[1], identity3<float>());
+      EXPECT_EQ(global.getTranslationVectors()[1], (Vector<float>{0, 0, 0}));
     } else {
-      EXPECT_LT(dynamics.back(), 1e-3f);
+      // Far out, the copies differ by the rounding of their coordinates.
+      EXPECT_LT(dynamics.back(), 1e-3 + c.offset * Vector<float>::epsilon());
     }
 
     // Every set onto one of them: identical sets stay where they are.
@@ -197,7 +220,7 @@ TEST(GroupRegistrations, ExactCopiesSettleWithoutDrifting) {
 }
 
 TEST(GlobalShapeSetGroupRegistration, ReferencesMustBeClosedQuadMeshes) {
-  MovedCopies copies;
+  MovedCopies<> copies;
   ShapeSet<double> pointsOnly;
   pointsOnly.addShape(&copies.specimens[0]->marks, true);
   QuadMesh<double> open(3, 2, 4, 0, 0, true);
@@ -237,7 +260,7 @@ TEST(GlobalShapeSetGroupRegistration, OneReferenceEachAndCancellation) {
   registration.getDynamics(means, errors);
   EXPECT_EQ(errors.front(), 0.0);
 
-  MovedCopies copies;
+  MovedCopies<> copies;
   GlobalShapeSetGroupRegistration<double> cancelled;
   CancelAtStep monitor(cancelled, 0);
   cancelled.addMonitor(monitor);
@@ -247,7 +270,7 @@ TEST(GlobalShapeSetGroupRegistration, OneReferenceEachAndCancellation) {
 }
 
 TEST(TargetShapeSetGroupRegistration, EverySetLandsOnTheTarget) {
-  MovedCopies copies;
+  MovedCopies<> copies;
   const Rows target = coordinates(copies.specimens[2]->marks);
   TargetShapeSetGroupRegistration<double> registration;
   registration.setTargetShapeSet(copies.specimens[2]->set);
@@ -267,7 +290,7 @@ TEST(TargetShapeSetGroupRegistration, EverySetLandsOnTheTarget) {
 }
 
 TEST(TargetShapeSetGroupRegistration, CancellingStopsAfterTheCurrentSet) {
-  MovedCopies copies;
+  MovedCopies<> copies;
   TargetShapeSetGroupRegistration<double> registration;
   registration.setTargetShapeSet(copies.specimens[3]->set);
   CancelAtStep monitor(registration, 2);
@@ -281,7 +304,7 @@ TEST(TargetShapeSetGroupRegistration, CancellingStopsAfterTheCurrentSet) {
 }
 
 TEST(TargetShapeSetGroupRegistration, RefusalsAndASingleErrorValue) {
-  MovedCopies copies;
+  MovedCopies<> copies;
   TargetShapeSetGroupRegistration<double> registration;
   const char* const where = "void TargetShapeSetGroupRegistration<T>::apply(ShapeSetGroup<T>&)";
   expectError<UsageError>([&] { registration.apply(copies.group); }, where, "No target shape set");
@@ -307,6 +330,95 @@ TEST(TargetShapeSetGroupRegistration, RefusalsAndASingleErrorValue) {
   std::vector<double> errors;
   onto.getDynamics(means, errors);
   EXPECT_EQ(errors, (std::vector<double>{0, 0}));
+}
+
+// A fine closed mesh (60 rings of 64 vertices) with three distinct spreads,
+// turned about (0.6, 0, 0.8) by 0.2 i, with noise of up to 0.02 from seed
+// i, then moved by (offset, offset, offset): copies whose principal axes
+// and least-squares fits depend on sums over many vertices.
+template <class T>
+QuadMesh<T> fineCopy(int i, double offset) {
+  QuadMesh<T> mesh = ringMesh<T>(60, 64, 0.5, [](int) { return 10.0; });
+  mesh.scale(Vector<T>{T(1.8), T(0.6), T(1)});
+  jitter(mesh, 0.02, static_cast<unsigned>(i));
+  moveRigidly(mesh, rotation<T>(0.6, 0, 0.8, 0.2 * i), {offset, offset, offset});
+  return mesh;
+}
+
+const char* const kRegistrations[] = {"global group", "target group", "set onto set",
+                                      "principal axes", "least squares"};
+
+// The mean rms distance between the registered copies after each
+// registration of kRegistrations, measured on their final coordinates;
+// the records of the set registrations checked against the moves.
+template <class T>
+std::vector<double> registrationErrors(double offset) {
+  // Rounding in T of coordinates as large as the offset.
+  const double rounding = 8 * static_cast<double>(Vector<T>::epsilon()) * (offset + 100);
+  const auto groupError = [](const ShapeSetGroup<T>& group) {
+    return static_cast<double>(ShapeSetGroupRegistration<T>::errorType1(group).mean());
+  };
+  std::vector<double> errors;
+  {
+    MovedCopies<T> copies(8, 0.3, offset);
+    GlobalShapeSetGroupRegistration<T> registration;
+    registration.apply(copies.group);
+    EXPECT_TRUE(registration.converged());
+    expectRecordsMoved(registration, copies, rounding);
+    errors.push_back(groupError(copies.group));
+  }
+  {
+    MovedCopies<T> copies(8, 0.3, offset);
+    TargetShapeSetGroupRegistration<T> registration;
+    registration.setTargetShapeSet(copies.specimens[0]->set);
+    registration.apply(copies.group);
+    expectRecordsMoved(registration, copies, rounding);
+    errors.push_back(groupError(copies.group));
+  }
+  {
+    MovedCopies<T> copies(2, 0.3, offset);
+    ShapeSetRegistration<T> registration;
+    registration.apply(copies.specimens[1]->set, copies.specimens[0]->set);
+    EXPECT_TRUE(registration.converged());
+    errors.push_back(groupError(copies.group));
+  }
+  {
+    QuadMesh<T> first = fineCopy<T>(0, offset);
+    QuadMesh<T> second = fineCopy<T>(1, offset);
+    ShapeSet<T> firstSet;
+    firstSet.addShape(&first, true);
+    ShapeSet<T> secondSet;
+    secondSet.addShape(&second, true);
+    PrincipalAxesShapeRegistration<T> own;
+    own.fit(firstSet);
+    own.apply(firstSet);
+    PrincipalAxesShapeRegistration<T>().alignTowards(secondSet, firstSet);
+    errors.push_back(static_cast<double>(second.rmsDistance(first)));
+  }
+  {
+    const QuadMesh<T> target = fineCopy<T>(0, offset);
+    QuadMesh<T> moving = fineCopy<T>(1, offset);
+    LeastSquaresRigidShapeRegistration<T> registration;
+    registration.fit(moving, target);
+    registration.apply(moving);
+    errors.push_back(static_cast<double>(moving.rmsDistance(target)));
+  }
+  return errors;
+}
+
+// The registrations of the normalisation register noisy copies as well in
+// single precision as in double, near the origin and as far from it as
+// positions in micrometres reach: there the coordinates' rounding is a few
+// thousandths, far below the copies' noise.
+TEST(Registrations, SinglePrecisionHoldsFarFromTheOrigin) {
+  for (const double offset : {0.0, 3000.0, 30000.0}) {
+    SCOPED_TRACE("offset " + std::to_string(offset));
+    const std::vector<double> single = registrationErrors<float>(offset);
+    const std::vector<double> wide = registrationErrors<double>(offset);
+    for (std::size_t k = 0; k < single.size(); ++k)
+      EXPECT_LE(single[k], 1.1 * wide[k])
+          << kRegistrations[k] << ": float " << single[k] << ", double " << wide[k];
+  }
 }
 
 }  // namespace

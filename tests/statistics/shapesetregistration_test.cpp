@@ -50,8 +50,9 @@ TYPED_TEST(SetRegistration, AMovedCopyRegistersBack) {
   EXPECT_GT(registration.getDynamics().size(), first);
 }
 
-// Copies without noise: an identical one (an error of 0 from the start)
-// never moves, not even by rounding; a rigidly moved one comes back in a few
+// Copies without noise, near the origin and as far from it as positions in
+// micrometres reach: an identical one (an error of 0 from the start) never
+// moves, not even by rounding; a rigidly moved one comes back in a few
 // iterations and stops once a step changes the error by no more than
 // rounding, never ending above where it started.
 TYPED_TEST(SetRegistration, ExactCopiesSettleWithoutDrifting) {
@@ -60,14 +61,18 @@ TYPED_TEST(SetRegistration, ExactCopiesSettleWithoutDrifting) {
     const char* name;
     SquareMatrix<T> r;
     std::vector<double> t;
+    double offset;
   } cases[] = {
-      {"identical", identity3<T>(), {0, 0, 0}},
-      {"moved", rotation<T>(0.48, 0.6, 0.64, 0.35), {40, -30, 20}},
+      {"identical", identity3<T>(), {0, 0, 0}, 0},
+      {"moved", rotation<T>(0.48, 0.6, 0.64, 0.35), {40, -30, 20}, 0},
+      {"identical far", identity3<T>(), {0, 0, 0}, 30000},
+      {"moved far", rotation<T>(0.48, 0.6, 0.64, 0.35), {40, -30, 20}, 30000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Specimen<T> reference(identity3<T>(), {0, 0, 0});
-    Specimen<T> moving(c.r, c.t);
+    const double o = c.offset;
+    Specimen<T> reference(identity3<T>(), {o, o, o});
+    Specimen<T> moving(c.r, {o + c.t[0], o + c.t[1], o + c.t[2]});
     const Rows before = coordinates(moving.body);
     ShapeSetRegistration<T> registration;
     registration.apply(moving.set, reference.set);
@@ -76,13 +81,15 @@ TYPED_TEST(SetRegistration, ExactCopiesSettleWithoutDrifting) {
     ASSERT_FALSE(dynamics.empty());
     EXPECT_LE(dynamics.size(), 5u);
     EXPECT_LE(dynamics.back(), dynamics.front());
-    if (dynamics.front() == T(0)) {
-      EXPECT_EQ(dynamics.size(), 1u);
+    if (c.t == std::vector<double>{0, 0, 0}) {
+      EXPECT_EQ(dynamics, std::vector<T>{T(0)});
       EXPECT_EQ(registration.getRotationMatrix(), identity3<T>());
       EXPECT_EQ(registration.getTranslationVector(), (Vector<T>{0, 0, 0}));
       EXPECT_EQ(coordinates(moving.body), before);
     } else {
-      EXPECT_LT(dynamics.back(), tolerance<T>(1e-4, 1e-10));
+      // Far out, the copies differ by the rounding of their coordinates.
+      const double rounding = c.offset * static_cast<double>(Vector<T>::epsilon());
+      EXPECT_LT(dynamics.back(), tolerance<T>(1e-4, 1e-10) + rounding);
     }
   }
 }
