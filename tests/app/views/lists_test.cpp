@@ -3,6 +3,8 @@
 // texts that follow the bus.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -234,6 +236,31 @@ TEST(VDXModelListWidget, RemovingTheSelectedRowsKeepsTheOthersSortedAndSilent) {
   changes.clear();
   list.clearSelected();
   EXPECT_TRUE(list.selectedModels().isEmpty());
+  EXPECT_EQ(changes.count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A row selected from code is the current row too, still without a
+// signal: the focus coming to the list (which makes its top row current
+// when it has none) leaves the slider on that section.
+TEST(VDXSliceListWidget, SelectionFromCodeMakesTheRowCurrentForTheFocus) {
+  NamedSectionsStack fixture({"a", "b", "c", "d"});
+  VDXSliceListWidget widget(nullptr);
+  SectionListParts parts(widget);
+  widget.setStack(fixture.stack);
+  QSignalSpy changes(&widget, &VDXSliceListWidget::selectionChanged);
+  widget.setSelectedSlice(fixture.section(0));
+  EXPECT_EQ(parts.list.currentRow(), 3);
+  EXPECT_EQ(changes.count(), 0);
+
+  QFocusEvent focus(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(&parts.list, &focus);
+  EXPECT_EQ(parts.list.currentRow(), 3);
+  EXPECT_EQ(parts.slider.value(), 0);
+  EXPECT_EQ(widget.selectedSlices(), std::vector<StackSlice*>{&fixture.section(0)});
   EXPECT_EQ(changes.count(), 0);
 }
 
