@@ -60,7 +60,8 @@ inline QImage grabShown(QWidget& widget) {
 template <class Shows>
 bool waitUntilShown(QOpenGLWidget& surface, Shows shows, int timeoutMs = 5000) {
   QSignalSpy frames(&surface, &QOpenGLWidget::frameSwapped);
-  return waitUntil(frames, [&] { return shows(grabShown(surface)); }, timeoutMs);
+  return waitUntil(
+      frames, [&] { return shows(grabShown(surface)); }, timeoutMs);
 }
 
 // True once the window system shows in `area` (surface pixels) exactly
