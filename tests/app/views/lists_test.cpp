@@ -90,7 +90,7 @@ TEST(VDXSliceListWidget, ListsTheLastSectionFirstWithMarkersAndASliderInStep) {
   EXPECT_EQ(widget.selectedSlices(), std::vector<StackSlice*>{&fixture.section(1)});
 }
 
-TEST(VDXSliceListWidget, SelectionFromCodeIsSilentAndMovesTheSlider) {
+TEST(VDXSliceListWidget, SelectionFromCodeIsSilentMakesTheRowCurrentAndMovesTheSlider) {
   NamedSectionsStack fixture({"a", "b", "c", "d"});
   VDXSliceListWidget widget(nullptr);
   SectionListParts parts(widget);
@@ -100,6 +100,14 @@ TEST(VDXSliceListWidget, SelectionFromCodeIsSilentAndMovesTheSlider) {
   widget.setSelectedSlice(fixture.section(1));
   EXPECT_EQ(widget.selectedSlices(), std::vector<StackSlice*>{&fixture.section(1)});
   EXPECT_EQ(parts.slider.value(), 1);
+  // The row is current too, so the focus coming to the list (which makes
+  // its top row current when it has none) leaves the slider on it.
+  EXPECT_EQ(parts.list.currentRow(), 2);
+  QFocusEvent focus(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(&parts.list, &focus);
+  EXPECT_EQ(parts.list.currentRow(), 2);
+  EXPECT_EQ(parts.slider.value(), 1);
+  EXPECT_EQ(widget.selectedSlices(), std::vector<StackSlice*>{&fixture.section(1)});
   widget.setSelectedSlice(fixture.section(3));
   EXPECT_EQ(widget.selectedSlices(), std::vector<StackSlice*>{&fixture.section(3)});
   EXPECT_EQ(parts.slider.value(), 3);
@@ -236,31 +244,6 @@ TEST(VDXModelListWidget, RemovingTheSelectedRowsKeepsTheOthersSortedAndSilent) {
   changes.clear();
   list.clearSelected();
   EXPECT_TRUE(list.selectedModels().isEmpty());
-  EXPECT_EQ(changes.count(), 0);
-}
-
-}  // namespace
-
-namespace {
-
-// A row selected from code is the current row too, still without a
-// signal: the focus coming to the list (which makes its top row current
-// when it has none) leaves the slider on that section.
-TEST(VDXSliceListWidget, SelectionFromCodeMakesTheRowCurrentForTheFocus) {
-  NamedSectionsStack fixture({"a", "b", "c", "d"});
-  VDXSliceListWidget widget(nullptr);
-  SectionListParts parts(widget);
-  widget.setStack(fixture.stack);
-  QSignalSpy changes(&widget, &VDXSliceListWidget::selectionChanged);
-  widget.setSelectedSlice(fixture.section(0));
-  EXPECT_EQ(parts.list.currentRow(), 3);
-  EXPECT_EQ(changes.count(), 0);
-
-  QFocusEvent focus(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-  QCoreApplication::sendEvent(&parts.list, &focus);
-  EXPECT_EQ(parts.list.currentRow(), 3);
-  EXPECT_EQ(parts.slider.value(), 0);
-  EXPECT_EQ(widget.selectedSlices(), std::vector<StackSlice*>{&fixture.section(0)});
   EXPECT_EQ(changes.count(), 0);
 }
 
