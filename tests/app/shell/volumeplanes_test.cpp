@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
+#include <typeinfo>
 
 #include "app/core/vdxsettings.h"
 #include "app/shell/vdxstackio.h"
