@@ -3,10 +3,14 @@
 
 #include <limits.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "foundation/filewriteerror.h"
@@ -15,6 +19,44 @@
 namespace {
 
 const passwd* effectiveUserEntry() { return getpwuid(geteuid()); }
+
+unsigned long long pageBytes() { return static_cast<unsigned long long>(sysconf(_SC_PAGESIZE)); }
+
+// The memory that new allocations can have without swapping, plus the free
+// swap, from /proc/meminfo (fields in kB); the free pages alone where the
+// available figure is missing.
+unsigned long long availableSystemMemory() {
+  std::ifstream meminfo("/proc/meminfo");
+  unsigned long long available = 0;
+  unsigned long long swapFree = 0;
+  bool known = false;
+  for (std::string line; std::getline(meminfo, line);) {
+    std::istringstream fields(line);
+    std::string key;
+    unsigned long long kilobytes = 0;
+    if (!(fields >> key >> kilobytes)) continue;
+    if (key == "MemAvailable:") {
+      available = kilobytes * 1024;
+      known = true;
+    } else if (key == "SwapFree:") {
+      swapFree = kilobytes * 1024;
+    }
+  }
+  if (!known) {
+    const long pages = sysconf(_SC_AVPHYS_PAGES);
+    available = pages > 0 ? static_cast<unsigned long long>(pages) * pageBytes() : 0;
+  }
+  return available + swapFree;
+}
+
+// The size of the process's mappings: the first field of /proc/self/statm,
+// in pages.
+unsigned long long mappedBytes() {
+  std::ifstream statm("/proc/self/statm");
+  unsigned long long pages = 0;
+  statm >> pages;
+  return pages * pageBytes();
+}
 
 }  // namespace
 
@@ -37,6 +79,15 @@ std::string System::realUserName() {
 }
 
 int System::processID() { return getpid(); }
+
+unsigned long long System::availableMemory() {
+  const unsigned long long system = availableSystemMemory();
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return system;
+  const unsigned long long allowed = limit.rlim_cur;
+  const unsigned long long mapped = mappedBytes();
+  return std::min(system, allowed > mapped ? allowed - mapped : 0);
+}
 
 std::string System::today() { return today(std::time(nullptr)); }
 

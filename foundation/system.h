@@ -15,6 +15,13 @@ class System {
   // The full name (comment field) of the effective user; empty without entry.
   static std::string realUserName();
   static int processID();
+  // The memory in bytes that this process may still obtain, as the system
+  // tells it now: what new allocations can have without swapping
+  // ("MemAvailable" of /proc/meminfo; the free memory where that is
+  // missing) plus the free swap, and no more than the room the process's
+  // address-space limit (RLIMIT_AS) leaves above what it has mapped. An
+  // estimate of the moment: other processes change it at any time.
+  static unsigned long long availableMemory();
 
   // Today's local date as "yyyy.mm.dd", such as "2000.01.01".
   static std::string today();

@@ -33,6 +33,7 @@
 #include "foundation/fileinfo.h"
 #include "foundation/filereaderror.h"
 #include "foundation/filesyncerror.h"
+#include "foundation/system.h"
 #include "image/imagesourcefile.h"
 #include "image/imagesourcevoxelmatrixplane.h"
 #include "image/voxelmatrix.h"
@@ -99,6 +100,22 @@ std::unique_ptr<StackSlice> newSection(Stack& stack, const ImageSource& source,
   return slice;
 }
 
+// A section per plane, each of about VDXStackIO::sectionBytes, must fit in
+// what the system can give: a header claiming billions of planes would
+// otherwise fill the memory section by section until an allocation fails.
+void requireRoomForSections(const std::string& file, int planes, const char* where) {
+  const unsigned long long count = planes > 0 ? static_cast<unsigned long long>(planes) : 0;
+  const unsigned long long needed = count * VDXStackIO::sectionBytes;
+  const unsigned long long available = System::availableMemory();
+  if (needed <= available) return;
+  char what[256];
+  std::snprintf(what, sizeof what,
+                "Too many planes to hold as sections (%llu planes of about %llu bytes each, "
+                "about %.1f GB in all; the system can give about %.1f GB)",
+                count, VDXStackIO::sectionBytes, needed / 1e9, available / 1e9);
+  throwFileError<FileError>(where, what, file);
+}
+
 // A voxel size that can calibrate pixels.
 bool usableSize(float size) { return std::isfinite(size) && size > 0.0f; }
 
@@ -156,6 +173,7 @@ VDXStack* VDXStackIO::newStackFromVoxelMatrixFile(const std::string& file) {
   source.setVoxelMatrixFilename(file);
   VoxelMatrix<float> header;
   header.loadHeader(file);
+  requireRoomForSections(file, header.getSize3(), where);
   const VoxelCalibration& voxels = header.getVoxelCalibration();
 
   auto stack = std::make_unique<VDXStack>();

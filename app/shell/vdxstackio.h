@@ -31,6 +31,15 @@ class VDXStack;
 // modal and goes through VDXPrompter. GUI thread only.
 class VDXStackIO : public ProgressProxy {
  public:
+  // About the memory, in bytes, that one section of a new stack takes:
+  // the section with its image source and name (about 360) and its row in
+  // the section list (about 440), as bench/app/shell/sectionmemory_bench.cpp
+  // measures them for the sections of a volume file, rounded up. Not
+  // counted: the panorama's cells (about 19,000 each), made only when the
+  // panorama shows, and the images and thumbnails, which depend on what is
+  // looked at.
+  static constexpr unsigned long long sectionBytes = 1000;
+
   // Stores the parent of the boxes and dialogs (not owned).
   explicit VDXStackIO(QWidget* parent);
   ~VDXStackIO() override;
@@ -54,7 +63,12 @@ class VDXStackIO : public ProgressProxy {
   // counts); FileFormatError "File format error" naming the file otherwise.
   VDXStack* newStackFromFile(const std::string& file);
   // A stack with one section per plane of the voxel-matrix file, named
-  // "0000", "0001", ...; only the header is read. The stack is named after
+  // "0000", "0001", ...; only the header is read, and the planes must fit:
+  // their count times sectionBytes within what the system can give the
+  // process (System::availableMemory), else FileError "Too many planes to
+  // hold as sections (<planes> planes of about <sectionBytes> bytes each,
+  // about <G> GB in all; the system can give about <A> GB)" naming the
+  // file, before any section is made. The stack is named after
   // the file (without directory and last suffix); its calibration and
   // spacing are the voxel width, height and depth in the volume's unit (a
   // size that is not finite and above 0 is left to be derived, a depth

@@ -32,7 +32,7 @@ VDXSliceEditWidgetMediatorSelectionDelegate::VDXSliceEditWidgetMediatorSelection
     : VDXSliceEditWidgetMediatorDelegate(mediator) {}
 
 VDXSliceEditWidgetMediatorSelectionDelegate::~VDXSliceEditWidgetMediatorSelectionDelegate() {
-  delete rubberBand_.data();
+  detail::dropBand(rubberBand_);
 }
 
 StackSlice* VDXSliceEditWidgetMediatorSelectionDelegate::shownSlice() {
@@ -166,10 +166,8 @@ void VDXSliceEditWidgetMediatorSelectionDelegate::mouseReleaseEvent(QMouseEvent*
   if (rubberBand_ == nullptr) return;
   VDXSliceEditWidgetCanvas& canvas = getMediator().getCanvas();
   const QRect band = rubberBand_->geometry();
-  endRubberBand();
+  detail::dropBand(rubberBand_);
   selectItemsWithinBox(
       BoundingBox<int>(canvas.convertToVectori(canvas.convertToImagePosition(band.topLeft())),
                        canvas.convertToVectori(canvas.convertToImagePosition(band.bottomRight()))));
 }
-
-void VDXSliceEditWidgetMediatorSelectionDelegate::endRubberBand() { delete rubberBand_.data(); }

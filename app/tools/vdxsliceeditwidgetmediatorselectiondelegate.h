@@ -92,7 +92,6 @@ class VDXSliceEditWidgetMediatorSelectionDelegate : public VDXSliceEditWidgetMed
   StackSlice* shownSlice();
   // Announces the section's selection summary on the bus.
   void announceSelection(StackSlice& slice);
-  void endRubberBand();
 
   std::unique_ptr<QPoint> pressPoint_;
   // A child of the canvas, which may go first.

@@ -65,7 +65,7 @@ VDXSliceEditWidgetMediatorThresholdingDelegate::VDXSliceEditWidgetMediatorThresh
 }
 
 VDXSliceEditWidgetMediatorThresholdingDelegate::~VDXSliceEditWidgetMediatorThresholdingDelegate() {
-  delete rubberBand_.data();
+  detail::dropBand(rubberBand_);
 }
 
 void VDXSliceEditWidgetMediatorThresholdingDelegate::activate(const QString& modelName) {
@@ -84,7 +84,7 @@ void VDXSliceEditWidgetMediatorThresholdingDelegate::deactivate() {
 }
 
 void VDXSliceEditWidgetMediatorThresholdingDelegate::dropRubberBand() {
-  delete rubberBand_.data();
+  detail::dropBand(rubberBand_);
   firstCorner_.reset();
 }
 

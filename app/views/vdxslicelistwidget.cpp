@@ -96,9 +96,11 @@ void VDXSliceListWidget::setSelectedSlice(const StackSlice& s) {
     return;
   }
   // One selection change for the whole list: deselecting row by row costs
-  // a selection-model update per row.
-  list_->selectionModel()->select(list_->model()->index(row, 0),
-                                  QItemSelectionModel::ClearAndSelect);
+  // a selection-model update per row. The row becomes current too: a list
+  // given the focus without a current row makes its top row current, and
+  // the slider and the arrow keys would follow that row.
+  list_->selectionModel()->setCurrentIndex(list_->model()->index(row, 0),
+                                           QItemSelectionModel::ClearAndSelect);
   list_->scrollToItem(list_->item(row));
   slider_->setValue(list_->count() - 1 - row);
 }

@@ -50,8 +50,9 @@ class VDXSliceListWidget : public QWidget, private VDXEventClient {
   void removeSlice(StackSlice& s);
   // Empties the list; the slider goes to 0, disabled, without signal.
   void clear();
-  // Selects the row of s alone, scrolls to it and moves the slider to its
-  // index; deselects every row when s has none. Linear in the rows.
+  // Selects the row of s alone, makes it the current row, scrolls to it
+  // and moves the slider to its index; deselects every row when s has
+  // none. Linear in the rows.
   void setSelectedSlice(const StackSlice& s);
   // The sections of the selected rows, in QListWidget::selectedItems()
   // order.

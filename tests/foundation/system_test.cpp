@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "foundation/filewriteerror.h"
 #include "foundation/stringtools.h"
 #include "foundation/valueerror.h"
+#include "support/addressspacelimit.h"
 #include "support/expecterror.h"
 #include "support/tempdir.h"
 #include "support/unprivileged.h"
@@ -206,6 +208,42 @@ TEST(StringTools, ToStringTable) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(StringTools::toString(c.value, c.width, c.fill), c.text) << c.value << " " << c.width;
+}
+
+}  // namespace
+
+namespace {
+
+// A "Name: N kB" field of /proc/meminfo in bytes.
+unsigned long long meminfoBytes(const std::string& name) {
+  std::ifstream in("/proc/meminfo");
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string key;
+    unsigned long long kilobytes = 0;
+    if (fields >> key >> kilobytes && key == name + ":") return kilobytes * 1024;
+  }
+  return 0;
+}
+
+// What the process may still obtain lies within the machine's memory and
+// swap, and a limit on its address space bounds it: with 256 MiB left
+// under the limit, no more than that, and all of it while the machine has
+// more to give.
+TEST(System, AvailableMemoryKeepsWithinTheMachineAndTheAddressSpaceLimit) {
+  const unsigned long long machine =
+      static_cast<unsigned long long>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE) +
+      meminfoBytes("SwapTotal");
+  const unsigned long long unlimited = System::availableMemory();
+  EXPECT_GT(unlimited, 0u);
+  EXPECT_LE(unlimited, machine);
+
+  const unsigned long long headroom = 256ULL << 20;
+  const AddressSpaceLimit limit(headroom);
+  const unsigned long long limited = System::availableMemory();
+  EXPECT_LE(limited, headroom);
+  EXPECT_GE(limited, std::min(unlimited, headroom) - (16ULL << 20))
+      << "only what the process mapped since the limit was set is missing";
 }
 
 }  // namespace

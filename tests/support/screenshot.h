@@ -1,7 +1,8 @@
 // Screenshots of widgets for GUI tests: a grab of a window with its OpenGL
-// children, and the counts and places of a colour in it. Tests assert on
-// chosen pixels or on counts, never on a whole golden image (multisampling
-// and line rasterisation follow the Mesa version).
+// children, what the window system shows of a widget, and the counts and
+// places of a colour in it. Tests assert on chosen pixels or on counts,
+// never on a whole golden image (multisampling and line rasterisation
+// follow the Mesa version).
 #pragma once
 
 #include <QColor>
@@ -10,8 +11,13 @@
 #include <QOpenGLWidget>
 #include <QPainter>
 #include <QRect>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
+
+#include "support/signalwait.h"
 
 // The widget as shown, in its logical pixels (device pixel ratio 1 on the
 // test X server), its OpenGL children (and itself, when it is one)
@@ -32,6 +38,40 @@ inline QImage grabWidget(QWidget& widget) {
     painter.drawImage(offset, surface->grabFramebuffer());
   }
   return shot;
+}
+
+// The widget's part of its window as the window system holds it now (on
+// xcb the X server's copy, which the screen shows), in its logical pixels.
+// Unlike grabWidget, which paints the widget anew, it keeps what a repaint
+// that never came left behind.
+inline QImage grabShown(QWidget& widget) {
+  QWidget& window = *widget.window();
+  const QPoint offset = widget.mapTo(&window, QPoint(0, 0));
+  return window.windowHandle()
+      ->screen()
+      ->grabWindow(window.winId(), offset.x(), offset.y(), widget.width(), widget.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+// Waits through the frames the surface's window composes until the window
+// system shows what `shows` accepts (given grabShown(surface)); false when
+// no frame brings it within `timeoutMs` of the last.
+template <class Shows>
+bool waitUntilShown(QOpenGLWidget& surface, Shows shows, int timeoutMs = 5000) {
+  QSignalSpy frames(&surface, &QOpenGLWidget::frameSwapped);
+  return waitUntil(
+      frames, [&] { return shows(grabShown(surface)); }, timeoutMs);
+}
+
+// True once the window system shows in `area` (surface pixels) exactly
+// what the surface paints now: nothing drawn over it has stayed behind.
+inline bool waitUntilShownAsPainted(QOpenGLWidget& surface, const QRect& area,
+                                    int timeoutMs = 5000) {
+  return waitUntilShown(
+      surface,
+      [&](const QImage& shown) { return shown.copy(area) == grabWidget(surface).copy(area); },
+      timeoutMs);
 }
 
 // True when each channel of a is within tolerance of b's.

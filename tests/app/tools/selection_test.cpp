@@ -12,6 +12,7 @@
 #include "app/tools/vdxsliceedittoolmaker.h"
 #include "app/tools/vdxsliceeditwidgetmediatorselectiondelegate.h"
 #include "support/editedstack.h"
+#include "support/screenshot.h"
 #include "support/scriptedprompter.h"
 #include "support/sliceeditordriver.h"
 
@@ -353,3 +354,21 @@ TEST_F(Selecting, WithoutASectionTheCommandsDoNothing) {
 }
 
 }  // namespace
+
+// A released band leaves the screen at once. Over the OpenGL canvas the
+// window is composed from what the canvas paints and what the window's
+// other widgets left, so a band that went without a repaint of its place
+// stayed there; this one, over empty canvas, selects nothing.
+TEST_F(Selecting, AReleasedBandLeavesTheScreenAtOnce) {
+  const QRect band(QPoint(70, 75), QPoint(95, 95));
+  const QImage painted = grabWidget(editor.canvas());
+  editor.press(70, 75);
+  editor.move(80, 80);
+  editor.move(95, 95);
+  ASSERT_TRUE(waitUntilShown(editor.canvas(), [&](const QImage& shown) {
+    return shown.copy(band) != painted.copy(band);
+  })) << "the band never reached the screen";
+  editor.release(95, 95);
+  EXPECT_EQ(editor.canvas().findChild<QRubberBand*>(), nullptr);
+  EXPECT_TRUE(waitUntilShownAsPainted(editor.canvas(), band));
+}

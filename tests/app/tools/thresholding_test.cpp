@@ -21,6 +21,7 @@
 #include "support/editedstack.h"
 #include "support/menupathprompter.h"
 #include "support/qtprinting.h"
+#include "support/screenshot.h"
 #include "support/sliceeditordriver.h"
 #include "support/whileaskedprompter.h"
 
@@ -422,3 +423,31 @@ TEST_F(Thresholding, ALargeSectionShowsTheProgressAndItsCancelLeavesTheStackAsIt
 }
 
 }  // namespace
+
+// The rectangle stays on the screen while the levels are asked and leaves
+// it once the result box has been answered, without waiting for another
+// cause of repaint.
+TEST_F(Thresholding, TheRectangleLeavesTheScreenWithTheResultBox) {
+  const DiscPicture disc;
+  StackSlice& slice = showPicture(disc);
+  const QRect band(kFrom, kTo);
+  const QImage painted = grabWidget(editor.canvas());
+  prompter.menuPaths.push_back("Draw/Automatic/contours");
+  prompter.inputs = {0, 0};
+  bool shownWhileAsked = false;
+  prompter.whileAsked = [&](const QString&) {
+    shownWhileAsked = grabShown(editor.canvas()).copy(band) != painted.copy(band);
+  };
+  editor.contextMenu(kFrom.x(), kFrom.y());
+  editor.press(kFrom.x(), kFrom.y());
+  editor.move(kTo.x(), kTo.y());
+  ASSERT_TRUE(waitUntilShown(editor.canvas(), [&](const QImage& shown) {
+    return shown.copy(band) != painted.copy(band);
+  })) << "the rectangle never reached the screen";
+  editor.press(kTo.x(), kTo.y());
+  prompter.whileAsked = nullptr;
+  EXPECT_TRUE(shownWhileAsked);
+  ASSERT_EQ(slice.getNumItems(), 1);
+  EXPECT_EQ(messages().back().title, "Automatic thresholding result");
+  EXPECT_TRUE(waitUntilShownAsPainted(editor.canvas(), band));
+}

@@ -3,6 +3,8 @@
 // texts that follow the bus.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -88,7 +90,7 @@ TEST(VDXSliceListWidget, ListsTheLastSectionFirstWithMarkersAndASliderInStep) {
   EXPECT_EQ(widget.selectedSlices(), std::vector<StackSlice*>{&fixture.section(1)});
 }
 
-TEST(VDXSliceListWidget, SelectionFromCodeIsSilentAndMovesTheSlider) {
+TEST(VDXSliceListWidget, SelectionFromCodeIsSilentMakesTheRowCurrentAndMovesTheSlider) {
   NamedSectionsStack fixture({"a", "b", "c", "d"});
   VDXSliceListWidget widget(nullptr);
   SectionListParts parts(widget);
@@ -98,6 +100,14 @@ TEST(VDXSliceListWidget, SelectionFromCodeIsSilentAndMovesTheSlider) {
   widget.setSelectedSlice(fixture.section(1));
   EXPECT_EQ(widget.selectedSlices(), std::vector<StackSlice*>{&fixture.section(1)});
   EXPECT_EQ(parts.slider.value(), 1);
+  // The row is current too, so the focus coming to the list (which makes
+  // its top row current when it has none) leaves the slider on it.
+  EXPECT_EQ(parts.list.currentRow(), 2);
+  QFocusEvent focus(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(&parts.list, &focus);
+  EXPECT_EQ(parts.list.currentRow(), 2);
+  EXPECT_EQ(parts.slider.value(), 1);
+  EXPECT_EQ(widget.selectedSlices(), std::vector<StackSlice*>{&fixture.section(1)});
   widget.setSelectedSlice(fixture.section(3));
   EXPECT_EQ(widget.selectedSlices(), std::vector<StackSlice*>{&fixture.section(3)});
   EXPECT_EQ(parts.slider.value(), 3);
