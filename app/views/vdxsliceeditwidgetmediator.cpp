@@ -299,12 +299,17 @@ bool VDXSliceEditWidgetMediator::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void VDXSliceEditWidgetMediator::endTools() {
-  // A drawing is dropped, the others stop as they would on their own; each
-  // tool apart, so that one's error leaves none of the others running.
-  VDXGuiGuard::runDeferred([this] { stopTools(); });
+  // The tools go with the mediator, and none may go while it runs: a
+  // drawing is dropped, the others stop as they would on their own.
   for (VDXSliceEditWidgetMediatorDelegate* const tool :
        {tools_.edition, tools_.thresholding, tools_.douglasPeucker, tools_.split, tools_.resampling,
         tools_.reorigin, tools_.fourier, tools_.snake, tools_.creation, tools_.selection}) {
-    if (tool != nullptr && tool->isActive()) VDXGuiGuard::runDeferred([tool] { tool->deactivate(); });
+    if (tool == nullptr || !tool->isActive()) continue;
+    VDXGuiGuard::runDeferred([&] {
+      if (tool == tools_.creation && tools_.cancelCreation)
+        tools_.cancelCreation();
+      else
+        tool->deactivate();
+    });
   }
 }

@@ -101,8 +101,8 @@ class VDXSliceEditWidgetMediator : public VDXSliceWidgetMediator {
   // dropped, a vertex edition ends, a running snake is asked to stop (its
   // run ends once the snake returns).
   void stopTools();
-  // Ends every active tool: stopTools(), then the others deactivated, the
-  // selection tool last. Owners call it, with no run under way, while
+  // Ends every active tool: the drawing dropped (cancelCreation), the
+  // others deactivated, the selection tool last. Owners call it, with no run under way, while
   // what the tools reach (the status bar, the receiver of the lock
   // requests) still stands; the destructor calls it too.
   void endTools();
