@@ -41,8 +41,8 @@ Vertices<int> privateCopy(const Vertices<int>& v) {
 // growth)).
 bool ownsItsStore(const Vertices<int>& v) {
   const VertexServer<int>* const server = v.getServer();
-  if (typeid(v) != typeid(Vertices<int>) || server == nullptr || server->getRefs() != 1 || server->getSpace() != 2 ||
-      !server->isUniform() || server->getSize() != v.getNumVertices())
+  if (typeid(v) != typeid(Vertices<int>) || server == nullptr || server->getRefs() != 1 ||
+      server->getSpace() != 2 || !server->isUniform() || server->getSize() != v.getNumVertices())
     return false;
   for (int k = 0; k < v.getNumVertices(); ++k)
     if (v.getIndex(k) != k) return false;

@@ -7,9 +7,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <exception>
-#include <new>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -206,8 +205,7 @@ bool StackReader::read(Stack& stack, const std::string& fileName) {
   return true;
 }
 
-bool StackReader::readStatements(std::istream& in, StackIOContext& context,
-                                 std::uint64_t size) {
+bool StackReader::readStatements(std::istream& in, StackIOContext& context, std::uint64_t size) {
   detail::StatementAssembler assembler;
   std::string statement;
   Tokens tokens;

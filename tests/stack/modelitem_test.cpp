@@ -125,7 +125,8 @@ TEST_F(ItemTest, TakesAListAloneOnItsStoreAndCopiesAnyOther) {
          twice->setIndex(1, 0);
          return twice;
        },
-       {{1, 1}, {1, 1}, {2, 3}}, false},
+       {{1, 1}, {1, 1}, {2, 3}},
+       false},
       {"a curve alone on its store",
        [&] {
          auto curve = std::make_unique<Curve<int>>(2, 3, 0, 0, false);

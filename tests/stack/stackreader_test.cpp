@@ -623,8 +623,10 @@ TEST_F(StackReaderTest, AFileWithoutAStatementOfTheFormatIsNoStackDescription) {
       {"a text", "Dear reader,\nthis is no stack.\n", refused, 1},
       {"unknown statements", "hello; world;\nSTACK", refused, 1},
       {"an image", fileText(dir / "a.tif"), refused, 1},
-      {"a refused statement of the format", "STACK;\nhello;\n",
-       {"Error on STACK: invalid number of arguments.", "Error on hello: unknown keyword (ignored)."},
+      {"a refused statement of the format",
+       "STACK;\nhello;\n",
+       {"Error on STACK: invalid number of arguments.",
+        "Error on hello: unknown keyword (ignored)."},
        0},
   };
   for (const auto& c : cases) {
