@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <typeinfo>
 
 #include "geometry/curve.h"
 #include "stack/model.h"
@@ -21,14 +22,31 @@ Wide squaredDistance(const Vector<int>& p, const Vector<int>& q) {
   return dx * dx + dy * dy;
 }
 
+// The growth of an item's own store.
+constexpr int kGrowth = 20;
+
 // A list of space 2 on a store of its own holding copies of v's vertices,
 // so that the item never shares coordinates with v (nor names one vertex
 // twice when v does).
 Vertices<int> privateCopy(const Vertices<int>& v) {
-  Vertices<int> copy(2, v.getNumVertices(), 0, 20);
+  Vertices<int> copy(2, v.getNumVertices(), 0, kGrowth);
   VertexServer<int>& server = *copy.getServer();
   for (int k = 0; k < v.getNumVertices(); ++k) server.setVertex(k, *v.getServer(), v.getIndex(k));
   return copy;
+}
+
+// Whether v is a list the item can take as it stands: a plain point list
+// alone on its store, which holds exactly v's vertices, two coordinates
+// each, listed once in order (a list just made by Vertices(2, n, capacity,
+// growth)).
+bool ownsItsStore(const Vertices<int>& v) {
+  const VertexServer<int>* const server = v.getServer();
+  if (typeid(v) != typeid(Vertices<int>) || server == nullptr || server->getRefs() != 1 ||
+      server->getSpace() != 2 || !server->isUniform() || server->getSize() != v.getNumVertices())
+    return false;
+  for (int k = 0; k < v.getNumVertices(); ++k)
+    if (v.getIndex(k) != k) return false;
+  return true;
 }
 
 int clampedToInt(Wide value) { return static_cast<int>(std::clamp<Wide>(value, INT_MIN, INT_MAX)); }
@@ -84,6 +102,18 @@ bool ModelItem::isClosed() const {
 
 void ModelItem::setVertices(const Vertices<int>& v) {
   vertices_ = privateCopy(v);
+  selection_.reset(getSize());
+}
+
+void ModelItem::takeVertices(Vertices<int>&& v) {
+  if (!ownsItsStore(v)) {
+    setVertices(static_cast<const Vertices<int>&>(v));
+    return;
+  }
+  vertices_ = v;
+  // v lets go of the store, which is then the item's alone.
+  v = Vertices<int>();
+  vertices_.getServer()->setGrowth(kGrowth);
   selection_.reset(getSize());
 }
 

@@ -97,6 +97,11 @@ class ModelItem {
   const Vertices<int>& getVertices() const { return vertices_; }
   // The list becomes a copy of v; nothing selected.
   void setVertices(const Vertices<int>& v);
+  // setVertices, except that a point list alone on a store that holds its
+  // vertices in order (as Vertices(2, n, capacity, growth) makes one) is
+  // taken as it stands instead of copied, so that a long list is never
+  // held twice; v is left empty then.
+  void takeVertices(Vertices<int>&& v);
   // p becomes the last vertex; every flag cleared.
   void appendVertex(const Vector<int>& p);
   // v's vertices follow the present ones (as setVertices on an empty item;

@@ -100,7 +100,7 @@ bool StackIO::ensureFileFormatVersion(float v) const {
   return static_cast<double>(fileFormatVersion_) + 0.00001 >= static_cast<double>(v);
 }
 
-StackIO::Keyword StackIO::getKeyword(const std::string& text) {
+StackIO::Keyword StackIO::getKeyword(std::string_view text) {
   for (const auto& [keyword, forms] : __keywordMap)
     for (const std::string& form : forms)
       if (form == text) return keyword;
@@ -133,8 +133,8 @@ std::string StackIO::exportString(const std::string& text) {
   return escaped;
 }
 
-std::string StackIO::importString(const std::string& text) {
-  std::string plain = text;
+std::string StackIO::importString(std::string_view text) {
+  std::string plain(text);
   for (const auto& [character, word] : kEscapes) replace(plain, word, character);
   return plain;
 }

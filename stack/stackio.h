@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/progresssubject.h"
@@ -107,7 +108,7 @@ class StackIO : public ProgressSubject {
 
   // The code of the keyword one of whose spellings equals `text` exactly
   // (case counts); Keyword::None for any other text.
-  static Keyword getKeyword(const std::string& text);
+  static Keyword getKeyword(std::string_view text);
   // The first spelling of a keyword (None has none: empty text).
   static std::string getString(const Keyword& keyword);
   // Replaces every occurrence of `from` by `to`, scanning left to right and
@@ -116,7 +117,7 @@ class StackIO : public ProgressSubject {
   // The escapes described above, in the order ";", line feed, double
   // quote, "#" (and back in the same order).
   static std::string exportString(const std::string& text);
-  static std::string importString(const std::string& text);
+  static std::string importString(std::string_view text);
 
   // Fill and empty the keyword table (the constructor and the destructor
   // call them; a caller that empties the table while a StackIO is alive

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,7 @@
 #include "image/imagesourcefile.h"
 #include "image/imagesourcefilemosaic.h"
 #include "image/imagesourcevoxelmatrixplane.h"
+#include "image/voxelmatrix.h"
 #include "stack/calibrationcurve.h"
 #include "stack/model.h"
 #include "stack/modelitem.h"
@@ -63,61 +66,60 @@ T& current(T* object) {
   return *object;
 }
 
-int integerArgument(const std::string& token) {
+int integerArgument(std::string_view token) {
   int value = 0;
   if (!detail::parseInteger(token, value)) throw StackReader::ArgValueError();
   return value;
 }
 
-int integerArgument(const std::string& token, int low, int high) {
+int integerArgument(std::string_view token, int low, int high) {
   const int value = integerArgument(token);
   if (value < low || value > high) throw StackReader::ArgValueError();
   return value;
 }
 
-double doubleArgument(const std::string& token) {
+double doubleArgument(std::string_view token) {
   double value = 0.0;
   if (!detail::parseReal(token, value)) throw StackReader::ArgValueError();
   return value;
 }
 
-float floatArgument(const std::string& token) {
+float floatArgument(std::string_view token) {
   const float value = static_cast<float>(doubleArgument(token));
   if (!std::isfinite(value)) throw StackReader::ArgValueError();
   return value;
 }
 
 // Pixel sizes and ratios divide and size images: only finite values above 0.
-float positiveArgument(const std::string& token) {
+float positiveArgument(std::string_view token) {
   const float value = floatArgument(token);
   if (!(value > 0.0f)) throw StackReader::ArgValueError();
   return value;
 }
 
-float nonNegativeArgument(const std::string& token) {
+float nonNegativeArgument(std::string_view token) {
   const float value = floatArgument(token);
   if (value < 0.0f) throw StackReader::ArgValueError();
   return value;
 }
 
-bool booleanArgument(const std::string& token) { return token == "1" || token == "true"; }
+bool booleanArgument(std::string_view token) { return token == "1" || token == "true"; }
 
-std::string textArgument(const std::string& token) { return StackIO::importString(token); }
+std::string textArgument(std::string_view token) { return StackIO::importString(token); }
 
 // "x,y", or "v" for (v, v).
-void vertexArgument(const std::string& token, int& x, int& y) {
-  const std::string_view text(token);
-  const std::size_t comma = text.find(',');
-  if (!detail::parseInteger(text.substr(0, comma), x)) throw StackReader::ArgValueError();
+void vertexArgument(std::string_view token, int& x, int& y) {
+  const std::size_t comma = token.find(',');
+  if (!detail::parseInteger(token.substr(0, comma), x)) throw StackReader::ArgValueError();
   if (comma == std::string_view::npos)
     y = x;
-  else if (!detail::parseInteger(text.substr(comma + 1), y))
+  else if (!detail::parseInteger(token.substr(comma + 1), y))
     throw StackReader::ArgValueError();
 }
 
 template <class E>
-E enumerationArgument(const std::string& token, E (*parse)(const std::string&), E unknown) {
-  const E value = parse(token);
+E enumerationArgument(std::string_view token, E (*parse)(const std::string&), E unknown) {
+  const E value = parse(std::string(token));
   if (value == unknown) throw StackReader::ArgValueError();
   return value;
 }
@@ -161,23 +163,31 @@ bool StackReader::read(Stack& stack, const std::string& fileName) {
   }
   setFileFormatVersion(1.0f);
 
-  detail::StatementAssembler assembler;
-  std::string statement;
-  Tokens tokens;
-  std::uint64_t consumed = 0;
-  for (;;) {
-    const auto outcome = assembler.next(in, statement, consumed);
-    if (outcome == detail::StatementAssembler::Outcome::Unterminated)
-      appendLog("Error: unterminated statement at end of file (ignored).");
-    if (outcome != detail::StatementAssembler::Outcome::Statement) break;
-    splitItemString(tokens, statement);
-    applyStatement(tokens, context);
-    notifyProgressed(static_cast<unsigned int>(std::min(consumed, size) * 100 / size), 100);
-  }
-  if (in.bad()) {
-    // The statements read so far are in the stack, but the rest is lost:
+  // Made before reading: when it is needed, memory is short.
+  const std::string noMemory = "Error: " + name + ": Not enough memory for the stack description.";
+  bool whole = false;
+  bool recognised = false;
+  try {
+    // The stream's failures, a refused allocation included, end the
+    // reading as exceptions instead of as a bad stream that looks alike.
+    in.exceptions(std::ios::badbit);
+    recognised = readStatements(in, context, size);
+    whole = true;
+  } catch (const std::bad_alloc&) {
+    // The statement being read has let go of its memory on the way out;
+    // the statements before it are in the stack, but the rest is lost:
     // the stack must not be kept as if it were whole.
+    appendLog(noMemory);
+    countFatalError();
+  } catch (...) {
+    // A read error of the file, whatever the library's exception type.
+    if (!in.bad()) throw;
     appendLog("Error: " + name + ": Cannot read file.");
+    countFatalError();
+  }
+  if (whole && !recognised) {
+    clearLog();
+    appendLog("Error: " + name + ": Not a stack description file (no statement recognised).");
     countFatalError();
   }
 
@@ -195,24 +205,43 @@ bool StackReader::read(Stack& stack, const std::string& fileName) {
   return true;
 }
 
-void StackReader::applyStatement(const Tokens& tokens, StackIOContext& context) {
-  const std::string& keyword = tokens.front();
+bool StackReader::readStatements(std::istream& in, StackIOContext& context, std::uint64_t size) {
+  detail::StatementAssembler assembler;
+  std::string statement;
+  Tokens tokens;
+  std::uint64_t consumed = 0;
+  bool recognised = false;
+  for (;;) {
+    const auto outcome = assembler.next(in, statement, consumed);
+    if (outcome == detail::StatementAssembler::Outcome::Unterminated)
+      appendLog("Error: unterminated statement at end of file (ignored).");
+    if (outcome != detail::StatementAssembler::Outcome::Statement) return recognised;
+    splitItemString(tokens, statement);
+    recognised = applyStatement(tokens, context) || recognised;
+    notifyProgressed(static_cast<unsigned int>(std::min(consumed, size) * 100 / size), 100);
+  }
+}
+
+bool StackReader::applyStatement(const Tokens& tokens, StackIOContext& context) {
+  const auto keyword = [&tokens] { return std::string(tokens.front()); };
   try {
     parseTokens(tokens, context);
   } catch (const ArgValueError&) {
-    appendLog("Error on " + keyword + ": invalid argument.");
+    appendLog("Error on " + keyword() + ": invalid argument.");
   } catch (const ContextError&) {
-    appendLog("Error: " + keyword + " is invalid in this context.");
+    appendLog("Error: " + keyword() + " is invalid in this context.");
   } catch (const FileError& e) {
     appendLog("Error: " + e.getFile() + ": " + e.getWhat() + ".");
     countFatalError();
   } catch (const KeywordError&) {
-    appendLog("Error on " + keyword + ": unknown keyword (ignored).");
+    appendLog("Error on " + keyword() + ": unknown keyword (ignored).");
+    return false;
   } catch (const NumArgsError&) {
-    appendLog("Error on " + keyword + ": invalid number of arguments.");
+    appendLog("Error on " + keyword() + ": invalid number of arguments.");
   } catch (const Exception& e) {
-    appendLog("Error on " + keyword + ": " + e.getWhat() + ".");
+    appendLog("Error on " + keyword() + ": " + e.getWhat() + ".");
   }
+  return true;
 }
 
 std::string StackReader::readItemString(std::ifstream& in) const {
@@ -224,12 +253,8 @@ std::string StackReader::readItemString(std::ifstream& in) const {
   return statement;
 }
 
-void StackReader::splitItemString(std::vector<std::string>& tokens,
-                                  const std::string& statement) const {
-  std::vector<std::string_view> views;
-  detail::splitStatement(views, statement);
-  // Assigning over the old tokens reuses their storage.
-  tokens.assign(views.begin(), views.end());
+void StackReader::splitItemString(Tokens& tokens, const std::string& statement) const {
+  tokens.split(statement);
 }
 
 void StackReader::parseTokens(const Tokens& tokens, StackIOContext& context) {
@@ -486,19 +511,17 @@ void StackReader::inputModelItem(const Tokens& tokens, StackIOContext& context) 
 void StackReader::inputModelItemData(const Tokens& tokens, StackIOContext& context) {
   if (tokens.size() < 2) throw NumArgsError();
   ModelItem& item = current(context.getItem());
-  const int n = static_cast<int>(tokens.size()) - 1;
-  // The item copies the list it is given; this one keeps its vertices from
-  // statement to statement, so that they are allocated once, not per item.
-  thread_local Vertices<int> scratch(2, 0, 0, 0);
-  if (scratch.getServer()->getSize() < n)
-    scratch = Vertices<int>(2, n, 0, 0);
-  else
-    scratch.setSize(n, true);
+  // An item counts its vertices in an int.
+  if (tokens.size() - 1 > static_cast<std::size_t>(INT_MAX)) throw NumArgsError();
+  const int n = static_cast<int>(tokens.size() - 1);
+  // Made as the item keeps its list and handed over whole: a long item is
+  // held once, by the item.
+  Vertices<int> vertices(2, n, 0, 0);
   for (int k = 0; k < n; ++k) {
-    int* const vertex = scratch.coordinates(k);
+    int* const vertex = vertices.coordinates(k);
     vertexArgument(tokens[k + 1], vertex[0], vertex[1]);
   }
-  item.setVertices(scratch);
+  item.takeVertices(std::move(vertices));
   item.setClockwise(false);
 }
 
@@ -507,7 +530,7 @@ namespace {
 // A pixel calibration statement: the current section's calibration, else
 // the stack's default.
 template <class Set>
-void setCalibration(StackIOContext& context, const std::string& token, Set set) {
+void setCalibration(StackIOContext& context, std::string_view token, Set set) {
   const float value = positiveArgument(token);
   if (StackSlice* slice = context.getSlice()) {
     PixelCalibration calibration = slice->getPixelCalibration();
@@ -726,6 +749,9 @@ void StackReader::inputStackSlice(const Tokens& tokens, StackIOContext& context)
   std::optional<FileError> held;
   try {
     requireRegularFile(file);
+    // The header alone would give any file sizes (a text's bytes read as
+    // numbers): the volume must be there.
+    VoxelMatrix<float>::checkFile(file);
     ImageSourceVoxelMatrixPlane source;
     source.setVoxelMatrixFilename(file);
     if (plane < 0 || plane >= source.getSizes()[2]) throw ArgValueError();

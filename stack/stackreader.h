@@ -2,14 +2,16 @@
 // statement, logging every statement it cannot apply instead of stopping.
 #pragma once
 
+#include <cstdint>
 #include <fstream>
+#include <istream>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "stack/stackio.h"
 #include "stack/stackiocontext.h"
 #include "stack/stackslice.h"
+#include "stack/statementtokens.h"
 
 // Usage: StackReader r; bool opened = r.read(stack, "/data/x.sdf"); then
 // r.getLog() (one line per rejected statement) and r.getNumFatalErrors().
@@ -24,8 +26,8 @@
 // LF line ends read as LF ones. A statement left empty is skipped. Tokens
 // are the blank-separated pieces, except that a piece opening with a double
 // quote runs on, piece by piece, to the first piece that closes with one;
-// the quotes are then stripped. Texts are taken with their escapes undone
-// (StackIO::importString).
+// the quotes are then stripped (StatementTokens). Texts are taken with
+// their escapes undone (StackIO::importString).
 //
 // Arguments. Integers are decimal, optionally signed, within 32 bits;
 // reals are read as strtod reads them under the "C" locale and must be
@@ -51,6 +53,22 @@
 //   "Error on kw: what."   (any other error of the data model; a mosaic
 //     tile that cannot be placed, which is also fatal)
 //   "Error: unterminated statement at end of file (ignored)."
+//
+// Files that are no stack description. A file read to its end in which no
+// statement has a keyword of the format (an empty file, a text, an image)
+// is refused: its log is the one fatal line "Error: file: Not a stack
+// description file (no statement recognised)." instead of a line per
+// statement. The writer always writes the version statement, so a file it
+// wrote is never refused so.
+//
+// Memory. Besides what the stack keeps, the reader holds one statement at
+// a time: its text and one offset per token (8 bytes), so that its peak
+// stays within a few times the file's size, however many tokens a
+// statement has (an item's vertices are held once, by the item). Memory
+// the system refuses never leaves as std::bad_alloc: the reading stops
+// there with the fatal line "Error: file: Not enough memory for the stack
+// description." (what was read before stays in the stack, unfit to keep),
+// as it stops with "Error: file: Cannot read file." on a read error.
 //
 // Images. The description file's name is made absolute against the
 // working directory first, so that the images stay found, and a save
@@ -94,19 +112,19 @@ class StackReader : public StackIO {
   // described above (empty statements skipped); the empty text at the end
   // of the stream, also when an unterminated statement was left there.
   std::string readItemString(std::ifstream& in) const;
-  // Empties `tokens` and fills it with the statement's tokens, quotes
-  // stripped, escapes kept.
-  void splitItemString(std::vector<std::string>& tokens, const std::string& statement) const;
+  // The statement's tokens, quotes stripped, escapes kept, into `tokens`
+  // (which views into `statement`: keep it unchanged while they are used).
+  using Tokens = StatementTokens;
+  void splitItemString(Tokens& tokens, const std::string& statement) const;
   // Applies one tokenised statement (at least the keyword) through the
   // handler of its keyword; KeywordError when the first token is none.
-  void parseTokens(const std::vector<std::string>& tokens, StackIOContext& context);
+  void parseTokens(const Tokens& tokens, StackIOContext& context);
 
   // One handler per keyword, each applying the statement `tokens` (the
   // keyword first) to the current objects of `context`, or throwing one of
   // the rejections above having changed nothing (except where a section is
   // kept despite its image file). Order of the checks: the number of
   // arguments, the current object, the values.
-  using Tokens = std::vector<std::string>;
   void inputAnnotation(const Tokens& tokens, StackIOContext& context);
   void inputBeginCapFlag(const Tokens& tokens, StackIOContext& context);
   void inputBrilliancy(const Tokens& tokens, StackIOContext& context);
@@ -155,7 +173,9 @@ class StackReader : public StackIO {
   void inputSliceHeight(const Tokens& tokens, StackIOContext& context);
   void inputStack(const Tokens& tokens, StackIOContext& context);
   // A section showing one plane of a voxel-matrix file: name, file name,
-  // plane; the file resolved as a "SLICE" file.
+  // plane; the file resolved as a "SLICE" file and checked as a whole
+  // volume is (VoxelMatrix<float>::checkFile: a file shorter than the
+  // volume its header claims, such as a text, is fatal).
   void inputStackSlice(const Tokens& tokens, StackIOContext& context);
   void inputStandardImage(const Tokens& tokens, StackIOContext& context);
   void inputThickness(const Tokens& tokens, StackIOContext& context);
@@ -163,8 +183,12 @@ class StackReader : public StackIO {
   void inputVertexSymbol(const Tokens& tokens, StackIOContext& context);
 
  private:
-  // parseTokens, with a rejection turned into its log line.
-  void applyStatement(const Tokens& tokens, StackIOContext& context);
+  // The statements of the stream applied in turn, with their progress;
+  // whether any had a keyword of the format. `size`: the file's bytes.
+  bool readStatements(std::istream& in, StackIOContext& context, std::uint64_t size);
+  // parseTokens, with a rejection turned into its log line; false when
+  // the keyword is none of the format's.
+  bool applyStatement(const Tokens& tokens, StackIOContext& context);
   // The file an image statement names, resolved as the current version
   // resolves it; `absoluteKept`: an absolute name stands as it is before
   // version 1.01 (sections, not tiles).

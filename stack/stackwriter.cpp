@@ -2,7 +2,6 @@
 #include "stack/stackwriter.h"
 
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "stack/standardimage.h"
 #include "stack/standardsample.h"
 #include "stack/statementsyntax.h"
+#include "stack/statementtokens.h"
 
 namespace {
 
@@ -85,11 +85,11 @@ class Statement {
   void check() const {
     std::string statement = text_ + kEOL;
     detail::normaliseStatement(statement);
-    std::vector<std::string_view> tokens;
-    detail::splitStatement(tokens, statement);
+    StatementTokens tokens;
+    tokens.split(statement);
     bool same = tokens.size() == expected_.size();
     for (std::size_t k = 0; same && k < tokens.size(); ++k)
-      same = StackIO::importString(std::string(tokens[k])) == expected_[k];
+      same = StackIO::importString(tokens[k]) == expected_[k];
     if (!same)
       throwError<FileWriteError>(kWhere, std::string("The ") + object_ + " \"" + *value_ +
                                              "\" cannot be written in a stack file");

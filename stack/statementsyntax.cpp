@@ -36,8 +36,14 @@ StatementAssembler::Outcome StatementAssembler::next(std::istream& in, std::stri
     const std::size_t hash = line_.find('#');
     std::size_t kept = line_.size();
     if (hash != std::string::npos) kept = hash == 0 ? 0 : hash - 1;
-    statement.append(line_, 0, kept);
-    if (std::memchr(line_.data(), ';', kept) == nullptr) continue;
+    const bool ends = std::memchr(line_.data(), ';', kept) != nullptr;
+    if (statement.empty()) {
+      line_.resize(kept);
+      statement.swap(line_);
+    } else {
+      statement.append(line_, 0, kept);
+    }
+    if (!ends) continue;
     normaliseStatement(statement);
     if (!statement.empty()) return Outcome::Statement;
   }
@@ -59,34 +65,6 @@ void normaliseStatement(std::string& statement) {
   statement.resize(out > 0 ? out - 1 : 0);
 }
 
-void splitStatement(std::vector<std::string_view>& tokens, std::string_view statement) {
-  tokens.clear();
-  std::size_t tokenStart = 0;
-  bool open = false;
-  std::size_t at = 0;
-  while (at < statement.size()) {
-    std::size_t end = statement.find(' ', at);
-    if (end == std::string_view::npos) end = statement.size();
-    if (end > at) {
-      const char first = statement[at];
-      const char last = statement[end - 1];
-      if (!open) {
-        tokenStart = at;
-        open = first == '"' && last != '"';
-      } else {
-        open = last != '"';
-      }
-      if (!open) tokens.push_back(statement.substr(tokenStart, end - tokenStart));
-    }
-    at = end + 1;
-  }
-  if (open) tokens.push_back(statement.substr(tokenStart));
-  for (std::string_view& token : tokens) {
-    if (token.empty() || token.front() != '"' || token.back() != '"') continue;
-    token = token.size() <= 2 ? std::string_view() : token.substr(1, token.size() - 2);
-  }
-}
-
 bool parseInteger(std::string_view text, int& value) {
   const char* first = text.data();
   const char* const last = first + text.size();
@@ -102,10 +80,12 @@ bool parseInteger(std::string_view text, int& value) {
   return true;
 }
 
-bool parseReal(const std::string& text, double& value) {
+bool parseReal(std::string_view text, double& value) {
+  // strtod reads up to a terminating zero.
+  const std::string terminated(text);
   char* end = nullptr;
-  const double parsed = ::strtod_l(text.c_str(), &end, classicLocale());
-  if (end == text.c_str() || !std::isfinite(parsed)) return false;
+  const double parsed = ::strtod_l(terminated.c_str(), &end, classicLocale());
+  if (end == terminated.c_str() || !std::isfinite(parsed)) return false;
   value = parsed;
   return true;
 }

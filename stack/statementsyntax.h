@@ -1,7 +1,8 @@
 // The lexical rules of stack description files, shared by the reader,
 // which applies them, and the writer, which checks with them that each
 // statement it writes reads back as it was meant: statement assembly from
-// lines, normalisation, tokens, and the text of numbers.
+// lines, normalisation and the text of numbers (StatementTokens splits a
+// statement into its tokens).
 // Internal to stack/.
 #pragma once
 
@@ -9,7 +10,6 @@
 #include <istream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace detail {
 
@@ -31,7 +31,9 @@ class StatementAssembler {
   // The next non-empty statement, normalised (normaliseStatement), into
   // `statement`. End when the stream holds no further text; Unterminated
   // when it ends inside a statement that has text. `consumed` grows by the
-  // bytes read, line feeds included.
+  // bytes read, line feeds included. A statement's first line is taken
+  // into `statement`, not copied: a statement of one long line is held
+  // once.
   Outcome next(std::istream& in, std::string& statement, std::uint64_t& consumed);
 
  private:
@@ -43,20 +45,12 @@ class StatementAssembler {
 // statement) removed.
 void normaliseStatement(std::string& statement);
 
-// The tokens of a normalised statement, as views into it: the
-// blank-separated pieces, a piece opening with a double quote (and not
-// closing it) running on over the following pieces up to the first one
-// that closes it; then the quotes around a token are stripped (a token of
-// one or two double quotes becomes empty, an unclosed one keeps its
-// opening quote).
-void splitStatement(std::vector<std::string_view>& tokens, std::string_view statement);
-
 // The integer at the start of the text (optional sign, decimal digits);
 // false when there is none or it exceeds 32 bits. Text after it is ignored.
 bool parseInteger(std::string_view text, int& value);
 // The real at the start of the text as strtod reads it under the "C"
 // locale; false when there is none or it is not finite.
-bool parseReal(const std::string& text, double& value);
+bool parseReal(std::string_view text, double& value);
 
 // Appends the shortest text of 6 to 9 significant digits in %g notation
 // ("." as decimal point) that reads back as the same float.

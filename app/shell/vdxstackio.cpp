@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,11 +30,14 @@
 #include "app/shell/vdxnewstackdialog.h"
 #include "app/shell/vdxstackbackups.h"
 #include "app/shell/vdxstackerrordialog.h"
+#include "foundation/exception.h"
 #include "foundation/fileformaterror.h"
 #include "foundation/fileinfo.h"
 #include "foundation/filereaderror.h"
 #include "foundation/filesyncerror.h"
 #include "foundation/system.h"
+#include "image/imageheader.h"
+#include "image/imagereader.h"
 #include "image/imagesourcefile.h"
 #include "image/imagesourcevoxelmatrixplane.h"
 #include "image/voxelmatrix.h"
@@ -114,6 +118,35 @@ void requireRoomForSections(const std::string& file, int planes, const char* whe
                 "about %.1f GB in all; the system can give about %.1f GB)",
                 count, VDXStackIO::sectionBytes, needed / 1e9, available / 1e9);
   throwFileError<FileError>(where, what, file);
+}
+
+// Whether the file is a section image, read to its header.
+bool isImage(const std::string& file) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return false;
+  try {
+    ImageHeader header;
+    ImageReader().read(header, file);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+// Why the reader could not open `name`, the completed name of the `file`
+// asked for, in the user's words: most often an image dropped or chosen as
+// if it were a stack, whose completed name does not exist.
+QString unopenedReason(const std::string& file, const std::string& name) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(name, error);
+  if (std::filesystem::is_regular_file(status))
+    return QStringLiteral("Cannot open file for reading.");
+  if (std::filesystem::exists(status)) return QStringLiteral("Not a regular file.");
+  // The completion appended ".sdf" to the name asked for.
+  const std::string asked = name.substr(0, name.size() - std::strlen(".sdf"));
+  if (completeStackFileName(file) != file && isImage(asked))
+    return shown(asked) + QStringLiteral(" is an image, not a stack description.");
+  return QStringLiteral("No such file.");
 }
 
 // A voxel size that can calibrate pixels.
@@ -230,7 +263,8 @@ VDXStack* VDXStackIO::openStack(const std::string& file) {
     read = reader.read(*stack, name);
   }
   if (!read) {
-    VDXGuiGuard::showError(parent_, QStringLiteral("Error: cannot read ") + shown(name));
+    VDXGuiGuard::showError(parent_, QStringLiteral("Error: cannot read ") + shown(name) + "\n" +
+                                        unopenedReason(file, name));
     return nullptr;
   }
   stack->setFilename(name);

@@ -89,9 +89,13 @@ class VDXStackIO : public ProgressProxy {
   // completes it (completeStackFileName) and made absolute against the
   // working directory; that name becomes the stack's file name and joins
   // the recent files. A file that cannot be read gives the Error box
-  // "Error: cannot read <name>" and null. A non-empty reader log is shown
-  // in the "Stack error messages" dialog; a stack with fatal errors is then
-  // dropped (null).
+  // "Error: cannot read <name>" with the reason on a line of its own ("No
+  // such file.", "<file> is an image, not a stack description." for the
+  // image file whose completed name is missing, "Not a regular file.",
+  // "Cannot open file for reading.") and null. A non-empty reader log is
+  // shown in the "Stack error messages" dialog; a stack with fatal errors
+  // (a file that is no stack description, or too large for the memory, is
+  // one) is then dropped (null), and the open stacks stay as they were.
   VDXStack* openStack(const std::string& file);
 
   // saveStackAs for a stack without a file name, else writeStack to its

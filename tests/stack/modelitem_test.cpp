@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <memory>
 #include <vector>
 
+#include "geometry/curve.h"
 #include "stack/model.h"
 #include "stack/stack.h"
 #include "support/stackfixtures.h"
@@ -96,6 +99,57 @@ TEST_F(ItemTest, VerticesAreNotSharedWithTheCaller) {
   item.appendVertices(own);
   item.moveVertex(0, p(0, 0));
   EXPECT_EQ(item.getVertices()[2], p(5, 5));
+}
+
+// A list alone on its store, naming its vertices in order, is taken as it
+// stands (the item ends on that very store); any other list is copied as
+// setVertices copies it, and the item shares nothing with it. Either way
+// the item holds the same vertices on a store of its own that grows as
+// every item's does, with nothing selected.
+TEST_F(ItemTest, TakesAListAloneOnItsStoreAndCopiesAnyOther) {
+  const Pixels pixels{{1, 1}, {4, 1}, {2, 3}};
+  const Vertices<int> shared = pixelList(pixels);
+  using Made = std::unique_ptr<Vertices<int>>;
+  const struct {
+    const char* label;
+    std::function<Made()> make;
+    Pixels expected;
+    bool taken;
+  } cases[] = {
+      {"alone, in order", [&] { return std::make_unique<Vertices<int>>(pixelList(pixels)); },
+       pixels, true},
+      {"store shared", [&] { return std::make_unique<Vertices<int>>(shared); }, pixels, false},
+      {"one vertex named twice",
+       [&] {
+         Made twice = std::make_unique<Vertices<int>>(pixelList(pixels));
+         twice->setIndex(1, 0);
+         return twice;
+       },
+       {{1, 1}, {1, 1}, {2, 3}},
+       false},
+      {"a curve alone on its store",
+       [&] {
+         auto curve = std::make_unique<Curve<int>>(2, 3, 0, 0, false);
+         for (int k = 0; k < 3; ++k) (*curve)[k] = p(pixels[k].first, pixels[k].second);
+         return Made(std::move(curve));
+       },
+       pixels, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Made given = c.make();
+    const VertexServer<int>* const store = given->getServer();
+    ModelItem& item = addItem(polygons, slice, Pixels{{0, 0}});
+    item.getSelection().set(true);
+    item.takeVertices(std::move(*given));
+    EXPECT_EQ(pixelsOf(item.getVertices()), c.expected);
+    EXPECT_EQ(item.getVertices().getServer() == store, c.taken);
+    if (c.taken) EXPECT_EQ(given->getNumVertices(), 0);
+    EXPECT_EQ(item.getVertices().getServer()->getRefs(), 1);
+    EXPECT_EQ(item.getVertices().getServer()->getGrowth(), 20);
+    EXPECT_EQ(flagsOf(item), std::vector<bool>(c.expected.size(), false));
+  }
+  EXPECT_EQ(pixelsOf(shared), pixels);
 }
 
 TEST_F(ItemTest, SelectedAndUnselectedVertices) {

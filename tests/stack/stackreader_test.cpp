@@ -4,12 +4,14 @@
 #include "stack/stackreader.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <list>
 #include <locale>
 #include <string>
@@ -18,6 +20,7 @@
 #include "foundation/fileinfo.h"
 #include "image/imagesourcefilemosaic.h"
 #include "image/voxelmatrix.h"
+#include "stack/stackwriter.h"
 #include "stackfiletesting.h"
 #include "support/addressspacelimit.h"
 #include "support/recordingmonitor.h"
@@ -41,10 +44,16 @@ Lines statementsOf(const std::string& text) {
   return statements;
 }
 
+// The tokens of the statement, split after those of another.
 Lines tokensOf(const std::string& statement) {
-  Lines tokens{"left over"};
-  StackReader().splitItemString(tokens, statement);
-  return tokens;
+  const StackReader reader;
+  StackReader::Tokens tokens;
+  const std::string before = "LEFT \"over there\" too";
+  reader.splitItemString(tokens, before);
+  reader.splitItemString(tokens, statement);
+  Lines texts;
+  for (std::size_t k = 0; k < tokens.size(); ++k) texts.emplace_back(tokens[k]);
+  return texts;
 }
 
 TEST(StackReader, AssemblesStatementsFromLines) {
@@ -83,6 +92,8 @@ TEST(StackReader, SplitsTokensAndStripsQuotes) {
       {"STACK a\"b \"c\"d\"", {"STACK", "a\"b", "c\"d"}},
       {"STACK \"x y\" ", {"STACK", "x y"}},
       {"MODELITEMDATA 1,2 3,4", {"MODELITEMDATA", "1,2", "3,4"}},
+      {"  STACK  \"a  b\"  c ", {"STACK", "a  b", "c"}},
+      {"STACK \"a ", {"STACK", "\"a "}},
   };
   for (const auto& c : cases) EXPECT_EQ(tokensOf(c.statement), c.tokens) << c.statement;
 }
@@ -347,6 +358,8 @@ TEST_F(StackReaderTest, ImageFilesThatCannotBeUsedAreFatal) {
   std::filesystem::create_directories(dir / "folder.tif");
   ASSERT_EQ(::mkfifo((dir / "fifo.tif").c_str(), 0600), 0);
   VoxelMatrix<double>(2, 2, 1).save(dir / "double.vm", true);
+  // Its header would read as 1,819,043,176 x 1,870,078,063 x 560,229,490.
+  writeText(dir / "text.vm", "hello world!");
   const std::string cannotOpen = ": Cannot open file for reading.";
   const struct {
     std::string statement;
@@ -359,6 +372,8 @@ TEST_F(StackReaderTest, ImageFilesThatCannotBeUsedAreFatal) {
       {"StackSlice b double.vm 0;",
        "Error: " + dir.path() + "/double.vm" +
            ": Type mismatch between template instantiation and file contents."},
+      {"StackSlice b text.vm 0;",
+       "Error: " + dir.path() + "/text.vm: Truncated voxel-matrix file."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.statement);
@@ -437,6 +452,101 @@ TEST_F(StackReaderTest, MosaicGridsWithoutTilesHoldNoSlots) {
   EXPECT_EQ(last.getSize1(), 4);
 }
 
+// Writes a description of long statements: after a version and a stack
+// name, an annotation of `letters` tokens "a" (when there are any; refused:
+// it takes one argument), then a section on a.tif, a model of lines and one
+// item of `vertices` vertices "x,y" of one digit each, seven to a line as
+// the writer puts them. Written block by block: the files run to tens of MB.
+void writeLongStatements(const std::string& file, int letters, int vertices) {
+  std::ofstream out(file, std::ios::binary);
+  out << "FileFormatVersion 1.03;\nSTACK \"e\";\n";
+  if (letters > 0) {
+    constexpr int kBlock = 1 << 16;
+    std::string tokens;
+    for (int k = 0; k < kBlock; ++k) tokens += " a";
+    out << "Annotation";
+    for (int k = 0; k < letters / kBlock; ++k) out << tokens;
+    out << tokens.substr(0, 2 * std::size_t(letters % kBlock)) << ";\n";
+  }
+  out << "SLICE \"s\" \"a.tif\";\nMODEL \"m\";\nPRIMITIVE Polyline;\n"
+         "MODELITEM \"m\" \"s\";\nMODELITEMDATA";
+  // The text repeats every 700 vertices (digits and line ends).
+  const auto text = [](int from, int to) {
+    std::string part;
+    for (int k = from; k < to; ++k) {
+      const char vertex[] = {' ', char('0' + k % 10), ',', char('0' + k / 10 % 10)};
+      part.append(vertex, sizeof vertex);
+      if (k % 7 == 6) part += '\n';
+    }
+    return part;
+  };
+  const std::string period = text(0, 700);
+  for (int k = 0; k < vertices / 700; ++k) out << period;
+  out << text(vertices / 700 * 700, vertices) << ";\n";
+}
+
+// Memory the system refuses ends the reading with the reader's own fatal
+// line naming the file, never as std::bad_alloc, whether it is refused to
+// the line being read or to the tokens of a statement of 20 million
+// one-letter tokens, or to the vertices of an item of 10 million (40 MB
+// files, which take the reader some hundreds of MB). The statements read
+// before stay.
+TEST_F(StackReaderTest, MemoryRefusedWhileReadingEndsTheReadingWithItsOwnError) {
+  if (!AddressSpaceLimit::failedAllocationsThrow())
+    GTEST_SKIP() << "this build's allocator ends the process on a refused allocation";
+  const struct {
+    const char* label;
+    int letters;
+    int vertices;
+    int headroomMB;
+  } cases[] = {
+      {"the line", 20'000'000, 0, 48},
+      {"the tokens", 20'000'000, 0, 128},
+      {"the vertices", 0, 10'000'000, 192},
+  };
+  const std::string file = dir / "long.sdf";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    writeLongStatements(file, c.letters, c.vertices);
+    ReadBack r;
+    {
+      const AddressSpaceLimit limit(std::uint64_t(c.headroomMB) << 20);
+      readInto(r, file);
+    }
+    EXPECT_TRUE(r.opened);
+    EXPECT_EQ(r.log, Lines{"Error: " + file + ": Not enough memory for the stack description."});
+    EXPECT_EQ(r.fatal, 1);
+    EXPECT_EQ(r.stack.getName(), "e");
+  }
+}
+
+// A description of some MB whose statements have many tokens reads within
+// a few times its size: an annotation of a million tokens and an item of a
+// million vertices (6 MB) under an allowance of 8 times the file.
+TEST_F(StackReaderTest, LongStatementsReadWithinAFewTimesTheirSize) {
+  if (!AddressSpaceLimit::failedAllocationsThrow())
+    GTEST_SKIP() << "this build's allocator ends the process on a refused allocation";
+  const std::string file = dir / "long.sdf";
+  writeLongStatements(file, 1'000'000, 1'000'000);
+  const std::uint64_t size = std::filesystem::file_size(file);
+  // Memory that earlier tests freed goes back to the system first, or it
+  // would widen the allowance.
+  ::malloc_trim(0);
+  ReadBack r;
+  {
+    const AddressSpaceLimit limit(8 * size);
+    readInto(r, file);
+  }
+  EXPECT_EQ(r.log, Lines{"Error on Annotation: invalid number of arguments."});
+  EXPECT_EQ(r.fatal, 0);
+  ASSERT_EQ(r.stack.getNumModels(), 1);
+  ASSERT_EQ(r.stack.getModel(0)->getNumItems(), 1);
+  const Vertices<int>& vertices = r.stack.getModel(0)->getItem(0)->getVertices();
+  ASSERT_EQ(vertices.getNumVertices(), 1'000'000);
+  for (const int k : {0, 1, 999'999})
+    EXPECT_EQ(vertices[k], (Vector<int>{k % 10, k / 10 % 10})) << k;
+}
+
 TEST_F(StackReaderTest, ReadsVolumePlaneSections) {
   const ReadBack& r = read("StackSlice v vol.vm 2;\nSTACK after;\n");
   EXPECT_TRUE(r.log.empty()) << r.log.front();
@@ -490,8 +600,47 @@ TEST_F(StackReaderTest, CompletesTheSuffixAndReportsProgress) {
   EXPECT_EQ(stack.getName(), "upper");
   monitor.events.clear();
   EXPECT_TRUE(reader.read(stack, dir / "e.sdf"));
-  EXPECT_TRUE(reader.getLog().empty());
+  EXPECT_EQ(reader.getLog().size(), 1u);
   EXPECT_EQ(monitor.events, (Lines{"started", "0/100", "100/100", "finished"}));
+}
+
+// A file in which no statement has a keyword of the format is no stack
+// description: one fatal line says so, instead of a line per statement. A
+// statement of the format, even refused, makes a stack description, and
+// the writer's file of an empty stack reads back without a word.
+TEST_F(StackReaderTest, AFileWithoutAStatementOfTheFormatIsNoStackDescription) {
+  const std::string file = dir / "s.sdf";
+  const Lines refused{"Error: " + file +
+                      ": Not a stack description file (no statement recognised)."};
+  const struct {
+    const char* label;
+    std::string text;
+    Lines log;
+    int fatal;
+  } cases[] = {
+      {"empty", "", refused, 1},
+      {"blank lines and remarks", "\n  \n# a remark\n;\n", refused, 1},
+      {"a text", "Dear reader,\nthis is no stack.\n", refused, 1},
+      {"unknown statements", "hello; world;\nSTACK", refused, 1},
+      {"an image", fileText(dir / "a.tif"), refused, 1},
+      {"a refused statement of the format",
+       "STACK;\nhello;\n",
+       {"Error on STACK: invalid number of arguments.",
+        "Error on hello: unknown keyword (ignored)."},
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const ReadBack& r = read(c.text);
+    EXPECT_TRUE(r.opened);
+    EXPECT_EQ(r.log, c.log);
+    EXPECT_EQ(r.fatal, c.fatal);
+  }
+  StackWriter().write(Stack(), file);
+  ReadBack empty;
+  readInto(empty, file);
+  EXPECT_TRUE(empty.log.empty()) << empty.log.front();
+  EXPECT_EQ(empty.fatal, 0);
 }
 
 TEST_F(StackReaderTest, ReportsAFileThatFailsWhileRead) {

@@ -115,7 +115,7 @@ TEST_F(Program, ShowsTheStacksOfTheCommandLineInThePanoramaAndTheEditor) {
 
   ASSERT_EQ(prompter.asked.size(), 1u);
   EXPECT_EQ(prompter.asked[0].title, "Error");
-  EXPECT_EQ(prompter.asked[0].text, "Error: cannot read " + missing);
+  EXPECT_EQ(prompter.asked[0].text, "Error: cannot read " + missing + "\nNo such file.");
   VDXStackServer& stacks = VDXStackServer::stackServer;
   ASSERT_EQ(stacks.getNumStacks(), 2);
   VDXStack& current = *stacks.getStack(1);

@@ -329,7 +329,7 @@ TEST_F(RootCommands, RecentStacksAreListedWhenTheMenuOpens) {
     prompter.asked.clear();
     recent.actions()[k]->trigger();
     ASSERT_EQ(prompter.asked.size(), 1u);
-    EXPECT_EQ(prompter.asked[0].text, "Error: cannot read " + files[k]);
+    EXPECT_EQ(prompter.asked[0].text, "Error: cannot read " + files[k] + "\nNo such file.");
   }
   EXPECT_EQ(VDXStackServer::stackServer.getNumStacks(), 0);
   VDXSettings::getRecentFilesList().clear();
@@ -339,12 +339,12 @@ void writeBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// What the reader logs of a file of garbage is shown with every byte that
-// prints nothing (control characters, broken UTF-8, invisible formats)
+// What the reader logs of statements of garbage is shown with every byte
+// that prints nothing (control characters, broken UTF-8, invisible formats)
 // written as \xhh; readable text, accented letters included, stays.
 TEST_F(RootCommands, ReaderLogShowsUnprintableBytesEscaped) {
   writeBytes(dir / "garbage.sdf",
-             "\x01\x02" "ab;\n\xff\xfe\x7f;\ncaf\xc3\xa9;\nx\xc3;\nzero\xe2\x80\x8bwidth;\n"
+             "FileFormatVersion 1.03;\n\x01\x02" "ab;\n\xff\xfe\x7f;\ncaf\xc3\xa9;\nx\xc3;\nzero\xe2\x80\x8bwidth;\n"
              "\x1b[2J;\n");
   QStringList lines;
   prompter.dialogs.push_back(takeShownLog(lines));

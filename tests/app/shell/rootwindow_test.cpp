@@ -181,7 +181,8 @@ TEST_F(RootWindow, DroppedFilesOpenWithoutReplacingAnything) {
 
   ASSERT_EQ(prompter.asked.size(), 1u);
   EXPECT_EQ(prompter.asked[0].title, "Error");
-  EXPECT_EQ(prompter.asked[0].text, QString::fromStdString("Error: cannot read " + dir / "x.sdf"));
+  EXPECT_EQ(prompter.asked[0].text,
+            QString::fromStdString("Error: cannot read " + dir / "x.sdf\nNot a regular file."));
   VDXStackServer& stacks = VDXStackServer::stackServer;
   ASSERT_EQ(stacks.getNumStacks(), 3);
   EXPECT_EQ(stacks.getStack(0), &open);

@@ -292,8 +292,9 @@ TEST_F(StackIOTest, OpensByARelativeNameAndKeepsTheCompletedAbsoluteName) {
 // shown, and a stack with fatal errors is dropped. Stacks read before stay.
 TEST_F(StackIOTest, NamesWhatCannotBeOpenedAndDropsAStackWithFatalErrors) {
   std::filesystem::create_directory(dir / "x.sdf");
-  for (const auto& [name, read] : {std::pair<std::string, std::string>{"x", "x.sdf"},
-                                     {"missing.sdf", "missing.sdf"}}) {
+  for (const auto& [name, read] :
+       {std::pair<std::string, std::string>{"x", "x.sdf\nNot a regular file."},
+        {"missing.sdf", "missing.sdf\nNo such file."}}) {
     prompter.asked.clear();
     EXPECT_EQ(io.openStack(dir / name), nullptr);
     ASSERT_EQ(prompter.asked.size(), 1u);
@@ -324,7 +325,7 @@ TEST_F(StackIOTest, NamesWhatCannotBeOpenedAndDropsAStackWithFatalErrors) {
 // the user names, and names a file it cannot write in the Error box. A log
 // that fits has no such line and no such button.
 TEST_F(StackIOTest, ALongLogShowsItsStartAndSavesWhole) {
-  std::string statements;
+  std::string statements = "FileFormatVersion 1.03;\n";
   std::string log;
   for (int k = 0; k < 120; ++k) {
     statements += "K" + std::to_string(k) + ";\n";
