@@ -637,20 +637,58 @@ TEST(ImageReader, RowTablesCountAgainstTheLimit) {
   EXPECT_EQ(image.getData(), nullptr);
 }
 
+// Uncompressed strips are stored as they are read, so a strip needs its
+// bytes in the file: a header of a few hundred bytes that claims one column
+// of 238,000,000 rows is refused before its rows (2 GiB with their row
+// table) are allocated. A compressed strip may decode to more bytes than
+// the whole file holds, and such a file still reads.
+TEST(ImageReader, UncompressedStripsLargerThanTheFileAreRefusedAtTheHeader) {
+  const TempDir dir;
+  const std::string column = dir / "column.tif";
+  writeTiffFixture(column, tiffSpec(1, 1, 8, 1, PHOTOMETRIC_MINISBLACK));
+  runTool("tiffset -s 257 238000000 " + quoted(column));
+  const auto columnBytes = std::filesystem::file_size(column);
+  EXPECT_LT(columnBytes, 1000u);
+  const std::string what = "Cannot read TIFF: a strip of 8192 bytes in a file of " +
+                           std::to_string(columnBytes) + " bytes";
+  const char* const where = "void ImageReader::readTiffHeader(ImageHeader&, TIFF*)";
+  ImageHeader header;
+  Image image;
+  {
+    const AddressSpaceLimit limit(std::uint64_t(512) << 20);
+    expectErrors({{"header", [&] { ImageReader().read(header, column); }, typeid(FileReadError),
+                   where, what, column},
+                  {"image", [&] { ImageReader().read(image, column); }, typeid(FileReadError),
+                   where, what, column}});
+  }
+  EXPECT_EQ(image.getData(), nullptr);
+
+  TiffSpec zeros = tiffSpec(512, 512, 8, 1, PHOTOMETRIC_MINISBLACK);
+  zeros.compression = COMPRESSION_LZW;
+  writeTiffFixture(dir / "zeros.tif", zeros);
+  ASSERT_LT(std::filesystem::file_size(dir / "zeros.tif"), 8192u)
+      << "each strip decodes to more than the file";
+  const Image read = readImage(dir / "zeros.tif");
+  EXPECT_EQ(bytesOf(read), std::vector<int>(512 * 512, 0));
+}
+
 // Memory that the system refuses while a reader fills an image ends as the
 // reader's error, never as std::bad_alloc: 46000 x 46000 grey bytes, alone
 // or as two tiles of a mosaic, are within an image's limit but beyond the
-// address space allowed here.
+// address space allowed here. The files are compressed, so that their
+// strips may decode to more than the files hold.
 TEST(ImageReader, MemoryRefusedWhileReadingEndsAsTheReadersError) {
   if (!AddressSpaceLimit::failedAllocationsThrow())
     GTEST_SKIP() << "this build's allocator ends the process on a refused allocation";
   const TempDir dir;
   const std::string square = dir / "square.tif";
   const std::string half = dir / "half.tif";
-  writeTiffFixture(square, tiffSpec(1, 1, 8, 1, PHOTOMETRIC_MINISBLACK));
+  TiffSpec pixel = tiffSpec(1, 1, 8, 1, PHOTOMETRIC_MINISBLACK);
+  pixel.compression = COMPRESSION_LZW;
+  writeTiffFixture(square, pixel);
   runTool("tiffset -s 256 46000 " + quoted(square));
   runTool("tiffset -s 257 46000 " + quoted(square));
-  writeTiffFixture(half, tiffSpec(1, 1, 8, 1, PHOTOMETRIC_MINISBLACK));
+  writeTiffFixture(half, pixel);
   runTool("tiffset -s 256 23000 " + quoted(half));
   runTool("tiffset -s 257 46000 " + quoted(half));
   ImageSourceFileMosaic mosaic(1, 2);

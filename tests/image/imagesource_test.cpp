@@ -227,7 +227,12 @@ TEST(ImageSourceFileMosaic, TilesShareOneColormap) {
 // few hundred bytes that declare 40000 x 40000 pixels.
 TEST(ImageSourceFileMosaic, MosaicsBeyondAnImageAreRefused) {
   const TempDir dir;
-  const std::string big = tile(dir, "big.tif", 1, 1, 0);
+  // Compressed, so that a file of a few hundred bytes may claim 40000 rows
+  // of 40000 pixels.
+  const std::string big = dir / "big.tif";
+  TiffSpec pixel = tiffSpec(1, 1, 8, 1, PHOTOMETRIC_MINISBLACK);
+  pixel.compression = COMPRESSION_LZW;
+  writeTiffFixture(big, pixel);
   runTool("tiffset -s 256 40000 " + quoted(big));
   runTool("tiffset -s 257 40000 " + quoted(big));
   ImageSourceFileMosaic source(1, 2);
