@@ -403,6 +403,12 @@ void ImageReader::assembleFiles(Image& image, const Vector<int>& rowHeights,
 }
 
 void ImageReader::readMosaic(Image& image, const ImageSourceFileMosaic& source) {
+  if (!source.isDefined()) {
+    if (!source.firstUnreadTile().empty())
+      throwFileError<FileReadError>(kReadCall, "The mosaic's tiles could not be read",
+                                    source.firstUnreadTile());
+    throwError<ValueError>(kReadCall, "Mosaic is empty");
+  }
   assembleFiles(image, source.rowHeights(), source.colWidths(), source.getDepth(),
                 source.getColormap(), [&](int r, int c) { return source.getFilename(r, c); });
 }

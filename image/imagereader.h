@@ -77,7 +77,10 @@ class ImageReader : public virtual ProgressSubject {
   void read(Image& image, const ImageSourceFile& source);
   // The tiles pasted into one cleared image; a tile's errors as for a file,
   // Image::paste's errors (a tile changed on disk) unchanged. A cancel stops
-  // at the current tile.
+  // at the current tile. A mosaic without tiles leaves the image as it was:
+  // FileReadError "The mosaic's tiles could not be read" naming its first
+  // unread tile when its tile files could not be read, else ValueError
+  // "Mosaic is empty".
   void read(Image& image, const ImageSourceFileMosaic& source);
   // Plane k of the float volume as an 8-bit grey image: each value
   // truncated toward zero and clamped to 0..255 (NaN gives 0). Only that
