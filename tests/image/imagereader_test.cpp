@@ -22,6 +22,7 @@
 #include "image/imagesourcefilemosaic.h"
 #include "imagetesting.h"
 #include "support/addressspacelimit.h"
+#include "support/cuttiff.h"
 #include "support/expecterror.h"
 #include "support/recordingmonitor.h"
 #include "support/tempdir.h"
@@ -640,28 +641,48 @@ TEST(ImageReader, RowTablesCountAgainstTheLimit) {
 // Uncompressed strips are stored as they are read, so a strip needs its
 // bytes in the file: a header of a few hundred bytes that claims one column
 // of 238,000,000 rows is refused before its rows (2 GiB with their row
-// table) are allocated. A compressed strip may decode to more bytes than
-// the whole file holds, and such a file still reads.
+// table) are allocated, as is a file cut short before its first strip. A
+// file cut within its strips reads its header and fails at the first row
+// it lacks. A compressed strip may decode to more bytes than the whole file
+// holds, and such a file still reads.
 TEST(ImageReader, UncompressedStripsLargerThanTheFileAreRefusedAtTheHeader) {
   const TempDir dir;
   const std::string column = dir / "column.tif";
   writeTiffFixture(column, tiffSpec(1, 1, 8, 1, PHOTOMETRIC_MINISBLACK));
   runTool("tiffset -s 257 238000000 " + quoted(column));
-  const auto columnBytes = std::filesystem::file_size(column);
-  EXPECT_LT(columnBytes, 1000u);
-  const std::string what = "Cannot read TIFF: a strip of 8192 bytes in a file of " +
-                           std::to_string(columnBytes) + " bytes";
+  EXPECT_LT(std::filesystem::file_size(column), 1000u);
+  const std::string early = dir / "early.tif";
+  writeCutTiff(early, 512, 512, 1000);
   const char* const where = "void ImageReader::readTiffHeader(ImageHeader&, TIFF*)";
+  const auto refusal = [](const std::string& file) {
+    return "Cannot read TIFF: a strip of 8192 bytes in a file of " +
+           std::to_string(std::filesystem::file_size(file)) + " bytes";
+  };
   ImageHeader header;
   Image image;
   {
     const AddressSpaceLimit limit(std::uint64_t(512) << 20);
-    expectErrors({{"header", [&] { ImageReader().read(header, column); }, typeid(FileReadError),
-                   where, what, column},
-                  {"image", [&] { ImageReader().read(image, column); }, typeid(FileReadError),
-                   where, what, column}});
+    std::vector<ErrorCase> cases;
+    for (const std::string& file : {column, early}) {
+      cases.push_back({file + " header", [&header, file] { ImageReader().read(header, file); },
+                       typeid(FileReadError), where, refusal(file), file});
+      cases.push_back({file + " image", [&image, file] { ImageReader().read(image, file); },
+                       typeid(FileReadError), where, refusal(file), file});
+    }
+    expectErrors(cases, [&] { EXPECT_EQ(image.getData(), nullptr); });
   }
-  EXPECT_EQ(image.getData(), nullptr);
+
+  const std::string cut = dir / "cut.tif";
+  writeCutTiff(cut, 512, 512, 20000);
+  ImageReader().read(header, cut);
+  EXPECT_EQ(header.getHeight(), 512);
+  try {
+    ImageReader().read(image, cut);
+    ADD_FAILURE() << "no error";
+  } catch (const FileReadError& e) {
+    EXPECT_EQ(e.getWhat().rfind("Cannot read TIFF row 32: ", 0), 0u) << e.getWhat();
+    EXPECT_EQ(e.getFile(), cut);
+  }
 
   TiffSpec zeros = tiffSpec(512, 512, 8, 1, PHOTOMETRIC_MINISBLACK);
   zeros.compression = COMPRESSION_LZW;

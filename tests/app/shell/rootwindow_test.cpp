@@ -16,9 +16,7 @@
 #include <QSignalSpy>
 #include <QToolBar>
 #include <QUrl>
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "app/core/vdximageproxy.h"
@@ -31,6 +29,7 @@
 #include "app/views/vdxoverviewwidget.h"
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
 #include "stack/stackwriter.h"
+#include "support/cuttiff.h"
 #include "support/rootwindows.h"
 #include "support/signalwait.h"
 
@@ -219,36 +218,6 @@ TEST_F(RootWindow, StatusBarShowsProgressRounded) {
   EXPECT_TRUE(bar.isAncestorOf(&bar.getSliceEditWidgetStatusBar()));
 }
 
-// An 8-bit grey TIFF of width x height pixels in one uncompressed strip,
-// of which the file holds only the first `kept` bytes: its header reads,
-// its pixels fail.
-void writeCutTiff(const std::string& path, int width, int height, int kept) {
-  std::string bytes("II*\0\x08\0\0\0", 8);
-  const auto put = [&bytes](std::uint32_t value, int size) {
-    for (int k = 0; k < size; ++k) bytes.push_back(static_cast<char>(value >> (8 * k)));
-  };
-  const std::uint32_t pixels = 8 + 2 + 9 * 12 + 4;
-  const std::uint32_t entries[9][3] = {{256, 3, std::uint32_t(width)},
-                                       {257, 3, std::uint32_t(height)},
-                                       {258, 3, 8},
-                                       {259, 3, 1},
-                                       {262, 3, 1},
-                                       {273, 4, pixels},
-                                       {277, 3, 1},
-                                       {278, 3, std::uint32_t(height)},
-                                       {279, 4, std::uint32_t(width * height)}};
-  put(9, 2);
-  for (const auto& [tag, type, value] : entries) {
-    put(tag, 2);
-    put(type, 2);
-    put(1, 4);
-    put(value, 4);
-  }
-  put(0, 4);
-  bytes.append(static_cast<std::size_t>(kept), '\0');
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // Each layout hands a new minimum size up to its parent's in an event of
 // its own: one round of posted events per level, from the innermost.
 void settleLayouts(const QWidget& innermost) {
@@ -266,7 +235,7 @@ TEST_F(RootWindow, LongStatusTextsNeverWidenTheWindow) {
   QCoreApplication::sendPostedEvents();
   const QSize size = window.size();
   auto stack = std::make_unique<VDXStack>();
-  writeCutTiff(dir / "cut.tif", 64, 64, 1000);
+  writeCutTiff(dir / "cut.tif", 512, 512, 20000);
   ImageSourceFile source;
   source.setFilename(dir / "cut.tif");
   appendSlice(*stack, &source).setName("broken");
