@@ -259,6 +259,31 @@ TEST_F(RootWindow, LongStatusTextsNeverWidenTheWindow) {
   EXPECT_EQ(QSettings().value("rootWindow/size").toSize(), size);
 }
 
+// The editor's section image that cannot be read is named in the Error
+// box, with the reason, once its load has failed, as other read errors are;
+// the status line has room for the start of that text only.
+TEST_F(RootWindow, AnImageThatCannotBeReadIsNamedInTheErrorBox) {
+  auto stack = std::make_unique<VDXStack>();
+  const std::string cut = dir / "cut.tif";
+  writeCutTiff(cut, 512, 512, 20000);
+  ImageSourceFile source;
+  source.setFilename(cut);
+  appendSlice(*stack, &source).setName("broken");
+
+  VDXImageProxy& proxy =
+      window.getRootWidget().findChild<VDXImageWidgetCanvas*>()->getImageProxy();
+  QSignalSpy arrivals(&proxy, &VDXImageProxy::imageChanged);
+  window.getMediator().setStack(VDXStackServer::stackServer.addStack(std::move(stack)));
+  ASSERT_TRUE(waitUntil(arrivals, [&] { return proxy.hasLoadError(); }));
+  QCoreApplication::sendPostedEvents();
+  const std::vector<ScriptedPrompter::Question> boxes = prompter.askedOf("message");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Error");
+  const std::string text = boxes[0].text.toStdString();
+  EXPECT_EQ(text.rfind("Cannot read TIFF row 32: ", 0), 0u) << text;
+  EXPECT_EQ(text.substr(text.size() - cut.size() - 2), ": " + cut) << text;
+}
+
 // "About Veldra" shows the logo beside Veldra's own notice: name, version
 // and date in bold, the project's home page and the contact, and no
 // publication to cite.
