@@ -57,7 +57,10 @@ class ImageReader : public virtual ProgressSubject {
   // Fills the header from the file, reading no pixel; on failure the
   // header is cleared. FileReadError "Cannot open file for reading", "Cannot
   // read TIFF file: " and the library's reason for a TIFF it refuses to
-  // open (a lost directory);
+  // open (a lost directory), "Cannot read TIFF: a strip of <n> bytes in a
+  // file of <m> bytes" for an uncompressed strip larger than the whole file
+  // (strips as the library reads them: a large single strip in pieces of
+  // 8 KiB);
   // FileFormatError "Unrecognized image file format", "Truncated IMG file",
   // "Cannot read TIFF with %d bits per sample", "... %d samples per pixel",
   // "... sample format %d", "... photometric interpretation %d", "Cannot

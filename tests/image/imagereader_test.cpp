@@ -55,6 +55,16 @@ std::vector<unsigned char> imgFile(std::size_t pixels) {
   return bytes;
 }
 
+// An uncompressed 8-bit grey TIFF of a few hundred bytes whose header
+// claims one column of `rows` rows.
+std::string columnClaiming(const TempDir& dir, std::uint32_t rows) {
+  const std::string file = dir / "column.tif";
+  writeTiffFixture(file, tiffSpec(1, 1, 8, 1, PHOTOMETRIC_MINISBLACK));
+  runTool("tiffset -s 257 " + std::to_string(rows) + " " + quoted(file));
+  EXPECT_LT(std::filesystem::file_size(file), 1000u);
+  return file;
+}
+
 TEST(ImageReader, RecognisesFormatsByTheirFirstBytes) {
   const TempDir dir;
   writeBytes(dir / "a.img", imgFile(512 * 512));
@@ -623,10 +633,7 @@ TEST(ImageReader, HugeDeclaredSizesAreRefusedBeforeAllocating) {
 // not hold either).
 TEST(ImageReader, RowTablesCountAgainstTheLimit) {
   const TempDir dir;
-  const std::string file = dir / "column.tif";
-  writeTiffFixture(file, tiffSpec(1, 1, 8, 1, PHOTOMETRIC_MINISBLACK));
-  runTool("tiffset -s 257 2147483647 " + quoted(file));
-  EXPECT_LT(std::filesystem::file_size(file), 1000u);
+  const std::string file = columnClaiming(dir, 2147483647);
   const AddressSpaceLimit limit(std::uint64_t(512) << 20);
   ImageHeader header;
   Image image;
@@ -647,10 +654,7 @@ TEST(ImageReader, RowTablesCountAgainstTheLimit) {
 // holds, and such a file still reads.
 TEST(ImageReader, UncompressedStripsLargerThanTheFileAreRefusedAtTheHeader) {
   const TempDir dir;
-  const std::string column = dir / "column.tif";
-  writeTiffFixture(column, tiffSpec(1, 1, 8, 1, PHOTOMETRIC_MINISBLACK));
-  runTool("tiffset -s 257 238000000 " + quoted(column));
-  EXPECT_LT(std::filesystem::file_size(column), 1000u);
+  const std::string column = columnClaiming(dir, 238000000);
   const std::string early = dir / "early.tif";
   writeCutTiff(early, 512, 512, 1000);
   const char* const where = "void ImageReader::readTiffHeader(ImageHeader&, TIFF*)";
