@@ -184,9 +184,10 @@ class Shape : public VertexClient<T> {
   std::string savedFileName(const std::string& fileName) const;
   // A new shape of the kind named by the file's type code, read from it and
   // named after the file's base name. FileReadError when it cannot be
-  // opened or held (as load); FileFormatError "Invalid shape description format" when it does
-  // not start with "#" and an integer, "Unknown shape type" for a code
-  // outside 0..8; ProgramError when no kind of that code is registered.
+  // opened or held (as load); FileFormatError "Invalid shape description
+  // format" when it does not start with "#" and an integer, "Unknown shape
+  // type" for a code outside 0..8; ProgramError when no kind of that code is
+  // registered.
   static std::unique_ptr<Shape<T>> loadFile(const std::string& fileName);
   // Writes one line per vertex pair: this shape's space coordinates, then
   // the differences target - this, each number followed by a tab. SizeError

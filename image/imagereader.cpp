@@ -144,8 +144,7 @@ void requireStripsInFile(TIFF* tif, const std::string& filename) {
   if (fileBytes >= 0 && stripBytes > fileBytes)
     throwFileError<FileReadError>(kTiffHeaderWhere,
                                   "Cannot read TIFF: a strip of " + std::to_string(stripBytes) +
-                                      " bytes in a file of " + std::to_string(fileBytes) +
-                                      " bytes",
+                                      " bytes in a file of " + std::to_string(fileBytes) + " bytes",
                                   filename);
 }
 

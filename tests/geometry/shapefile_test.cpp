@@ -360,17 +360,16 @@ TEST(ShapeFileLoad, LevelsBeyondMemoryAreTheReadersError) {
   const Points<float> before = walk(curves);
   const char* const where = "Shape<T>::load(const string&)";
   const char* const what = "Not enough memory for the shape";
-  for (const auto& [code, name] : {std::pair<int, std::string>{2, "curves.cs"},
-                                   {7, "levels.vs"},
-                                   {4, "mesh.qm"}}) {
+  for (const auto& [code, name] :
+       {std::pair<int, std::string>{2, "curves.cs"}, {7, "levels.vs"}, {4, "mesh.qm"}}) {
     const std::string file = dir / name;
     {
       std::ofstream out(file);
       out << "# " << code << "\n# 3\n# " << kLevels << "\n";
       for (int l = 0; l < kLevels; ++l) out << "# 0\n";
     }
-    cases.push_back({name, [file] { Shape<float>::loadFile(file); }, typeid(FileReadError), where,
-                     what, file});
+    cases.push_back(
+        {name, [file] { Shape<float>::loadFile(file); }, typeid(FileReadError), where, what, file});
   }
   cases.push_back({"into a curve stack", [&] { curves.load(dir / "curves.cs"); },
                    typeid(FileReadError), where, what, dir / "curves.cs"});

@@ -335,11 +335,13 @@ TEST(ImageReaderSources, MosaicsWithoutTilesSayWhy) {
   };
   const char* const where = "void ImageReader::read(...)";
   const char* const unread = "The mosaic's tiles could not be read";
-  expectErrors({{"tiles unread", read(lost), typeid(FileReadError), where, unread, dir / "gone.tif"},
-                {"its copy", read(*copy), typeid(FileReadError), where, unread, dir / "gone.tif"},
-                {"cleared", read(cleared), typeid(ValueError), where, "Mosaic is empty"},
-                {"never given a tile", read(never), typeid(ValueError), where, "Mosaic is empty"}},
-               [&] { EXPECT_EQ(image.getSize(), (Vector<int>{2, 3})); });
+  const auto unchanged = [&image] { EXPECT_EQ(image.getSize(), (Vector<int>{2, 3})); };
+  expectErrors(
+      {{"tiles unread", read(lost), typeid(FileReadError), where, unread, dir / "gone.tif"},
+       {"its copy", read(*copy), typeid(FileReadError), where, unread, dir / "gone.tif"},
+       {"cleared", read(cleared), typeid(ValueError), where, "Mosaic is empty"},
+       {"never given a tile", read(never), typeid(ValueError), where, "Mosaic is empty"}},
+      unchanged);
 }
 
 TEST(ImageReaderSources, PlanesAreClampedGreyImages) {

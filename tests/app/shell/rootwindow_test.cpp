@@ -270,8 +270,7 @@ TEST_F(RootWindow, AnImageThatCannotBeReadIsNamedInTheErrorBox) {
   source.setFilename(cut);
   appendSlice(*stack, &source).setName("broken");
 
-  VDXImageProxy& proxy =
-      window.getRootWidget().findChild<VDXImageWidgetCanvas*>()->getImageProxy();
+  VDXImageProxy& proxy = window.getRootWidget().findChild<VDXImageWidgetCanvas*>()->getImageProxy();
   QSignalSpy arrivals(&proxy, &VDXImageProxy::imageChanged);
   window.getMediator().setStack(VDXStackServer::stackServer.addStack(std::move(stack)));
   ASSERT_TRUE(waitUntil(arrivals, [&] { return proxy.hasLoadError(); }));
