@@ -9,7 +9,10 @@
 #include <fstream>
 #include <limits>
 #include <locale>
+#include <memory>
+#include <new>
 #include <type_traits>
+#include <utility>
 
 #include "foundation/elementtypes.h"
 #include "foundation/fileformaterror.h"
@@ -77,16 +80,14 @@ AtomicFileWriter::Existing keepExisting(bool overwrite) {
 // --- Construction ---
 
 template <class T>
-Shape<T>::Shape() : extensions_(std::make_unique<ShapeSet<T>>()) {}
+Shape<T>::Shape() = default;
 
 template <class T>
 Shape<T>::Shape(int space, int size, int capacity, int growth)
-    : VertexClient<T>(space, size, capacity, growth),
-      extensions_(std::make_unique<ShapeSet<T>>()) {}
+    : VertexClient<T>(space, size, capacity, growth) {}
 
 template <class T>
-Shape<T>::Shape(const Shape<T>& other)
-    : VertexClient<T>(other), extensions_(std::make_unique<ShapeSet<T>>()) {}
+Shape<T>::Shape(const Shape<T>& other) : VertexClient<T>(other) {}
 
 template <class T>
 Shape<T>& Shape<T>::operator=(const Shape<T>& other) {
@@ -105,6 +106,18 @@ int Shape<T>::getSpace() const {
 template <class T>
 bool Shape<T>::isValidLocator(const Vector<unsigned int>&) const {
   return false;
+}
+
+template <class T>
+ShapeSet<T>* Shape<T>::getExtensions() {
+  if (extensions_ == nullptr) extensions_ = std::make_unique<ShapeSet<T>>();
+  return extensions_.get();
+}
+
+template <class T>
+const ShapeSet<T>* Shape<T>::getExtensions() const {
+  static const ShapeSet<T> none;
+  return extensions_ != nullptr ? extensions_.get() : &none;
 }
 
 template <class T>
@@ -200,8 +213,9 @@ void Shape<T>::operator/=(T s) {
 template <class T>
 void Shape<T>::divideOnce(T s, VertexVisits<T>& visits) {
   mapCoordinates(*this, visits, [s](T x) { return Arithmetic<T>::div(x, s); });
-  for (int i = 0; i < extensions_->getSize(); ++i) {
-    Shape<T>* const extension = (*extensions_)[i];
+  const ShapeSet<T>& extensions = *std::as_const(*this).getExtensions();
+  for (int i = 0; i < extensions.getSize(); ++i) {
+    Shape<T>* const extension = extensions[i];
     if (extension != nullptr) extension->divideOnce(s, visits);
   }
 }
@@ -692,6 +706,11 @@ void Shape<T>::load(const std::string& fileName) {
   } catch (FileError& e) {
     if (e.getFile().empty()) e.setFile(fileName);
     throw;
+  } catch (const std::bad_alloc&) {
+    // A body may claim more than memory holds (millions of empty levels):
+    // its reader says so, naming the file, as the image reader does.
+    throwFileError<FileReadError>("Shape<T>::load(const string&)",
+                                  "Not enough memory for the shape", fileName);
   }
 }
 

@@ -38,9 +38,12 @@ class CurveStack;
 // detaches it right after copying. The copy constructor copies neither the
 // name nor the extension shapes; assignment keeps the target's.
 //
-// Extensions. Every shape owns an extension set (never null while the shape
-// lives) but not the shapes listed in it; a kind that puts shapes of its own
-// there deletes them itself. Only operator/= reaches the extension shapes.
+// Extensions. Every shape owns an extension set but not the shapes listed
+// in it; a kind that puts shapes of its own there deletes them itself. Only
+// operator/= reaches the extension shapes. The set is made when the
+// non-const getExtensions() first asks for it, so that a shape without
+// extensions (each level of a stack) holds none: until then the const
+// getExtensions() hands out one shared empty set.
 //
 // Walks. Vertex i of a shape is the i-th vertex of its cursor walk: index
 // list order for a point list, level by level for a stack. The in-place
@@ -114,8 +117,11 @@ class Shape : public VertexClient<T> {
   const std::string& getName() const { return name_; }
   // The vertex count, getNumVertices().
   int getSize() const { return getNumVertices(); }
-  ShapeSet<T>* getExtensions() { return extensions_.get(); }
-  const ShapeSet<T>* getExtensions() const { return extensions_.get(); }
+  // Never null. The shape's own set, made now when it has none.
+  ShapeSet<T>* getExtensions();
+  // Never null: the shape's own set, or a shared empty one before the
+  // non-const form made it.
+  const ShapeSet<T>* getExtensions() const;
   // The extension set holds at least one shape.
   bool hasExtensions() const;
 
@@ -163,8 +169,9 @@ class Shape : public VertexClient<T> {
 
   // Replaces the content with the file's body (the virtual read); the name
   // is taken unchanged. FileReadError "Cannot open file for reading" when it
-  // cannot be opened; a malformed body throws FileFormatError naming the
-  // file and leaves the shape unchanged.
+  // cannot be opened, "Not enough memory for the shape" when the body is
+  // more than memory holds (never std::bad_alloc); a malformed body throws
+  // FileFormatError naming the file. A failure leaves the shape unchanged.
   void load(const std::string& fileName);
   // Writes the body to fileName, completed with "." and the kind's tag
   // (cv, cs, qm, vx, vs, tm) unless its suffix already is that tag (case
@@ -177,9 +184,10 @@ class Shape : public VertexClient<T> {
   std::string savedFileName(const std::string& fileName) const;
   // A new shape of the kind named by the file's type code, read from it and
   // named after the file's base name. FileReadError when it cannot be
-  // opened; FileFormatError "Invalid shape description format" when it does
-  // not start with "#" and an integer, "Unknown shape type" for a code
-  // outside 0..8; ProgramError when no kind of that code is registered.
+  // opened or held (as load); FileFormatError "Invalid shape description
+  // format" when it does not start with "#" and an integer, "Unknown shape
+  // type" for a code outside 0..8; ProgramError when no kind of that code is
+  // registered.
   static std::unique_ptr<Shape<T>> loadFile(const std::string& fileName);
   // Writes one line per vertex pair: this shape's space coordinates, then
   // the differences target - this, each number followed by a tab. SizeError

@@ -1,6 +1,8 @@
 // The rigid motion of a shape together with its extension shapes.
 #pragma once
 
+#include <utility>
+
 #include "geometry/shape.h"
 #include "geometry/shapeset.h"
 #include "numex/numexsquarematrix.h"
@@ -15,7 +17,7 @@ void moveWithExtensions(Shape<T>& shape, const Vector<T>& translation,
                         const SquareMatrix<T>& rotation) {
   shape.translate(translation);
   shape.multiply(rotation);
-  const ShapeSet<T>& extensions = *shape.getExtensions();
+  const ShapeSet<T>& extensions = *std::as_const(shape).getExtensions();
   for (int i = 0; i < extensions.getSize(); ++i)
     if (extensions[i] != nullptr) moveWithExtensions(*extensions[i], translation, rotation);
 }

@@ -131,6 +131,23 @@ Colormap paletteColormap(const std::uint16_t* red, const std::uint16_t* green,
   return map;
 }
 
+// An uncompressed strip is stored as it is read, so it cannot need more
+// bytes than the whole file holds: a header that claims more rows than its
+// file could hold is refused before they are allocated. The strips are the
+// library's (a large single strip is read in pieces of a few kilobytes), so
+// a file cut short within its strips gets past the header and fails at the
+// row it lacks. A compressed strip may decode to more than the file holds.
+void requireStripsInFile(TIFF* tif, const std::string& filename) {
+  if (defaulted<std::uint16_t>(tif, TIFFTAG_COMPRESSION) != COMPRESSION_NONE) return;
+  const std::int64_t fileBytes = fileLength(filename);
+  const auto stripBytes = static_cast<std::int64_t>(TIFFStripSize64(tif));
+  if (fileBytes >= 0 && stripBytes > fileBytes)
+    throwFileError<FileReadError>(kTiffHeaderWhere,
+                                  "Cannot read TIFF: a strip of " + std::to_string(stripBytes) +
+                                      " bytes in a file of " + std::to_string(fileBytes) + " bytes",
+                                  filename);
+}
+
 ImageHeader tiffHeader(TIFF* tif, const std::string& filename, TiffLayout& layout) {
   const auto refuse = [&](const std::string& what) {
     throwFileError<FileFormatError>(kTiffHeaderWhere, what, filename);
@@ -162,6 +179,7 @@ ImageHeader tiffHeader(TIFF* tif, const std::string& filename, TiffLayout& layou
   if (width < 1 || height < 1 || width > INT_MAX || height > INT_MAX) refuse("Invalid image size");
   const int depth = bits * samples;
   if (const char* problem = detail::imageSizeProblem(width, height, depth / 8)) refuse(problem);
+  requireStripsInFile(tif, filename);
   ImageHeader header;
   header.setDepth(depth);
   if (photometric == PHOTOMETRIC_PALETTE) {
@@ -384,6 +402,12 @@ void ImageReader::assembleFiles(Image& image, const Vector<int>& rowHeights,
 }
 
 void ImageReader::readMosaic(Image& image, const ImageSourceFileMosaic& source) {
+  if (!source.isDefined()) {
+    if (!source.firstUnreadTile().empty())
+      throwFileError<FileReadError>(kReadCall, "The mosaic's tiles could not be read",
+                                    source.firstUnreadTile());
+    throwError<ValueError>(kReadCall, "Mosaic is empty");
+  }
   assembleFiles(image, source.rowHeights(), source.colWidths(), source.getDepth(),
                 source.getColormap(), [&](int r, int c) { return source.getFilename(r, c); });
 }

@@ -57,7 +57,10 @@ class ImageReader : public virtual ProgressSubject {
   // Fills the header from the file, reading no pixel; on failure the
   // header is cleared. FileReadError "Cannot open file for reading", "Cannot
   // read TIFF file: " and the library's reason for a TIFF it refuses to
-  // open (a lost directory);
+  // open (a lost directory), "Cannot read TIFF: a strip of <n> bytes in a
+  // file of <m> bytes" for an uncompressed strip larger than the whole file
+  // (strips as the library reads them: a large single strip in pieces of
+  // 8 KiB);
   // FileFormatError "Unrecognized image file format", "Truncated IMG file",
   // "Cannot read TIFF with %d bits per sample", "... %d samples per pixel",
   // "... sample format %d", "... photometric interpretation %d", "Cannot
@@ -77,7 +80,10 @@ class ImageReader : public virtual ProgressSubject {
   void read(Image& image, const ImageSourceFile& source);
   // The tiles pasted into one cleared image; a tile's errors as for a file,
   // Image::paste's errors (a tile changed on disk) unchanged. A cancel stops
-  // at the current tile.
+  // at the current tile. A mosaic without tiles leaves the image as it was:
+  // FileReadError "The mosaic's tiles could not be read" naming its first
+  // unread tile when its tile files could not be read, else ValueError
+  // "Mosaic is empty".
   void read(Image& image, const ImageSourceFileMosaic& source);
   // Plane k of the float volume as an 8-bit grey image: each value
   // truncated toward zero and clamped to 0..255 (NaN gives 0). Only that

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "foundation/fileerror.h"
+
 namespace {
 
 const char* const kWhere = "void ImageSourceFileMosaic::setFilename(...)";
@@ -13,12 +15,13 @@ ImageSourceFileMosaic::ImageSourceFileMosaic(int rows, int cols)
     : grid_(rows, cols, "ImageSourceFileMosaic::ImageSourceFileMosaic(int, int)") {}
 
 ImageSourceFileMosaic::ImageSourceFileMosaic(const ImageSourceFileMosaic& other)
-    : ImageSource(other), grid_(other.grid_) {}
+    : ImageSource(other), grid_(other.grid_), firstUnreadTile_(other.firstUnreadTile_) {}
 
 ImageSourceFileMosaic& ImageSourceFileMosaic::operator=(const ImageSourceFileMosaic& other) {
   if (&other == this) return *this;
   ImageSource::operator=(other);
   grid_ = other.grid_;
+  firstUnreadTile_ = other.firstUnreadTile_;
   return *this;
 }
 
@@ -28,6 +31,8 @@ void ImageSourceFileMosaic::setFilename(int row, int col, const std::string& nam
   try {
     tile->setFilename(name);
   } catch (Exception& e) {
+    if (firstUnreadTile_.empty() && dynamic_cast<const FileError*>(&e) != nullptr)
+      firstUnreadTile_ = name;
     e.addWhere(kWhere);
     throw;
   }
@@ -42,6 +47,7 @@ std::string ImageSourceFileMosaic::getFilename(int row, int col) const {
 
 void ImageSourceFileMosaic::clear() {
   grid_.clear();
+  firstUnreadTile_.clear();
   renewSerial();
 }
 

@@ -26,15 +26,21 @@ class ImageSourceFileMosaic : public ImageSource {
   // grid", "Mosaic position already set"; the header errors of the file
   // (class kept, this member added to the call list); DepthError
   // "Incompatible image depths"; ColormapError "Incompatible colormaps";
-  // SizeError "Incompatible image dimensions", "Mosaic too large".
+  // SizeError "Incompatible image dimensions", "Mosaic too large". The name
+  // of the first file whose header could not be read (a FileError) is kept
+  // beside the slots, so that a mosaic left without tiles can say why.
   void setFilename(int row, int col, const std::string& name);
   // The tile's file name; empty for an empty slot or outside the grid.
   std::string getFilename(int row, int col) const;
+  // The first file setFilename could not read since the mosaic was made or
+  // cleared; empty when none.
+  const std::string& firstUnreadTile() const { return firstUnreadTile_; }
   int getRows() const { return grid_.rows(); }
   int getCols() const { return grid_.cols(); }
   Vector<int> rowHeights() const { return grid_.rowHeights(); }
   Vector<int> colWidths() const { return grid_.colWidths(); }
-  // Empties every slot; heights and widths go back to 0.
+  // Empties every slot and forgets the unread file; heights and widths go
+  // back to 0.
   void clear();
 
   std::unique_ptr<ImageSource> clone() const override;
@@ -48,4 +54,5 @@ class ImageSourceFileMosaic : public ImageSource {
 
  private:
   detail::MosaicGrid<ImageSourceFile> grid_;
+  std::string firstUnreadTile_;
 };

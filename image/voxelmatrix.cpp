@@ -13,6 +13,7 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <type_traits>
 #include <utility>
@@ -696,7 +697,14 @@ void VoxelMatrix<T>::loadFrom(std::istream& in, bool marksRead, const std::strin
   const detail::VoxelFileHeader header =
       detail::readVoxelFileHeader(in, marksRead, where, filename);
   detail::checkVoxelData(header, kTypeId<T>, kFileWidth<T>, kStreamLoadWhere, where, filename);
-  VoxelMatrix<T> fresh(header.sizes[0], header.sizes[1], header.sizes[2]);
+  VoxelMatrix<T> fresh;
+  // A file may hold more voxels than the address space: its reader says
+  // so, as the image reader does, instead of letting std::bad_alloc out.
+  try {
+    fresh.setSize(header.sizes[0], header.sizes[1], header.sizes[2]);
+  } catch (const std::bad_alloc&) {
+    throwFileError<FileReadError>(where, "Not enough memory for the volume", filename);
+  }
   fresh.calibration_ = header.format1 ? fileCalibration(header) : calibration_;
   if (header.voxelCount > 0) {
     in.seekg(header.dataOffset);

@@ -198,7 +198,8 @@ class VoxelMatrix {
   // file's. The whole file is validated first and read into a new volume
   // that is swapped in, so every failure leaves this volume unchanged:
   // FileReadError "Cannot open file for reading", "Cannot read
-  // voxel-matrix file"; FileFormatError "Truncated voxel-matrix header",
+  // voxel-matrix file", "Not enough memory for the volume" (never
+  // std::bad_alloc); FileFormatError "Truncated voxel-matrix header",
   // "Invalid voxel-matrix sizes", "Truncated voxel-matrix file"; TypeError
   // "Type mismatch between template instantiation and file contents" for
   // another type id, or a type-0 file of another element width.

@@ -1,6 +1,8 @@
 // The logic of a root window's section editor.
 #include "app/shell/vdxrootsliceeditwidgetmediator.h"
 
+#include "app/core/vdxguiguard.h"
+#include "app/core/vdximageproxy.h"
 #include "app/views/vdxsliceeditwidget.h"
 #include "foundation/exception.h"
 #include "foundation/programerror.h"
@@ -18,4 +20,11 @@ void VDXRootSliceEditWidgetMediator::initialize() {
                              "No section image server");
   VDXSliceEditWidgetMediator::initialize();
   setImageServer(*__imageServer);
+  // The status line has room for the start of a failed load's text only.
+  // The box waits for the event loop: the failure arrives as a worker's
+  // result.
+  const VDXImageProxy& proxy = getImageProxy();
+  connect(&proxy, &VDXImageProxy::imageChanged, this, [&proxy] {
+    if (proxy.hasLoadError()) VDXGuiGuard::showErrorLater(proxy.loadError());
+  });
 }

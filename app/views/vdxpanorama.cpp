@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/core/vdxguiguard.h"
+#include "app/core/vdximageproxy.h"
 #include "app/core/vdxpreferences.h"
 #include "app/core/vdxstack.h"
 #include "app/views/vdxpanoramacanvas.h"
@@ -278,9 +279,10 @@ void VDXPanorama::updateItemsInView() {
   for (VDXPanoramaItem* item : items_) {
     VDXPanoramaCanvas& canvas = item->getCanvas();
     const bool inView = !item->isHidden() && item->geometry().intersects(view);
-    if (!inView) {
+    // A thumbnail whose image cannot be read draws the failure itself.
+    if (!inView || canvas.getImageProxy().hasLoadError()) {
       if (canvas.hasView()) spareViews_.push_back(canvas.takeView(*mainWidget_));
-    } else if (!canvas.hasView() && canvas.isThumbnailSettled()) {
+    } else if (!canvas.hasView() && canvas.wantsView()) {
       waiting.push_back(&canvas);
     }
   }

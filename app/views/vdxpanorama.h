@@ -38,14 +38,14 @@ class VDXStack;
 // Every cell asks the stack's panorama image server for its thumbnail as
 // soon as it has its section; the server keeps the reduced images. The
 // section views that draw them (VDXPanoramaCanvas) are lent only to the
-// cells in the viewport whose image has arrived (or failed to load), and
-// taken back when the cells leave it, so their number and memory follow
-// the cells on screen, not the sections: a cell scrolled into view draws
-// at once when its image is there. Views taken back wait, hidden, for the
-// next cells to come into view, at most one row of them; the others are
-// destroyed. Images arriving for cells in view are drawn together, by one
-// pass at most every tenth of a second, rather than one repaint of the
-// window each.
+// cells in the viewport whose image has arrived, and taken back when the
+// cells leave it or their load fails (such a cell draws the failure
+// itself), so their number and memory follow the cells on screen, not the
+// sections: a cell scrolled into view draws at once when its image is
+// there. Views taken back wait, hidden, for the next cells to come into
+// view, at most one row of them; the others are destroyed. Images arriving
+// for cells in view are drawn together, by one pass at most every tenth of
+// a second, rather than one repaint of the window each.
 //
 // While the panorama is hidden, a new stack or section is only noted, and
 // applied, stack first, whenever it is shown, in any way. Until then the

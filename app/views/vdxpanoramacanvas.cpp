@@ -46,6 +46,8 @@ VDXPanoramaCanvas::VDXPanoramaCanvas(QWidget* parent)
       mode_(CanvasMode::Allground),
       view_(nullptr) {
   connect(proxy_.get(), &VDXImageProxy::imageChanged, this, &VDXPanoramaCanvas::thumbnailChanged);
+  // Without a view the frame draws a failure itself.
+  connect(proxy_.get(), &VDXImageProxy::imageChanged, this, qOverload<>(&QWidget::update));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -83,6 +85,7 @@ void VDXPanoramaCanvas::setSlice(StackSlice& s) {
     proxy_->clear();
     proxy_->setImageServer(server);
     proxy_->setImageSource(source);
+    update();
   }
   if (view_ != nullptr) showSliceInView();
 }
@@ -113,6 +116,7 @@ void VDXPanoramaCanvas::setThumbnailSize(const QSize& size) {
 void VDXPanoramaCanvas::clear() {
   slice_ = nullptr;
   proxy_->clear();
+  update();
   if (view_ != nullptr) {
     view_->clear();
     view_->removeImageServer();
@@ -122,6 +126,8 @@ void VDXPanoramaCanvas::clear() {
 bool VDXPanoramaCanvas::isThumbnailSettled() const {
   return proxy_->hasImage() || proxy_->hasLoadError();
 }
+
+bool VDXPanoramaCanvas::wantsView() const { return proxy_->hasImage(); }
 
 void VDXPanoramaCanvas::setView(VDXSliceWidget& view) {
   view_ = &view;
@@ -152,7 +158,14 @@ void VDXPanoramaCanvas::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
   if (view_ != nullptr) return;
   QPainter painter(this);
-  painter.fillRect(contentsRect(), VDXPreferences::getImageCanvasBackgroundColor());
+  const QColor ground = VDXPreferences::getImageCanvasBackgroundColor();
+  painter.fillRect(contentsRect(), ground);
+  if (!proxy_->hasLoadError()) return;
+  painter.setPen(qGray(ground.rgb()) < 128 ? Qt::white : Qt::black);
+  const int margin = 6;
+  painter.drawText(contentsRect().adjusted(margin, margin, -margin, -margin),
+                   Qt::AlignCenter | Qt::TextWordWrap,
+                   QStringLiteral("Cannot read image\n\n") + proxy_->loadError());
 }
 
 void VDXPanoramaCanvas::showSliceInView() {

@@ -27,7 +27,9 @@ class VDXSliceWidget;
 // window with the section editor, neither steal its shortcuts nor scroll,
 // and draws the section as the canvas's mode says. Without a view the
 // inside of the frame has the image views' background colour, as an empty
-// view would.
+// view would. A thumbnail whose image cannot be read is lent no view: it
+// writes "Cannot read image" and the reason (the failure's text, which
+// names the file) over that colour.
 class VDXPanoramaCanvas : public QFrame {
   Q_OBJECT
 
@@ -55,9 +57,10 @@ class VDXPanoramaCanvas : public QFrame {
   // The thumbnail image as the server hands it over (the reduced image
   // only), or the reason its load failed.
   const VDXImageProxy& getImageProxy() const { return *proxy_; }
-  // Whether the image has arrived or its load has failed: a view lent now
-  // draws at once what the thumbnail will show.
+  // Whether the image has arrived or its load has failed.
   bool isThumbnailSettled() const;
+  // Whether the image has arrived: a view lent now draws it at once.
+  bool wantsView() const;
 
   // A view for thumbnails, hidden, a child of parent.
   static VDXSliceWidget* newView(QWidget* parent);

@@ -1,11 +1,13 @@
 // Benchmarks of the shape base: the exhaustive searches, the rigid fit, the
 // principal-axes transform, the in-place transforms and the shape text
-// files.
+// files, with the memory a loaded stack of empty curves holds.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -49,6 +51,12 @@ SquareMatrix<float> rotation() {
   r(1, 1) = 0.6f;
   r(2, 2) = 1.0f;
   return r;
+}
+
+// The bytes malloc hands out at present.
+double heapBytes() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
 std::string benchFile(const std::string& name) {
@@ -160,6 +168,33 @@ void loadStackWithASmallFirstLevel(benchmark::State& state) {
   std::remove(file.c_str());
 }
 BENCHMARK(loadStackWithASmallFirstLevel)->Unit(benchmark::kMillisecond);
+
+// A curve stack file of a million empty curves ("# 0" lines of 4 bytes,
+// each a level of its own), loaded through the shape file constructor
+// table, with the heap bytes the loaded stack holds per empty curve.
+void loadEmptyCurves(benchmark::State& state) {
+  constexpr int kCurves = 1000000;
+  const std::string file = benchFile("empty.cs");
+  {
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    std::fprintf(out, "# 2\n# 3\n# %d\n", kCurves);
+    for (int l = 0; l < kCurves; ++l) std::fputs("# 0\n", out);
+    std::fclose(out);
+  }
+  double bytes = 0;
+  for (auto _ : state) {
+    const double before = heapBytes();
+    const std::unique_ptr<Shape<float>> loaded = Shape<float>::loadFile(file);
+    state.PauseTiming();
+    bytes = heapBytes() - before;
+    benchmark::DoNotOptimize(loaded->getNumVertices());
+    state.ResumeTiming();
+  }
+  state.counters["bytes_per_curve"] = bytes / kCurves;
+  state.SetItemsProcessed(state.iterations() * kCurves);
+  std::remove(file.c_str());
+}
+BENCHMARK(loadEmptyCurves)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void matchConsecutiveLevels(benchmark::State& state) {
   VertexStack<float> stack = circleStack(500, 1000, 2);

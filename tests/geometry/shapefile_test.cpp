@@ -8,6 +8,7 @@
 #include <sstream>
 #include <streambuf>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "foundation/fileexistserror.h"
@@ -16,10 +17,12 @@
 #include "foundation/filereaderror.h"
 #include "foundation/filewriteerror.h"
 #include "foundation/sizeerror.h"
+#include "geometry/curvestack.h"
 #include "geometry/edge.h"
 #include "geometry/shapefilefactory.h"
 #include "geometry/triangle.h"
 #include "shapetesting.h"
+#include "support/addressspacelimit.h"
 #include "support/tempdir.h"
 #include "support/typelists.h"
 
@@ -341,6 +344,37 @@ TEST(ShapeFileLoad, LoadFileRefusesWhatIsNotAShapeFile) {
   }
   expectError<FileReadError>([&] { Shape<int>::loadFile(dir / "none"); }, where,
                              "Cannot open file for reading");
+}
+
+// Stacks of millions of empty levels ("# 0" lines of 4 bytes each) as a
+// curve stack, a vertex stack and a quad mesh: what the address space
+// cannot hold is the reader's error naming the file, never std::bad_alloc,
+// through loadFile and through a load into a shape, which stays as it was.
+TEST(ShapeFileLoad, LevelsBeyondMemoryAreTheReadersError) {
+  if (!AddressSpaceLimit::failedAllocationsThrow())
+    GTEST_SKIP() << "this build's allocator ends the process on a refused allocation";
+  TempDir dir;
+  constexpr int kLevels = 4000000;
+  std::vector<ErrorCase> cases;
+  CurveStack<float> curves(makeStack<float>({{{1, 2}}, {{3, 4}}}, 2), false);
+  const Points<float> before = walk(curves);
+  const char* const where = "Shape<T>::load(const string&)";
+  const char* const what = "Not enough memory for the shape";
+  for (const auto& [code, name] :
+       {std::pair<int, std::string>{2, "curves.cs"}, {7, "levels.vs"}, {4, "mesh.qm"}}) {
+    const std::string file = dir / name;
+    {
+      std::ofstream out(file);
+      out << "# " << code << "\n# 3\n# " << kLevels << "\n";
+      for (int l = 0; l < kLevels; ++l) out << "# 0\n";
+    }
+    cases.push_back(
+        {name, [file] { Shape<float>::loadFile(file); }, typeid(FileReadError), where, what, file});
+  }
+  cases.push_back({"into a curve stack", [&] { curves.load(dir / "curves.cs"); },
+                   typeid(FileReadError), where, what, dir / "curves.cs"});
+  const AddressSpaceLimit limit(std::uint64_t(64) << 20);
+  expectErrors(cases, [&] { EXPECT_EQ(walk(curves), before); });
 }
 
 // Accepts `room` bytes, then fails.

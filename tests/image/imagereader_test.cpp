@@ -22,6 +22,7 @@
 #include "image/imagesourcefilemosaic.h"
 #include "imagetesting.h"
 #include "support/addressspacelimit.h"
+#include "support/cuttiff.h"
 #include "support/expecterror.h"
 #include "support/recordingmonitor.h"
 #include "support/tempdir.h"
@@ -52,6 +53,16 @@ std::vector<unsigned char> imgFile(std::size_t pixels) {
   const std::vector<unsigned char> body = ramp(pixels, 3);
   bytes.insert(bytes.end(), body.begin(), body.end());
   return bytes;
+}
+
+// An uncompressed 8-bit grey TIFF of a few hundred bytes whose header
+// claims one column of `rows` rows.
+std::string columnClaiming(const TempDir& dir, std::uint32_t rows) {
+  const std::string file = dir / "column.tif";
+  writeTiffFixture(file, tiffSpec(1, 1, 8, 1, PHOTOMETRIC_MINISBLACK));
+  runTool("tiffset -s 257 " + std::to_string(rows) + " " + quoted(file));
+  EXPECT_LT(std::filesystem::file_size(file), 1000u);
+  return file;
 }
 
 TEST(ImageReader, RecognisesFormatsByTheirFirstBytes) {
@@ -622,10 +633,7 @@ TEST(ImageReader, HugeDeclaredSizesAreRefusedBeforeAllocating) {
 // not hold either).
 TEST(ImageReader, RowTablesCountAgainstTheLimit) {
   const TempDir dir;
-  const std::string file = dir / "column.tif";
-  writeTiffFixture(file, tiffSpec(1, 1, 8, 1, PHOTOMETRIC_MINISBLACK));
-  runTool("tiffset -s 257 2147483647 " + quoted(file));
-  EXPECT_LT(std::filesystem::file_size(file), 1000u);
+  const std::string file = columnClaiming(dir, 2147483647);
   const AddressSpaceLimit limit(std::uint64_t(512) << 20);
   ImageHeader header;
   Image image;
@@ -637,20 +645,75 @@ TEST(ImageReader, RowTablesCountAgainstTheLimit) {
   EXPECT_EQ(image.getData(), nullptr);
 }
 
+// Uncompressed strips are stored as they are read, so a strip needs its
+// bytes in the file: a header of a few hundred bytes that claims one column
+// of 238,000,000 rows is refused before its rows (2 GiB with their row
+// table) are allocated, as is a file cut short before its first strip. A
+// file cut within its strips reads its header and fails at the first row
+// it lacks. A compressed strip may decode to more bytes than the whole file
+// holds, and such a file still reads.
+TEST(ImageReader, UncompressedStripsLargerThanTheFileAreRefusedAtTheHeader) {
+  const TempDir dir;
+  const std::string column = columnClaiming(dir, 238000000);
+  const std::string early = dir / "early.tif";
+  writeCutTiff(early, 512, 512, 1000);
+  const char* const where = "void ImageReader::readTiffHeader(ImageHeader&, TIFF*)";
+  const auto refusal = [](const std::string& file) {
+    return "Cannot read TIFF: a strip of 8192 bytes in a file of " +
+           std::to_string(std::filesystem::file_size(file)) + " bytes";
+  };
+  ImageHeader header;
+  Image image;
+  {
+    const AddressSpaceLimit limit(std::uint64_t(512) << 20);
+    std::vector<ErrorCase> cases;
+    for (const std::string& file : {column, early}) {
+      cases.push_back({file + " header", [&header, file] { ImageReader().read(header, file); },
+                       typeid(FileReadError), where, refusal(file), file});
+      cases.push_back({file + " image", [&image, file] { ImageReader().read(image, file); },
+                       typeid(FileReadError), where, refusal(file), file});
+    }
+    expectErrors(cases, [&] { EXPECT_EQ(image.getData(), nullptr); });
+  }
+
+  const std::string cut = dir / "cut.tif";
+  writeCutTiff(cut, 512, 512, 20000);
+  ImageReader().read(header, cut);
+  EXPECT_EQ(header.getHeight(), 512);
+  try {
+    ImageReader().read(image, cut);
+    ADD_FAILURE() << "no error";
+  } catch (const FileReadError& e) {
+    EXPECT_EQ(e.getWhat().rfind("Cannot read TIFF row 32: ", 0), 0u) << e.getWhat();
+    EXPECT_EQ(e.getFile(), cut);
+  }
+
+  TiffSpec zeros = tiffSpec(512, 512, 8, 1, PHOTOMETRIC_MINISBLACK);
+  zeros.compression = COMPRESSION_LZW;
+  writeTiffFixture(dir / "zeros.tif", zeros);
+  ASSERT_LT(std::filesystem::file_size(dir / "zeros.tif"), 8192u)
+      << "each strip decodes to more than the file";
+  const Image read = readImage(dir / "zeros.tif");
+  EXPECT_EQ(bytesOf(read), std::vector<int>(512 * 512, 0));
+}
+
 // Memory that the system refuses while a reader fills an image ends as the
 // reader's error, never as std::bad_alloc: 46000 x 46000 grey bytes, alone
 // or as two tiles of a mosaic, are within an image's limit but beyond the
-// address space allowed here.
+// address space allowed here. The files are compressed, so that their
+// strips may decode to more than the files hold.
 TEST(ImageReader, MemoryRefusedWhileReadingEndsAsTheReadersError) {
   if (!AddressSpaceLimit::failedAllocationsThrow())
     GTEST_SKIP() << "this build's allocator ends the process on a refused allocation";
   const TempDir dir;
   const std::string square = dir / "square.tif";
   const std::string half = dir / "half.tif";
-  writeTiffFixture(square, tiffSpec(1, 1, 8, 1, PHOTOMETRIC_MINISBLACK));
+  TiffSpec pixel = tiffSpec(1, 1, 8, 1, PHOTOMETRIC_MINISBLACK);
+  pixel.compression = COMPRESSION_LZW;
+  writeTiffFixture(square, pixel);
   runTool("tiffset -s 256 46000 " + quoted(square));
   runTool("tiffset -s 257 46000 " + quoted(square));
-  writeTiffFixture(half, tiffSpec(1, 1, 8, 1, PHOTOMETRIC_MINISBLACK));
+  writeTiffFixture(half, pixel);
   runTool("tiffset -s 256 23000 " + quoted(half));
   runTool("tiffset -s 257 46000 " + quoted(half));
   ImageSourceFileMosaic mosaic(1, 2);

@@ -22,6 +22,7 @@
 #include "image/imagesourcefilemosaic.h"
 #include "image/imagesourcevoxelmatrixplane.h"
 #include "image/voxelmatrix.h"
+#include "imagetesting.h"
 #include "support/expecterror.h"
 #include "support/recordingmonitor.h"
 #include "support/tempdir.h"
@@ -227,7 +228,12 @@ TEST(ImageSourceFileMosaic, TilesShareOneColormap) {
 // few hundred bytes that declare 40000 x 40000 pixels.
 TEST(ImageSourceFileMosaic, MosaicsBeyondAnImageAreRefused) {
   const TempDir dir;
-  const std::string big = tile(dir, "big.tif", 1, 1, 0);
+  // Compressed, so that a file of a few hundred bytes may claim 40000 rows
+  // of 40000 pixels.
+  const std::string big = dir / "big.tif";
+  TiffSpec pixel = tiffSpec(1, 1, 8, 1, PHOTOMETRIC_MINISBLACK);
+  pixel.compression = COMPRESSION_LZW;
+  writeTiffFixture(big, pixel);
   runTool("tiffset -s 256 40000 " + quoted(big));
   runTool("tiffset -s 257 40000 " + quoted(big));
   ImageSourceFileMosaic source(1, 2);
@@ -305,6 +311,37 @@ TEST(ImageReaderSources, MosaicSourcesPasteTilesAtTheRunningSums) {
     EXPECT_EQ(e.getWhat(), "Incompatible image depths");
   }
   EXPECT_EQ(monitor.ends(), (std::vector<std::string>{"started", "canceled"}));
+}
+
+// A mosaic whose every tile file could not be read holds no tile: reading
+// it says so, naming the first of those files, and leaves the image as it
+// was; a copy says the same. A mosaic never given a tile, or cleared, is
+// empty.
+TEST(ImageReaderSources, MosaicsWithoutTilesSayWhy) {
+  const TempDir dir;
+  writeBytes(dir / "junk.tif", {'j', 'u', 'n', 'k'});
+  ImageSourceFileMosaic lost(2, 1);
+  EXPECT_THROW(lost.setFilename(0, 0, dir / "gone.tif"), FileReadError);
+  EXPECT_THROW(lost.setFilename(1, 0, dir / "junk.tif"), FileFormatError);
+  EXPECT_FALSE(lost.isDefined());
+  const std::unique_ptr<ImageSource> copy = lost.clone();
+  ImageSourceFileMosaic cleared = lost;
+  cleared.clear();
+  const ImageSourceFileMosaic never(1, 2);
+
+  Image image(3, 2, 8);
+  const auto read = [&image](const ImageSource& source) {
+    return [&image, &source] { ImageReader().read(image, source); };
+  };
+  const char* const where = "void ImageReader::read(...)";
+  const char* const unread = "The mosaic's tiles could not be read";
+  const auto unchanged = [&image] { EXPECT_EQ(image.getSize(), (Vector<int>{2, 3})); };
+  expectErrors(
+      {{"tiles unread", read(lost), typeid(FileReadError), where, unread, dir / "gone.tif"},
+       {"its copy", read(*copy), typeid(FileReadError), where, unread, dir / "gone.tif"},
+       {"cleared", read(cleared), typeid(ValueError), where, "Mosaic is empty"},
+       {"never given a tile", read(never), typeid(ValueError), where, "Mosaic is empty"}},
+      unchanged);
 }
 
 TEST(ImageReaderSources, PlanesAreClampedGreyImages) {

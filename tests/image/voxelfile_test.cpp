@@ -21,6 +21,7 @@
 #include "foundation/typeerror.h"
 #include "image/voxelmatrix.h"
 #include "imagetesting.h"
+#include "support/addressspacelimit.h"
 #include "support/expecterror.h"
 #include "support/tempdir.h"
 #include "support/typelists.h"
@@ -221,6 +222,31 @@ TEST(VoxelFile, RefusedFilesLeaveTheVolumeUnchanged) {
   VoxelMatrix<float> tolerant;
   tolerant.load(variant("longer.vm", longer));
   EXPECT_EQ(tolerant, numbered<float>(2, 3, 2, -50));
+}
+
+// A file whose voxels the address space cannot hold (a sparse 5 GiB file
+// with a valid header) is refused with the reader's error naming it, never
+// with std::bad_alloc, and the volume stays as it was.
+TEST(VoxelFile, VolumesLargerThanMemoryAreTheReadersError) {
+  if (!AddressSpaceLimit::failedAllocationsThrow())
+    GTEST_SKIP() << "this build's allocator ends the process on a refused allocation";
+  const TempDir dir;
+  numbered<float>(1, 1, 1).save(dir / "one.vm", false);
+  std::vector<unsigned char> header = fileBytes(dir / "one.vm");
+  header.resize(48);
+  const std::uint32_t sizes[3] = {1024, 1024, 1280};
+  std::memcpy(header.data() + 20, sizes, sizeof sizes);
+  const std::string huge = dir / "huge.vm";
+  writeBytes(huge, header);
+  std::filesystem::resize_file(huge, 48 + (std::uint64_t(5) << 30));
+  VoxelMatrix<float>::checkFile(huge);
+
+  VoxelMatrix<float> volume = numbered<float>(2, 2, 1);
+  const AddressSpaceLimit limit(std::uint64_t(128) << 20);
+  expectFileError<FileReadError>([&] { volume.load(huge); },
+                                 "void VoxelMatrix<T>::load(const string&)",
+                                 "Not enough memory for the volume", huge);
+  EXPECT_EQ(volume, numbered<float>(2, 2, 1));
 }
 
 TEST(VoxelFile, ConstructorRelaysAsAPlainException) {

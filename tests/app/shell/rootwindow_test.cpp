@@ -16,9 +16,7 @@
 #include <QSignalSpy>
 #include <QToolBar>
 #include <QUrl>
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "app/core/vdximageproxy.h"
@@ -31,6 +29,7 @@
 #include "app/views/vdxoverviewwidget.h"
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
 #include "stack/stackwriter.h"
+#include "support/cuttiff.h"
 #include "support/rootwindows.h"
 #include "support/signalwait.h"
 
@@ -220,36 +219,6 @@ TEST_F(RootWindow, StatusBarShowsProgressRounded) {
   EXPECT_TRUE(bar.isAncestorOf(&bar.getSliceEditWidgetStatusBar()));
 }
 
-// An 8-bit grey TIFF of width x height pixels in one uncompressed strip,
-// of which the file holds only the first `kept` bytes: its header reads,
-// its pixels fail.
-void writeCutTiff(const std::string& path, int width, int height, int kept) {
-  std::string bytes("II*\0\x08\0\0\0", 8);
-  const auto put = [&bytes](std::uint32_t value, int size) {
-    for (int k = 0; k < size; ++k) bytes.push_back(static_cast<char>(value >> (8 * k)));
-  };
-  const std::uint32_t pixels = 8 + 2 + 9 * 12 + 4;
-  const std::uint32_t entries[9][3] = {{256, 3, std::uint32_t(width)},
-                                       {257, 3, std::uint32_t(height)},
-                                       {258, 3, 8},
-                                       {259, 3, 1},
-                                       {262, 3, 1},
-                                       {273, 4, pixels},
-                                       {277, 3, 1},
-                                       {278, 3, std::uint32_t(height)},
-                                       {279, 4, std::uint32_t(width * height)}};
-  put(9, 2);
-  for (const auto& [tag, type, value] : entries) {
-    put(tag, 2);
-    put(type, 2);
-    put(1, 4);
-    put(value, 4);
-  }
-  put(0, 4);
-  bytes.append(static_cast<std::size_t>(kept), '\0');
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // Each layout hands a new minimum size up to its parent's in an event of
 // its own: one round of posted events per level, from the innermost.
 void settleLayouts(const QWidget& innermost) {
@@ -267,7 +236,7 @@ TEST_F(RootWindow, LongStatusTextsNeverWidenTheWindow) {
   QCoreApplication::sendPostedEvents();
   const QSize size = window.size();
   auto stack = std::make_unique<VDXStack>();
-  writeCutTiff(dir / "cut.tif", 64, 64, 1000);
+  writeCutTiff(dir / "cut.tif", 512, 512, 20000);
   ImageSourceFile source;
   source.setFilename(dir / "cut.tif");
   appendSlice(*stack, &source).setName("broken");
@@ -289,6 +258,30 @@ TEST_F(RootWindow, LongStatusTextsNeverWidenTheWindow) {
   EXPECT_LE(window.minimumSizeHint().width(), size.width());
   EXPECT_EQ(window.size(), size);
   EXPECT_EQ(QSettings().value("rootWindow/size").toSize(), size);
+}
+
+// The editor's section image that cannot be read is named in the Error
+// box, with the reason, once its load has failed, as other read errors are;
+// the status line has room for the start of that text only.
+TEST_F(RootWindow, AnImageThatCannotBeReadIsNamedInTheErrorBox) {
+  auto stack = std::make_unique<VDXStack>();
+  const std::string cut = dir / "cut.tif";
+  writeCutTiff(cut, 512, 512, 20000);
+  ImageSourceFile source;
+  source.setFilename(cut);
+  appendSlice(*stack, &source).setName("broken");
+
+  VDXImageProxy& proxy = window.getRootWidget().findChild<VDXImageWidgetCanvas*>()->getImageProxy();
+  QSignalSpy arrivals(&proxy, &VDXImageProxy::imageChanged);
+  window.getMediator().setStack(VDXStackServer::stackServer.addStack(std::move(stack)));
+  ASSERT_TRUE(waitUntil(arrivals, [&] { return proxy.hasLoadError(); }));
+  QCoreApplication::sendPostedEvents();
+  const std::vector<ScriptedPrompter::Question> boxes = prompter.askedOf("message");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Error");
+  const std::string text = boxes[0].text.toStdString();
+  EXPECT_EQ(text.rfind("Cannot read TIFF row 32: ", 0), 0u) << text;
+  EXPECT_EQ(text.substr(text.size() - cut.size() - 2), ": " + cut) << text;
 }
 
 // "About Veldra" shows the logo beside Veldra's own notice: name, version

@@ -289,7 +289,7 @@ TEST(VDXPanorama, LAndShiftLStepTheThumbnailsBetween64And512) {
 // Each thumbnail is drawn as a section view of its own draws it: the
 // server's reduced image at best fit with the full grey range, the
 // background colour below it, the items over it, in every canvas mode and
-// at other thumbnail sizes. The greys are the
+// at other thumbnail sizes; one whose image cannot be read says so. The greys are the
 // images' own; the item's pixels were counted on that drawing.
 TEST(VDXPanorama, DrawsEachThumbnailAsASectionViewDoes) {
   const QColor ground(0, 0, 255);
@@ -355,10 +355,15 @@ TEST(VDXPanorama, DrawsEachThumbnailAsASectionViewDoes) {
       EXPECT_EQ(countColor(thumbnail, red), item ? c.itemPixels : 0);
       EXPECT_EQ(colorBounds(thumbnail, red, thumbnail.rect()), item ? c.itemBounds : QRect());
     }
-    // An image that cannot be read leaves the ground.
+    // An image that cannot be read is lent no view: its thumbnail is the
+    // ground with the reason written over it, not a plain square.
     const QImage failed = thumbnailPixels(*cellsOf(panorama)[2]);
-    EXPECT_TRUE(cellsOf(panorama)[2]->getCanvas().getImageProxy().hasLoadError());
-    EXPECT_EQ(countColor(failed, ground), c.edge * c.edge);
+    const VDXPanoramaCanvas& unread = cellsOf(panorama)[2]->getCanvas();
+    EXPECT_TRUE(unread.getImageProxy().hasLoadError());
+    EXPECT_FALSE(unread.hasView());
+    const int groundPixels = countColor(failed, ground);
+    EXPECT_LT(groundPixels, c.edge * c.edge);
+    EXPECT_GT(groundPixels, c.edge * c.edge / 2);
   }
   VDXPreferences::setImageCanvasBackgroundColor(Qt::darkGray);
 }
