@@ -49,15 +49,6 @@ unsigned long long availableSystemMemory() {
   return available + swapFree;
 }
 
-// The size of the process's mappings: the first field of /proc/self/statm,
-// in pages.
-unsigned long long mappedBytes() {
-  std::ifstream statm("/proc/self/statm");
-  unsigned long long pages = 0;
-  statm >> pages;
-  return pages * pageBytes();
-}
-
 }  // namespace
 
 std::string System::hostName() {
@@ -80,12 +71,20 @@ std::string System::realUserName() {
 
 int System::processID() { return getpid(); }
 
+unsigned long long System::mappedMemory() {
+  // The first field of /proc/self/statm, in pages.
+  std::ifstream statm("/proc/self/statm");
+  unsigned long long pages = 0;
+  statm >> pages;
+  return pages * pageBytes();
+}
+
 unsigned long long System::availableMemory() {
   const unsigned long long system = availableSystemMemory();
   rlimit limit{};
   if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return system;
   const unsigned long long allowed = limit.rlim_cur;
-  const unsigned long long mapped = mappedBytes();
+  const unsigned long long mapped = mappedMemory();
   return std::min(system, allowed > mapped ? allowed - mapped : 0);
 }
 

@@ -22,6 +22,9 @@ class System {
   // address-space limit (RLIMIT_AS) leaves above what it has mapped. An
   // estimate of the moment: other processes change it at any time.
   static unsigned long long availableMemory();
+  // The bytes of the process's mappings, reserved or touched: what its
+  // address-space limit counts.
+  static unsigned long long mappedMemory();
 
   // Today's local date as "yyyy.mm.dd", such as "2000.01.01".
   static std::string today();

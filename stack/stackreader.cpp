@@ -163,8 +163,6 @@ bool StackReader::read(Stack& stack, const std::string& fileName) {
   }
   setFileFormatVersion(1.0f);
 
-  // Made before reading: when it is needed, memory is short.
-  const std::string noMemory = "Error: " + name + ": Not enough memory for the stack description.";
   bool whole = false;
   bool recognised = false;
   try {
@@ -177,7 +175,7 @@ bool StackReader::read(Stack& stack, const std::string& fileName) {
     // The statement being read has let go of its memory on the way out;
     // the statements before it are in the stack, but the rest is lost:
     // the stack must not be kept as if it were whole.
-    appendLog(noMemory);
+    appendLog("Error: " + name + ": Not enough memory for the stack description.");
     countFatalError();
   } catch (...) {
     // A read error of the file, whatever the library's exception type.

@@ -12,7 +12,8 @@
 
 namespace {
 
-// The role under which a row keeps the address of its model.
+// A row keeps its model's address under this role: names change and may
+// repeat, the model behind a row does not.
 constexpr int kModelRole = Qt::UserRole;
 
 QVariant modelKey(const Model& model) {

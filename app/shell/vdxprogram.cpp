@@ -47,8 +47,7 @@ VDXProgram::~VDXProgram() {
   // Views first: they let go of the stacks' sections and of the servers'
   // images; then the stacks with their panorama servers.
   QList<QPointer<VDXRootWindow>> windows;
-  for (QWidget* const window : QApplication::topLevelWidgets())
-    if (auto* const root = qobject_cast<VDXRootWindow*>(window)) windows.append(root);
+  for (VDXRootWindow* const window : VDXRootWindow::windows()) windows.append(window);
   for (const QPointer<VDXRootWindow>& window : windows) delete window.data();
   VDXStackServer& stacks = VDXStackServer::stackServer;
   while (stacks.getNumStacks() > 0) stacks.removeStack(*stacks.getStack(stacks.getNumStacks() - 1));

@@ -160,6 +160,13 @@ VDXRootWindow::~VDXRootWindow() {
   rootWidget_->getMediator().endTools();
 }
 
+QList<VDXRootWindow*> VDXRootWindow::windows() {
+  QList<VDXRootWindow*> roots;
+  for (QWidget* const widget : QApplication::topLevelWidgets())
+    if (auto* const root = qobject_cast<VDXRootWindow*>(widget)) roots.append(root);
+  return roots;
+}
+
 void VDXRootWindow::startupOpenStack(const QString& fileName) { mediator_->openStack(fileName); }
 
 bool VDXRootWindow::confirmQuit() {
@@ -176,10 +183,7 @@ void VDXRootWindow::newWindow() {
 void VDXRootWindow::quit() {
   statusBar_->setMessage(QStringLiteral("Exiting application..."));
   // A run works on a stack that the quit would close under it.
-  QList<VDXRootWindow*> windows;
-  for (QWidget* const widget : QApplication::topLevelWidgets())
-    if (auto* const root = qobject_cast<VDXRootWindow*>(widget)) windows.append(root);
-  if (waitForRunningTools(windows, [this] { quit(); })) return;
+  if (waitForRunningTools(windows(), [this] { quit(); })) return;
   if (confirmQuit()) {
     __uponQuitting = true;
     QCoreApplication::quit();

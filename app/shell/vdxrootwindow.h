@@ -68,6 +68,8 @@ class VDXRootWindow : public QWidget {
 
   // The root windows in existence.
   static int __numRootWindows;
+  // The root windows that are top-level widgets, in the application's order.
+  static QList<VDXRootWindow*> windows();
   // Set once a quit is confirmed: from then on every close is accepted.
   static bool __uponQuitting;
 

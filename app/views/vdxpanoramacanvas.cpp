@@ -46,8 +46,11 @@ VDXPanoramaCanvas::VDXPanoramaCanvas(QWidget* parent)
       mode_(CanvasMode::Allground),
       view_(nullptr) {
   connect(proxy_.get(), &VDXImageProxy::imageChanged, this, &VDXPanoramaCanvas::thumbnailChanged);
-  // Without a view the frame draws a failure itself.
-  connect(proxy_.get(), &VDXImageProxy::imageChanged, this, qOverload<>(&QWidget::update));
+  // A failure gets no view: the frame writes it itself. Images that arrive
+  // are drawn by the views the panorama lends in its grouped passes.
+  connect(proxy_.get(), &VDXImageProxy::imageChanged, this, [this] {
+    if (proxy_->hasLoadError()) update();
+  });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -121,10 +124,6 @@ void VDXPanoramaCanvas::clear() {
     view_->clear();
     view_->removeImageServer();
   }
-}
-
-bool VDXPanoramaCanvas::isThumbnailSettled() const {
-  return proxy_->hasImage() || proxy_->hasLoadError();
 }
 
 bool VDXPanoramaCanvas::wantsView() const { return proxy_->hasImage(); }

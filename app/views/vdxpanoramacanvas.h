@@ -57,8 +57,6 @@ class VDXPanoramaCanvas : public QFrame {
   // The thumbnail image as the server hands it over (the reduced image
   // only), or the reason its load failed.
   const VDXImageProxy& getImageProxy() const { return *proxy_; }
-  // Whether the image has arrived or its load has failed.
-  bool isThumbnailSettled() const;
   // Whether the image has arrived: a view lent now draws it at once.
   bool wantsView() const;
 

@@ -2,7 +2,6 @@
 // principal-axes transform, the in-place transforms and the shape text
 // files, with the memory a loaded stack of empty curves holds.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cmath>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "geometry/vertexstack.h"
 #include "geometry/vertices.h"
 #include "numex/numexsquarematrix.h"
+#include "support/heapbytes.h"
 #include "support/randompoints.h"
 
 namespace {
@@ -51,12 +51,6 @@ SquareMatrix<float> rotation() {
   r(1, 1) = 0.6f;
   r(2, 2) = 1.0f;
   return r;
-}
-
-// The bytes malloc hands out at present.
-double heapBytes() {
-  const struct mallinfo2 info = ::mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
 std::string benchFile(const std::string& name) {

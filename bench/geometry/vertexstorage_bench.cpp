@@ -8,7 +8,6 @@
 // bodies, and the floor of their bare coordinates. Then appending n
 // vertices one at a time to a point list, whose cost must grow linearly.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <memory>
@@ -17,18 +16,13 @@
 #include <vector>
 
 #include "geometry/vertices.h"
+#include "support/heapbytes.h"
 #include "support/slotvertexserver.h"
 
 namespace {
 
 constexpr int kLists = 20000;
 constexpr int kVertices = 500;
-
-// The bytes malloc hands out at present.
-double heapBytes() {
-  const struct mallinfo2 info = ::mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd);
-}
 
 int coordinate(int list, int k) { return (list * 7 + k * 13) % 2048; }
 

@@ -210,10 +210,6 @@ TEST(StringTools, ToStringTable) {
     EXPECT_EQ(StringTools::toString(c.value, c.width, c.fill), c.text) << c.value << " " << c.width;
 }
 
-}  // namespace
-
-namespace {
-
 // A "Name: N kB" field of /proc/meminfo in bytes.
 unsigned long long meminfoBytes(const std::string& name) {
   std::ifstream in("/proc/meminfo");

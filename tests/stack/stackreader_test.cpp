@@ -600,7 +600,8 @@ TEST_F(StackReaderTest, CompletesTheSuffixAndReportsProgress) {
   EXPECT_EQ(stack.getName(), "upper");
   monitor.events.clear();
   EXPECT_TRUE(reader.read(stack, dir / "e.sdf"));
-  EXPECT_EQ(reader.getLog().size(), 1u);
+  EXPECT_EQ(reader.getLog(), (Lines{"Error: " + dir / "e.sdf" +
+                                    ": Not a stack description file (no statement recognised)."}));
   EXPECT_EQ(monitor.events, (Lines{"started", "0/100", "100/100", "finished"}));
 }
 

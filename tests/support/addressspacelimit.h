@@ -4,10 +4,10 @@
 #pragma once
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <fstream>
+
+#include "foundation/system.h"
 
 // Lowers the soft limit of RLIMIT_AS, then puts it back. Every mapping
 // counts, reserved or touched: threads started inside the scope need room
@@ -18,7 +18,7 @@ class AddressSpaceLimit {
   explicit AddressSpaceLimit(std::uint64_t headroom) {
     getrlimit(RLIMIT_AS, &previous_);
     rlimit limited = previous_;
-    limited.rlim_cur = static_cast<rlim_t>(presentSize() + headroom);
+    limited.rlim_cur = static_cast<rlim_t>(System::mappedMemory() + headroom);
     if (previous_.rlim_max != RLIM_INFINITY && limited.rlim_cur > previous_.rlim_max)
       limited.rlim_cur = previous_.rlim_max;
     setrlimit(RLIMIT_AS, &limited);
@@ -45,14 +45,5 @@ class AddressSpaceLimit {
   }
 
  private:
-  // The mapped size of the process in bytes (the first field of statm, in
-  // pages).
-  static std::uint64_t presentSize() {
-    std::ifstream statm("/proc/self/statm");
-    std::uint64_t pages = 0;
-    statm >> pages;
-    return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
-  }
-
   rlimit previous_{};
 };

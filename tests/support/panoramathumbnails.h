@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "app/core/vdximageproxy.h"
 #include "app/views/vdxpanorama.h"
 #include "app/views/vdxpanoramacanvas.h"
 #include "app/views/vdxpanoramaitem.h"
@@ -19,9 +20,11 @@ inline bool waitForThumbnails(VDXPanorama& panorama) {
   for (VDXPanoramaItem* cell :
        panorama.widget()->findChildren<VDXPanoramaItem*>(QString(), Qt::FindDirectChildrenOnly)) {
     VDXPanoramaCanvas& canvas = cell->getCanvas();
-    if (cell->isHidden() || canvas.isThumbnailSettled()) continue;
+    const VDXImageProxy& proxy = canvas.getImageProxy();
+    const auto settled = [&proxy] { return proxy.hasImage() || proxy.hasLoadError(); };
+    if (cell->isHidden() || settled()) continue;
     QSignalSpy changed(&canvas, &VDXPanoramaCanvas::thumbnailChanged);
-    if (!waitUntil(changed, [&canvas] { return canvas.isThumbnailSettled(); })) return false;
+    if (!waitUntil(changed, settled)) return false;
   }
   // The pass that draws the images arrived meanwhile.
   auto* const pass = panorama.findChild<QTimer*>(QStringLiteral("thumbnailTimer"));

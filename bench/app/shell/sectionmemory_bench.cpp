@@ -9,7 +9,6 @@
 // added, so that what is made once (the views the panorama lends to the
 // cells on screen, the list's own widgets) does not count.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -18,14 +17,9 @@
 #include "app/views/vdxpanorama.h"
 #include "app/views/vdxslicelistwidget.h"
 #include "bench/app/shell/planestacks.h"
+#include "support/heapbytes.h"
 
 namespace {
-
-// The bytes the allocator has handed out and not had back, in every arena.
-double heapBytes() {
-  const struct mallinfo2 info = ::mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd);
-}
 
 // What `grow(n)` adds to the heap per section between `small` and `large`
 // sections, with the figure counted per plane beside it.

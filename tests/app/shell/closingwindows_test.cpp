@@ -154,8 +154,8 @@ class ClosingUnderATool : public ClosingWindows, public testing::WithParamInterf
   }
 };
 
-// The report: the editor's tools ended by the editor's destruction reached
-// the window's status bar, already destroyed with the other parts.
+// The editor's tools used to end with the editor, after the window's status
+// bar had gone with the window's other parts, and reached it there.
 TEST_P(ClosingUnderATool, EndsTheToolAndLeavesTheOtherWindowAndTheStack) {
   QPointer<VDXRootWindow> closing = &program().openWindow({});
   show(*closing);

@@ -353,8 +353,6 @@ TEST_F(Selecting, WithoutASectionTheCommandsDoNothing) {
   EXPECT_FALSE(edited.stack.history()->isUndoable());
 }
 
-}  // namespace
-
 // A released band leaves the screen at once. Over the OpenGL canvas the
 // window is composed from what the canvas paints and what the window's
 // other widgets left, so a band that went without a repaint of its place
@@ -372,3 +370,5 @@ TEST_F(Selecting, AReleasedBandLeavesTheScreenAtOnce) {
   EXPECT_EQ(editor.canvas().findChild<QRubberBand*>(), nullptr);
   EXPECT_TRUE(waitUntilShownAsPainted(editor.canvas(), band));
 }
+
+}  // namespace

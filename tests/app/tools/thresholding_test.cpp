@@ -422,8 +422,6 @@ TEST_F(Thresholding, ALargeSectionShowsTheProgressAndItsCancelLeavesTheStackAsIt
   EXPECT_FALSE(dialogMade);
 }
 
-}  // namespace
-
 // The rectangle stays on the screen while the levels are asked and leaves
 // it once the result box has been answered, without waiting for another
 // cause of repaint.
@@ -451,3 +449,5 @@ TEST_F(Thresholding, TheRectangleLeavesTheScreenWithTheResultBox) {
   EXPECT_EQ(messages().back().title, "Automatic thresholding result");
   EXPECT_TRUE(waitUntilShownAsPainted(editor.canvas(), band));
 }
+
+}  // namespace
