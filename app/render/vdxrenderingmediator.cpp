@@ -120,7 +120,8 @@ void VDXRenderingMediator::setStack(VDXStack& stack) {
   if (&stack != stack_) {
     deletePainters();
     stack_ = &stack;
-    for (int m = 0; m < stack.getNumModels(); ++m) getCanvas()->addPainter(addModel(*stack.getModel(m)));
+    for (int m = 0; m < stack.getNumModels(); ++m)
+      getCanvas()->addPainter(addModel(*stack.getModel(m)));
   }
   window_->setWindowTitle(QString::fromStdString(stack.getName()));
   reframe();
@@ -146,7 +147,8 @@ void VDXRenderingMediator::deletePainters() {
 
 void VDXRenderingMediator::refresh() {
   deletePainters();
-  for (int m = 0; m < stack_->getNumModels(); ++m) getCanvas()->addPainter(addModel(*stack_->getModel(m)));
+  for (int m = 0; m < stack_->getNumModels(); ++m)
+    getCanvas()->addPainter(addModel(*stack_->getModel(m)));
   reframe();
 }
 

@@ -61,7 +61,8 @@ class RenderingWindowTest : public ::testing::Test {
   // A stack of the server (three sections, one circle model on all).
   VDXStack& openStack(const std::string& name, int models = 1) {
     std::unique_ptr<VDXStack> stack = makeRenderStack(name, 3);
-    for (int m = 0; m < models; ++m) appendCircleModel(*stack, "m" + std::to_string(m), 3, 30 + 5 * m);
+    for (int m = 0; m < models; ++m)
+      appendCircleModel(*stack, "m" + std::to_string(m), 3, 30 + 5 * m);
     return OpenStacksScope::server().addStack(std::move(stack));
   }
 
@@ -89,7 +90,8 @@ TEST_F(RenderingWindowTest, AStackWithoutModelsShowsAnEmptyViewUnderItsName) {
   EXPECT_TRUE(window.canvas().getPainters().empty());
   EXPECT_TRUE(window.testAttribute(Qt::WA_DeleteOnClose));
   QStringList menus;
-  for (QAction* const action : window.findChild<QMenuBar*>()->actions()) menus.append(action->text());
+  for (QAction* const action : window.findChild<QMenuBar*>()->actions())
+    menus.append(action->text());
   EXPECT_EQ(menus, (QStringList{"Rendering", "Edit", "Pose", "Show"}));
   ASSERT_NE(windowEntry(window, "Close"), nullptr);
   EXPECT_EQ(windowEntry(window, "Close")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
