@@ -1,7 +1,10 @@
 // Surfaces of a stack's models as STL and quad mesh files.
 #include "stack/stackexporter.h"
 
+#include <algorithm>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "foundation/atomicfilewriter.h"
 #include "foundation/fileexistserror.h"
@@ -12,12 +15,43 @@
 #include "geometry/quadmesh.h"
 #include "geometry/trimesh.h"
 #include "stack/model.h"
+#include "stack/modelitem.h"
 #include "stack/stack.h"
+#include "stack/stackslice.h"
 #include "stack/surfacelevels.h"
 
 namespace {
 
 const char* const kWhere = "void StackExporter::export2AsciiSTL(...)";
+
+using Reason = StackExportReport::Reason;
+
+// The first two consecutive contours of the model's surface at one depth,
+// as the reconstruction orders its levels (sections in stack order, on each
+// its items in order) and places them (the section's entry of the depth
+// map), contours without vertices left out: their sections' names, or
+// nothing when no two lie at one depth.
+std::optional<std::pair<std::string, std::string>> firstContoursAtOneDepth(
+    const Model& model, const StackReconstruction<float>& reconstruction) {
+  const Stack* const stack = model.getNumItems() > 0 && model.getItem(0)->getSlice() != nullptr
+                                 ? model.getItem(0)->getSlice()->getStack()
+                                 : nullptr;
+  if (stack == nullptr) return std::nullopt;
+  const Vector<float>& depths = reconstruction.getZMap();
+  const int rows = std::min(stack->getNumSlices(), depths.getSize());
+  int previous = -1;  // the row of the contour before
+  for (int row = 0; row < rows; ++row) {
+    const StackSlice& slice = *stack->getSlice(row);
+    for (int k = 0; k < slice.getNumItems(); ++k) {
+      const ModelItem& item = *slice.getItem(k);
+      if (item.getModel() != &model || item.getSize() == 0) continue;
+      if (previous >= 0 && depths[previous] == depths[row])
+        return std::make_pair(stack->getSlice(previous)->getName(), slice.getName());
+      previous = row;
+    }
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -25,25 +59,41 @@ StackExporter::StackExporter() = default;
 
 void StackExporter::export2AsciiSTL(const Stack& stack, const std::string& directory,
                                     bool overwrite) {
+  StackExportReport report;
+  export2AsciiSTL(stack, directory, overwrite, report);
+}
+
+void StackExporter::export2AsciiSTL(const Stack& stack, const std::string& directory,
+                                    bool overwrite, StackExportReport& report) {
   StackReconstruction<float> reconstruction(stack);
   std::set<std::string> written;
   for (int m = 0; m < stack.getNumModels(); ++m)
-    exportModel(*stack.getModel(m), reconstruction, directory, stack.getName(), overwrite, written);
+    exportModel(*stack.getModel(m), reconstruction, directory, stack.getName(), overwrite, written,
+                report);
 }
 
 void StackExporter::export2AsciiSTL(const Model& model, StackReconstruction<float>& reconstruction,
                                     const std::string& directory, const std::string& stackName,
                                     bool overwrite) {
   std::set<std::string> written;
-  exportModel(model, reconstruction, directory, stackName, overwrite, written);
+  StackExportReport report;
+  exportModel(model, reconstruction, directory, stackName, overwrite, written, report);
 }
 
 void StackExporter::exportModel(const Model& model, StackReconstruction<float>& reconstruction,
                                 const std::string& directory, const std::string& stackName,
-                                bool overwrite, std::set<std::string>& written) {
+                                bool overwrite, std::set<std::string>& written,
+                                StackExportReport& report) {
+  const auto skip = [&](Reason reason, std::string section = {}, std::string otherSection = {}) {
+    report.skipped.push_back(
+        {model.getName(), reason, std::move(section), std::move(otherSection)});
+  };
   std::string prefix = directory.empty() ? "" : directory + "/";
   if (!stackName.empty()) prefix += PathComponent::of(stackName) + "-";
-  if (model.getProperties().getGeometry() == MPrimitive::Polypoint) return;
+  if (model.getProperties().getGeometry() == MPrimitive::Polypoint) {
+    skip(Reason::PointModel);
+    return;
+  }
   const std::string base = prefix + PathComponent::of(model.getName());
   const std::string stlFile = base + ".stl";
   const std::string folder = directory.empty() ? "." : directory;
@@ -61,13 +111,23 @@ void StackExporter::exportModel(const Model& model, StackReconstruction<float>& 
   const std::unique_ptr<VertexStack<float>> shape = reconstruction.apply(model);
   auto& contours = dynamic_cast<CurveStack<float>&>(*shape);
   detail::dropEmptyLevels(contours);
-  if (contours.getHeight() == 0 || contours.isBranching()) return;
+  if (contours.getHeight() == 0) {
+    skip(model.getNumItems() == 0 ? Reason::NoItems : Reason::EmptyContours);
+    return;
+  }
+  // The test of CurveStack::isBranching on the levels left, made on the
+  // items so as to name their sections.
+  if (const auto sections = firstContoursAtOneDepth(model, reconstruction)) {
+    skip(Reason::ContoursAtOneDepth, sections->first, sections->second);
+    return;
+  }
   const int height =
       model.getNumItems() > 1 ? static_cast<int>(model.getProperties().getQuadMeshHeight()) : 1;
   const int width = static_cast<int>(model.getProperties().getQuadMeshWidth());
   const std::unique_ptr<QuadMesh<float>> mesh = contours.resample(height, width);
   written.insert(stlFile);
   mesh->save(base + ".qm", overwrite);
+  report.files.push_back(base + ".qm");
 
   const std::unique_ptr<TriMesh<float>> surface = mesh->toTriMesh(false);
   surface->setName(model.getName());
@@ -81,4 +141,5 @@ void StackExporter::exportModel(const Model& model, StackReconstruction<float>& 
     throw;
   }
   writer.commit();
+  report.files.push_back(stlFile);
 }

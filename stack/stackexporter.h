@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "stack/stackexportreport.h"
 #include "stack/stackreconstruction.h"
 
 class Model;
@@ -20,7 +21,9 @@ class Stack;
 //
 // Models skipped without a file and without an error: point models, models
 // without a non-empty contour (empty contours are left out of the surface)
-// and branching models (two consecutive contours at one depth). The quad
+// and branching models (two consecutive contours at one depth: two on one
+// section, or on two sections at one depth). The report overload tells
+// which, and why, beside the files written. The quad
 // mesh has the model's mesh width and, for a model of more than one item,
 // its mesh height (else one level).
 //
@@ -42,6 +45,10 @@ class StackExporter {
   // Every model of the stack, in order, with one reconstruction of the
   // stack for all of them.
   void export2AsciiSTL(const Stack& stack, const std::string& directory, bool overwrite);
+  // The same, adding to `report` each file as it is written and each model
+  // skipped; after an error it holds what was done before it.
+  void export2AsciiSTL(const Stack& stack, const std::string& directory, bool overwrite,
+                       StackExportReport& report);
   // One model with a reconstruction already made for its stack.
   void export2AsciiSTL(const Model& model, StackReconstruction<float>& reconstruction,
                        const std::string& directory, const std::string& stackName, bool overwrite);
@@ -51,5 +58,5 @@ class StackExporter {
   // far, and receives this model's.
   void exportModel(const Model& model, StackReconstruction<float>& reconstruction,
                    const std::string& directory, const std::string& stackName, bool overwrite,
-                   std::set<std::string>& written);
+                   std::set<std::string>& written, StackExportReport& report);
 };

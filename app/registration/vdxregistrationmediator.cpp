@@ -5,12 +5,15 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QStringList>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/core/vdxguiguard.h"
-#include "app/widgets/vdxwaitcursor.h"
 #include "app/core/vdxprompter.h"
 #include "app/core/vdxsliceinsertiondeletionaction.h"
 #include "app/core/vdxstackevent.h"
@@ -20,6 +23,7 @@
 #include "app/registration/vdxregistrationstatusbar.h"
 #include "app/registration/vdxregistrationtoolbar.h"
 #include "app/registration/vdxsectionaligner.h"
+#include "app/widgets/vdxwaitcursor.h"
 #include "foundation/usageerror.h"
 #include "stack/stackslice.h"
 
@@ -52,6 +56,7 @@ VDXRegistrationMediator::VDXRegistrationMediator(QWidget* widget)
       statusBar_(nullptr),
       toolBar_(nullptr),
       busy_(0),
+      firstRefused_(-1),
       stopRequested_(false),
       closeRequested_(false) {}
 
@@ -59,9 +64,10 @@ VDXRegistrationMediator::~VDXRegistrationMediator() = default;
 
 void VDXRegistrationMediator::setAutomaticRegistrationPanel(VDXAutomaticRegistrationPanel& panel) {
   automaticPanel_ = &panel;
-  VDXGuiGuard::connect(&panel, qOverload<const VDXAutomaticRegistrationConfig&>(
-                                   &VDXAutomaticRegistrationPanel::runClicked),
-                       this, &VDXRegistrationMediator::runAutomaticRegistration);
+  VDXGuiGuard::connect(
+      &panel,
+      qOverload<const VDXAutomaticRegistrationConfig&>(&VDXAutomaticRegistrationPanel::runClicked),
+      this, &VDXRegistrationMediator::runAutomaticRegistration);
   VDXGuiGuard::connect(&panel, &VDXAutomaticRegistrationPanel::cancelClicked, this,
                        &VDXRegistrationMediator::stopAutomaticRegistration);
 }
@@ -277,12 +283,15 @@ void VDXRegistrationMediator::reachSlice(int index, const Registration& r) {
 }
 
 // Each section's raster serves as the target of the next, and the canvas
-// shows only the last section reached: the stored registrations are those
-// of registering and stepping section by section.
+// shows only the section the run ends on: the stored registrations are
+// those of registering and stepping section by section. A refused pair
+// changes nothing, and the section after it is registered on the refused
+// section.
 void VDXRegistrationMediator::registerAllSlices() {
   if (stack_.isNull() || stack_->getNumSlices() < 2) return;
   const BusyScope busy(*this);
   stopRequested_ = false;
+  firstRefused_ = -1;
   const int n = stack_->getNumSlices();
   notifyStarted("Running automatic registration...");
   setRunningAll(true);
@@ -292,28 +301,49 @@ void VDXRegistrationMediator::registerAllSlices() {
     statusBar_->hideProgressBar();
   });
   if (current_ != nullptr) apply();
-  // The section under way; its predecessor's image is read first.
-  int reached = 1;
-  try {
-    PixelMatrix<double> target = VDXSectionAligner::raster(*stack_->getSlice(0));
-    for (; reached < n; ++reached) {
-      StackSlice& slice = *stack_->getSlice(reached);
-      VDXSectionAligner::requireEqualPixelSizes(slice, slice.prevSlice());
-      PixelMatrix<double> source = VDXSectionAligner::raster(slice);
-      reachSlice(reached, VDXSectionAligner::align(slice, source, target));
-      apply();
-      target = std::move(source);
-      notifyProgressed(static_cast<unsigned>(reached + 1), static_cast<unsigned>(n));
-      QCoreApplication::processEvents();
-      if (stackGone()) return;
-      if (stopRequested_) break;
+  std::vector<std::string> unequalPixelSizes;
+  QStringList otherRefusals;
+  // The predecessor's raster when it was read for the pair before.
+  std::optional<PixelMatrix<double>> target;
+  for (int reached = 1; reached < n; ++reached) {
+    StackSlice& slice = *stack_->getSlice(reached);
+    const StackSlice& previous = slice.prevSlice();
+    std::optional<PixelMatrix<double>> source;
+    std::optional<Registration> r;
+    if (!VDXSectionAligner::equalPixelSizes(slice, previous)) {
+      unequalPixelSizes.push_back(VDXSectionAligner::pairName(slice, previous));
+    } else {
+      try {
+        if (!target) target = VDXSectionAligner::raster(previous);
+        source = VDXSectionAligner::raster(slice);
+        r = VDXSectionAligner::align(slice, *source, *target);
+      } catch (...) {
+        otherRefusals.append(QString::fromStdString(VDXSectionAligner::pairName(slice, previous)) +
+                             QStringLiteral(": ") + VDXGuiGuard::describeCurrentException());
+      }
     }
-  } catch (...) {
-    // The run stops at the section it could not register, which is shown
-    // with its stored registration over its predecessor: the pair the
-    // warning is about. No event ran since that section was taken.
-    reachSlice(reached, stack_->getSlice(reached)->getRegistration());
-    warn(VDXGuiGuard::describeCurrentException());
+    target = std::move(source);
+    if (!r && firstRefused_ < 0) firstRefused_ = reached;
+    reachSlice(reached, r ? *r : slice.getRegistration());
+    apply();
+    notifyProgressed(static_cast<unsigned>(reached + 1), static_cast<unsigned>(n));
+    QCoreApplication::processEvents();
+    if (stackGone()) return;
+    if (stopRequested_) break;
+  }
+  if (!unequalPixelSizes.empty() || !otherRefusals.isEmpty()) {
+    // The first refused pair is shown, with its section's stored
+    // registration, while the warning names them all. No event ran since
+    // the last look at the sections, unless they changed and the run
+    // stopped (then there is none to show).
+    if (firstRefused_ >= 0)
+      reachSlice(firstRefused_, stack_->getSlice(firstRefused_)->getRegistration());
+    QStringList lines;
+    if (!unequalPixelSizes.empty())
+      lines.append(
+          QString::fromStdString(VDXSectionAligner::unequalPixelSizesText(unequalPixelSizes)));
+    lines.append(otherRefusals);
+    warn(lines.join('\n'));
     if (stackGone()) return;
   }
   notifyFinished(std::string());
@@ -337,8 +367,10 @@ void VDXRegistrationMediator::processSliceInsertionDeletionAction(
 }
 
 void VDXRegistrationMediator::followSections() {
-  // The run's raster and section count belong to the sections as they were.
+  // The run's raster, section count and refused section belong to the
+  // sections as they were.
   stopRequested_ = true;
+  firstRefused_ = -1;
   VDXStack& stack = *stack_;
   const int n = stack.getNumSlices();
   if (n < 2) {

@@ -89,10 +89,13 @@ class VDXRegistrationMediator : public QObject, public VDXEventClient, public Pr
   void registerCurrentSlice();
   // Registers every section on its predecessor in stack order, storing
   // each result at once. It stops after the section under way when asked
-  // (stopAutomaticRegistration), and at the first section it cannot
-  // register: the warning box names that section and its predecessor,
-  // and the section becomes current with its stored registration. The
-  // status bar's progress bar is emptied however the run ends.
+  // (stopAutomaticRegistration). A section it cannot register (unequal
+  // pixel sizes, an image that cannot be read or registered) keeps its
+  // registration and the run goes on; at the end one warning box names
+  // every refused pair ("<predecessor> → <section>"), and the first refused
+  // section becomes current with its stored registration. Otherwise the
+  // last section reached stays current. The status bar's progress bar is
+  // emptied however the run ends.
   void registerAllSlices();
   // Stops a run over all sections after the section under way.
   void stopAutomaticRegistration();
@@ -136,6 +139,9 @@ class VDXRegistrationMediator : public QObject, public VDXEventClient, public Pr
   VDXRegistrationStatusBar* statusBar_;
   VDXRegistrationToolBar* toolBar_;
   int busy_;
+  // The first section a run over all sections could not register, by its
+  // place in the stack; -1 for none, or once the sections changed.
+  int firstRefused_;
   bool stopRequested_;
   bool closeRequested_;
 };

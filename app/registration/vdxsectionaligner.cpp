@@ -36,22 +36,37 @@ PixelMatrix<double> VDXSectionAligner::raster(const StackSlice& slice) {
     image.make8bitsGrayscale();
     return PixelMatrix<double>(image);
   } catch (...) {
-    throwError<ValueError>("static PixelMatrix<double> VDXSectionAligner::raster(const StackSlice&)",
-                           "Cannot load image of slice " + slice.getName() + ": " +
-                               VDXGuiGuard::describeCurrentException().toStdString());
+    throwError<ValueError>(
+        "static PixelMatrix<double> VDXSectionAligner::raster(const StackSlice&)",
+        "Cannot load image of slice " + slice.getName() + ": " +
+            VDXGuiGuard::describeCurrentException().toStdString());
   }
+}
+
+bool VDXSectionAligner::equalPixelSizes(const StackSlice& slice, const StackSlice& previous) {
+  const PixelCalibration& a = slice.getPixelCalibration();
+  const PixelCalibration& b = previous.getPixelCalibration();
+  return a.getPixelWidth() == b.getPixelWidth() && a.getPixelHeight() == b.getPixelHeight();
 }
 
 void VDXSectionAligner::requireEqualPixelSizes(const StackSlice& slice,
                                                const StackSlice& previous) {
-  const PixelCalibration& a = slice.getPixelCalibration();
-  const PixelCalibration& b = previous.getPixelCalibration();
-  if (a.getPixelWidth() != b.getPixelWidth() || a.getPixelHeight() != b.getPixelHeight())
+  if (!equalPixelSizes(slice, previous))
     throwError<ValueError>(
         "static void VDXSectionAligner::requireEqualPixelSizes(const StackSlice&, const "
         "StackSlice&)",
-        "Automatic registration requires both slices to have the same pixel size (" +
-            previous.getName() + " \u2192 " + slice.getName() + ").");
+        unequalPixelSizesText({pairName(slice, previous)}));
+}
+
+std::string VDXSectionAligner::pairName(const StackSlice& slice, const StackSlice& previous) {
+  return previous.getName() + " \u2192 " + slice.getName();
+}
+
+std::string VDXSectionAligner::unequalPixelSizesText(const std::vector<std::string>& pairs) {
+  std::string listed;
+  for (const std::string& pair : pairs) listed += (listed.empty() ? "" : ", ") + pair;
+  return "Automatic registration requires both slices to have the same pixel size (" + listed +
+         ").";
 }
 
 Registration VDXSectionAligner::align(const StackSlice& slice, const PixelMatrix<double>& source,

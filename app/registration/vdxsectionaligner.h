@@ -2,6 +2,9 @@
 // predecessor from the principal axes of their images.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "image/pixelmatrix.h"
 #include "stack/registration.h"
 
@@ -28,9 +31,15 @@ class VDXSectionAligner {
  public:
   // The raster of a section's image as the registration reads it.
   static PixelMatrix<double> raster(const StackSlice& slice);
-  // The ValueError above unless both sections have one pixel width and
-  // height.
+  // Whether both sections have one pixel width and height.
+  static bool equalPixelSizes(const StackSlice& slice, const StackSlice& previous);
+  // The ValueError above unless they have.
   static void requireEqualPixelSizes(const StackSlice& slice, const StackSlice& previous);
+  // A pair as the texts name it, "<predecessor> → <section>".
+  static std::string pairName(const StackSlice& slice, const StackSlice& previous);
+  // The text of that ValueError for one or more pairs of sections of
+  // unequal pixel size: "... (s05 → s06, s06 → s07).".
+  static std::string unequalPixelSizesText(const std::vector<std::string>& pairs);
   // The registration of `slice` (raster `source`) onto `previous` (raster
   // `target`).
   static Registration align(const StackSlice& slice, const PixelMatrix<double>& source,

@@ -3,9 +3,11 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QSettings>
 #include <QWidget>
+#include <algorithm>
 
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxprompter.h"
@@ -20,10 +22,63 @@
 #include "stack/model.h"
 #include "stack/modelitem.h"
 #include "stack/stackexporter.h"
+#include "stack/stackexportreport.h"
 
 namespace {
 
 const char* const kExportDirectoryKey = "exportDirectory";
+
+// Lists longer than this are cut, so that the box fits on the screen (spot
+// extraction may make a point model per spot).
+constexpr int kMaxListed = 20;
+
+// The heading, then one indented line per entry, the last saying how many
+// more there are when the list is cut.
+QString listed(const QString& heading, const QStringList& entries) {
+  QString text = heading;
+  for (int k = 0; k < std::min<int>(static_cast<int>(entries.size()), kMaxListed); ++k)
+    text += QStringLiteral("\n  ") + entries[k];
+  if (entries.size() > kMaxListed)
+    text += QStringLiteral("\n  and %1 more").arg(entries.size() - kMaxListed);
+  return text;
+}
+
+QString reasonText(const StackExportReport::Skipped& skipped) {
+  using Reason = StackExportReport::Reason;
+  switch (skipped.reason) {
+    case Reason::PointModel:
+      return QStringLiteral("a point model");
+    case Reason::NoItems:
+      return QStringLiteral("a model without items");
+    case Reason::EmptyContours:
+      return QStringLiteral("a model whose contours are all empty");
+    case Reason::ContoursAtOneDepth:
+      break;
+  }
+  const QString section = QString::fromStdString(skipped.section);
+  if (skipped.section == skipped.otherSection)
+    return QStringLiteral("a model with more than one contour on section ") + section;
+  return QStringLiteral("a model with contours on sections %1 and %2 at one depth")
+      .arg(section, QString::fromStdString(skipped.otherSection));
+}
+
+// The models that gave no file, with their reasons, and the files written
+// into the folder (or that none was).
+QString exportSummary(const StackExportReport& report, const QString& folder) {
+  QStringList parts;
+  QStringList skipped;
+  for (const StackExportReport::Skipped& s : report.skipped)
+    skipped.append(QString::fromStdString(s.model) + QStringLiteral(": ") + reasonText(s));
+  if (!skipped.isEmpty()) parts.append(listed(QStringLiteral("Models not exported:"), skipped));
+  QStringList files;
+  for (const std::string& file : report.files)
+    files.append(QFileInfo(QString::fromStdString(file)).fileName());
+  parts.append(
+      files.isEmpty()
+          ? QStringLiteral("Nothing was written to ") + folder + QStringLiteral(".")
+          : listed(QStringLiteral("Files written to ") + folder + QStringLiteral(":"), files));
+  return parts.join(QStringLiteral("\n\n"));
+}
 
 }  // namespace
 
@@ -65,7 +120,8 @@ void VDXRenderingMediator::setStack(VDXStack& stack) {
   if (&stack != stack_) {
     deletePainters();
     stack_ = &stack;
-    for (int m = 0; m < stack.getNumModels(); ++m) getCanvas()->addPainter(addModel(*stack.getModel(m)));
+    for (int m = 0; m < stack.getNumModels(); ++m)
+      getCanvas()->addPainter(addModel(*stack.getModel(m)));
   }
   window_->setWindowTitle(QString::fromStdString(stack.getName()));
   reframe();
@@ -91,7 +147,8 @@ void VDXRenderingMediator::deletePainters() {
 
 void VDXRenderingMediator::refresh() {
   deletePainters();
-  for (int m = 0; m < stack_->getNumModels(); ++m) getCanvas()->addPainter(addModel(*stack_->getModel(m)));
+  for (int m = 0; m < stack_->getNumModels(); ++m)
+    getCanvas()->addPainter(addModel(*stack_->getModel(m)));
   reframe();
 }
 
@@ -136,8 +193,9 @@ void VDXRenderingMediator::export2AsciiSTL() {
   if (chosen.isEmpty()) return;
   const QString directory = QDir(chosen).absolutePath();
   settings.setValue(kExportDirectoryKey, directory);
+  StackExportReport report;
   try {
-    StackExporter().export2AsciiSTL(*stack_, directory.toStdString(), false);
+    StackExporter().export2AsciiSTL(*stack_, directory.toStdString(), false, report);
   } catch (const FileWriteError& e) {
     const QString file = QString::fromStdString(e.getFile());
     const QString why = dynamic_cast<const FileExistsError*>(&e) != nullptr
@@ -145,14 +203,19 @@ void VDXRenderingMediator::export2AsciiSTL() {
                             : QString::fromStdString(e.getWhat());
     VDXPrompter::current().message(
         QMessageBox::Warning, window_, QStringLiteral("STL export: write error"),
-        file + QStringLiteral(":\n\n") + why + QStringLiteral("\n\nExport to STL interrupted."),
+        file + QStringLiteral(":\n\n") + why +
+            QStringLiteral("\n\nExport to STL interrupted.\n\n") + exportSummary(report, directory),
         QMessageBox::Ok, QMessageBox::NoButton, Qt::PlainText);
     return;
   }
+  QString text = exportSummary(report, directory);
   if (stack_->hasGeometryModelItems(MPrimitive::Polypoint))
-    VDXPrompter::current().message(
-        QMessageBox::Warning, window_, QStringLiteral("STL export"),
-        QStringLiteral("STL supports only surface objects\n Point models could not be saved"));
+    text =
+        QStringLiteral("STL supports only surface objects\n Point models could not be saved\n\n") +
+        text;
+  VDXPrompter::current().message(
+      report.skipped.empty() ? QMessageBox::Information : QMessageBox::Warning, window_,
+      QStringLiteral("STL export"), text, QMessageBox::Ok, QMessageBox::NoButton, Qt::PlainText);
 }
 
 void VDXRenderingMediator::stackRegistrationEvent(VDXStackRegistrationEvent& event) {

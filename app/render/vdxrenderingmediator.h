@@ -34,8 +34,12 @@ class VDXStack;
 // "exportDirectory"), never replacing a file: it stops at the first file
 // that exists or cannot be written and says so ("STL export: write
 // error": "file already exists." or the exporter's own words, such as two
-// models whose names give one file), and tells that point models are not
-// exported ("STL export").
+// models whose names give one file). However it ends, its box names each
+// model that gave no file with the reason (a point model, one without
+// items or whose contours are all empty, one with two contours at one
+// depth, naming the section) and the folder with the files written in it,
+// or says that nothing was; "STL export" leads with the two lines on point
+// models when one of them has items. Long lists are cut after 20 entries.
 // GUI thread only; every handler and command runs through the GUI guard.
 class VDXRenderingMediator : public ViewerMediator, public VDXEventClient {
   Q_OBJECT

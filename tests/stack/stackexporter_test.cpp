@@ -1,6 +1,6 @@
 // The STL export of a stack's models: file names and folders, the models
-// that give no file, the overwrite flag, and names that would leave the
-// folder.
+// that give no file and the report of them, the overwrite flag, and names
+// that would leave the folder.
 #include "stack/stackexporter.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "foundation/fileexistserror.h"
 #include "foundation/filewriteerror.h"
 #include "geometry/quadmesh.h"
+#include "stack/stackexportreport.h"
 #include "stackfiletesting.h"
 #include "support/asciistl.h"
 #include "support/expecterror.h"
@@ -31,7 +34,10 @@ class StackExporterTest : public ::testing::Test {
     stack.setName("s");
     stack.setDefaultSliceSpacing(2.0f);
     const SizedImageSource source(200, 200);
-    for (int i = 0; i < 3; ++i) sections[i] = &appendSlice(stack, &source);
+    for (int i = 0; i < 3; ++i) {
+      sections[i] = &appendSlice(stack, &source);
+      sections[i]->setName("s" + std::to_string(i));
+    }
   }
 
   Model& contourModel(const std::string& name, int items = 3) {
@@ -45,6 +51,11 @@ class StackExporterTest : public ::testing::Test {
 
   void exportAll(const std::string& directory, bool overwrite = false) {
     StackExporter().export2AsciiSTL(stack, directory, overwrite);
+  }
+  StackExportReport exportReported(const std::string& directory) {
+    StackExportReport report;
+    StackExporter().export2AsciiSTL(stack, directory, false, report);
+    return report;
   }
 
   Stack stack;
@@ -99,13 +110,57 @@ TEST_F(StackExporterTest, SkipsPointModelsBranchingModelsAndEmptyContours) {
   EXPECT_EQ(QuadMesh<float>(dir / "s-gap.qm").getHeight(), 5);
 }
 
+// Every model that gives no file is reported with its reason, in model
+// order, beside the files written; for contours at one depth, the sections
+// of the first two.
+TEST_F(StackExporterTest, ReportsTheFilesWrittenAndEachModelWithoutAFile) {
+  using Reason = StackExportReport::Reason;
+  addItem(appendModel(stack, MPrimitive::Polypoint, "points"), *sections[0], Pixels{{1, 1}});
+  appendModel(stack, MPrimitive::Polypoint, "no points");
+  Model& cell = contourModel("cell and nucleus");
+  addItem(cell, *sections[1], circlePixels(10, 5, 100, 100));
+  addItem(cell, *sections[2], circlePixels(10, 5, 100, 100));
+  appendModel(stack, MPrimitive::Polygon, "none");
+  addItem(appendModel(stack, MPrimitive::Polyline, "blank"), *sections[1], Pixels{});
+  contourModel("m");
+  const StackExportReport report = exportReported(dir.path());
+  EXPECT_EQ(report.files, (std::vector<std::string>{dir / "s-m.qm", dir / "s-m.stl"}));
+  const std::vector<std::tuple<std::string, Reason, std::string, std::string>> expected = {
+      {"points", Reason::PointModel, "", ""},
+      {"no points", Reason::PointModel, "", ""},
+      {"cell and nucleus", Reason::ContoursAtOneDepth, "s1", "s1"},
+      {"none", Reason::NoItems, "", ""},
+      {"blank", Reason::EmptyContours, "", ""},
+  };
+  std::vector<std::tuple<std::string, Reason, std::string, std::string>> skipped;
+  for (const StackExportReport::Skipped& s : report.skipped)
+    skipped.emplace_back(s.model, s.reason, s.section, s.otherSection);
+  EXPECT_EQ(skipped, expected);
+
+  // Two sections at one depth: each holds one contour, and the pair is
+  // named in stack order.
+  std::filesystem::create_directories(dir / "flat");
+  sections[2]->setAbsolutePosition(2.0f);
+  const StackExportReport flat = exportReported(dir / "flat");
+  EXPECT_TRUE(flat.files.empty());
+  ASSERT_EQ(flat.skipped.size(), 6u);
+  EXPECT_EQ(flat.skipped[5].model, "m");
+  EXPECT_EQ(flat.skipped[5].reason, Reason::ContoursAtOneDepth);
+  EXPECT_EQ(flat.skipped[5].section, "s1");
+  EXPECT_EQ(flat.skipped[5].otherSection, "s2");
+}
+
 TEST_F(StackExporterTest, StopsAtAnExistingFileWithoutOverwrite) {
   contourModel("a");
   contourModel("b");
   contourModel("c");
   writeText(dir / "s-b.stl", "old");
-  expectFileError<FileExistsError>([&] { exportAll(dir.path()); }, kWhere,
-                                  dir / "s-b.stl" + " : file exists", dir / "s-b.stl");
+  StackExportReport report;
+  expectFileError<FileExistsError>(
+      [&] { StackExporter().export2AsciiSTL(stack, dir.path(), false, report); }, kWhere,
+      dir / "s-b.stl" + " : file exists", dir / "s-b.stl");
+  // The report tells what was written before the error.
+  EXPECT_EQ(report.files, (std::vector<std::string>{dir / "s-a.qm", dir / "s-a.stl"}));
   EXPECT_TRUE(std::filesystem::exists(dir / "s-a.stl"));
   EXPECT_FALSE(std::filesystem::exists(dir / "s-b.qm"));
   EXPECT_FALSE(std::filesystem::exists(dir / "s-c.stl"));
@@ -115,8 +170,8 @@ TEST_F(StackExporterTest, StopsAtAnExistingFileWithoutOverwrite) {
   for (const char* name : {"s-a.stl", "s-a.qm", "s-b.stl"}) std::filesystem::remove(dir / name);
   writeText(dir / "s-b.qm", "old");
   expectFileError<FileExistsError>([&] { exportAll(dir.path()); },
-                                  "void Shape::save(const string&,const bool) const",
-                                  "File already exists", dir / "s-b.qm");
+                                   "void Shape::save(const string&,const bool) const",
+                                   "File already exists", dir / "s-b.qm");
 }
 
 // Two models that name the same files: the second is refused, in either

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -56,7 +57,8 @@ class AutomaticRegistration : public testing::Test {
     QTest::mouseClick(button, Qt::LeftButton);
   }
   void runAll() {
-    for (QCheckBox* box : window->automaticPanel().findChildren<QCheckBox*>()) box->setChecked(true);
+    for (QCheckBox* box : window->automaticPanel().findChildren<QCheckBox*>())
+      box->setChecked(true);
     click("Run");
   }
   // Five sections s0..s4, each turned 5 degrees further than its
@@ -142,11 +144,9 @@ TEST_F(AutomaticRegistration, FailuresStoreNothing) {
          s.getSlice(1)->setImageSource(black);
        },
        "The image intensities sum to zero."},
-      {"unequal pixel sizes",
-       [](VDXStack& s) { widenPixels(s, 1); },
+      {"unequal pixel sizes", [](VDXStack& s) { widenPixels(s, 1); },
        "Automatic registration requires both slices to have the same pixel size (s0 \u2192 s1)."},
-      {"unreadable image",
-       [&](VDXStack&) { std::filesystem::remove(dir / "s0.tif"); },
+      {"unreadable image", [&](VDXStack&) { std::filesystem::remove(dir / "s0.tif"); },
        "Cannot load image of slice s0: "},
   };
   for (const Case& c : cases) {
@@ -184,31 +184,81 @@ TEST_F(AutomaticRegistration, AllSlicesOfTwoSections) {
   window->mediator().removeMonitor(monitor);
 }
 
-// The run over all sections stops at the first pair of sections whose
-// pixel sizes differ: the sections before it keep their registrations, the
-// warning names the pair, and the window shows that pair with the stored
-// registration of its section, which stays untouched like those after it.
-TEST_F(AutomaticRegistration, AllSlicesStopsAtThePairOfUnequalPixelSizes) {
-  VDXStack& stack = openTurningStack();
-  widenPixels(stack, 3);
-  open(stack);
-  runAll();
-  ASSERT_EQ(prompter.askedOf("message").size(), 1u);
-  EXPECT_EQ(prompter.asked[0].text.toStdString(),
-            "Automatic registration requires both slices to have the same pixel size "
-            "(s2 \u2192 s3).");
-  EXPECT_FALSE(registrationOf(stack, 1).isNull());
-  EXPECT_FALSE(registrationOf(stack, 2).isNull());
-  EXPECT_TRUE(registrationOf(stack, 3).isNull());
-  EXPECT_TRUE(registrationOf(stack, 4).isNull());
-  EXPECT_EQ(window->mediator().currentSlice(), stack.getSlice(3));
-  EXPECT_TRUE(window->mediator().pendingRegistration().isNull());
-  const QList<QLineEdit*> fields = window->panel().findChildren<QLineEdit*>();
-  ASSERT_GE(fields.size(), 5);
-  EXPECT_EQ(fields[1]->text().toStdString(), "s2") << "background";
-  EXPECT_EQ(fields[2]->text().toStdString(), "s3") << "foreground";
-  EXPECT_EQ(fields[3]->text().toStdString(), "0");
-  EXPECT_EQ(fields[4]->text().toStdString(), "0");
+// The run over all sections goes past every pair it cannot register: each
+// section that can be is registered on its predecessor, the refused ones
+// keep their registrations, one warning at the end names every refused
+// pair, and the window shows the first refused pair with the stored
+// registration of its section.
+TEST_F(AutomaticRegistration, AllSlicesGoesPastEveryRefusedPair) {
+  struct Case {
+    const char* label;
+    std::function<void(VDXStack&)> spoil;
+    // The warning's lines, each compared up to the length given here.
+    std::vector<std::string> lines;
+    std::vector<int> registered;
+    int current;
+  };
+  const std::string unequal =
+      "Automatic registration requires both slices to have the same pixel size ";
+  const std::vector<Case> cases = {
+      {"unequal pixel sizes",
+       [](VDXStack& s) { widenPixels(s, 2); },
+       {unequal + "(s1 \u2192 s2, s2 \u2192 s3)."},
+       {1, 4},
+       2},
+      {"an unreadable image",
+       [&](VDXStack&) { std::filesystem::remove(dir / "s2.tif"); },
+       {"s1 \u2192 s2: Cannot load image of slice s2: ",
+        "s2 \u2192 s3: Cannot load image of slice s2: "},
+       {1, 4},
+       2},
+      {"both",
+       [&](VDXStack& s) {
+         widenPixels(s, 1);
+         std::filesystem::remove(dir / "s4.tif");
+       },
+       {unequal + "(s0 \u2192 s1, s1 \u2192 s2).", "s3 \u2192 s4: Cannot load image of slice s4: "},
+       {3},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    VDXStack& stack = openTurningStack();
+    c.spoil(stack);
+    open(stack);
+    prompter.asked.clear();
+    runAll();
+    ASSERT_EQ(prompter.askedOf("message").size(), 1u);
+    EXPECT_EQ(prompter.asked[0].title, "Veldra");
+    const QStringList lines = prompter.asked[0].text.split('\n');
+    ASSERT_EQ(lines.size(), static_cast<int>(c.lines.size()))
+        << prompter.asked[0].text.toStdString();
+    for (std::size_t k = 0; k < c.lines.size(); ++k)
+      EXPECT_EQ(lines[static_cast<int>(k)]
+                    .left(static_cast<int>(QString::fromStdString(c.lines[k]).size()))
+                    .toStdString(),
+                c.lines[k]);
+    // Each section is turned 5 degrees further than the one before, so a
+    // section registered on its own predecessor is turned back by 5 (within
+    // what the small images allow), one registered on the section before
+    // that by 10.
+    for (int i = 1; i < 5; ++i) {
+      const bool registered = std::count(c.registered.begin(), c.registered.end(), i) > 0;
+      EXPECT_EQ(registrationOf(stack, i).isNull(), !registered) << i;
+      if (registered) EXPECT_NEAR(registrationOf(stack, i).getRotationAngle(), -5.0, 1.5) << i;
+    }
+    EXPECT_EQ(window->mediator().currentSlice(), stack.getSlice(c.current));
+    EXPECT_TRUE(window->mediator().pendingRegistration().isNull());
+    const QList<QLineEdit*> fields = window->panel().findChildren<QLineEdit*>();
+    ASSERT_GE(fields.size(), 5);
+    EXPECT_EQ(fields[1]->text().toStdString(), "s" + std::to_string(c.current - 1)) << "background";
+    EXPECT_EQ(fields[2]->text().toStdString(), "s" + std::to_string(c.current)) << "foreground";
+    EXPECT_EQ(fields[3]->text().toStdString(), "0");
+    EXPECT_EQ(fields[4]->text().toStdString(), "0");
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    stacks.server().removeStack(stack);
+  }
 }
 
 // However a registration ends, the progress bar is left empty: a single
@@ -226,7 +276,7 @@ TEST_F(AutomaticRegistration, TheProgressBarEmptiesWhenARegistrationEnds) {
   };
   const Case cases[] = {
       {"one section done", false, -1, 0}, {"one section refused", false, 1, 0},
-      {"all done", true, -1, 0},          {"all refused part way", true, 3, 0},
+      {"all done", true, -1, 0},          {"all with refused pairs", true, 3, 0},
       {"all cancelled", true, -1, 3},
   };
   for (const Case& c : cases) {
@@ -257,7 +307,8 @@ TEST_F(AutomaticRegistration, TheProgressBarEmptiesWhenARegistrationEnds) {
 // Running over all sections stores what registering section after section
 // by hand stores: "Run" on each with "Next" in between.
 TEST_F(AutomaticRegistration, AllSlicesAsSectionBySection) {
-  const std::vector<SectionMotion> motions = {{}, {6.0, 5.0, -3.0}, {-4.0, -7.0, 2.0}, {9.0, 3.0, 8.0}};
+  const std::vector<SectionMotion> motions = {
+      {}, {6.0, 5.0, -3.0}, {-4.0, -7.0, 2.0}, {9.0, 3.0, 8.0}};
   TempDir other;
   VDXStack& all = openShapeStack(dir.path(), motions, 128, 128);
   VDXStack& steps = openShapeStack(other.path(), motions, 128, 128);
@@ -311,8 +362,8 @@ TEST_F(AutomaticRegistration, CancelBetweenSections) {
 // once): the run returns without touching them, and the window closes and
 // goes once it has (AddressSanitizer checks that nothing freed is read).
 TEST_F(AutomaticRegistration, StackClosedDuringTheRun) {
-  VDXStack& stack = openShapeStack(
-      dir.path(), {{}, {5.0, 2.0, 1.0}, {5.0, 2.0, 1.0}, {5.0, 2.0, 1.0}}, 96, 96);
+  VDXStack& stack =
+      openShapeStack(dir.path(), {{}, {5.0, 2.0, 1.0}, {5.0, 2.0, 1.0}, {5.0, 2.0, 1.0}}, 96, 96);
   open(stack);
   QObject::connect(window->statusBar().progressBar(), &QProgressBar::valueChanged, [&](int value) {
     if (value == 2) stacks.server().removeStack(stack);
@@ -328,8 +379,8 @@ TEST_F(AutomaticRegistration, StackClosedDuringTheRun) {
 // section under way and never reaches past the stack's end; the window
 // stays on a section of the stack.
 TEST_F(AutomaticRegistration, SectionDeletedDuringTheRun) {
-  VDXStack& stack = openShapeStack(
-      dir.path(), {{}, {5.0, 2.0, 1.0}, {5.0, 2.0, 1.0}, {5.0, 2.0, 1.0}}, 96, 96);
+  VDXStack& stack =
+      openShapeStack(dir.path(), {{}, {5.0, 2.0, 1.0}, {5.0, 2.0, 1.0}, {5.0, 2.0, 1.0}}, 96, 96);
   open(stack);
   QObject::connect(window->statusBar().progressBar(), &QProgressBar::valueChanged, [&](int value) {
     if (value != 2) return;
@@ -345,11 +396,33 @@ TEST_F(AutomaticRegistration, SectionDeletedDuringTheRun) {
   static_cast<void>(window->canvas().grab());
 }
 
+// The refused section deleted once the run has passed it: the warning still
+// names the pair, and the window stays on a section of the stack instead
+// of the refused one's old place.
+TEST_F(AutomaticRegistration, RefusedSectionDeletedDuringTheRun) {
+  VDXStack& stack = openTurningStack();
+  widenPixels(stack, 4);
+  open(stack);
+  QObject::connect(window->statusBar().progressBar(), &QProgressBar::valueChanged, [&](int value) {
+    if (value != 5) return;
+    deleteSectionAsRoot(stack, 4);
+    stack.history()->clear();
+  });
+  runAll();
+  EXPECT_EQ(stack.getNumSlices(), 4);
+  ASSERT_EQ(prompter.askedOf("message").size(), 1u);
+  EXPECT_EQ(prompter.asked[0].text.toStdString(),
+            "Automatic registration requires both slices to have the same pixel size "
+            "(s3 \u2192 s4).");
+  ASSERT_FALSE(window.isNull());
+  EXPECT_GE(stack.findSlice(*window->mediator().currentSlice()), 1);
+  static_cast<void>(window->canvas().grab());
+}
+
 // The registrations stored by the run are written with the stack and read
 // back from its file.
 TEST_F(AutomaticRegistration, SavedAndReopened) {
-  VDXStack& stack =
-      openShapeStack(dir.path(), {{}, {7.0, 3.0, -4.0}, {-6.0, -5.0, 2.0}}, 128, 128);
+  VDXStack& stack = openShapeStack(dir.path(), {{}, {7.0, 3.0, -4.0}, {-6.0, -5.0, 2.0}}, 128, 128);
   open(stack);
   runAll();
   ASSERT_TRUE(stack.write(dir / "aligned.sdf"));

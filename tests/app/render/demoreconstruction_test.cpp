@@ -93,6 +93,11 @@ TEST(DemoReconstruction, TheDemoStackIsSeenPosedExportedAndShot) {
   EXPECT_GT(QFileInfo(stl).size(), 1000) << stl.toStdString();
   ASSERT_EQ(prompter.askedOf("message").size(), 1u);  // the spots are points
   EXPECT_EQ(prompter.askedOf("message")[0].title, "STL export");
+  const QString prefix = QString::fromStdString(stack.getName()) + "-" + DemoStack::kOutlineModel;
+  EXPECT_TRUE(prompter.askedOf("message")[0].text.endsWith(
+      QStringLiteral("\n  ") + DemoStack::kSpotsModel + ": a point model\n\nFiles written to " +
+      exports + ":\n  " + prefix + ".qm\n  " + prefix + ".stl"))
+      << prompter.askedOf("message")[0].text.toStdString();
 
   const QString shot = QString::fromStdString(folder / "shot.png");
   prompter.files.push_back({shot});

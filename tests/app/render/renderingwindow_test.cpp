@@ -61,7 +61,8 @@ class RenderingWindowTest : public ::testing::Test {
   // A stack of the server (three sections, one circle model on all).
   VDXStack& openStack(const std::string& name, int models = 1) {
     std::unique_ptr<VDXStack> stack = makeRenderStack(name, 3);
-    for (int m = 0; m < models; ++m) appendCircleModel(*stack, "m" + std::to_string(m), 3, 30 + 5 * m);
+    for (int m = 0; m < models; ++m)
+      appendCircleModel(*stack, "m" + std::to_string(m), 3, 30 + 5 * m);
     return OpenStacksScope::server().addStack(std::move(stack));
   }
 
@@ -89,7 +90,8 @@ TEST_F(RenderingWindowTest, AStackWithoutModelsShowsAnEmptyViewUnderItsName) {
   EXPECT_TRUE(window.canvas().getPainters().empty());
   EXPECT_TRUE(window.testAttribute(Qt::WA_DeleteOnClose));
   QStringList menus;
-  for (QAction* const action : window.findChild<QMenuBar*>()->actions()) menus.append(action->text());
+  for (QAction* const action : window.findChild<QMenuBar*>()->actions())
+    menus.append(action->text());
   EXPECT_EQ(menus, (QStringList{"Rendering", "Edit", "Pose", "Show"}));
   ASSERT_NE(windowEntry(window, "Close"), nullptr);
   EXPECT_EQ(windowEntry(window, "Close")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
@@ -425,8 +427,10 @@ TEST_F(StlExportTest, WritesEachSurfaceModelAndStopsAtAFileThatExists) {
   EXPECT_EQ(QFileInfo(folder + "/s-m1.stl").size(), 0);
   ASSERT_EQ(prompter.askedOf("message").size(), 1u);
   EXPECT_EQ(prompter.askedOf("message")[0].title, "STL export: write error");
-  EXPECT_EQ(prompter.askedOf("message")[0].text,
-            folder + "/s-m1.stl:\n\nfile already exists.\n\nExport to STL interrupted.");
+  EXPECT_EQ(prompter.askedOf("message")[0].text.toStdString(),
+            (folder + "/s-m1.stl:\n\nfile already exists.\n\nExport to STL interrupted.\n\n" +
+             "Files written to " + folder + ":\n  s-m0.qm\n  s-m0.stl")
+                .toStdString());
   EXPECT_EQ(prompter.askedOf("directory")[0].title, "Select export directory");
   EXPECT_EQ(QSettings().value("exportDirectory").toString(), folder);
 }
@@ -439,8 +443,11 @@ TEST_F(StlExportTest, ModelNamesCannotLeaveTheFolder) {
   const QString folder = QString::fromStdString(folder_.path());
   ScriptedPrompter prompter;
   exportTo(window, prompter, folder);
-  EXPECT_TRUE(prompter.askedOf("message").empty());
   EXPECT_TRUE(QFileInfo::exists(folder + "/s-___.._x.stl"));
+  ASSERT_EQ(prompter.askedOf("message").size(), 1u);
+  EXPECT_EQ(prompter.askedOf("message")[0].title, "STL export");
+  EXPECT_EQ(prompter.askedOf("message")[0].text.toStdString(),
+            ("Files written to " + folder + ":\n  s-___.._x.qm\n  s-___.._x.stl").toStdString());
 }
 
 // Two models whose names give one file name: the second is refused in the
@@ -455,9 +462,12 @@ TEST_F(StlExportTest, ModelsOfOneFileNameAreReportedInTheExportersWords) {
   exportTo(window, prompter, folder);
   EXPECT_GT(QFileInfo(folder + "/s-a_b.stl").size(), 0);
   ASSERT_EQ(prompter.askedOf("message").size(), 1u);
-  EXPECT_EQ(prompter.askedOf("message")[0].text,
-            folder + "/s-a_b.stl:\n\nThe model \"a_b\" would replace the files of an earlier "
-                     "model\n\nExport to STL interrupted.");
+  EXPECT_EQ(prompter.askedOf("message")[0].text.toStdString(),
+            (folder +
+             "/s-a_b.stl:\n\nThe model \"a_b\" would replace the files of an earlier "
+             "model\n\nExport to STL interrupted.\n\nFiles written to " +
+             folder + ":\n  s-a_b.qm\n  s-a_b.stl")
+                .toStdString());
 }
 
 // The mesh file beside the surface is refused the same way as the surface.
@@ -471,10 +481,14 @@ TEST_F(StlExportTest, AnExistingMeshFileIsAFileThatExists) {
   EXPECT_EQ(QFileInfo(folder + "/s-m0.qm").size(), 0);
   EXPECT_FALSE(QFileInfo::exists(folder + "/s-m0.stl"));
   ASSERT_EQ(prompter.askedOf("message").size(), 1u);
-  EXPECT_EQ(prompter.askedOf("message")[0].text,
-            folder + "/s-m0.qm:\n\nfile already exists.\n\nExport to STL interrupted.");
+  EXPECT_EQ(prompter.askedOf("message")[0].text.toStdString(),
+            (folder + "/s-m0.qm:\n\nfile already exists.\n\nExport to STL interrupted.\n\n" +
+             "Nothing was written to " + folder + ".")
+                .toStdString());
 }
 
+// Point models are named among the models not exported; the two lines on
+// point models come first once one of them has an item.
 TEST_F(StlExportTest, PointModelsAreNotExportedAndSaySo) {
   VDXStack& stack = openStack("p", 0);
   Model& spots = appendModel(stack, MPrimitive::Polypoint, "spots");
@@ -482,15 +496,67 @@ TEST_F(StlExportTest, PointModelsAreNotExportedAndSaySo) {
   VDXRenderingWindow& window = openWindow(stack);
   const QString folder = QString::fromStdString(folder_.path());
   ScriptedPrompter prompter;
+  const QString summary =
+      "Models not exported:\n  spots: a point model\n  none: a point model\n\n"
+      "Nothing was written to " +
+      folder + ".";
   exportTo(window, prompter, folder);
-  EXPECT_TRUE(prompter.askedOf("message").empty());  // no item yet
+  ASSERT_EQ(prompter.askedOf("message").size(), 1u);  // no item yet
+  EXPECT_EQ(prompter.askedOf("message")[0].title, "STL export");
+  EXPECT_EQ(prompter.askedOf("message")[0].text.toStdString(), summary.toStdString());
   addItem(spots, *stack.getSlice(0), Pixels{{1, 1}});
+  exportTo(window, prompter, folder);
+  ASSERT_EQ(prompter.askedOf("message").size(), 2u);
+  EXPECT_EQ(prompter.askedOf("message")[1].title, "STL export");
+  EXPECT_EQ(prompter.askedOf("message")[1].text.toStdString(),
+            ("STL supports only surface objects\n Point models could not be saved\n\n" + summary)
+                .toStdString());
+  EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+
+  // A long list (spots extracted one model per spot) is cut, saying how
+  // many more there are, so that the box fits on the screen.
+  for (int m = 3; m <= 25; ++m)
+    addItem(appendModel(stack, MPrimitive::Polypoint, "spot" + std::to_string(m)),
+            *stack.getSlice(0), Pixels{{m, m}});
+  exportTo(window, prompter, folder);
+  ASSERT_EQ(prompter.askedOf("message").size(), 3u);
+  const QStringList lines = prompter.askedOf("message")[2].text.split('\n');
+  const int first = static_cast<int>(lines.indexOf("Models not exported:"));
+  ASSERT_GE(first, 0) << prompter.askedOf("message")[2].text.toStdString();
+  ASSERT_GT(lines.size(), first + 23);
+  EXPECT_EQ(lines[first + 20].toStdString(), "  spot20: a point model");
+  EXPECT_EQ(lines[first + 21].toStdString(), "  and 5 more");
+  EXPECT_EQ(lines[first + 22].toStdString(), "");
+  EXPECT_EQ(lines[first + 23].toStdString(),
+            ("Nothing was written to " + folder + ".").toStdString());
+}
+
+// A cell and its nucleus drawn in one model, a model without items and one
+// whose contours are all empty give no file: each is named with its
+// reason beside the files written.
+TEST_F(StlExportTest, ModelsWithoutAFileAreNamedWithTheirReason) {
+  VDXStack& stack = openStack("s", 0);
+  for (int i = 0; i < 3; ++i) stack.getSlice(i)->setName("s" + std::to_string(i + 1));
+  Model& cell = appendCircleModel(stack, "cell", 3, 60);
+  addItem(cell, *stack.getSlice(1), circlePixels(12, 10, 100, 100));
+  appendModel(stack, MPrimitive::Polygon, "nothing");
+  addItem(appendModel(stack, MPrimitive::Polygon, "blank"), *stack.getSlice(0), Pixels{});
+  appendCircleModel(stack, "outline", 2);
+  VDXRenderingWindow& window = openWindow(stack);
+  const QString folder = QString::fromStdString(folder_.path());
+  ScriptedPrompter prompter;
   exportTo(window, prompter, folder);
   ASSERT_EQ(prompter.askedOf("message").size(), 1u);
   EXPECT_EQ(prompter.askedOf("message")[0].title, "STL export");
-  EXPECT_EQ(prompter.askedOf("message")[0].text,
-            "STL supports only surface objects\n Point models could not be saved");
-  EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(prompter.askedOf("message")[0].text.toStdString(),
+            ("Models not exported:\n"
+             "  cell: a model with more than one contour on section s2\n"
+             "  nothing: a model without items\n"
+             "  blank: a model whose contours are all empty\n\n"
+             "Files written to " +
+             folder + ":\n  s-outline.qm\n  s-outline.stl")
+                .toStdString());
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"s-outline.qm", "s-outline.stl"}));
 }
 
 // A folder that cannot be written is reported with the writer's own words,
@@ -505,7 +571,9 @@ TEST_F(StlExportTest, AWriteFailureIsReportedAsSuch) {
   const QString text = prompter.askedOf("message")[0].text;
   EXPECT_TRUE(text.startsWith(missing + "/s-m0.")) << text.toStdString();
   EXPECT_FALSE(text.contains("already exists")) << text.toStdString();
-  EXPECT_TRUE(text.endsWith("\n\nExport to STL interrupted.")) << text.toStdString();
+  EXPECT_TRUE(
+      text.endsWith("\n\nExport to STL interrupted.\n\nNothing was written to " + missing + "."))
+      << text.toStdString();
 }
 
 TEST_F(RenderingWindowTest, ToolBarPanelAndGeometryCarryOverToTheNextWindow) {
