@@ -410,6 +410,8 @@ void ImageReader::readMosaic(Image& image, const ImageSourceFileMosaic& source) 
     if (!source.firstUnreadTile().empty())
       throwFileError<FileReadError>(kReadCall, "The mosaic's tiles could not be read",
                                     source.firstUnreadTile());
+    if (!source.getDescriptionFile().empty())
+      throwFileError<FileReadError>(kReadCall, "Mosaic is empty", source.getDescriptionFile());
     throwError<ValueError>(kReadCall, "Mosaic is empty");
   }
   assembleFiles(image, source.rowHeights(), source.colWidths(), source.getDepth(),
