@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "foundation/filewriteerror.h"
+#include "foundation/memoryroom.h"
 #include "foundation/valueerror.h"
 
 namespace {
@@ -22,31 +22,21 @@ const passwd* effectiveUserEntry() { return getpwuid(geteuid()); }
 
 unsigned long long pageBytes() { return static_cast<unsigned long long>(sysconf(_SC_PAGESIZE)); }
 
-// The memory that new allocations can have without swapping, plus the free
-// swap, from /proc/meminfo (fields in kB); the free pages alone where the
-// available figure is missing.
-unsigned long long availableSystemMemory() {
-  std::ifstream meminfo("/proc/meminfo");
-  unsigned long long available = 0;
-  unsigned long long swapFree = 0;
-  bool known = false;
-  for (std::string line; std::getline(meminfo, line);) {
-    std::istringstream fields(line);
-    std::string key;
-    unsigned long long kilobytes = 0;
-    if (!(fields >> key >> kilobytes)) continue;
-    if (key == "MemAvailable:") {
-      available = kilobytes * 1024;
-      known = true;
-    } else if (key == "SwapFree:") {
-      swapFree = kilobytes * 1024;
-    }
-  }
-  if (!known) {
-    const long pages = sysconf(_SC_AVPHYS_PAGES);
-    available = pages > 0 ? static_cast<unsigned long long>(pages) * pageBytes() : 0;
-  }
-  return available + swapFree;
+// What the process may still have under a resource limit, given what that
+// limit counts; unbounded without a limit or where it cannot be read.
+unsigned long long roomUnderLimit(decltype(RLIMIT_AS) resource, unsigned long long used) {
+  rlimit limit{};
+  if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    return detail::MemoryRoom::kUnbounded;
+  const unsigned long long allowed = limit.rlim_cur;
+  return allowed > used ? allowed - used : 0;
+}
+
+// The bytes of the process's private writable mappings (VmData of
+// /proc/self/status, in kB): what its data limit counts.
+unsigned long long dataMemory() {
+  const std::string status = detail::MemoryRoom::fileText("/proc/self/status");
+  return detail::MemoryRoom::field(status, "VmData:").value_or(0) * 1024;
 }
 
 }  // namespace
@@ -80,12 +70,15 @@ unsigned long long System::mappedMemory() {
 }
 
 unsigned long long System::availableMemory() {
-  const unsigned long long system = availableSystemMemory();
-  rlimit limit{};
-  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return system;
-  const unsigned long long allowed = limit.rlim_cur;
-  const unsigned long long mapped = mappedMemory();
-  return std::min(system, allowed > mapped ? allowed - mapped : 0);
+  const long freePages = sysconf(_SC_AVPHYS_PAGES);
+  const unsigned long long machine = detail::MemoryRoom::machine(
+      detail::MemoryRoom::fileText("/proc/meminfo"),
+      freePages > 0 ? static_cast<unsigned long long>(freePages) * pageBytes() : 0);
+  return std::min({machine,
+                   detail::MemoryRoom::cgroup("/sys/fs/cgroup",
+                                              detail::MemoryRoom::fileText("/proc/self/cgroup")),
+                   roomUnderLimit(RLIMIT_AS, mappedMemory()),
+                   roomUnderLimit(RLIMIT_DATA, dataMemory())});
 }
 
 std::string System::today() { return today(std::time(nullptr)); }

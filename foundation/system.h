@@ -16,11 +16,15 @@ class System {
   static std::string realUserName();
   static int processID();
   // The memory in bytes that this process may still obtain, as the system
-  // tells it now: what new allocations can have without swapping
-  // ("MemAvailable" of /proc/meminfo; the free memory where that is
-  // missing) plus the free swap, and no more than the room the process's
-  // address-space limit (RLIMIT_AS) leaves above what it has mapped. An
-  // estimate of the moment: other processes change it at any time.
+  // tells it now: the smallest of what the machine has (what new
+  // allocations can have without swapping, "MemAvailable" of /proc/meminfo
+  // or the free memory where that is missing, plus the free swap), what the
+  // memory limits of its control group and of the groups above it leave
+  // (cgroup v2: memory.max less what the group holds beyond its inactive
+  // file cache), and the room its address-space limit (RLIMIT_AS) leaves
+  // above what it has mapped and its data limit (RLIMIT_DATA) above its
+  // private writable mappings. An estimate of the moment: other processes
+  // change it at any time.
   static unsigned long long availableMemory();
   // The bytes of the process's mappings, reserved or touched: what its
   // address-space limit counts.

@@ -1,6 +1,7 @@
 // Reading section images from files, sources and mosaics.
 #include "image/imagereader.h"
 
+#include <sys/stat.h>
 #include <tiffio.h>
 
 #include <algorithm>
@@ -139,7 +140,10 @@ Colormap paletteColormap(const std::uint16_t* red, const std::uint16_t* green,
 // row it lacks. A compressed strip may decode to more than the file holds.
 void requireStripsInFile(TIFF* tif, const std::string& filename) {
   if (defaulted<std::uint16_t>(tif, TIFFTAG_COMPRESSION) != COMPRESSION_NONE) return;
-  const std::int64_t fileBytes = fileLength(filename);
+  // The length of the file the library holds open: no second opening.
+  struct stat status;
+  const std::int64_t fileBytes =
+      ::fstat(TIFFFileno(tif), &status) == 0 ? static_cast<std::int64_t>(status.st_size) : -1;
   const auto stripBytes = static_cast<std::int64_t>(TIFFStripSize64(tif));
   if (fileBytes >= 0 && stripBytes > fileBytes)
     throwFileError<FileReadError>(kTiffHeaderWhere,
@@ -406,6 +410,8 @@ void ImageReader::readMosaic(Image& image, const ImageSourceFileMosaic& source) 
     if (!source.firstUnreadTile().empty())
       throwFileError<FileReadError>(kReadCall, "The mosaic's tiles could not be read",
                                     source.firstUnreadTile());
+    if (!source.getDescriptionFile().empty())
+      throwFileError<FileReadError>(kReadCall, "Mosaic is empty", source.getDescriptionFile());
     throwError<ValueError>(kReadCall, "Mosaic is empty");
   }
   assembleFiles(image, source.rowHeights(), source.colWidths(), source.getDepth(),

@@ -82,8 +82,9 @@ class ImageReader : public virtual ProgressSubject {
   // Image::paste's errors (a tile changed on disk) unchanged. A cancel stops
   // at the current tile. A mosaic without tiles leaves the image as it was:
   // FileReadError "The mosaic's tiles could not be read" naming its first
-  // unread tile when its tile files could not be read, else ValueError
-  // "Mosaic is empty".
+  // unread tile when its tile files could not be read, else "Mosaic is
+  // empty": a FileReadError naming the mosaic's description file when it
+  // has one, a ValueError when nothing names it.
   void read(Image& image, const ImageSourceFileMosaic& source);
   // Plane k of the float volume as an 8-bit grey image: each value
   // truncated toward zero and clamped to 0..255 (NaN gives 0). Only that

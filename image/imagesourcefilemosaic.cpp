@@ -15,13 +15,17 @@ ImageSourceFileMosaic::ImageSourceFileMosaic(int rows, int cols)
     : grid_(rows, cols, "ImageSourceFileMosaic::ImageSourceFileMosaic(int, int)") {}
 
 ImageSourceFileMosaic::ImageSourceFileMosaic(const ImageSourceFileMosaic& other)
-    : ImageSource(other), grid_(other.grid_), firstUnreadTile_(other.firstUnreadTile_) {}
+    : ImageSource(other),
+      grid_(other.grid_),
+      firstUnreadTile_(other.firstUnreadTile_),
+      descriptionFile_(other.descriptionFile_) {}
 
 ImageSourceFileMosaic& ImageSourceFileMosaic::operator=(const ImageSourceFileMosaic& other) {
   if (&other == this) return *this;
   ImageSource::operator=(other);
   grid_ = other.grid_;
   firstUnreadTile_ = other.firstUnreadTile_;
+  descriptionFile_ = other.descriptionFile_;
   return *this;
 }
 
@@ -43,6 +47,12 @@ void ImageSourceFileMosaic::setFilename(int row, int col, const std::string& nam
 std::string ImageSourceFileMosaic::getFilename(int row, int col) const {
   const ImageSourceFile* tile = grid_.at(row, col);
   return tile ? tile->getFilename() : std::string();
+}
+
+void ImageSourceFileMosaic::setDescriptionFile(const std::string& file) {
+  descriptionFile_ = file;
+  // What a read of the mosaic reports has changed.
+  renewSerial();
 }
 
 void ImageSourceFileMosaic::clear() {

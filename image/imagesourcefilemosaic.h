@@ -35,6 +35,11 @@ class ImageSourceFileMosaic : public ImageSource {
   // The first file setFilename could not read since the mosaic was made or
   // cleared; empty when none.
   const std::string& firstUnreadTile() const { return firstUnreadTile_; }
+  // The file that describes the mosaic (a stack description file), which
+  // the reading of a mosaic without tiles names; empty by default. Kept by
+  // copies and by clear().
+  void setDescriptionFile(const std::string& file);
+  const std::string& getDescriptionFile() const { return descriptionFile_; }
   int getRows() const { return grid_.rows(); }
   int getCols() const { return grid_.cols(); }
   Vector<int> rowHeights() const { return grid_.rowHeights(); }
@@ -55,4 +60,5 @@ class ImageSourceFileMosaic : public ImageSource {
  private:
   detail::MosaicGrid<ImageSourceFile> grid_;
   std::string firstUnreadTile_;
+  std::string descriptionFile_;
 };

@@ -8,6 +8,7 @@
 
 #include "foundation/elementtypes.h"
 #include "geometry/constvertexiterator.h"
+#include "geometry/quadmesh.h"
 #include "geometry/shape.h"
 #include "statistics/shapetransform.h"
 
@@ -106,6 +107,10 @@ void LocalFrame<T>::leave(ShapeSet<T>& set) const {
 template <class T>
 std::unique_ptr<Shape<T>> LocalFrame<T>::copyIn(const Shape<T>& shape) const {
   std::unique_ptr<Shape<T>> copy = shape.clone();
+  // A mesh's caps are the only extension shapes a clone takes along: they
+  // go before detach() would copy their storage, since nothing that fits,
+  // matches or measures the copy reads them.
+  if (auto* mesh = dynamic_cast<QuadMesh<T>*>(copy.get())) mesh->destroyCaps();
   copy->detach();
   if (!plain_) copy->translate(-origin_);
   return copy;

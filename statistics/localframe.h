@@ -48,10 +48,11 @@ class LocalFrame {
   // than o are left alone. Nothing moves in a plain frame.
   void enter(ShapeSet<T>& set) const;
   void leave(ShapeSet<T>& set) const;
-  // A detached copy of the shape without its extension shapes, its vertices
-  // moved into the frame: in a frame that is not plain they must have the
-  // origin's size (SizeError "Incompatible vector dimensions" otherwise), as
-  // those of the shapes the frame was taken from have.
+  // A detached copy of the shape without its extension shapes (a mesh's
+  // caps are not copied), its vertices moved into the frame: in a frame
+  // that is not plain they must have the origin's size (SizeError
+  // "Incompatible vector dimensions" otherwise), as those of the shapes the
+  // frame was taken from have.
   std::unique_ptr<Shape<T>> copyIn(const Shape<T>& shape) const;
   // The set with a copyIn of every present entry (nulls and flags kept).
   OwnedShapeSet<T> copyIn(const ShapeSet<T>& set) const;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "image/imageheader.h"
 #include "image/imagereader.h"
 #include "image/imagesourcevoxelmatrixplane.h"
 #include "image/imagewriter.h"
@@ -153,6 +154,47 @@ void Stack100Sections2048FreadFloor(benchmark::State& state) {
     for (const std::string& name : names) freadWhole(name, buffer);
 }
 BENCHMARK(Stack100Sections2048FreadFloor)->Unit(benchmark::kMillisecond);
+
+// --- Headers ---
+
+// 2,000 small 8-bit files: the headers a stack of as many sections, or a
+// mosaic of as many tiles, reads as its description is read.
+const std::vector<std::string>& headerFiles() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> made;
+    for (int s = 0; s < 2000; ++s)
+      made.push_back(tiffFile("header" + std::to_string(s) + ".tif", 64, 64, 8, COMPRESSION_NONE));
+    return made;
+  }();
+  return names;
+}
+
+void Headers2000(benchmark::State& state) {
+  const auto& names = headerFiles();
+  ImageHeader header;
+  ImageReader reader;
+  for (auto _ : state)
+    for (const std::string& name : names) reader.read(header, name);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(names.size()));
+}
+BENCHMARK(Headers2000)->Unit(benchmark::kMillisecond);
+
+// The floor: libtiff opening each file and reading the tags of its size.
+void Headers2000LibtiffFloor(benchmark::State& state) {
+  const auto& names = headerFiles();
+  for (auto _ : state)
+    for (const std::string& name : names) {
+      TIFF* tif = TIFFOpen(name.c_str(), "r");
+      std::uint32_t width = 0;
+      std::uint32_t height = 0;
+      TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+      TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+      benchmark::DoNotOptimize(width + height);
+      TIFFClose(tif);
+    }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(names.size()));
+}
+BENCHMARK(Headers2000LibtiffFloor)->Unit(benchmark::kMillisecond);
 
 // One large file: its path from the benchmark's argument.
 const std::string& largeFile(int which) {

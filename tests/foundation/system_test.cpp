@@ -1,6 +1,7 @@
 #include "foundation/system.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,12 +12,15 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "foundation/filewriteerror.h"
+#include "foundation/memoryroom.h"
 #include "foundation/stringtools.h"
 #include "foundation/valueerror.h"
 #include "support/addressspacelimit.h"
+#include "support/childprocess.h"
 #include "support/expecterror.h"
 #include "support/tempdir.h"
 #include "support/unprivileged.h"
@@ -240,6 +244,112 @@ TEST(System, AvailableMemoryKeepsWithinTheMachineAndTheAddressSpaceLimit) {
   EXPECT_LE(limited, headroom);
   EXPECT_GE(limited, std::min(unlimited, headroom) - (16ULL << 20))
       << "only what the process mapped since the limit was set is missing";
+}
+
+// A limit on the data segment bounds it as well: with 256 MiB left under
+// RLIMIT_DATA above the process's private writable mappings (VmData), no
+// more than that, and all of it while the machine has more to give. Run in
+// a child, which may keep its lowered limit.
+TEST(System, AvailableMemoryKeepsWithinTheDataLimit) {
+  const unsigned long long headroom = 256ULL << 20;
+  const int outcome = runInChild([headroom] {
+    const unsigned long long unlimited = System::availableMemory();
+    std::ifstream status("/proc/self/status");
+    unsigned long long data = 0;
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmData:", 0) == 0) data = std::stoull(line.substr(7)) * 1024;
+    rlimit limit{};
+    getrlimit(RLIMIT_DATA, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(data + headroom);
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_cur > limit.rlim_max) return 3;
+    if (setrlimit(RLIMIT_DATA, &limit) != 0) return 4;
+    const unsigned long long limited = System::availableMemory();
+    if (limited > headroom) return 1;
+    // Only what the child mapped since the limit was set may be missing.
+    if (limited < std::min(unlimited, headroom) - (16ULL << 20)) return 2;
+    return 0;
+  });
+  EXPECT_EQ(outcome, 0) << "1: more than the data limit leaves, 2: far less, 3 or 4: no limit set";
+}
+
+// The machine's figure: what new allocations can have plus the free swap,
+// the free memory where a kernel does not tell what is available, and the
+// caller's figure where neither is there.
+TEST(MemoryRoom, MachineTable) {
+  const struct {
+    const char* name;
+    const char* meminfo;
+    unsigned long long bytes;
+  } cases[] = {
+      {"available and swap",
+       "MemTotal:  100 kB\nMemFree:  10 kB\nMemAvailable:  50 kB\nSwapTotal:  8 kB\n"
+       "SwapFree:  7 kB\n",
+       57 * 1024},
+      {"no available figure", "MemTotal:  100 kB\nMemFree:  10 kB\nSwapFree:  7 kB\n", 17 * 1024},
+      {"no free figure either", "SwapFree:  7 kB\n", 999 + 7 * 1024},
+      {"nothing", "", 999},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(detail::MemoryRoom::machine(c.meminfo, 999), c.bytes) << c.name;
+}
+
+// The room under the limits of a cgroup v2 hierarchy, on a folder laid out
+// as its mount: each level with a limit counts (its own cgroup, an
+// ancestor, or the root, which inside a cgroup namespace is the
+// container's), with the inactive file cache taken as free; the smallest
+// wins. "max", missing files and a membership without a cgroup v2 line
+// bound nothing.
+TEST(MemoryRoom, CgroupLimitsOfTheGroupAndItsAncestors) {
+  using Files = std::vector<std::pair<std::string, std::string>>;
+  const unsigned long long unbounded = detail::MemoryRoom::kUnbounded;
+  const std::string ownUse = "anon 300\ninactive_file 100\nactive_file 50\n";
+  const struct {
+    const char* name;
+    const char* membership;
+    Files files;
+    unsigned long long room;
+  } cases[] = {
+      {"no limit",
+       "0::/a/b\n",
+       {{"a/b/memory.max", "max\n"}, {"a/b/memory.current", "600\n"}, {"a/memory.max", "max\n"}},
+       unbounded},
+      {"its own limit",
+       "0::/a/b\n",
+       {{"a/b/memory.max", "1000\n"},
+        {"a/b/memory.current", "600\n"},
+        {"a/b/memory.stat", ownUse},
+        {"a/memory.max", "max\n"}},
+       500},
+      {"a tighter ancestor",
+       "0::/a/b\n",
+       {{"a/b/memory.max", "1000\n"},
+        {"a/b/memory.current", "600\n"},
+        {"a/b/memory.stat", ownUse},
+        {"a/memory.max", "700\n"},
+        {"a/memory.current", "650\n"}},
+       50},
+      {"the namespace's root",
+       "0::/\n",
+       {{"memory.max", "4096\n"}, {"memory.current", "1024\n"}},
+       3072},
+      {"more held than the limit",
+       "0::/a\n",
+       {{"a/memory.max", "1000\n"}, {"a/memory.current", "1200\n"}},
+       0},
+      {"no cgroup v2 line",
+       "4:memory:/a\n1:cpu:/\n",
+       {{"a/memory.max", "1000\n"}, {"a/memory.current", "600\n"}},
+       unbounded},
+  };
+  for (const auto& c : cases) {
+    const TempDir root;
+    for (const auto& [file, text] : c.files) {
+      const std::filesystem::path path = root / file;
+      std::filesystem::create_directories(path.parent_path());
+      std::ofstream(path) << text;
+    }
+    EXPECT_EQ(detail::MemoryRoom::cgroup(root.path(), c.membership), c.room) << c.name;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -316,17 +317,25 @@ TEST(ImageReaderSources, MosaicSourcesPasteTilesAtTheRunningSums) {
 // A mosaic whose every tile file could not be read holds no tile: reading
 // it says so, naming the first of those files, and leaves the image as it
 // was; a copy says the same. A mosaic never given a tile, or cleared, is
-// empty.
+// empty, and says so naming the file that describes it, which copies and
+// clear() keep; without one nothing names it.
 TEST(ImageReaderSources, MosaicsWithoutTilesSayWhy) {
   const TempDir dir;
   writeBytes(dir / "junk.tif", {'j', 'u', 'n', 'k'});
+  const std::string sdf = dir / "stack.sdf";
   ImageSourceFileMosaic lost(2, 1);
+  lost.setDescriptionFile(sdf);
   EXPECT_THROW(lost.setFilename(0, 0, dir / "gone.tif"), FileReadError);
   EXPECT_THROW(lost.setFilename(1, 0, dir / "junk.tif"), FileFormatError);
   EXPECT_FALSE(lost.isDefined());
   const std::unique_ptr<ImageSource> copy = lost.clone();
   ImageSourceFileMosaic cleared = lost;
   cleared.clear();
+  ImageSourceFileMosaic described(1, 2);
+  const std::uint64_t serial = described.serial();
+  described.setDescriptionFile(sdf);
+  EXPECT_NE(described.serial(), serial) << "a served image of it would report another error";
+  const std::unique_ptr<ImageSource> describedCopy = described.clone();
   const ImageSourceFileMosaic never(1, 2);
 
   Image image(3, 2, 8);
@@ -339,7 +348,9 @@ TEST(ImageReaderSources, MosaicsWithoutTilesSayWhy) {
   expectErrors(
       {{"tiles unread", read(lost), typeid(FileReadError), where, unread, dir / "gone.tif"},
        {"its copy", read(*copy), typeid(FileReadError), where, unread, dir / "gone.tif"},
-       {"cleared", read(cleared), typeid(ValueError), where, "Mosaic is empty"},
+       {"cleared", read(cleared), typeid(FileReadError), where, "Mosaic is empty", sdf},
+       {"described", read(described), typeid(FileReadError), where, "Mosaic is empty", sdf},
+       {"its copy", read(*describedCopy), typeid(FileReadError), where, "Mosaic is empty", sdf},
        {"never given a tile", read(never), typeid(ValueError), where, "Mosaic is empty"}},
       unchanged);
 }

@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
+#include "meshbuilders.h"
 #include "statisticstesting.h"
 #include "support/typelists.h"
 
@@ -81,6 +83,52 @@ TEST(LocalFrame, AVertexOfAnotherSizeKeepsThePlainFrame) {
   far.enter(set);
   EXPECT_EQ(points[points.getSize() - 1], (Vector<float>{30000, 30000}));
   far.leave(set);
+}
+
+// A copy taken into a far frame is a shape of its own without extension
+// shapes: a mesh's caps, which nothing that fits, matches or measures the
+// copy reads, are left out. Its levels are x - o bit for bit, and the mesh
+// it was taken from, caps included, stays as it was. A set's copy keeps its
+// nulls and flags.
+TYPED_TEST(Frame, CopiesLeaveTheExtensionShapesOut) {
+  using T = TypeParam;
+  QuadMesh<T> mesh = tube<T>(6, 12, 10.0);
+  mesh.translate(Vector<T>{30000, -30000, 30000});
+  mesh.buildCaps();
+  ASSERT_TRUE(mesh.hasExtensions());
+  const detail::LocalFrame<T> frame({&mesh});
+  ASSERT_FALSE(frame.isPlain());
+  const Vector<T>& o = frame.getOrigin();
+  const Rows levels = coordinates(mesh);
+  const Rows beginCap = coordinates(*mesh.getBeginCap());
+  const Rows endCap = coordinates(*mesh.getEndCap());
+
+  ShapeSet<T> set;
+  set.addShape(nullptr, true);
+  set.addShape(&mesh, false);
+  const std::unique_ptr<Shape<T>> single = frame.copyIn(mesh);
+  const detail::OwnedShapeSet<T> copies = frame.copyIn(set);
+  ASSERT_EQ(copies->getSize(), 2);
+  EXPECT_EQ((*copies)[0], nullptr);
+  EXPECT_TRUE(copies->isReference(0));
+  EXPECT_FALSE(copies->isReference(1));
+  for (const Shape<T>* copy : {single.get(), (*copies)[1]}) {
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->hasExtensions());
+    const auto* copiedMesh = dynamic_cast<const QuadMesh<T>*>(copy);
+    ASSERT_NE(copiedMesh, nullptr);
+    EXPECT_FALSE(copiedMesh->hasBeginCap());
+    EXPECT_FALSE(copiedMesh->hasEndCap());
+    ConstVertexIterator<T> in(*copy);
+    for (ConstVertexIterator<T> it(mesh); it.current() != nullptr; it++, in++) {
+      ASSERT_NE(in.current(), nullptr);
+      for (int k = 0; k < 3; ++k) EXPECT_EQ((*in.current())[k], (*it.current())[k] - o[k]);
+    }
+    EXPECT_EQ(in.current(), nullptr);
+  }
+  EXPECT_EQ(coordinates(mesh), levels);
+  EXPECT_EQ(coordinates(*mesh.getBeginCap()), beginCap);
+  EXPECT_EQ(coordinates(*mesh.getEndCap()), endCap);
 }
 
 }  // namespace
