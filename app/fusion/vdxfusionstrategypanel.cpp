@@ -140,4 +140,8 @@ void VDXFusionStrategyPanel::setStacks(const std::vector<VDXStack*>& stacks) {
   for (const VDXStack* const stack : stacks)
     templateBox_->addItem(QString::fromStdString(stack->getName()));
   templateBox_->setCurrentIndex(remembered);
+  // Never narrower than the longest name it lists, so that the dialog
+  // makes room for the names.
+  templateBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  templateBox_->setMinimumWidth(templateBox_->sizeHint().width());
 }

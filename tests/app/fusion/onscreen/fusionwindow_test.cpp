@@ -352,7 +352,7 @@ TEST_F(FusionWindowTest, AtItsFirstSizeThePosePanelShowsItsFieldsWhole) {
 // and the columns of the shape table. The view stays as wide as it is high.
 TEST_F(FusionWindowTest, AtItsFirstSizeBothPanelsShowTheirFieldsTabsAndColumnsWhole) {
   window_->resize(1067, 667);
-  QApplication::processEvents();
+  settleLayouts();
   const auto areaOf = [](const QWidget& panel) -> const QScrollArea& {
     return dynamic_cast<const QScrollArea&>(*panel.parentWidget()->parentWidget());
   };
@@ -365,7 +365,7 @@ TEST_F(FusionWindowTest, AtItsFirstSizeBothPanelsShowTheirFieldsTabsAndColumnsWh
   for (int page = tabs.count() - 1; page >= 0; --page) {
     SCOPED_TRACE(tabs.tabText(page).toStdString());
     tabs.setCurrentIndex(page);
-    QApplication::processEvents();
+    settleLayouts();
     expectFieldsWhole(tabsArea, *tabs.currentWidget());
   }
 
