@@ -68,6 +68,7 @@ VDXFusionSurfaceStructure<float>* VDXFusionStructureTable::structureAt(int row) 
 void VDXFusionStructureTable::setCellText(int row, int column, const QString& text) {
   const QSignalBlocker blocker(this);
   item(row, column)->setText(text);
+  fitColumns();
 }
 
 void VDXFusionStructureTable::showStructure(int row,
