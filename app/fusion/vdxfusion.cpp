@@ -30,15 +30,18 @@ QString fusionNumber(float value) { return QString::number(value, 'g', 6); }
 // A name as the user reads it in a message: quoted.
 QString quoted(const std::string& name) { return "\"" + QString::fromStdString(name) + "\""; }
 
-// The farthest coordinate of the shape from the origin along any axis;
-// NaN when one is not a number, infinity when one is infinite.
-float farthestCoordinate(const Shape<float>& shape) {
-  const Vector<float> coordinates = shape.toVector();
+// The farthest coordinate of the levels from the origin along any axis;
+// NaN when one is not a number, infinity when one is infinite. One level's
+// coordinates are copied at a time.
+float farthestCoordinate(const VertexStack<float>& levels) {
   float farthest = 0.0f;
-  for (int i = 0; i < coordinates.getSize(); ++i) {
-    const float c = std::abs(coordinates[i]);
-    if (std::isnan(c)) return c;
-    farthest = std::max(farthest, c);
+  for (int level = 0; level < levels.getHeight(); ++level) {
+    const Vector<float> coordinates = levels[level].toVector();
+    for (int i = 0; i < coordinates.getSize(); ++i) {
+      const float c = std::abs(coordinates[i]);
+      if (std::isnan(c)) return c;
+      farthest = std::max(farthest, c);
+    }
   }
   return farthest;
 }
