@@ -494,58 +494,65 @@ TEST_F(FusionRunTest, AFailureNamesItsStackStructureOrStep) {
     return "\nCheck the pixel size and the section positions of \"" + stack +
            "\" (\"Stack properties...\", \"Slice properties...\").";
   };
+  const QString noContour =
+      "Stack \"specimen1\" has no contour of the reference structure \"s0\".\n"
+      "Draw its contours in that stack, leave the stack out, or uncheck \"s0\" "
+      "among the reference structures.";
+  const QString oneStack =
+      "The registration needs two stacks or more, and only \"specimen0\" was chosen.\n"
+      "Choose more stacks, or turn \"Step 2. Registration\" off.";
   VDXFusionStrategy hugeDegree = runTestStrategy(false, false, true);
   hugeDegree.setPolynomialDegree(99);
   const struct {
     const char* what;
     VDXFusionStrategy strategy;
-    std::function<void()> change;
+    std::function<void(VDXFusionConfig<float>&)> change;
     QString message;
   } cases[] = {
       {"a reference structure without its model", runTestStrategy(true, false, false),
-       [this] { stacks_[1]->deleteModel(0); },
-       "Stack \"specimen1\" has no contour of the reference structure \"s0\".\n"
-       "Draw its contours in that stack, leave the stack out, or uncheck \"s0\" "
-       "among the reference structures."},
+       [this](VDXFusionConfig<float>&) { stacks_[1]->deleteModel(0); }, noContour},
       {"a reference structure of no contour", runTestStrategy(false, true, false),
-       [this] {
+       [this](VDXFusionConfig<float>&) {
          appendModel(*stacks_[1], MPrimitive::Polygon, "s0");
          stacks_[1]->deleteModel(0);
        },
-       "Stack \"specimen1\" has no contour of the reference structure \"s0\".\n"
-       "Draw its contours in that stack, leave the stack out, or uncheck \"s0\" "
-       "among the reference structures."},
-      {"one stack registered", runTestStrategy(true, true, false), [this] { stacks_.resize(1); },
-       "The registration needs two stacks or more, and only \"specimen0\" was chosen.\n"
-       "Choose more stacks, or turn \"Step 2. Registration\" off."},
+       noContour},
+      {"one stack registered", runTestStrategy(true, true, false),
+       [this](VDXFusionConfig<float>& config) { config.setStacks({stacks_[0].get()}); }, oneStack},
       {"one stack registered on itself", runTestTemplateStrategy("specimen0", false),
-       [this] { stacks_.resize(1); },
-       "The registration needs two stacks or more, and only \"specimen0\" was chosen.\n"
-       "Choose more stacks, or turn \"Step 2. Registration\" off."},
+       [this](VDXFusionConfig<float>& config) { config.setStacks({stacks_[0].get()}); }, oneStack},
       {"pixel sizes 10^15 times too large", runTestStrategy(true, true, false),
-       [this] {
+       [this](VDXFusionConfig<float>&) {
          for (const auto& stack : stacks_) runTestScaleCalibration(*stack, 1e15f);
        },
        "Structure \"s0\" of stack \"specimen0\" lies more than 1e+08 units from the "
        "origin, too far for the normalization to compute with." +
            fix("specimen0")},
       {"a pixel size beyond the floating range", runTestStrategy(false, false, true),
-       [this] { runTestScaleCalibration(*stacks_[1], 1e38f); },
+       [this](VDXFusionConfig<float>&) { runTestScaleCalibration(*stacks_[1], 1e38f); },
        "Structure \"s0\" of stack \"specimen1\" has coordinates that are not finite "
        "numbers." +
            fix("specimen1")},
-      {"a template that is not chosen", runTestTemplateStrategy("no such stack", false), [] {},
-       "Registration failed: No target shape set"},
-      {"a warp too large for the memory", hugeDegree, [] {},
+      {"a structure without its resampling", runTestStrategy(true, false, false),
+       [](VDXFusionConfig<float>& config) {
+         std::vector<VDXFusionSurfaceStructure<float>> structures = config.getStructures();
+         structures[0].setResamplingHeight(-1);
+         config.setStructures(structures);
+       },
+       "Building the shape of \"s0\" in stack \"specimen0\" failed: Invalid size"},
+      {"a template that is not chosen", runTestTemplateStrategy("no such stack", false),
+       [](VDXFusionConfig<float>&) {}, "Registration failed: No target shape set"},
+      {"a warp too large for the memory", hugeDegree, [](VDXFusionConfig<float>&) {},
        "Warping failed: Polynomial degree too high for the available memory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     stacks_.clear();
     addSpecimens(2);
-    c.change();
+    VDXFusionConfig<float> config = configWith(c.strategy);
+    c.change(config);
     VDXFusion engine;
-    engine.setConfig(configWith(c.strategy));
+    engine.setConfig(config);
     QSignalSpy completed(&engine, &VDXFusion::completed);
     QSignalSpy failed(&engine, &VDXFusion::failed);
     engine.run();
