@@ -54,11 +54,13 @@ class ProgressMonitor;
 // strategy says, the log growing as they go. A registration stopped by an
 // iteration cap says so in the log: "No convergence: stopped at the limit
 // of 200 iterations" for the global sweeps, "Set registrations stopped at
-// the limit of 1000 iterations: N" for the registrations of single sets. Cancellation is tested
-// between the steps, and reaches the registration or warping under way, which stops after the set
-// it is working on: a cancelled run deletes its results and emits nothing. Nothing thrown leaves
-// run(): an error deletes the results and is announced by failed() with its text. A run that ends
-// well sends one finished notice ("Normalization completed") and then completed().
+// the limit of 1000 iterations: N" for the registrations of single sets.
+// Cancellation is tested between the steps, and reaches the registration
+// or warping under way, which stops after the set it is working on: a
+// cancelled run deletes its results and emits nothing. Nothing thrown
+// leaves run(): an error deletes the results and is announced by failed()
+// with its text. A run that ends well sends one finished notice
+// ("Normalization completed") and then completed().
 //
 // Error pairs in the log are the mean and the standard error of the
 // distances between the reference shapes of every pair of stacks
