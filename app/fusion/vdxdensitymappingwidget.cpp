@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -37,6 +39,18 @@ PainterGL<float>* viewOf(const QTreeWidgetItem& item) {
   return item.data(0, Qt::UserRole).value<PainterGL<float>*>();
 }
 
+// The least width that shows the button's text between its frame's sides
+// with the style's margins.
+int textWidth(const QPushButton& button) {
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  option.text = button.text();
+  const QStyle& style = *button.style();
+  const int frame = style.pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &button);
+  const int margin = style.pixelMetric(QStyle::PM_ButtonMargin, &option, &button);
+  return button.fontMetrics().horizontalAdvance(button.text()) + 2 * (frame + margin);
+}
+
 ShapePainterGL<float>* shapeViewOf(const QTreeWidgetItem& item) {
   return item.parent() != nullptr ? dynamic_cast<ShapePainterGL<float>*>(viewOf(item)) : nullptr;
 }
@@ -59,10 +73,15 @@ VDXDensityMappingWidget::VDXDensityMappingWidget(QWidget* parent)
   for (QPushButton* const button : {deleteButton_, infoButton_, viewButton_, saveButton_})
     button->setEnabled(false);
 
+  // At the style's least button width the row would be twice as wide as
+  // the attribute panel above it, and so would the tabs beside the view:
+  // short of room each button narrows to its text.
   auto* const buttons = new QHBoxLayout;
   for (QPushButton* const button :
-       {newButton_, deleteButton_, infoButton_, viewButton_, saveButton_})
+       {newButton_, deleteButton_, infoButton_, viewButton_, saveButton_}) {
+    button->setMinimumWidth(textWidth(*button));
     buttons->addWidget(button);
+  }
   auto* const layout = new QVBoxLayout(this);
   layout->addWidget(tree_);
   layout->addWidget(editor_);
@@ -241,8 +260,9 @@ void VDXDensityMappingWidget::viewButtonClick() {
   const bool counts = view.getViewType() == VDXDensityMapViewConfig::__viewTypeCounts;
   const bool percentile = view.getViewType() == VDXDensityMapViewConfig::__viewTypePercentile;
   if (percentile && map.getConfig().getShapes().empty()) {
-    VDXPrompter::current().message(QMessageBox::Warning, this, kPanelTitle,
-                                   QStringLiteral("The shapes of this map are no longer available."));
+    VDXPrompter::current().message(
+        QMessageBox::Warning, this, kPanelTitle,
+        QStringLiteral("The shapes of this map are no longer available."));
     return;
   }
 
@@ -296,8 +316,9 @@ void VDXDensityMappingWidget::deleteMap(QTreeWidgetItem& item) {
   if (canvas_ != nullptr)
     for (PainterGL<float>* const view : map->getViews()) canvas_->removePainter(*view);
   delete &item;
-  maps_.erase(std::find_if(maps_.begin(), maps_.end(),
-                           [&](const std::unique_ptr<VDXDensityMap>& m) { return m.get() == map; }));
+  maps_.erase(
+      std::find_if(maps_.begin(), maps_.end(),
+                   [&](const std::unique_ptr<VDXDensityMap>& m) { return m.get() == map; }));
 }
 
 void VDXDensityMappingWidget::deleteButtonClick() {

@@ -4,6 +4,7 @@
 
 #include <QMutexLocker>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "app/core/vdxstack.h"
 #include "foundation/progresschain.h"
 #include "foundation/progressproxy.h"
+#include "foundation/valueerror.h"
 #include "geometry/curvestack.h"
 #include "geometry/quadmesh.h"
 #include "geometry/vertexstack.h"
@@ -24,6 +26,83 @@
 namespace {
 
 QString fusionNumber(float value) { return QString::number(value, 'g', 6); }
+
+// A name as the user reads it in a message: quoted.
+QString quoted(const std::string& name) { return "\"" + QString::fromStdString(name) + "\""; }
+
+// The farthest coordinate of the levels from the origin along any axis;
+// NaN when one is not a number, infinity when one is infinite. One level's
+// coordinates are copied at a time.
+float farthestCoordinate(const VertexStack<float>& levels) {
+  float farthest = 0.0f;
+  for (int level = 0; level < levels.getHeight(); ++level) {
+    const Vector<float> coordinates = levels[level].toVector();
+    for (int i = 0; i < coordinates.getSize(); ++i) {
+      const float c = std::abs(coordinates[i]);
+      if (std::isnan(c)) return c;
+      farthest = std::max(farthest, c);
+    }
+  }
+  return farthest;
+}
+
+using Snapshots = std::vector<VDXFusionStackSnapshot>;
+using Structures = std::vector<VDXFusionSurfaceStructure<float>>;
+
+// What the user reads when a registration gets fewer than two stacks;
+// empty otherwise.
+QString stackCountFault(const Snapshots& stacks) {
+  if (stacks.size() >= 2) return QString();
+  return "The registration needs two stacks or more, and " +
+         (stacks.empty() ? QStringLiteral("none was chosen")
+                         : "only " + quoted(stacks[0].getName()) + " was chosen") +
+         ".\nChoose more stacks, or turn \"Step 2. Registration\" off.";
+}
+
+// What the user reads when a stack has no contour of a reference
+// structure, for the first such stack; empty otherwise.
+QString referenceContourFault(const Snapshots& stacks, const Structures& structures) {
+  for (const VDXFusionStackSnapshot& stack : stacks)
+    for (const VDXFusionSurfaceStructure<float>& structure : structures) {
+      if (!structure.isReference()) continue;
+      const VDXFusionStackSnapshot::ModelRecord* const model = stack.findModel(structure.getName());
+      if (model != nullptr &&
+          dynamic_cast<const CurveStack<float>*>(model->reconstruction.get()) != nullptr)
+        continue;
+      const QString name = quoted(structure.getName());
+      return "Stack " + quoted(stack.getName()) + " has no contour of the reference structure " +
+             name + ".\nDraw its contours in that stack, leave the stack out, or uncheck " + name +
+             " among the reference structures.";
+    }
+  return QString();
+}
+
+// What the user reads when a model that the run takes has coordinates
+// that are not finite or lie too far for it, for the first such model;
+// empty otherwise.
+QString coordinateFault(const Snapshots& stacks, const Structures& structures) {
+  for (const VDXFusionStackSnapshot& stack : stacks)
+    for (const VDXFusionStackSnapshot::ModelRecord& model : stack.getModels()) {
+      // The run takes the first model of a name only.
+      if (model.reconstruction == nullptr || stack.findModel(model.name) != &model) continue;
+      const float farthest = farthestCoordinate(*model.reconstruction);
+      if (std::isfinite(farthest) && farthest <= VDXFusion::kFarthestCoordinate) continue;
+      const bool structure = std::any_of(structures.begin(), structures.end(),
+                                         [&model](const VDXFusionSurfaceStructure<float>& s) {
+                                           return s.getName() == model.name;
+                                         });
+      const QString fault =
+          std::isfinite(farthest)
+              ? " lies more than " + QString::number(VDXFusion::kFarthestCoordinate, 'g', 6) +
+                    " units from the origin, too far for the normalization to compute with."
+              : QStringLiteral(" has coordinates that are not finite numbers.");
+      return (structure ? "Structure " : "Model ") + quoted(model.name) + " of stack " +
+             quoted(stack.getName()) + fault +
+             "\nCheck the pixel size and the section positions of " + quoted(stack.getName()) +
+             " (\"Stack properties...\", \"Slice properties...\").";
+    }
+  return QString();
+}
 
 QString escapedName(const std::string& name) {
   return QString::fromStdString(name).toHtmlEscaped();
@@ -86,8 +165,7 @@ VDXFusion::~VDXFusion() { clear(); }
 
 void VDXFusion::setConfig(const VDXFusionConfig<float>& config) {
   std::vector<VDXFusionStackSnapshot> snapshots;
-  for (const VDXStack* const stack : config.getStacks())
-    snapshots.emplace_back(*stack);
+  for (const VDXStack* const stack : config.getStacks()) snapshots.emplace_back(*stack);
   config_ = config;
   snapshots_ = std::move(snapshots);
 }
@@ -119,6 +197,7 @@ void VDXFusion::notifyFinished(const std::string&) {}
 
 void VDXFusion::run() {
   try {
+    checkInputs();
     if (runSteps()) {
       VDXProgressProxy::notifyFinished("Normalization completed");
       emit completed();
@@ -126,10 +205,23 @@ void VDXFusion::run() {
       clear();
     }
   } catch (...) {
-    const QString message = VDXGuiGuard::describeCurrentException();
+    QString message = VDXGuiGuard::describeCurrentException();
+    if (!step_.isEmpty()) message = step_ + " failed: " + message;
     clear();
     emit failed(message);
   }
+}
+
+void VDXFusion::checkInputs() const {
+  const VDXFusionStrategy& strategy = config_.getStrategy();
+  // With every step off the run only resamples and averages, which none of
+  // these stops.
+  if (!strategy.isAlignment() && !strategy.isRegistration() && !strategy.isWarping()) return;
+  QString fault = strategy.isRegistration() ? stackCountFault(snapshots_) : QString();
+  if (fault.isEmpty()) fault = referenceContourFault(snapshots_, config_.getStructures());
+  if (fault.isEmpty()) fault = coordinateFault(snapshots_, config_.getStructures());
+  if (!fault.isEmpty())
+    throwError<ValueError>("void VDXFusion::checkInputs() const", fault.toStdString());
 }
 
 bool VDXFusion::runSteps() {
@@ -146,13 +238,18 @@ bool VDXFusion::runSteps() {
   initLog();
   buildShapeSets();
   if (isCanceled()) return false;
+  step_ = "Alignment";
   if (strategy.isAlignment()) alignment(alignmentRelay);
   if (isCanceled()) return false;
+  step_ = "Registration";
   if (strategy.isRegistration()) registration(registrationRelay);
   if (isCanceled()) return false;
+  step_ = "Averaging";
   averaging();
   if (isCanceled()) return false;
+  step_ = "Warping";
   if (strategy.isWarping()) warping(warpingRelay);
+  step_.clear();
   return !isCanceled();
 }
 
@@ -204,12 +301,14 @@ void VDXFusion::buildShapeSets() {
       }
     } guard{set};
     for (const std::string& name : names) {
+      step_ = "Building the shape of " + quoted(name) + " in stack " + quoted(stack.getName());
       const VDXFusionStackSnapshot::ModelRecord* const model = stack.findModel(name);
       if (model == nullptr || model->reconstruction == nullptr) {
         set->addShape(nullptr, false);
         continue;
       }
-      const auto* const contours = dynamic_cast<const CurveStack<float>*>(model->reconstruction.get());
+      const auto* const contours =
+          dynamic_cast<const CurveStack<float>*>(model->reconstruction.get());
       const auto addMesh = [&](int height, int width, bool reference) {
         std::unique_ptr<QuadMesh<float>> mesh = contours->resample(height, width);
         mesh->buildCaps();
@@ -265,12 +364,16 @@ void VDXFusion::alignment(ProgressMonitor&) {
   // leaves the signs to chance and could turn a set against the first.
   // alignTowards leaves their meshes indexed against the first's.
   if (!shapeSets_.empty()) {
+    step_ = "Alignment of stack " + quoted(shapeSets_[0]->getName());
     PrincipalAxesShapeRegistration<float> first;
     first.fit(shapeSets_[0]->referenceShapeSet());
     first.apply(*shapeSets_[0]);
   }
-  for (std::size_t i = 1; i < shapeSets_.size(); ++i)
+  for (std::size_t i = 1; i < shapeSets_.size(); ++i) {
+    step_ = "Alignment of stack " + quoted(shapeSets_[i]->getName());
     PrincipalAxesShapeRegistration<float>().alignTowards(*shapeSets_[i], *shapeSets_[0]);
+  }
+  step_ = "Alignment";
   log_ +=
       errorTable({{"Error before alignment: ", before}, {"Error after alignment: ", errorPair()}});
 }
@@ -326,11 +429,10 @@ void VDXFusion::registration(ProgressMonitor& relay) {
       log_ += "Template stack: <i>" + strategy.getReferenceStack().toHtmlEscaped() + "</i>";
       log_ += cappedNote(pairwise.getNumCappedRegistrations());
       log_ += "<br ><br >";
-      log_ += errorTable(
-          {{"Error before registration ",
-            errorCells(fusionNumber(means.at(0)), fusionNumber(errors.at(0)))},
-           {"Error after registration  ",
-            errorCells(fusionNumber(means.at(1)), fusionNumber(errors.at(1)))}});
+      log_ += errorTable({{"Error before registration ",
+                           errorCells(fusionNumber(means.at(0)), fusionNumber(errors.at(0)))},
+                          {"Error after registration  ",
+                           errorCells(fusionNumber(means.at(1)), fusionNumber(errors.at(1)))}});
       break;
     }
   }
@@ -338,8 +440,7 @@ void VDXFusion::registration(ProgressMonitor& relay) {
 
 void VDXFusion::averaging() {
   notifyProgressed(std::string("Averaging shapes..."));
-  for (std::size_t i = 1; i < shapeSets_.size(); ++i)
-    shapeSets_[i]->matchSurfaces(*shapeSets_[0]);
+  for (std::size_t i = 1; i < shapeSets_.size(); ++i) shapeSets_[i]->matchSurfaces(*shapeSets_[0]);
   meanShapeSet_ = ShapeSet<float>::computeMean(shapeSets_).release();
 }
 
@@ -367,7 +468,8 @@ void VDXFusion::warping(ProgressMonitor& relay) {
       log_ += "Evaluations: " + QString::number(evaluations) + "<br>";
       log_ += "Jacobian errors: " + QString::number(jacobianErrors) + "<br>";
       log_ += "Percentage error: " + fusionNumber(percentage) + "<br><br>";
-      log_ += errorTable({{"Error before warping: ", before}, {"Error after warping: ", errorPair()}});
+      log_ +=
+          errorTable({{"Error before warping: ", before}, {"Error after warping: ", errorPair()}});
       break;
     }
     case VDXFusionWarpingModel::ThinPlateSplineWarping:

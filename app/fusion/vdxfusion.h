@@ -38,6 +38,15 @@ class ProgressMonitor;
 // stack on the caller's thread (VDXFusionStackSnapshot), so the stacks may
 // change or close while the worker runs.
 //
+// Before any step, a run that aligns, registers or warps refuses what its
+// steps cannot work on, with a message that names the stack and the
+// structure and says what to do (checkInputs): registration of fewer than
+// two stacks, a stack without contours of a reference structure, a model
+// with coordinates that are not finite or lie more than
+// kFarthestCoordinate units from the origin. An error that a step still
+// raises is told with the step, and the stack where one is at fault
+// ("Registration failed: ...", "Alignment of stack "b" failed: ...").
+//
 // Run: build the sets; principal-axes alignment (every set after the first
 // with the signs of its axes that bring it closest to the first), rigid
 // registration (global, or onto a template stack), averaging (always),
@@ -45,12 +54,13 @@ class ProgressMonitor;
 // strategy says, the log growing as they go. A registration stopped by an
 // iteration cap says so in the log: "No convergence: stopped at the limit
 // of 200 iterations" for the global sweeps, "Set registrations stopped at
-// the limit of 1000 iterations: N" for the registrations of single sets. Cancellation is tested between the steps,
-// and reaches the registration or warping under way, which stops after
-// the set it is working on: a cancelled run deletes its results and emits
-// nothing. Nothing thrown leaves run(): an error deletes the results and
-// is announced by failed() with its text. A run that ends well sends one
-// finished notice ("Normalization completed") and then completed().
+// the limit of 1000 iterations: N" for the registrations of single sets.
+// Cancellation is tested between the steps, and reaches the registration
+// or warping under way, which stops after the set it is working on: a
+// cancelled run deletes its results and emits nothing. Nothing thrown
+// leaves run(): an error deletes the results and is announced by failed()
+// with its text. A run that ends well sends one finished notice
+// ("Normalization completed") and then completed().
 //
 // Error pairs in the log are the mean and the standard error of the
 // distances between the reference shapes of every pair of stacks
@@ -65,6 +75,13 @@ class VDXFusion : public VDXProgressProxy {
   Q_OBJECT
 
  public:
+  // The registrations and warps compute in single precision with squares
+  // and cubes of the coordinates: a specimen as flat as sections are, its
+  // in-plane size blown up by a wrong pixel size, makes their
+  // decompositions fail from about 1e9 units on. 1e8 units is 100 m in
+  // micrometres and 10 cm in nanometres.
+  static constexpr float kFarthestCoordinate = 1e8f;
+
   VDXFusion();
   ~VDXFusion() override;
 
@@ -104,6 +121,9 @@ class VDXFusion : public VDXProgressProxy {
   void notifyFinished(const std::string& message = std::string()) override;
 
  private:
+  // Throws ValueError with the message for the user when the inputs are
+  // of a kind listed above.
+  void checkInputs() const;
   void initLog();
   std::vector<std::string> listAllStructureNames() const;
   void buildShapeSets();
@@ -126,6 +146,8 @@ class VDXFusion : public VDXProgressProxy {
   ShapeSetGroup<float> group_;
   Fusion<float> fusion_;
   QString log_;
+  // The step under way, which names an error it raises; worker thread only.
+  QString step_;
   QMutex mutex_;
   // The registration or warping under way, cancelled with the run; guarded
   // by the mutex.

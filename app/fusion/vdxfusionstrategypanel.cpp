@@ -51,6 +51,7 @@ VDXFusionStrategyPanel::VDXFusionStrategyPanel(QWidget* parent)
   templateLabel_ = new QLabel(QStringLiteral("Template stack"), registrationStep_);
   templateBox_ = new QComboBox(registrationStep_);
   templateBox_->setEditable(false);
+  templateBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   templateLabel_->setEnabled(false);
   templateBox_->setEnabled(false);
   auto* const registrationButtons = new QButtonGroup(this);
@@ -140,4 +141,7 @@ void VDXFusionStrategyPanel::setStacks(const std::vector<VDXStack*>& stacks) {
   for (const VDXStack* const stack : stacks)
     templateBox_->addItem(QString::fromStdString(stack->getName()));
   templateBox_->setCurrentIndex(remembered);
+  // Never narrower than the longest name it lists, so that the dialog
+  // makes room for the names.
+  templateBox_->setMinimumWidth(templateBox_->sizeHint().width());
 }

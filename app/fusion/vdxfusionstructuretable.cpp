@@ -2,7 +2,9 @@
 #include "app/fusion/vdxfusionstructuretable.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "app/core/vdxguiguard.h"
 
@@ -22,7 +24,9 @@ VDXFusionStructureTable::VDXFusionStructureTable(QWidget* parent) : QTableWidget
   verticalHeader()->hide();
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
-  VDXGuiGuard::connect(this, &QTableWidget::cellChanged, this, &VDXFusionStructureTable::cellChange);
+  VDXGuiGuard::connect(this, &QTableWidget::cellChanged, this,
+                       &VDXFusionStructureTable::cellChange);
+  fitColumns();
 }
 
 QString VDXFusionStructureTable::errorText(float error) {
@@ -47,8 +51,7 @@ void VDXFusionStructureTable::updateStructure(VDXFusionSurfaceStructure<float>& 
     if (structureAt(row) == &structure) showStructure(row, structure);
 }
 
-std::vector<VDXFusionSurfaceStructure<float>*> VDXFusionStructureTable::selectedStructures()
-    const {
+std::vector<VDXFusionSurfaceStructure<float>*> VDXFusionStructureTable::selectedStructures() const {
   std::vector<VDXFusionSurfaceStructure<float>*> structures;
   for (const QTableWidgetItem* const item : selectedItems())
     if (item->column() == kNameColumn)
@@ -65,6 +68,7 @@ VDXFusionSurfaceStructure<float>* VDXFusionStructureTable::structureAt(int row) 
 void VDXFusionStructureTable::setCellText(int row, int column, const QString& text) {
   const QSignalBlocker blocker(this);
   item(row, column)->setText(text);
+  fitColumns();
 }
 
 void VDXFusionStructureTable::showStructure(int row,
@@ -74,6 +78,20 @@ void VDXFusionStructureTable::showStructure(int row,
   item(row, kHeightColumn)->setText(QString::number(structure.getResamplingHeight()));
   item(row, kWidthColumn)->setText(QString::number(structure.getResamplingWidth()));
   item(row, kErrorColumn)->setText(errorText(structure.getResamplingError()));
+  fitColumns();
+}
+
+void VDXFusionStructureTable::fitColumns() {
+  int needed = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+  for (int column = 0; column < columnCount(); ++column) {
+    const int width =
+        std::max(horizontalHeader()->sectionSizeHint(column), sizeHintForColumn(column));
+    // The last column then stretches over what the others leave, never
+    // narrower than this width.
+    setColumnWidth(column, width);
+    needed += width;
+  }
+  setMinimumWidth(needed);
 }
 
 void VDXFusionStructureTable::cellChange(int row, int column) {

@@ -24,6 +24,9 @@ Q_DECLARE_METATYPE(VDXFusionSurfaceStructure<float>*)
 // - an error above 0: the target error, with "Wait..." for the height and
 //   width (both -1 in the structure), then resamplingErrorChanged; 0 or
 //   less, or text, puts the structure's error back.
+// Filling or refreshing sizes the columns to their headings and cells, and
+// keeps the table at least as wide as they need, so that the dialog
+// holding it makes room for them.
 class VDXFusionStructureTable : public QTableWidget {
   Q_OBJECT
 
@@ -53,4 +56,7 @@ class VDXFusionStructureTable : public QTableWidget {
   // Writes the cell's text with the signals blocked.
   void setCellText(int row, int column, const QString& text);
   void showStructure(int row, const VDXFusionSurfaceStructure<float>& structure);
+  // Sizes the columns to their headings and cells, and sets the table's
+  // least width to what they need (with room for a vertical scroll bar).
+  void fitColumns();
 };

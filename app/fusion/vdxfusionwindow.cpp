@@ -8,9 +8,11 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "app/core/vdxguiguard.h"
@@ -25,11 +27,12 @@
 
 namespace {
 
-// The width at which a side area shows its panel whole: the panel's own,
-// and a vertical scroll bar's when the panel is taller than the area.
-int wholeWidth(const QScrollArea& area) {
+// The width at which a side area shows its panel whole, given the width
+// the panel needs: that, and a vertical scroll bar's when the panel is
+// taller than the area.
+int wholeWidth(const QScrollArea& area, int panelWidth) {
   const QWidget& panel = *area.widget();
-  int width = panel.sizeHint().width() + 2 * area.frameWidth();
+  int width = panelWidth + 2 * area.frameWidth();
   if (panel.minimumSizeHint().height() > area.maximumViewportSize().height())
     width += area.verticalScrollBar()->sizeHint().width();
   return width;
@@ -37,12 +40,37 @@ int wholeWidth(const QScrollArea& area) {
 
 }  // namespace
 
+// The scroll area of a side panel. It asks for the width at which it shows
+// its panel whole, as the window last told it, where that is more than a
+// scroll area asks for: the width of a vertical scroll bar, when the
+// panel needs one, comes on top of the panel's own.
+class VDXFusionWindow::SideArea : public QScrollArea {
+ public:
+  explicit SideArea(QWidget* parent) : QScrollArea(parent), wholeWidth_(0) {}
+
+  void setWholeWidth(int width) {
+    if (width == wholeWidth_) return;
+    wholeWidth_ = width;
+    updateGeometry();
+  }
+
+  QSize sizeHint() const override {
+    QSize hint = QScrollArea::sizeHint();
+    hint.setWidth(std::max(hint.width(), wholeWidth_));
+    return hint;
+  }
+
+ private:
+  int wholeWidth_;
+};
+
 VDXFusionWindow::VDXFusionWindow() : QWidget(nullptr) {
   attributeEditor_ = new ShapeViewerAttributesEditor(this);
   attributeEditor_->setImmediate(true);
   shapeTable_ = new VDXFusionWindowShapeTable(this);
   posePanel_ = new ViewerPosePanel(this);
-  canvas_ = new ViewerCanvasGL(this);
+  viewBox_ = new QWidget(this);
+  canvas_ = new ViewerCanvasGL(viewBox_);
   densityWidget_ = new VDXDensityMappingWidget(this);
   statusBar_ = new VDXStatusBar(this);
   mediator_ = std::make_unique<VDXFusionWindowMediator>(*this);
@@ -60,10 +88,9 @@ VDXFusionWindow::VDXFusionWindow() : QWidget(nullptr) {
   mediator_->populatePoseMenu(*menuBar->addMenu(QStringLiteral("Pose")));
   QMenu* const view = menuBar->addMenu(QStringLiteral("View"));
   using W = VDXFusionWindow;
-  for (const auto& [text, toggle] :
-       {std::pair{"Pose panel", &W::togglePosePanelView},
-        std::pair{"Shape table", &W::toggleShapeTableView},
-        std::pair{"Attribute panel", &W::toggleAttributeEditorView}}) {
+  for (const auto& [text, toggle] : {std::pair{"Pose panel", &W::togglePosePanelView},
+                                     std::pair{"Shape table", &W::toggleShapeTableView},
+                                     std::pair{"Attribute panel", &W::toggleAttributeEditorView}}) {
     QAction* const action = view->addAction(QString::fromLatin1(text));
     action->setCheckable(true);
     action->setChecked(true);
@@ -86,7 +113,7 @@ VDXFusionWindow::VDXFusionWindow() : QWidget(nullptr) {
 
   // The panels beside the view scroll when the view needs their room.
   const auto sidePanel = [this](QWidget* panel) {
-    auto* const area = new QScrollArea(this);
+    auto* const area = new SideArea(this);
     area->setWidget(panel);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
@@ -100,9 +127,9 @@ VDXFusionWindow::VDXFusionWindow() : QWidget(nullptr) {
   row_->setContentsMargins(5, 5, 5, 5);
   row_->setSpacing(5);
   row_->addWidget(poseArea_, 0);
-  row_->addWidget(canvas_, 1);
+  row_->addWidget(viewBox_, 1);
   row_->addWidget(tabsArea_, 0);
-  canvas_->installEventFilter(this);
+  viewBox_->installEventFilter(this);
   auto* const layout = new QVBoxLayout(this);
   layout->setSpacing(0);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -140,8 +167,26 @@ void VDXFusionWindow::togglePosePanelView() {
 }
 
 bool VDXFusionWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == canvas_ && event->type() == QEvent::Resize) fitCanvas();
+  if (watched == viewBox_ && event->type() == QEvent::Resize) {
+    placeCanvas();
+    fitCanvas();
+  }
   return QWidget::eventFilter(watched, event);
+}
+
+void VDXFusionWindow::placeCanvas() {
+  // The view draws a square as wide as its longer side: narrower than high
+  // it would cut the scene's sides, so it is then only as high as it is
+  // wide, in the middle of its room.
+  const QRect room = viewBox_->rect();
+  const int height = std::min(room.height(), room.width());
+  canvas_->setGeometry(0, (room.height() - height) / 2, room.width(), height);
+}
+
+int VDXFusionWindow::tabsWidth() const {
+  // The tabs' pages show whole at their least widths (their tables scroll
+  // within them); the tab bar would rather scroll its titles.
+  return std::max(tabs_->minimumSizeHint().width(), tabs_->tabBar()->sizeHint().width());
 }
 
 void VDXFusionWindow::resizeEvent(QResizeEvent* event) {
@@ -150,25 +195,37 @@ void VDXFusionWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void VDXFusionWindow::fitCanvas() {
-  // The view draws a square as wide as its longer side: as wide as it is
-  // high it shows the whole scene, narrower it cuts the scene's sides. So
-  // the panels shown share what the row leaves beside a view as wide as it
-  // is high, never less than their least width. The pose panel, a column
-  // of fields of no use cut, takes first the width that shows it whole;
-  // the tabs, whose tables scroll anyway, take the rest. A maximum width,
-  // unlike a minimum, leaves the window free to narrow.
+  // Beside a view as wide as the row is high, the panels shown share the
+  // rest, never less than their least width. Where that leaves them too
+  // little to show whole, the view narrows for them down to
+  // kMinimumViewWidth (and is then as high as it is wide, placeCanvas). The
+  // pose panel, a column of fields of no use cut, takes first the width
+  // that shows it whole; the tabs take the rest. Each area asks for its
+  // whole width, which the layout gives it within its cap, the view taking
+  // what is left. A maximum width, unlike a minimum, leaves the window free
+  // to narrow.
   const bool poseShown = !poseArea_->isHidden();
   const bool tabsShown = !tabsArea_->isHidden();
   const int shown = (poseShown ? 1 : 0) + (tabsShown ? 1 : 0);
   if (shown == 0) return;
-  const int room = row_->contentsRect().width() - canvas_->height() - shown * row_->spacing();
-  int poseCap = std::max(kMinimumPanelWidth, room);
+  const QRect row = row_->contentsRect();
+  const int room = row.width() - shown * row_->spacing();
+  const int poseWhole = poseShown ? wholeWidth(*poseArea_, posePanel_->sizeHint().width()) : 0;
+  const int tabsWhole = tabsShown ? wholeWidth(*tabsArea_, tabsWidth()) : 0;
+  int panels = room - row.height();
+  if (panels < poseWhole + tabsWhole)
+    panels = std::max(
+        panels, std::min(poseWhole + tabsWhole, room - std::min(row.height(), kMinimumViewWidth)));
+  int poseCap = std::max(kMinimumPanelWidth, panels);
   if (tabsShown)
-    poseCap = std::clamp(wholeWidth(*poseArea_), kMinimumPanelWidth,
-                         std::max(kMinimumPanelWidth, room - kMinimumPanelWidth));
-  const int tabsCap = std::max(kMinimumPanelWidth, poseShown ? room - poseCap : room);
-  for (const auto& [area, cap] : {std::pair{poseArea_, poseCap}, std::pair{tabsArea_, tabsCap}})
+    poseCap = std::clamp(poseWhole, kMinimumPanelWidth,
+                         std::max(kMinimumPanelWidth, panels - kMinimumPanelWidth));
+  const int tabsCap = std::max(kMinimumPanelWidth, poseShown ? panels - poseCap : panels);
+  for (const auto& [area, whole, cap] :
+       {std::tuple{poseArea_, poseWhole, poseCap}, std::tuple{tabsArea_, tabsWhole, tabsCap}}) {
+    area->setWholeWidth(whole);
     if (area->maximumWidth() != cap) area->setMaximumWidth(cap);
+  }
 }
 
 void VDXFusionWindow::toggleShapeTableView() { shapeTable_->setVisible(shapeTable_->isHidden()); }

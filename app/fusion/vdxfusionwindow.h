@@ -10,7 +10,6 @@
 
 class QAction;
 class QHBoxLayout;
-class QScrollArea;
 class QTabWidget;
 class ShapeViewerAttributesEditor;
 class VDXDensityMappingWidget;
@@ -25,10 +24,13 @@ class ViewerPosePanel;
 // it too). Menus "Normalize", "Pose" and "View" (the pose panel, the shape
 // table and the attribute panel, each shown or hidden; not remembered).
 // Tabs "Shapes" (the table above the attribute panel) and "Density maps".
-// The view between the pose panel and the tabs is kept at least as wide as
-// it is high while the window leaves both panels kMinimumPanelWidth pixels;
-// of the room beside it, the pose panel gets first the width that shows it
-// whole, the tabs the rest, and the panels scroll in what they get.
+// The view between the pose panel and the tabs is as wide as it is high
+// while the panels show whole beside it; where they would not, it narrows
+// for them down to kMinimumViewWidth and is then only as high as it is
+// wide, so the scene is never cut. Short of that room the panels share
+// what is left, never less than kMinimumPanelWidth: the pose panel gets
+// first the width that shows it whole, the tabs the rest, and the panels
+// scroll in what they get.
 // Position and size are kept under "fusionWindow/pos" and
 // "fusionWindow/size" (two thirds of the desktop at first). The logic is
 // the mediator's. GUI thread only.
@@ -37,6 +39,7 @@ class VDXFusionWindow : public QWidget {
 
  public:
   static constexpr int kMinimumPanelWidth = 120;
+  static constexpr int kMinimumViewWidth = 320;
 
   VDXFusionWindow();
   // The mediator goes first: a run still going is cancelled and waited
@@ -68,20 +71,28 @@ class VDXFusionWindow : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // Caps the side panels' widths so that the view gets the width its
-  // height asks for, within the room the panels' least widths leave; the
-  // pose panel's cap comes first.
+  // Caps the side panels' widths so that they show whole beside the view
+  // or the view gets the width its height asks for (above); the pose
+  // panel's cap comes first.
   void fitCanvas();
+  // Places the view in its room: all of it, but no higher than wide.
+  void placeCanvas();
+  // The width at which the tabs show their pages and titles whole.
+  int tabsWidth() const;
 
   ShapeViewerAttributesEditor* attributeEditor_;
   VDXFusionWindowShapeTable* shapeTable_;
   ViewerPosePanel* posePanel_;
+  // The view's room in the row, which it fills but for what would make it
+  // higher than wide.
+  QWidget* viewBox_;
   ViewerCanvasGL* canvas_;
   VDXDensityMappingWidget* densityWidget_;
   VDXStatusBar* statusBar_;
   QTabWidget* tabs_;
   QHBoxLayout* row_;
-  QScrollArea* poseArea_;
-  QScrollArea* tabsArea_;
+  class SideArea;
+  SideArea* poseArea_;
+  SideArea* tabsArea_;
   std::unique_ptr<VDXFusionWindowMediator> mediator_;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -44,6 +45,13 @@ inline std::function<int(QDialog&)> normalizationAnswer(const QStringList& stack
     dialog.strategyPanel().alignmentBox().setChecked(true);
     return dialog.okButton().isEnabled() ? int(QDialog::Accepted) : int(QDialog::Rejected);
   };
+}
+
+// Lets the layouts of a window or dialog settle after sizes changed: a
+// layout request climbs one parent per round of posted events, so the
+// rounds outnumber the levels of nested panels.
+inline void settleLayouts() {
+  for (int round = 0; round < 8; ++round) QApplication::processEvents();
 }
 
 // Waits until the window shows the results of the run it started.

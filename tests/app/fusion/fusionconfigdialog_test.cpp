@@ -5,11 +5,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 
 #include "app/fusion/vdxfusion.h"
@@ -19,6 +22,7 @@
 #include "app/fusion/vdxfusionstrategypanel.h"
 #include "app/fusion/vdxfusionstructuretable.h"
 #include "app/views/vdxstacklistwidget.h"
+#include "support/fusiondriving.h"
 #include "support/openstacks.h"
 #include "support/renderstacks.h"
 #include "support/widgetdriving.h"
@@ -214,4 +218,51 @@ TEST_F(FusionConfigDialogTest, WithoutReferenceTheConfigurationRunsNoStep) {
   engine.run();
   EXPECT_TRUE(engine.getLog().endsWith("None (N/A)<br >")) << engine.getLog().toStdString();
   EXPECT_FALSE(engine.getLog().contains("registration"));
+}
+
+// At its first size, with stacks of long names and a structure's error
+// computed, the dialog shows every column of the structure table whole,
+// headings and cells, and the template stack list the stacks' names.
+TEST_F(FusionConfigDialogTest, AtItsFirstSizeTheColumnsAndTheTemplateNamesShowWhole) {
+  QSettings().remove("fusionConfigDialog");
+  QSettings().remove("fusionConfigDialogSplitter");
+  const QStringList names{"specimen-left-hemisphere-07", "specimen-right-hemisphere-12"};
+  for (const QString& name : names)
+    configDialogContours(openStack(name.toStdString()), "hippocampus", 3, 20);
+  VDXFusionConfigDialog dialog(nullptr);
+  dialog.show();
+  selectStacks(dialog, names);
+  checkReference(dialog, 0, true);
+  VDXFusionStructureTable& table = dialog.structurePanel().table();
+  table.selectRow(0);
+  dialog.structurePanel().errorButton().click();
+  ASSERT_FALSE(table.item(0, 3)->text().isEmpty());
+  VDXFusionStrategyPanel& strategy = dialog.strategyPanel();
+  strategy.registrationStep().setChecked(true);
+  strategy.pairwiseButton().setChecked(true);
+  QApplication::processEvents();
+
+  dialog.grab().save("/tmp/config-dialog.png");
+  const QHeaderView& header = *table.horizontalHeader();
+  const QAbstractItemView& view = table;  // where the cells' width hint is public
+  for (int column = 0; column < table.columnCount(); ++column) {
+    SCOPED_TRACE(column);
+    EXPECT_GE(header.sectionSize(column),
+              std::max(header.sectionSizeHint(column), view.sizeHintForColumn(column)));
+    EXPECT_LE(header.sectionViewportPosition(column) + header.sectionSize(column),
+              table.viewport()->width());
+  }
+
+  const QComboBox& box = strategy.templateBox();
+  // Neither is cut by a panel around it.
+  EXPECT_EQ(box.visibleRegion().boundingRect(), box.rect());
+  EXPECT_EQ(table.visibleRegion().boundingRect(), table.rect());
+  QStyleOptionComboBox option;
+  option.initFrom(&box);
+  const QRect field =
+      box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+  ASSERT_EQ(box.count(), 2);
+  for (int k = 0; k < box.count(); ++k)
+    EXPECT_GE(field.width(), box.fontMetrics().horizontalAdvance(box.itemText(k)))
+        << box.itemText(k).toStdString();
 }

@@ -15,6 +15,7 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,7 +99,8 @@ std::pair<double, double> runTestErrorPair(const QString& log, const QString& la
 std::vector<double> runTestStepErrors(const QString& log) {
   std::vector<double> means;
   for (int k = 0;; ++k) {
-    const auto pair = runTestErrorPair(log, "Registration error at step " + QString::number(k) + ": ");
+    const auto pair =
+        runTestErrorPair(log, "Registration error at step " + QString::number(k) + ": ");
     if (pair.first < 0) return means;
     means.push_back(pair.first);
   }
@@ -148,12 +150,12 @@ TEST_F(FusionRunTest, AlignmentAndGlobalRegistrationBringTheSpecimensTogether) {
                              "<br ><b>Reference structures</b><br >"
                              "<i>s0</i> - Resampling: 10 x 16<br >Total 1 references<br >"))
       << log.toStdString();
-  EXPECT_TRUE(log.contains(
-      "<br ><b>Alignment</b><br >Method: principal axes alignment<br ><br ><table "
-      "cellspacing=\"0\" cellpadding=\"2\"><tr><th></th>"
-      "<th align=\"right\" style=\"padding-left: 1em\">Mean</th>"
-      "<th align=\"right\" style=\"padding-left: 1em\">Standard error</th></tr>"
-      "<tr><td>Error before alignment: </td>"));
+  EXPECT_TRUE(
+      log.contains("<br ><b>Alignment</b><br >Method: principal axes alignment<br ><br ><table "
+                   "cellspacing=\"0\" cellpadding=\"2\"><tr><th></th>"
+                   "<th align=\"right\" style=\"padding-left: 1em\">Mean</th>"
+                   "<th align=\"right\" style=\"padding-left: 1em\">Standard error</th></tr>"
+                   "<tr><td>Error before alignment: </td>"));
   const auto before = runTestErrorPair(log, "Error before alignment: ");
   const auto aligned = runTestErrorPair(log, "Error after alignment: ");
   EXPECT_GT(before.first, 10.0);
@@ -464,6 +466,102 @@ TEST_F(FusionRunTest, AnErrorEndsTheRunWithItsTextAndNoResult) {
     EXPECT_TRUE(engine.getShapeSets().empty());
     EXPECT_EQ(engine.getMeanShapeSet(), nullptr);
     EXPECT_TRUE(engine.getLog().isEmpty());
+  }
+}
+
+namespace {
+
+// Every section of the stack drawn at `factor` times its pixel size, as a
+// calibration typed with the wrong unit makes it.
+void runTestScaleCalibration(VDXStack& stack, float factor) {
+  for (int s = 0; s < stack.getSize(); ++s) {
+    PixelCalibration calibration = stack.getSlice(s)->getPixelCalibration();
+    calibration.setPixelWidth(calibration.getPixelWidth() * factor);
+    calibration.setPixelHeight(calibration.getPixelHeight() * factor);
+    stack.getSlice(s)->setPixelCalibration(calibration);
+  }
+  stack.updateReconstruction();
+}
+
+}  // namespace
+
+// What keeps a normalisation from running is told with the stack and the
+// structure it concerns and what to do, before any step runs; an error
+// that a step still raises is told with the step (and the stack where
+// one is at fault).
+TEST_F(FusionRunTest, AFailureNamesItsStackStructureOrStep) {
+  const auto fix = [](const QString& stack) {
+    return "\nCheck the pixel size and the section positions of \"" + stack +
+           "\" (\"Stack properties...\", \"Slice properties...\").";
+  };
+  const QString noContour =
+      "Stack \"specimen1\" has no contour of the reference structure \"s0\".\n"
+      "Draw its contours in that stack, leave the stack out, or uncheck \"s0\" "
+      "among the reference structures.";
+  const QString oneStack =
+      "The registration needs two stacks or more, and only \"specimen0\" was chosen.\n"
+      "Choose more stacks, or turn \"Step 2. Registration\" off.";
+  VDXFusionStrategy hugeDegree = runTestStrategy(false, false, true);
+  hugeDegree.setPolynomialDegree(99);
+  const struct {
+    const char* what;
+    VDXFusionStrategy strategy;
+    std::function<void(VDXFusionConfig<float>&)> change;
+    QString message;
+  } cases[] = {
+      {"a reference structure without its model", runTestStrategy(true, false, false),
+       [this](VDXFusionConfig<float>&) { stacks_[1]->deleteModel(0); }, noContour},
+      {"a reference structure of no contour", runTestStrategy(false, true, false),
+       [this](VDXFusionConfig<float>&) {
+         appendModel(*stacks_[1], MPrimitive::Polygon, "s0");
+         stacks_[1]->deleteModel(0);
+       },
+       noContour},
+      {"one stack registered", runTestStrategy(true, true, false),
+       [this](VDXFusionConfig<float>& config) { config.setStacks({stacks_[0].get()}); }, oneStack},
+      {"one stack registered on itself", runTestTemplateStrategy("specimen0", false),
+       [this](VDXFusionConfig<float>& config) { config.setStacks({stacks_[0].get()}); }, oneStack},
+      {"pixel sizes 10^15 times too large", runTestStrategy(true, true, false),
+       [this](VDXFusionConfig<float>&) {
+         for (const auto& stack : stacks_) runTestScaleCalibration(*stack, 1e15f);
+       },
+       "Structure \"s0\" of stack \"specimen0\" lies more than 1e+08 units from the "
+       "origin, too far for the normalization to compute with." +
+           fix("specimen0")},
+      {"a pixel size beyond the floating range", runTestStrategy(false, false, true),
+       [this](VDXFusionConfig<float>&) { runTestScaleCalibration(*stacks_[1], 1e38f); },
+       "Structure \"s0\" of stack \"specimen1\" has coordinates that are not finite "
+       "numbers." +
+           fix("specimen1")},
+      {"a structure without its resampling", runTestStrategy(true, false, false),
+       [](VDXFusionConfig<float>& config) {
+         std::vector<VDXFusionSurfaceStructure<float>> structures = config.getStructures();
+         structures[0].setResamplingHeight(-1);
+         config.setStructures(structures);
+       },
+       "Building the shape of \"s0\" in stack \"specimen0\" failed: Invalid size"},
+      {"a template that is not chosen", runTestTemplateStrategy("no such stack", false),
+       [](VDXFusionConfig<float>&) {}, "Registration failed: No target shape set"},
+      {"a warp too large for the memory", hugeDegree, [](VDXFusionConfig<float>&) {},
+       "Warping failed: Polynomial degree too high for the available memory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    stacks_.clear();
+    addSpecimens(2);
+    VDXFusionConfig<float> config = configWith(c.strategy);
+    c.change(config);
+    VDXFusion engine;
+    engine.setConfig(config);
+    QSignalSpy completed(&engine, &VDXFusion::completed);
+    QSignalSpy failed(&engine, &VDXFusion::failed);
+    engine.run();
+    EXPECT_EQ(completed.count(), 0);
+    EXPECT_TRUE(engine.getShapeSets().empty());
+    ASSERT_LE(failed.count(), 1);
+    EXPECT_EQ(
+        failed.isEmpty() ? std::string("no failure") : failed.at(0).at(0).toString().toStdString(),
+        c.message.toStdString());
   }
 }
 

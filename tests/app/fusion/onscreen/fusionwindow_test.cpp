@@ -5,17 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <cmath>
 #include <fstream>
@@ -32,10 +38,10 @@
 #include "app/fusion/vdxfusionwindow.h"
 #include "app/render/shapepaintergl.h"
 #include "app/render/shapeviewerattributeseditor.h"
-#include "app/render/viewercanvasgl.h"
-#include "app/render/viewerposepanel.h"
 #include "app/render/trimeshpaintergl.h"
 #include "app/render/vieweranimation.h"
+#include "app/render/viewercanvasgl.h"
+#include "app/render/viewerposepanel.h"
 #include "geometry/trimesh.h"
 #include "statistics/poissondensityestimator.h"
 #include "support/fusiondriving.h"
@@ -64,6 +70,40 @@ bool isClosed(const TriMesh<float>& mesh) {
   for (const auto& edge : edges)
     if (edge.second != 2) return false;
   return !edges.empty();
+}
+
+// Whether the widget lies whole across the area's viewport, from side to
+// side (a panel taller than its area scrolls up and down).
+bool shownWhole(const QScrollArea& area, const QWidget& widget) {
+  const int left = widget.mapTo(area.viewport(), QPoint(0, 0)).x();
+  return left >= 0 && left + widget.width() <= area.viewport()->width();
+}
+
+// Whether the button's text fits between its frame's sides.
+bool textFits(const QPushButton& button) {
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  option.text = button.text();
+  const QRect contents =
+      button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+  return contents.width() >= button.fontMetrics().horizontalAdvance(button.text());
+}
+
+// Checks that every field and button the panel shows is whole in the
+// area: a value field or list at least as wide as it asks, a button wide
+// enough for its text.
+void expectFieldsWhole(const QScrollArea& area, const QWidget& panel) {
+  for (const QWidget* const field : panel.findChildren<QWidget*>()) {
+    const bool valueField = qobject_cast<const QAbstractSpinBox*>(field) != nullptr ||
+                            qobject_cast<const QComboBox*>(field) != nullptr;
+    const auto* const button = qobject_cast<const QPushButton*>(field);
+    if ((!valueField && button == nullptr) || !field->isVisibleTo(&panel)) continue;
+    SCOPED_TRACE(field->metaObject()->className() +
+                 (button != nullptr ? " " + button->text().toStdString() : std::string()));
+    if (valueField) EXPECT_GE(field->width(), field->sizeHint().width());
+    if (button != nullptr) EXPECT_TRUE(textFits(*button));
+    EXPECT_TRUE(shownWhole(area, *field));
+  }
 }
 
 std::string fileBytes(const QString& name) {
@@ -179,8 +219,10 @@ TEST_F(FusionWindowTest, TheViewTakesItsRoomAndTheSummaryShowsTheWholeLog) {
   QApplication::processEvents();
   const ViewerCanvasGL& canvas = window_->canvas();
   EXPECT_GE(canvas.width(), canvas.height());
-  EXPECT_GE(window_->posePanel().parentWidget()->parentWidget()->width(), VDXFusionWindow::kMinimumPanelWidth);
-  EXPECT_GE(window_->tabs().parentWidget()->parentWidget()->width(), VDXFusionWindow::kMinimumPanelWidth);
+  EXPECT_GE(window_->posePanel().parentWidget()->parentWidget()->width(),
+            VDXFusionWindow::kMinimumPanelWidth);
+  EXPECT_GE(window_->tabs().parentWidget()->parentWidget()->width(),
+            VDXFusionWindow::kMinimumPanelWidth);
   EXPECT_LE(window_->width(), 1067);
 
   mediator().summaryAction().trigger();
@@ -302,6 +344,51 @@ TEST_F(FusionWindowTest, AtItsFirstSizeThePosePanelShowsItsFieldsWhole) {
     EXPECT_TRUE(poseArea.viewport()->rect().contains(shown));
   }
   EXPECT_GE(fresh.canvas().width(), fresh.canvas().height());
+}
+
+// At 1067 x 667, its first size on a screen of 1600 x 1000, the window
+// shows both side panels whole across, without scrolling sideways: the
+// fields and buttons of every tab and of the pose panel, the tabs' titles
+// and the columns of the shape table. The view stays as wide as it is high.
+TEST_F(FusionWindowTest, AtItsFirstSizeBothPanelsShowTheirFieldsTabsAndColumnsWhole) {
+  window_->resize(1067, 667);
+  settleLayouts();
+  const auto areaOf = [](const QWidget& panel) -> const QScrollArea& {
+    return dynamic_cast<const QScrollArea&>(*panel.parentWidget()->parentWidget());
+  };
+  const QScrollArea& poseArea = areaOf(window_->posePanel());
+  const QScrollArea& tabsArea = areaOf(window_->tabs());
+  EXPECT_EQ(poseArea.horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(tabsArea.horizontalScrollBar()->maximum(), 0);
+  expectFieldsWhole(poseArea, window_->posePanel());
+  QTabWidget& tabs = window_->tabs();
+  for (int page = tabs.count() - 1; page >= 0; --page) {
+    SCOPED_TRACE(tabs.tabText(page).toStdString());
+    tabs.setCurrentIndex(page);
+    settleLayouts();
+    expectFieldsWhole(tabsArea, *tabs.currentWidget());
+  }
+
+  const QTabBar& bar = *tabs.tabBar();
+  EXPECT_TRUE(shownWhole(tabsArea, bar));
+  for (int tab = 0; tab < bar.count(); ++tab) {
+    SCOPED_TRACE(bar.tabText(tab).toStdString());
+    EXPECT_TRUE(bar.rect().contains(bar.tabRect(tab)));
+    EXPECT_GE(bar.tabRect(tab).width(), bar.fontMetrics().horizontalAdvance(bar.tabText(tab)));
+  }
+  for (const QToolButton* const scroll : bar.findChildren<QToolButton*>())
+    EXPECT_FALSE(scroll->isVisible());
+
+  const VDXFusionWindowShapeTable& table = window_->shapeTable();
+  EXPECT_TRUE(shownWhole(tabsArea, table));
+  const QHeaderView& header = *table.horizontalHeader();
+  for (int column = 0; column < table.columnCount(); ++column) {
+    SCOPED_TRACE(column);
+    EXPECT_GE(header.sectionSize(column), header.sectionSizeHint(column));
+    EXPECT_LE(header.sectionViewportPosition(column) + header.sectionSize(column),
+              table.viewport()->width());
+  }
+  EXPECT_GE(window_->canvas().width(), window_->canvas().height());
 }
 
 // Two shapes of different colours: the colour shows undefined, and a
