@@ -1,6 +1,7 @@
-// VDXNestedLoops: the event loops that questions to the user run inside the
-// program's own (context menus, message boxes, dialogs), so that what
-// their callers stand on is not destroyed under them.
+// VDXNestedLoops: the event loops that run inside the program's own (the
+// questions to the user: context menus, message boxes, dialogs; work that
+// lets events through while it reports), so that what their callers stand
+// on is not destroyed under them.
 #pragma once
 
 #include <QList>
@@ -20,8 +21,10 @@ class QMenu;
 // for ended().
 //
 // VDXPrompter's own members mark every loop they run with a Scope; a
-// prompter that answers without a loop (a test's) marks none. GUI thread
-// only.
+// prompter that answers without a loop (a test's) marks none. Work that
+// lets pending events through while it reports (a root window's status
+// bar during a stack's reading or writing) marks that processing too. GUI
+// thread only.
 class VDXNestedLoops : public QObject {
   Q_OBJECT
 

@@ -24,6 +24,7 @@
 #include "app/views/vdxsliceeditwidgetcanvas.h"
 #include "stack/model.h"
 #include "stack/modelitem.h"
+#include "stack/stackwriter.h"
 #include "support/discimage.h"
 #include "support/menupathprompter.h"
 #include "support/rootwindows.h"
@@ -99,10 +100,15 @@ class ClosingWindows : public RootWindowTest {
   }
 
   // The window is gone once the events posted by its close are handled.
+  // A close handled while the status bar lets events through (a section
+  // image arriving reports its progress there) waits for that to return,
+  // so the window may go a round of events later.
   static bool goesOnceEventsAreHandled(QPointer<VDXRootWindow>& w) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return w.isNull();
+    if (w.isNull()) return true;
+    QSignalSpy gone(w.data(), &QObject::destroyed);
+    return gone.wait(30000);
   }
 
   // The stack as it was: its contour alone, nothing to undo; the window
@@ -238,6 +244,27 @@ TEST_F(ClosingWindows, AWindowClosedInsideAToolsDialogGoesOnceTheRunHasReturned)
     expectUntouched();
     menus.dialogs.clear();
   }
+}
+
+// Reading a stack lets events other than the user's through while the
+// status bar shows its progress, and the window manager's close is one of
+// them. A window closed there used to go at once, and the reading went on
+// into its freed status bar; it now goes once the stack is open, and the
+// stack stays open for the other window.
+TEST_F(ClosingWindows, AWindowClosedWhileItOpensAStackGoesOnceTheStackIsOpen) {
+  const std::string file = dir / "copy.sdf";
+  StackWriter().write(*stack, file);
+  QPointer<VDXRootWindow> closing = &program().openWindow({});
+  bool closedInside = true;
+  QMetaObject::invokeMethod(
+      closing.data(), [&] { closedInside = closing->close(); }, Qt::QueuedConnection);
+  closing->getMediator().openStack(QString::fromStdString(file));
+  EXPECT_FALSE(closedInside);
+  ASSERT_FALSE(closing.isNull());
+  EXPECT_EQ(VDXStackServer::stackServer.getNumStacks(), 2);
+  EXPECT_TRUE(goesOnceEventsAreHandled(closing));
+  EXPECT_EQ(VDXStackServer::stackServer.getNumStacks(), 2);
+  expectUntouched();
 }
 
 // Counts the close events a widget receives.
