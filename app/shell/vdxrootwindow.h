@@ -39,13 +39,14 @@ class VDXRootStatusBar;
 // While a tool's run is under way (a snake processing events, a tool's
 // dialog), neither the window nor the stacks may go: a close or a quit
 // then asks the tools to stop and takes effect once the run has
-// returned. Nor does the window go while a question's event loop is
-// under way (a context menu, the vertex edition's menu, a message box, a
-// dialog): its close shuts the menus, leaves a dialog to its answer and
-// takes effect once the loop has returned; closing the last window still
-// quits at once, which ends every loop before any window goes. The
-// window manager's close of a window that a modal dialog blocks never
-// reaches it: Qt drops it.
+// returned. Nor does the window go while a nested event loop is under
+// way (VDXNestedLoops: a context menu, the vertex edition's menu, a
+// message box, a dialog, the status bar's repaint while a stack is read
+// or written): its close shuts the menus, leaves a dialog to its answer
+// and takes effect once the loop has returned. Closing the last window
+// there still quits at once: the windows go only after the program's own
+// event loop has ended. The window manager's close of a window that a
+// modal dialog blocks never reaches it: Qt drops it.
 //
 // Dropped files (URLs of local files) are opened as stack files in drop
 // order once the drop is over, each joining the open stacks; nothing open
