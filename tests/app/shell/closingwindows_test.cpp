@@ -4,7 +4,11 @@
 // section. The tool ends as Cancel ends it (a run first returns), nothing
 // freed is reached (the sanitizer build sees any such read), and the other
 // window and the stack stay as they were; closing the last window then
-// quits as it always does.
+// quits as it always does. Likewise inside an event loop of the window's
+// own, shown for real on the X server (the editor's context menu, the
+// vertex edition's menu, the About box), and while the window reads a
+// stack; and the window manager's close of a window under a dialog, which
+// Qt drops.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -368,7 +372,7 @@ class ClosingInsideALoop : public ClosingWindows, public testing::WithParamInter
       trigger(w, "Select all");
       trigger(w, "Edit points");
     }
-    QTimer::singleShot(0, &w, [&] {
+    QTimer::singleShot(0, &w, [loop, inside] {
       QPointer<QWidget> up = loop == Loop::AboutBox ? QApplication::activeModalWidget()
                                                     : QApplication::activePopupWidget();
       ASSERT_FALSE(up.isNull());
@@ -376,7 +380,8 @@ class ClosingInsideALoop : public ClosingWindows, public testing::WithParamInter
       if (loop == Loop::EditorMenu) {
         QTest::keyClick(up, Qt::Key_Down);
         QTest::keyClick(up, Qt::Key_Right);
-        EXPECT_NE(QApplication::activePopupWidget(), up.data()) << "the submenu is open";
+        const QWidget* const submenu = QApplication::activePopupWidget();
+        EXPECT_TRUE(submenu != nullptr && submenu != up.data()) << "the submenu is open";
       }
       inside();
       if (loop != Loop::AboutBox)
