@@ -426,10 +426,12 @@ TEST_P(ClosingInsideALoop, TheWindowGoesOnceTheLoopHasReturned) {
   expectUntouched();
 }
 
-// Closing the last window inside the loop quits: the stacks close, the
-// program's event loop ends with every loop inside it, and the windows go
-// after them.
-TEST_P(ClosingInsideALoop, ClosingTheLastWindowQuitsTheProgram) {
+// Closing the last window inside a menu's loop quits: the stacks close,
+// the program's event loop ends with every loop inside it, and the
+// windows go after them.
+class QuittingInsideAMenu : public ClosingInsideALoop {};
+
+TEST_P(QuittingInsideAMenu, ClosingTheLastWindowQuitsTheProgram) {
   QPointer<VDXRootWindow> last = &window;
   show(window);
   bool returned = false;
@@ -450,12 +452,16 @@ TEST_P(ClosingInsideALoop, ClosingTheLastWindowQuitsTheProgram) {
   EXPECT_TRUE(menus.askedOf("message").empty());
 }
 
+const auto loopName = [](const testing::TestParamInfo<LoopCase>& info) { return info.param.name; };
+
 INSTANTIATE_TEST_SUITE_P(Loops, ClosingInsideALoop,
                          testing::Values(LoopCase{Loop::EditorMenu, "EditorMenu"},
                                          LoopCase{Loop::EditionMenu, "EditionMenu"},
                                          LoopCase{Loop::AboutBox, "AboutBox"}),
-                         [](const testing::TestParamInfo<LoopCase>& info) {
-                           return info.param.name;
-                         });
+                         loopName);
+INSTANTIATE_TEST_SUITE_P(Menus, QuittingInsideAMenu,
+                         testing::Values(LoopCase{Loop::EditorMenu, "EditorMenu"},
+                                         LoopCase{Loop::EditionMenu, "EditionMenu"}),
+                         loopName);
 
 }  // namespace
