@@ -8,6 +8,8 @@
 #include <QInputDialog>
 #include <QMenu>
 
+#include "app/core/vdxnestedloops.h"
+
 VDXPrompter* VDXPrompter::installed_ = nullptr;
 
 VDXPrompter::~VDXPrompter() = default;
@@ -25,42 +27,53 @@ QMessageBox::StandardButton VDXPrompter::message(QMessageBox::Icon icon, QWidget
   QMessageBox box(icon, title, text, buttons, parent);
   box.setTextFormat(format);
   if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+  const VDXNestedLoops::Scope loop;
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-int VDXPrompter::exec(QDialog& dialog) { return dialog.exec(); }
+int VDXPrompter::exec(QDialog& dialog) {
+  const VDXNestedLoops::Scope loop;
+  return dialog.exec();
+}
 
 QAction* VDXPrompter::exec(QMenu& menu, const QPoint& globalPosition) {
+  const VDXNestedLoops::Scope loop(&menu);
   return menu.exec(globalPosition);
 }
 
 QColor VDXPrompter::color(const QColor& initial, QWidget* parent, const QString& title) {
+  const VDXNestedLoops::Scope loop;
   return QColorDialog::getColor(initial, parent, title);
 }
 
 QString VDXPrompter::openFileName(QWidget* parent, const QString& caption,
                                   const QString& directory, const QString& filter) {
+  const VDXNestedLoops::Scope loop;
   return QFileDialog::getOpenFileName(parent, caption, directory, filter);
 }
 
 QStringList VDXPrompter::openFileNames(QWidget* parent, const QString& caption,
                                        const QString& directory, const QString& filter) {
+  const VDXNestedLoops::Scope loop;
   return QFileDialog::getOpenFileNames(parent, caption, directory, filter);
 }
 
 QString VDXPrompter::saveFileName(QWidget* parent, const QString& caption,
                                   const QString& directory, const QString& filter) {
+  const VDXNestedLoops::Scope loop;
   return QFileDialog::getSaveFileName(parent, caption, directory, filter);
 }
 
 QString VDXPrompter::existingDirectory(QWidget* parent, const QString& caption,
                                        const QString& directory) {
+  const VDXNestedLoops::Scope loop;
   return QFileDialog::getExistingDirectory(parent, caption, directory);
 }
 
 bool VDXPrompter::getInt(QWidget* parent, const QString& title, const QString& label, int value,
                          int minimum, int maximum, int step, int& result) {
   bool ok = false;
+  const VDXNestedLoops::Scope loop;
   const int answer = QInputDialog::getInt(parent, title, label, value, minimum, maximum, step, &ok);
   if (ok) result = answer;
   return ok;
@@ -70,6 +83,7 @@ bool VDXPrompter::getDouble(QWidget* parent, const QString& title, const QString
                             double value, double minimum, double maximum, int decimals,
                             double& result) {
   bool ok = false;
+  const VDXNestedLoops::Scope loop;
   const double answer =
       QInputDialog::getDouble(parent, title, label, value, minimum, maximum, decimals, &ok);
   if (ok) result = answer;
@@ -79,6 +93,7 @@ bool VDXPrompter::getDouble(QWidget* parent, const QString& title, const QString
 bool VDXPrompter::getText(QWidget* parent, const QString& title, const QString& label,
                           const QString& text, QString& result) {
   bool ok = false;
+  const VDXNestedLoops::Scope loop;
   const QString answer =
       QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &ok);
   if (ok) result = answer;
@@ -89,6 +104,7 @@ bool VDXPrompter::getItem(QWidget* parent, const QString& title, const QString& 
                           const QStringList& items, int current, bool editable,
                           QString& result) {
   bool ok = false;
+  const VDXNestedLoops::Scope loop;
   const QString answer = QInputDialog::getItem(parent, title, label, items, current, editable, &ok);
   if (ok) result = answer;
   return ok;

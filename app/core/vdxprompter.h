@@ -16,7 +16,9 @@ class QWidget;
 // Message boxes, our own modal dialogs, file, colour and input dialogs,
 // context menus and the cursor position all go through
 // VDXPrompter::current(). The base class asks through Qt's own dialogs and
-// is the program's prompter; a test installs a prompter of its own with
+// is the program's prompter; each of its questions runs an event loop of
+// its own, marked for its length in VDXNestedLoops, so that no window is
+// destroyed under it. A test installs a prompter of its own with
 // VDXPrompterScope and answers every question without a window manager or
 // a nested event loop.
 //

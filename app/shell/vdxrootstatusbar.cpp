@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "app/core/vdxnestedloops.h"
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
 #include "app/widgets/vdxprogressbar.h"
 
@@ -28,8 +29,14 @@ QLabel* fixedLabel(const QString& text, QWidget* parent) {
 }
 
 // Lets the window repaint while the work that reports runs on the GUI
-// thread, without letting the user start anything meanwhile.
-void repaintMeanwhile() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+// thread, without letting the user start anything meanwhile. The window
+// manager's close is no user input and comes through: marked as a nested
+// loop, the processing keeps a window closed there until the work has
+// returned.
+void repaintMeanwhile() {
+  const VDXNestedLoops::Scope loop;
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 
 #include "app/core/vdxconfig.h"
 #include "app/core/vdxguiguard.h"
+#include "app/core/vdxnestedloops.h"
 #include "app/core/vdxprompter.h"
 #include "app/models/vdxmodelitemdialog.h"
 #include "app/shell/vdxaboutwidget.h"
@@ -54,6 +55,18 @@ QAction* addEntry(QMenu& menu, const QString& text, VDXRootWindow* window,
   QAction* const entry = menu.addAction(text);
   VDXGuiGuard::connect(entry, &QAction::triggered, window, command);
   return entry;
+}
+
+// Has `then` run on the window once `ended` has been emitted and its
+// emitter has returned (the call is queued); asked again meanwhile, the
+// first request stands.
+template <class Sender>
+void runOnceAfter(QMetaObject::Connection& pending, Sender& sender, void (Sender::*ended)(),
+                  VDXRootWindow* window, std::function<void()> then) {
+  if (pending) return;
+  pending = QObject::connect(
+      &sender, ended, window, [window, then = std::move(then)] { VDXGuiGuard::run(window, then); },
+      static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 }  // namespace
@@ -243,20 +256,24 @@ bool VDXRootWindow::waitForRunningTools(const QList<VDXRootWindow*>& windows,
     VDXSliceEditWidgetMediator& editor = window->rootWidget_->getMediator();
     if (!editor.isRunning()) continue;
     editor.stopTools();
-    // Asked again meanwhile, the first request stands.
-    if (!afterRun_)
-      afterRun_ = connect(
-          &editor, &VDXSliceEditWidgetMediator::runEnded, this,
-          [this, then = std::move(then)] { VDXGuiGuard::run(this, then); },
-          static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    runOnceAfter(afterRun_, editor, &VDXSliceEditWidgetMediator::runEnded, this, std::move(then));
     return true;
   }
   return false;
 }
 
+bool VDXRootWindow::waitForNestedLoops(std::function<void()> then) {
+  VDXNestedLoops& loops = VDXNestedLoops::instance();
+  if (!loops.running()) return false;
+  loops.closeMenus();
+  runOnceAfter(afterLoops_, loops, &VDXNestedLoops::ended, this, std::move(then));
+  return true;
+}
+
 void VDXRootWindow::closeEvent(QCloseEvent* event) {
   if (__uponQuitting || __numRootWindows >= 2) {
-    if (waitForRunningTools({this}, [this] { close(); }))
+    const auto closeAgain = [this] { close(); };
+    if (waitForRunningTools({this}, closeAgain) || waitForNestedLoops(closeAgain))
       event->ignore();
     else
       event->accept();

@@ -39,7 +39,14 @@ class VDXRootStatusBar;
 // While a tool's run is under way (a snake processing events, a tool's
 // dialog), neither the window nor the stacks may go: a close or a quit
 // then asks the tools to stop and takes effect once the run has
-// returned.
+// returned. Nor does the window go while a nested event loop is under
+// way (VDXNestedLoops: a context menu, the vertex edition's menu, a
+// message box, a dialog, the status bar's repaint while a stack is read
+// or written): its close shuts the menus, leaves a dialog to its answer
+// and takes effect once the loop has returned. Closing the last window
+// there still quits at once: the windows go only after the program's own
+// event loop has ended. The window manager's close of a window that a
+// modal dialog blocks never reaches it: Qt drops it.
 //
 // Dropped files (URLs of local files) are opened as stack files in drop
 // order once the drop is over, each joining the open stacks; nothing open
@@ -111,6 +118,10 @@ class VDXRootWindow : public QWidget {
   // When the editor of one of the windows runs a tool: stops its tools,
   // has `then` called once the run has returned, and answers true.
   bool waitForRunningTools(const QList<VDXRootWindow*>& windows, std::function<void()> then);
+  // When a question's event loop is under way (VDXNestedLoops): closes its
+  // menus, has `then` called once the last loop has returned, and answers
+  // true.
+  bool waitForNestedLoops(std::function<void()> then);
 
   Count count_;
   QToolBar* toolBar_;
@@ -121,4 +132,6 @@ class VDXRootWindow : public QWidget {
   std::unique_ptr<VDXRootMediator> mediator_;
   // Connected while a close or a quit waits for a run to end.
   QMetaObject::Connection afterRun_;
+  // Connected while a close waits for the questions' loops to return.
+  QMetaObject::Connection afterLoops_;
 };

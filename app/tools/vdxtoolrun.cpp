@@ -2,8 +2,6 @@
 #include "app/tools/vdxtoolrun.h"
 
 #include "app/core/vdxguiguard.h"
-// The mediator's inline canvas accessors need the canvas whole.
-#include "app/views/vdximagewidgetcanvas.h"
 #include "app/views/vdxsliceeditwidgetmediator.h"
 #include "app/views/vdxsliceeditwidgetmediatordelegate.h"
 

@@ -9,6 +9,7 @@
 #include <QRect>
 
 #include "app/core/vdxeventclient.h"
+#include "app/views/vdximagewidgetcanvas.h"
 #include "app/widgets/vdxactiontable.h"
 #include "foundation/progressproxy.h"
 
@@ -22,7 +23,6 @@ class QToolBar;
 class VDXImageProxy;
 class VDXImageServer;
 class VDXImageWidget;
-class VDXImageWidgetCanvas;
 class VDXImageWidgetMediatorPanDelegate;
 class VDXImageWidgetMediatorPixelInfoDelegate;
 class VDXImageWidgetStatusBar;

@@ -125,7 +125,11 @@ class VDXSliceEditWidgetMediator : public VDXSliceWidgetMediator {
 
  signals:
   void lockRequested(bool on);
-  // The last run under way has ended (its tool deactivated).
+  // The last run under way has ended (its tool deactivated). Emitted
+  // from the end of the run's scope, while the tool's handler is still on
+  // the call stack: connect it queued only, since a direct receiver would
+  // run inside the tool's scope (and an editor destroyed there would
+  // leave the handler to return into freed tools).
   void runEnded();
 
  private:

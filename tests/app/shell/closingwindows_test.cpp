@@ -4,9 +4,14 @@
 // section. The tool ends as Cancel ends it (a run first returns), nothing
 // freed is reached (the sanitizer build sees any such read), and the other
 // window and the stack stay as they were; closing the last window then
-// quits as it always does.
+// quits as it always does. Likewise inside an event loop of the window's
+// own, shown for real on the X server (the editor's context menu, the
+// vertex edition's menu, the About box), and while the window reads a
+// stack; and the window manager's close of a window under a dialog, which
+// Qt drops.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QPointer>
 #include <QSignalSpy>
@@ -23,13 +28,34 @@
 #include "app/views/vdxsliceeditwidgetcanvas.h"
 #include "stack/model.h"
 #include "stack/modelitem.h"
+#include "stack/stackwriter.h"
 #include "support/discimage.h"
 #include "support/menupathprompter.h"
 #include "support/rootwindows.h"
 #include "support/signalwait.h"
 #include "support/viewtesting.h"
+#include "support/windowmanagerclose.h"
 
 namespace {
+
+// Answers menus by their paths and our own dialogs from the script, or,
+// when asked, shows them for real in the event loops of QMenu::exec and
+// QDialog::exec; every other question stays scripted, so that none waits
+// for a user.
+class LoopsPrompter : public MenuPathPrompter {
+ public:
+  bool realMenus = false;
+  bool realDialogs = false;
+
+  QAction* exec(QMenu& menu, const QPoint& at) override {
+    if (!realMenus) return MenuPathPrompter::exec(menu, at);
+    asked.push_back({"menu", menu.title(), QString()});
+    return VDXPrompter::exec(menu, at);
+  }
+  int exec(QDialog& dialog) override {
+    return realDialogs ? VDXPrompter::exec(dialog) : ScriptedPrompter::exec(dialog);
+  }
+};
 
 class ClosingWindows : public RootWindowTest {
  protected:
@@ -78,10 +104,15 @@ class ClosingWindows : public RootWindowTest {
   }
 
   // The window is gone once the events posted by its close are handled.
+  // A close handled while the status bar lets events through (a section
+  // image arriving reports its progress there) waits for that to return,
+  // so the window may go a round of events later.
   static bool goesOnceEventsAreHandled(QPointer<VDXRootWindow>& w) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return w.isNull();
+    if (w.isNull()) return true;
+    QSignalSpy gone(w.data(), &QObject::destroyed);
+    return gone.wait(30000);
   }
 
   // The stack as it was: its contour alone, nothing to undo; the window
@@ -101,7 +132,7 @@ class ClosingWindows : public RootWindowTest {
     EXPECT_TRUE(menus.askedOf("message").empty());
   }
 
-  MenuPathPrompter menus;
+  LoopsPrompter menus;
   VDXStack* stack = nullptr;
   Model* model = nullptr;
   ModelItem* contour = nullptr;
@@ -219,6 +250,70 @@ TEST_F(ClosingWindows, AWindowClosedInsideAToolsDialogGoesOnceTheRunHasReturned)
   }
 }
 
+// Reading a stack lets events other than the user's through while the
+// status bar shows its progress, and the window manager's close is one of
+// them. A window closed there used to go at once, and the reading went on
+// into its freed status bar; it now goes once the stack is open, and the
+// stack stays open for the other window.
+TEST_F(ClosingWindows, AWindowClosedWhileItOpensAStackGoesOnceTheStackIsOpen) {
+  const std::string file = dir / "copy.sdf";
+  StackWriter().write(*stack, file);
+  QPointer<VDXRootWindow> closing = &program().openWindow({});
+  bool closedInside = true;
+  QMetaObject::invokeMethod(
+      closing.data(), [&] { closedInside = closing->close(); }, Qt::QueuedConnection);
+  closing->getMediator().openStack(QString::fromStdString(file));
+  EXPECT_FALSE(closedInside);
+  ASSERT_FALSE(closing.isNull());
+  EXPECT_EQ(VDXStackServer::stackServer.getNumStacks(), 2);
+  EXPECT_TRUE(goesOnceEventsAreHandled(closing));
+  EXPECT_EQ(VDXStackServer::stackServer.getNumStacks(), 2);
+  expectUntouched();
+}
+
+// Counts the close events a widget receives.
+class CloseEvents : public QObject {
+ public:
+  explicit CloseEvents(QWidget& widget) { widget.installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    count += event->type() == QEvent::Close;
+    return false;
+  }
+  int count = 0;
+};
+
+// A dialog blocks the windows under it, and Qt drops the window manager's
+// close of a blocked window before any of it sees the request: the window
+// stays open (the user closes it once the dialog is answered), while the
+// dialog's own close is its Cancel.
+TEST_F(ClosingWindows, TheWindowManagersCloseOfAWindowUnderADialogIsDropped) {
+  QPointer<VDXRootWindow> closing = &program().openWindow({});
+  show(*closing);
+  trigger(*closing, "Select all");
+  menus.realDialogs = true;
+  const CloseEvents closes(*closing);
+  bool dialogClosed = false;
+  QTimer::singleShot(0, closing.data(), [&] {
+    auto* const dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    QSignalSpy finished(dialog, &QDialog::finished);
+    // The window's close first: the dialog's, handled after it, ends the
+    // wait.
+    sendWindowManagerClose({closing.data(), dialog});
+    dialogClosed = finished.wait(30000);
+    if (!dialogClosed) dialog->reject();
+  });
+  trigger(*closing, "Change origin");
+  EXPECT_TRUE(dialogClosed);
+  EXPECT_EQ(closes.count, 0);
+  QCoreApplication::sendPostedEvents();
+  ASSERT_FALSE(closing.isNull());
+  EXPECT_TRUE(closing->isVisible());
+  expectUntouched();
+  EXPECT_TRUE(closing->close());
+  EXPECT_TRUE(goesOnceEventsAreHandled(closing));
+}
+
 // A snake on one section processes events while it runs; a close handled
 // there stops the run as Cancel does, and the window goes once the run
 // has returned into its tool. Closing the last window that way quits.
@@ -253,5 +348,120 @@ TEST_F(ClosingWindows, ASnakeRunningOnOneSectionStopsAndItsWindowGoesAfterIt) {
     EXPECT_TRUE(menus.askedOf("message").empty()) << "the stopped run changed nothing";
   }
 }
+
+// Where the loop runs: the editor's context menu (with its "Draw" submenu
+// open), the vertex edition's own menu, or the window's About box (a
+// dialog of the window).
+enum class Loop { EditorMenu, EditionMenu, AboutBox };
+
+struct LoopCase {
+  Loop loop;
+  std::string name;
+};
+
+class ClosingInsideALoop : public ClosingWindows, public testing::WithParamInterface<LoopCase> {
+ protected:
+  // Opens the loop in the window; `inside` runs within it, with the menu
+  // or dialog up, as the window manager's close would arrive there. Once
+  // the loop has handled what `inside` posted, a menu still open (a close
+  // that left it up) and the dialog are closed, so that the loop returns
+  // and the test goes on.
+  void runLoop(VDXRootWindow& w, const std::function<void()>& inside) {
+    const Loop loop = GetParam().loop;
+    if (loop == Loop::EditionMenu) {
+      trigger(w, "Select all");
+      trigger(w, "Edit points");
+    }
+    QTimer::singleShot(0, &w, [loop, inside] {
+      QPointer<QWidget> up = loop == Loop::AboutBox ? QApplication::activeModalWidget()
+                                                    : QApplication::activePopupWidget();
+      ASSERT_FALSE(up.isNull());
+      ASSERT_TRUE(up->isVisible());
+      if (loop == Loop::EditorMenu) {
+        QTest::keyClick(up, Qt::Key_Down);
+        QTest::keyClick(up, Qt::Key_Right);
+        const QWidget* const submenu = QApplication::activePopupWidget();
+        EXPECT_TRUE(submenu != nullptr && submenu != up.data()) << "the submenu is open";
+      }
+      inside();
+      if (loop != Loop::AboutBox)
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the close shuts the menus";
+      // After what the close posted, as the user answers later.
+      QMetaObject::invokeMethod(
+          qApp,
+          [up] {
+            while (QWidget* const popup = QApplication::activePopupWidget()) popup->close();
+            if (!up.isNull()) up->close();
+          },
+          Qt::QueuedConnection);
+    });
+    if (loop == Loop::AboutBox) {
+      w.about();
+      return;
+    }
+    const QPoint at = canvas(w).rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, canvas(w).mapToGlobal(at));
+    QCoreApplication::sendEvent(&canvas(w), &event);
+  }
+
+  void SetUp() override {
+    ClosingWindows::SetUp();
+    menus.realMenus = true;
+    menus.realDialogs = true;
+  }
+};
+
+// A window's deferred deletion used to run inside the loop, deleting the
+// canvas and with it the menu on the handler's stack frame (or the About
+// box, a child of the window): the close now shuts the menu, leaves a
+// dialog to its answer, and the window goes once the loop has returned.
+TEST_P(ClosingInsideALoop, TheWindowGoesOnceTheLoopHasReturned) {
+  QPointer<VDXRootWindow> closing = &program().openWindow({});
+  show(*closing);
+  bool closedInside = true;
+  runLoop(*closing, [&] { closedInside = closing->close(); });
+  EXPECT_FALSE(closedInside);
+  ASSERT_FALSE(closing.isNull()) << "the loop's caller is still on the call stack";
+  EXPECT_TRUE(goesOnceEventsAreHandled(closing));
+  expectUntouched();
+}
+
+// Closing the last window inside a menu's loop quits: the stacks close,
+// the program's event loop ends with every loop inside it, and the
+// windows go after them.
+class QuittingInsideAMenu : public ClosingInsideALoop {};
+
+TEST_P(QuittingInsideAMenu, ClosingTheLastWindowQuitsTheProgram) {
+  QPointer<VDXRootWindow> last = &window;
+  show(window);
+  bool returned = false;
+  QMetaObject::invokeMethod(
+      &window,
+      [&] {
+        runLoop(*last, [&] { last->close(); });
+        returned = true;
+      },
+      Qt::QueuedConnection);
+  EXPECT_EQ(QApplication::exec(), 0);
+  // A quit request left posted would end the next test's loops at once.
+  QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+  EXPECT_TRUE(returned);
+  EXPECT_TRUE(VDXRootWindow::__uponQuitting);
+  EXPECT_TRUE(last.isNull());
+  EXPECT_EQ(VDXStackServer::stackServer.getNumStacks(), 0);
+  EXPECT_TRUE(menus.askedOf("message").empty());
+}
+
+const auto loopName = [](const testing::TestParamInfo<LoopCase>& info) { return info.param.name; };
+
+INSTANTIATE_TEST_SUITE_P(Loops, ClosingInsideALoop,
+                         testing::Values(LoopCase{Loop::EditorMenu, "EditorMenu"},
+                                         LoopCase{Loop::EditionMenu, "EditionMenu"},
+                                         LoopCase{Loop::AboutBox, "AboutBox"}),
+                         loopName);
+INSTANTIATE_TEST_SUITE_P(Menus, QuittingInsideAMenu,
+                         testing::Values(LoopCase{Loop::EditorMenu, "EditorMenu"},
+                                         LoopCase{Loop::EditionMenu, "EditionMenu"}),
+                         loopName);
 
 }  // namespace
