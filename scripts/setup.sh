@@ -10,7 +10,7 @@ packages=(
   libtiff-dev libfftw3-dev
   libtiff-tools strace
   clang libclang-rt-dev lld
-  xvfb xauth libgl1-mesa-dri ffmpeg
+  xvfb xauth libgl1-mesa-dri ffmpeg libxcb1-dev
   locales
 )
 
