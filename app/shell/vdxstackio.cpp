@@ -133,20 +133,35 @@ bool isImage(const std::string& file) {
   }
 }
 
+// Why a stack description could not be opened, in the user's words.
+struct Unopened {
+  std::string file;  // what the box names
+  QString reason;
+};
+
 // Why the reader could not open `name`, the completed name of the `file`
-// asked for, in the user's words: most often an image dropped or chosen as
-// if it were a stack, whose completed name does not exist.
-QString unopenedReason(const std::string& file, const std::string& name) {
+// asked for. When the completion added ".sdf" and only the name as asked
+// exists, that is what the user chose (an image, a text file, a folder
+// dropped or picked as if it were a stack): it is named with why it is no
+// stack description.
+Unopened unopened(const std::string& file, const std::string& name) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(name, error);
   if (std::filesystem::is_regular_file(status))
-    return QStringLiteral("Cannot open file for reading.");
-  if (std::filesystem::exists(status)) return QStringLiteral("Not a regular file.");
-  // The completion appended ".sdf" to the name asked for.
-  const std::string asked = name.substr(0, name.size() - std::strlen(".sdf"));
-  if (completeStackFileName(file) != file && isImage(asked))
-    return shown(asked) + QStringLiteral(" is an image, not a stack description.");
-  return QStringLiteral("No such file.");
+    return {name, QStringLiteral("Cannot open file for reading.")};
+  if (std::filesystem::exists(status)) return {name, QStringLiteral("Not a regular file.")};
+  if (completeStackFileName(file) != file) {
+    const std::string asked = name.substr(0, name.size() - std::strlen(".sdf"));
+    const std::filesystem::file_status chosen = std::filesystem::status(asked, error);
+    if (std::filesystem::is_regular_file(chosen)) {
+      if (isImage(asked))
+        return {asked, shown(asked) + QStringLiteral(" is an image, not a stack description.")};
+      return {asked,
+              QStringLiteral("Not a stack description file (its name does not end in \".sdf\").")};
+    }
+    if (std::filesystem::exists(chosen)) return {asked, QStringLiteral("Not a regular file.")};
+  }
+  return {name, QStringLiteral("No such file.")};
 }
 
 // A voxel size that can calibrate pixels.
@@ -263,8 +278,9 @@ VDXStack* VDXStackIO::openStack(const std::string& file) {
     read = reader.read(*stack, name);
   }
   if (!read) {
-    VDXGuiGuard::showError(parent_, QStringLiteral("Error: cannot read ") + shown(name) + "\n" +
-                                        unopenedReason(file, name));
+    const Unopened why = unopened(file, name);
+    VDXGuiGuard::showError(
+        parent_, QStringLiteral("Error: cannot read ") + shown(why.file) + "\n" + why.reason);
     return nullptr;
   }
   stack->setFilename(name);

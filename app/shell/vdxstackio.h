@@ -90,9 +90,12 @@ class VDXStackIO : public ProgressProxy {
   // working directory; that name becomes the stack's file name and joins
   // the recent files. A file that cannot be read gives the Error box
   // "Error: cannot read <name>" with the reason on a line of its own ("No
-  // such file.", "<file> is an image, not a stack description." for the
-  // image file whose completed name is missing, "Not a regular file.",
-  // "Cannot open file for reading.") and null. A non-empty reader log is
+  // such file.", "Not a regular file.", "Cannot open file for reading.")
+  // and null. When the completed name does not exist but the name as
+  // given does (its suffix not "sdf"), the box names the name as given:
+  // "<file> is an image, not a stack description." for an image, "Not a
+  // stack description file (its name does not end in ".sdf")." for another
+  // file, "Not a regular file." for a folder. A non-empty reader log is
   // shown in the "Stack error messages" dialog; a stack with fatal errors
   // (a file that is no stack description, or too large for the memory, is
   // one) is then dropped (null), and the open stacks stay as they were.
