@@ -13,12 +13,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "app/core/vdxguiguard.h"
-#include "app/widgets/vdxwaitcursor.h"
 #include "app/core/vdxpreferences.h"
 #include "app/core/vdxprompter.h"
 #include "app/core/vdxsettings.h"
@@ -30,6 +30,7 @@
 #include "app/shell/vdxnewstackdialog.h"
 #include "app/shell/vdxstackbackups.h"
 #include "app/shell/vdxstackerrordialog.h"
+#include "app/widgets/vdxwaitcursor.h"
 #include "foundation/exception.h"
 #include "foundation/fileformaterror.h"
 #include "foundation/fileinfo.h"
@@ -164,6 +165,18 @@ Unopened unopened(const std::string& file, const std::string& name) {
   return {name, QStringLiteral("No such file.")};
 }
 
+// Why opening a stack failed, for the exception being handled: plainly
+// for memory that ran out, whose own text says nothing to a user.
+QString openingFailure() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return QStringLiteral("Not enough memory to open it.");
+  } catch (...) {
+    return VDXGuiGuard::describeCurrentException();
+  }
+}
+
 // A voxel size that can calibrate pixels.
 bool usableSize(float size) { return std::isfinite(size) && size > 0.0f; }
 
@@ -268,7 +281,25 @@ VDXStack* VDXStackIO::forChosenStackFiles(
 }
 
 VDXStack* VDXStackIO::openStack(const std::string& file) {
-  const std::string name = absoluteStackFileName(file);
+  std::string name = file;
+  std::unique_ptr<VDXStack> stack;
+  try {
+    name = absoluteStackFileName(file);
+    stack = readStack(file, name);
+  } catch (...) {
+    // A stack description of a few hundred megabytes may hold more than
+    // the memory can show or keep: what failed is named, not just thrown.
+    VDXGuiGuard::showError(
+        parent_, QStringLiteral("Error: cannot read ") + shown(name) + "\n" + openingFailure());
+    return nullptr;
+  }
+  if (stack == nullptr) return nullptr;
+  VDXStack& opened = VDXStackServer::stackServer.addStack(std::move(stack));
+  VDXSettings::addRecentFile(shown(name));
+  return &opened;
+}
+
+std::unique_ptr<VDXStack> VDXStackIO::readStack(const std::string& file, const std::string& name) {
   auto stack = std::make_unique<VDXStack>();
   StackReader reader;
   reader.addMonitor(*this);
@@ -291,9 +322,7 @@ VDXStack* VDXStackIO::openStack(const std::string& file) {
     VDXPrompter::current().exec(dialog);
   }
   if (reader.getNumFatalErrors() > 0) return nullptr;
-  VDXStack& opened = VDXStackServer::stackServer.addStack(std::move(stack));
-  VDXSettings::addRecentFile(shown(name));
-  return &opened;
+  return stack;
 }
 
 bool VDXStackIO::saveStack(VDXStack& stack) {

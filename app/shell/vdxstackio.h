@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "foundation/progressproxy.h"
@@ -99,6 +100,10 @@ class VDXStackIO : public ProgressProxy {
   // shown in the "Stack error messages" dialog; a stack with fatal errors
   // (a file that is no stack description, or too large for the memory, is
   // one) is then dropped (null), and the open stacks stay as they were.
+  // Whatever is thrown while the file is read and its log shown gives the
+  // Error box "Error: cannot read <name>" with the reason ("Not enough
+  // memory to open it." for std::bad_alloc, the error's text otherwise)
+  // and null, the open stacks unchanged.
   VDXStack* openStack(const std::string& file);
 
   // saveStackAs for a stack without a file name, else writeStack to its
@@ -147,6 +152,10 @@ class VDXStackIO : public ProgressProxy {
   // size are remembered. The stack of the last file, or null.
   VDXStack* forChosenStackFiles(const QString& title, const QString& filter,
                                 const std::function<VDXStack*(const std::string&)>& open);
+  // openStack's reading: the stack read from `name`, the completed name
+  // of `file`, its log shown; null, after the Error box, when it cannot be
+  // read, and null when it has fatal errors.
+  std::unique_ptr<VDXStack> readStack(const std::string& file, const std::string& name);
   // Save's answer in "Closing stack...": true when the stack may close
   // (written, or discarded after a failed write).
   bool saveBeforeClosing(VDXStack& stack);

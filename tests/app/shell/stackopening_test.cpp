@@ -1,6 +1,7 @@
 // Opening stack description files that cannot become stacks, beside an open
-// demo stack: the Error box says why a file could not be opened (no such
-// file, or an image chosen as a stack); the reader's fatal line is shown for
+// demo stack: the Error box names the file chosen and says why it could not
+// be opened (no such file, or an image, another file or a folder chosen as
+// a stack); the reader's fatal line is shown for
 // a file that is no stack description, a section on a file that is no
 // volume, and a description too large for the memory allowed; nothing is
 // opened or recorded, and the demo stack stays as it was.
