@@ -28,6 +28,8 @@
 #include "app/core/vdxstepguard.h"
 #include "app/shell/vdxfiledialog.h"
 #include "app/shell/vdxnewstackdialog.h"
+#include "app/shell/vdxrootmediator.h"
+#include "app/shell/vdxrootwindow.h"
 #include "app/shell/vdxstackbackups.h"
 #include "app/shell/vdxstackerrordialog.h"
 #include "app/widgets/vdxwaitcursor.h"
@@ -439,7 +441,14 @@ bool VDXStackIO::closeAllStacks() {
   for (int i = server.getNumStacks() - 1; i >= 0; --i) {
     // A close may have closed others through the bus.
     if (i >= server.getNumStacks()) continue;
-    if (!closeStack(*server.getStack(i))) return false;
+    VDXStack& stack = *server.getStack(i);
+    if (!closeStack(stack)) {
+      // The user kept this stack and may now save it: the window shows it
+      // rather than nothing, its current stack having perhaps just closed.
+      if (auto* const window = qobject_cast<VDXRootWindow*>(parent_))
+        window->getMediator().setStack(stack);
+      return false;
+    }
   }
   return true;
 }

@@ -133,7 +133,9 @@ class VDXStackIO : public ProgressProxy {
   // when the stack was closed.
   bool closeStack(VDXStack& stack);
   // Closes the open stacks from the most recently opened to the first,
-  // stopping at the first refusal. True when every one was closed.
+  // stopping at the first refusal. True when every one was closed. When
+  // the parent is a root window, the stack refused becomes its current
+  // stack (the quit and "Close all" may have closed the one it showed).
   bool closeAllStacks();
 
   // The "Select image files" dialog; the chosen files become sections

@@ -31,6 +31,7 @@
 #include "app/core/vdxsettings.h"
 #include "app/shell/vdxrootbrowser.h"
 #include "app/shell/vdxrootsliceeditwidget.h"
+#include "app/shell/vdxrootstatusbar.h"
 #include "app/shell/vdxstackannotationdialog.h"
 #include "app/views/vdximagewidgetcanvas.h"
 #include "app/views/vdxpanorama.h"
@@ -326,6 +327,42 @@ TEST_F(Program, QuitEndsTheEventLoopAndTheWindows) {
   EXPECT_EQ(VDXRootWindow::__numRootWindows, 0);
   EXPECT_EQ(VDXStackServer::stackServer.getNumStacks(), 0);
   EXPECT_EQ(prompter.asked.size(), 1u);
+}
+
+// A quit, or "Close all", that the user cancels at a stack leaves that
+// stack current, shown as when it is picked: its sections listed, its
+// first section in the editor, its file and modified mark in the title.
+// The stacks opened after it are closed, those before it stay.
+TEST_F(Program, ACancelledQuitLeavesTheStackItStoppedAtCurrent) {
+  VDXRootMediator& mediator = window.getMediator();
+  VDXStackServer& stacks = VDXStackServer::stackServer;
+  for (const QString entry : {"Quit", "Close all"}) {
+    SCOPED_TRACE(entry.toStdString());
+    VDXStack& first = openStack("first", 1);
+    VDXStack& kept = openStack("kept", 3);
+    VDXStack& last = openStack("last", 2);
+    for (VDXStack* const stack : {&first, &kept, &last}) {
+      stack->setFilename(dir / (stack->getName() + ".sdf"));
+      stack->setModified(true);
+    }
+    mediator.setStack(last);
+    prompter.asked.clear();
+    prompter.buttons = {QMessageBox::Ignore, QMessageBox::Cancel};
+    command(entry).trigger();
+
+    ASSERT_EQ(prompter.asked.size(), 2u);
+    EXPECT_EQ(prompter.asked[1].text, "Stack \"kept\" has been modified.");
+    ASSERT_EQ(stacks.getNumStacks(), 2);
+    EXPECT_EQ(stacks.getStack(0), &first);
+    ASSERT_EQ(mediator.getStack(), &kept);
+    EXPECT_EQ(mediator.getSlice(), kept.getSlice(0));
+    EXPECT_EQ(&window.getRootWidget().getSlice(), kept.getSlice(0));
+    EXPECT_EQ(window.getBrowser().getSliceListWidget().findChild<QListWidget*>()->count(), 3);
+    EXPECT_EQ(window.windowTitle().toStdString(), "Veldra - " + dir / "kept.sdf" + "[*]");
+    EXPECT_TRUE(window.isWindowModified());
+    EXPECT_EQ(window.getStatusBar().getStack(), "kept");
+    while (stacks.getNumStacks() > 0) stacks.removeStack(*stacks.getStack(0));
+  }
 }
 
 // A stack file that reads with a line in its log, so that opening it shows
