@@ -35,8 +35,8 @@ class VDXProgram {
   ~VDXProgram();
 
   // Shows a root window and opens each named stack file in order in it
-  // (the last one opened is current; one that cannot be read is named in
-  // the Error box and skipped).
+  // (the last one opened is current; one that fails to open, whatever
+  // fails, is named in the Error box with the reason and skipped).
   VDXRootWindow& openWindow(const QStringList& stackFiles);
 
   // Makes the OpenGL surface of the program's views the default: a

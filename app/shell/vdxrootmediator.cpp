@@ -658,6 +658,11 @@ void VDXRootMediator::updateRecentFilesMenu() {
   recentStacksMenu_->clear();
   for (const QString& file : VDXSettings::getRecentFilesList())
     recentStacksMenu_->addLiteralEntry(file);
+  // A menu that pops up empty has no size: Qt then keeps its window off
+  // the screen, also at every later popup, so the submenu would never show
+  // again in this run. A disabled entry gives it one.
+  if (recentStacksMenu_->isEmpty())
+    recentStacksMenu_->addAction(QStringLiteral("No recent stacks"))->setEnabled(false);
 }
 
 // --- Section lock ---

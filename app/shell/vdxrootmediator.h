@@ -166,6 +166,8 @@ class VDXRootMediator : public QObject, private VDXEventClient {
 
   void sliceSelectionChange();
   void stackSelectionChange();
+  // Fills the recent-stacks submenu as it opens: one entry per recent
+  // file, newest first, or the disabled entry "No recent stacks".
   void updateRecentFilesMenu();
   // Posts the section lock on the bus with this mediator as sender.
   void lockRequest(bool on);

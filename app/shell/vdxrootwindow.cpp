@@ -180,7 +180,10 @@ QList<VDXRootWindow*> VDXRootWindow::windows() {
   return roots;
 }
 
-void VDXRootWindow::startupOpenStack(const QString& fileName) { mediator_->openStack(fileName); }
+void VDXRootWindow::startupOpenStack(const QString& fileName) {
+  // As a dropped file: what fails is shown, and the next file opens.
+  VDXGuiGuard::run(this, [&] { mediator_->openStack(fileName); });
+}
 
 bool VDXRootWindow::confirmQuit() {
   VDXStackIO io(this);

@@ -60,7 +60,8 @@ class VDXRootWindow : public QWidget {
   VDXRootWindow();
   ~VDXRootWindow() override;
 
-  // Opens a stack file named on the command line.
+  // Opens a stack file named on the command line; whatever fails is shown
+  // in the Error box, and the window goes on.
   void startupOpenStack(const QString& fileName);
   // Closes every open stack, the newest first, through the stack front
   // end; false when the user cancelled one (it and the older ones stay).

@@ -13,12 +13,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "app/core/vdxguiguard.h"
-#include "app/widgets/vdxwaitcursor.h"
 #include "app/core/vdxpreferences.h"
 #include "app/core/vdxprompter.h"
 #include "app/core/vdxsettings.h"
@@ -28,8 +28,11 @@
 #include "app/core/vdxstepguard.h"
 #include "app/shell/vdxfiledialog.h"
 #include "app/shell/vdxnewstackdialog.h"
+#include "app/shell/vdxrootmediator.h"
+#include "app/shell/vdxrootwindow.h"
 #include "app/shell/vdxstackbackups.h"
 #include "app/shell/vdxstackerrordialog.h"
+#include "app/widgets/vdxwaitcursor.h"
 #include "foundation/exception.h"
 #include "foundation/fileformaterror.h"
 #include "foundation/fileinfo.h"
@@ -133,20 +136,47 @@ bool isImage(const std::string& file) {
   }
 }
 
+// Why a stack description could not be opened, in the user's words.
+struct Unopened {
+  std::string file;  // what the box names
+  QString reason;
+};
+
 // Why the reader could not open `name`, the completed name of the `file`
-// asked for, in the user's words: most often an image dropped or chosen as
-// if it were a stack, whose completed name does not exist.
-QString unopenedReason(const std::string& file, const std::string& name) {
+// asked for. When the completion added ".sdf" and only the name as asked
+// exists, that is what the user chose (an image, a text file, a folder
+// dropped or picked as if it were a stack): it is named with why it is no
+// stack description.
+Unopened unopened(const std::string& file, const std::string& name) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(name, error);
   if (std::filesystem::is_regular_file(status))
-    return QStringLiteral("Cannot open file for reading.");
-  if (std::filesystem::exists(status)) return QStringLiteral("Not a regular file.");
-  // The completion appended ".sdf" to the name asked for.
-  const std::string asked = name.substr(0, name.size() - std::strlen(".sdf"));
-  if (completeStackFileName(file) != file && isImage(asked))
-    return shown(asked) + QStringLiteral(" is an image, not a stack description.");
-  return QStringLiteral("No such file.");
+    return {name, QStringLiteral("Cannot open file for reading.")};
+  if (std::filesystem::exists(status)) return {name, QStringLiteral("Not a regular file.")};
+  if (completeStackFileName(file) != file) {
+    const std::string asked = name.substr(0, name.size() - std::strlen(".sdf"));
+    const std::filesystem::file_status chosen = std::filesystem::status(asked, error);
+    if (std::filesystem::is_regular_file(chosen)) {
+      if (isImage(asked))
+        return {asked, shown(asked) + QStringLiteral(" is an image, not a stack description.")};
+      return {asked,
+              QStringLiteral("Not a stack description file (its name does not end in \".sdf\").")};
+    }
+    if (std::filesystem::exists(chosen)) return {asked, QStringLiteral("Not a regular file.")};
+  }
+  return {name, QStringLiteral("No such file.")};
+}
+
+// Why opening a stack failed, for the exception being handled: plainly
+// for memory that ran out, whose own text says nothing to a user.
+QString openingFailure() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return QStringLiteral("Not enough memory to open it.");
+  } catch (...) {
+    return VDXGuiGuard::describeCurrentException();
+  }
 }
 
 // A voxel size that can calibrate pixels.
@@ -253,7 +283,25 @@ VDXStack* VDXStackIO::forChosenStackFiles(
 }
 
 VDXStack* VDXStackIO::openStack(const std::string& file) {
-  const std::string name = absoluteStackFileName(file);
+  std::string name = file;
+  std::unique_ptr<VDXStack> stack;
+  try {
+    name = absoluteStackFileName(file);
+    stack = readStack(file, name);
+  } catch (...) {
+    // A stack description of a few hundred megabytes may hold more than
+    // the memory can show or keep: what failed is named, not just thrown.
+    VDXGuiGuard::showError(
+        parent_, QStringLiteral("Error: cannot read ") + shown(name) + "\n" + openingFailure());
+    return nullptr;
+  }
+  if (stack == nullptr) return nullptr;
+  VDXStack& opened = VDXStackServer::stackServer.addStack(std::move(stack));
+  VDXSettings::addRecentFile(shown(name));
+  return &opened;
+}
+
+std::unique_ptr<VDXStack> VDXStackIO::readStack(const std::string& file, const std::string& name) {
   auto stack = std::make_unique<VDXStack>();
   StackReader reader;
   reader.addMonitor(*this);
@@ -263,8 +311,9 @@ VDXStack* VDXStackIO::openStack(const std::string& file) {
     read = reader.read(*stack, name);
   }
   if (!read) {
-    VDXGuiGuard::showError(parent_, QStringLiteral("Error: cannot read ") + shown(name) + "\n" +
-                                        unopenedReason(file, name));
+    const Unopened why = unopened(file, name);
+    VDXGuiGuard::showError(
+        parent_, QStringLiteral("Error: cannot read ") + shown(why.file) + "\n" + why.reason);
     return nullptr;
   }
   stack->setFilename(name);
@@ -275,9 +324,7 @@ VDXStack* VDXStackIO::openStack(const std::string& file) {
     VDXPrompter::current().exec(dialog);
   }
   if (reader.getNumFatalErrors() > 0) return nullptr;
-  VDXStack& opened = VDXStackServer::stackServer.addStack(std::move(stack));
-  VDXSettings::addRecentFile(shown(name));
-  return &opened;
+  return stack;
 }
 
 bool VDXStackIO::saveStack(VDXStack& stack) {
@@ -394,7 +441,14 @@ bool VDXStackIO::closeAllStacks() {
   for (int i = server.getNumStacks() - 1; i >= 0; --i) {
     // A close may have closed others through the bus.
     if (i >= server.getNumStacks()) continue;
-    if (!closeStack(*server.getStack(i))) return false;
+    VDXStack& stack = *server.getStack(i);
+    if (!closeStack(stack)) {
+      // The user kept this stack and may now save it: the window shows it
+      // rather than nothing, its current stack having perhaps just closed.
+      if (auto* const window = qobject_cast<VDXRootWindow*>(parent_))
+        window->getMediator().setStack(stack);
+      return false;
+    }
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "foundation/progressproxy.h"
@@ -90,12 +91,19 @@ class VDXStackIO : public ProgressProxy {
   // working directory; that name becomes the stack's file name and joins
   // the recent files. A file that cannot be read gives the Error box
   // "Error: cannot read <name>" with the reason on a line of its own ("No
-  // such file.", "<file> is an image, not a stack description." for the
-  // image file whose completed name is missing, "Not a regular file.",
-  // "Cannot open file for reading.") and null. A non-empty reader log is
+  // such file.", "Not a regular file.", "Cannot open file for reading.")
+  // and null. When the completed name does not exist but the name as
+  // given does (its suffix not "sdf"), the box names the name as given:
+  // "<file> is an image, not a stack description." for an image, "Not a
+  // stack description file (its name does not end in ".sdf")." for another
+  // file, "Not a regular file." for a folder. A non-empty reader log is
   // shown in the "Stack error messages" dialog; a stack with fatal errors
   // (a file that is no stack description, or too large for the memory, is
   // one) is then dropped (null), and the open stacks stay as they were.
+  // Whatever is thrown while the file is read and its log shown gives the
+  // Error box "Error: cannot read <name>" with the reason ("Not enough
+  // memory to open it." for std::bad_alloc, the error's text otherwise)
+  // and null, the open stacks unchanged.
   VDXStack* openStack(const std::string& file);
 
   // saveStackAs for a stack without a file name, else writeStack to its
@@ -125,7 +133,9 @@ class VDXStackIO : public ProgressProxy {
   // when the stack was closed.
   bool closeStack(VDXStack& stack);
   // Closes the open stacks from the most recently opened to the first,
-  // stopping at the first refusal. True when every one was closed.
+  // stopping at the first refusal. True when every one was closed. When
+  // the parent is a root window, the stack refused becomes its current
+  // stack (the quit and "Close all" may have closed the one it showed).
   bool closeAllStacks();
 
   // The "Select image files" dialog; the chosen files become sections
@@ -144,6 +154,10 @@ class VDXStackIO : public ProgressProxy {
   // size are remembered. The stack of the last file, or null.
   VDXStack* forChosenStackFiles(const QString& title, const QString& filter,
                                 const std::function<VDXStack*(const std::string&)>& open);
+  // openStack's reading: the stack read from `name`, the completed name
+  // of `file`, its log shown; null, after the Error box, when it cannot be
+  // read, and null when it has fatal errors.
+  std::unique_ptr<VDXStack> readStack(const std::string& file, const std::string& name);
   // Save's answer in "Closing stack...": true when the stack may close
   // (written, or discarded after a failed write).
   bool saveBeforeClosing(VDXStack& stack);

@@ -10,28 +10,35 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
 
 #include "app/core/vdximageproxy.h"
+#include "app/core/vdxsettings.h"
 #include "app/shell/vdxrootbrowser.h"
 #include "app/shell/vdxrootsliceeditwidget.h"
+#include "app/shell/vdxrootstatusbar.h"
 #include "app/shell/vdxstackannotationdialog.h"
 #include "app/views/vdximagewidgetcanvas.h"
 #include "app/views/vdxpanorama.h"
 #include "app/views/vdxpanoramaitem.h"
 #include "app/views/vdxslicelistwidget.h"
 #include "app/widgets/vdxicon.h"
+#include "app/widgets/vdxmenu.h"
 #include "demo/demostack.h"
 #include "foundation/filereaderror.h"
 #include "image/imagesourcefile.h"
@@ -320,6 +327,144 @@ TEST_F(Program, QuitEndsTheEventLoopAndTheWindows) {
   EXPECT_EQ(VDXRootWindow::__numRootWindows, 0);
   EXPECT_EQ(VDXStackServer::stackServer.getNumStacks(), 0);
   EXPECT_EQ(prompter.asked.size(), 1u);
+}
+
+// A quit, or "Close all", that the user cancels at a stack leaves that
+// stack current, shown as when it is picked: its sections listed, its
+// first section in the editor, its file and modified mark in the title.
+// The stacks opened after it are closed, those before it stay.
+TEST_F(Program, ACancelledQuitLeavesTheStackItStoppedAtCurrent) {
+  VDXRootMediator& mediator = window.getMediator();
+  VDXStackServer& stacks = VDXStackServer::stackServer;
+  for (const QString entry : {"Quit", "Close all"}) {
+    SCOPED_TRACE(entry.toStdString());
+    VDXStack& first = openStack("first", 1);
+    VDXStack& kept = openStack("kept", 3);
+    VDXStack& last = openStack("last", 2);
+    for (VDXStack* const stack : {&first, &kept, &last}) {
+      stack->setFilename(dir / (stack->getName() + ".sdf"));
+      stack->setModified(true);
+    }
+    mediator.setStack(last);
+    prompter.asked.clear();
+    prompter.buttons = {QMessageBox::Ignore, QMessageBox::Cancel};
+    command(entry).trigger();
+
+    ASSERT_EQ(prompter.asked.size(), 2u);
+    EXPECT_EQ(prompter.asked[1].text, "Stack \"kept\" has been modified.");
+    ASSERT_EQ(stacks.getNumStacks(), 2);
+    EXPECT_EQ(stacks.getStack(0), &first);
+    ASSERT_EQ(mediator.getStack(), &kept);
+    EXPECT_EQ(mediator.getSlice(), kept.getSlice(0));
+    EXPECT_EQ(&window.getRootWidget().getSlice(), kept.getSlice(0));
+    EXPECT_EQ(window.getBrowser().getSliceListWidget().findChild<QListWidget*>()->count(), 3);
+    EXPECT_EQ(window.windowTitle().toStdString(), "Veldra - " + dir / "kept.sdf" + "[*]");
+    EXPECT_TRUE(window.isWindowModified());
+    EXPECT_EQ(window.getStatusBar().getStack(), "kept");
+    while (stacks.getNumStacks() > 0) stacks.removeStack(*stacks.getStack(0));
+  }
+}
+
+// A stack file that reads with a line in its log, so that opening it shows
+// the "Stack error messages" dialog: the seam at which a test makes the
+// opening fail, as a log too large for the memory made it fail.
+std::string loggedStackFile(const TempDir& dir) {
+  const std::string file = dir / "logged.sdf";
+  std::ofstream(file, std::ios::binary) << "FileFormatVersion 1.03;\nFOO;\n";
+  return file;
+}
+
+// A dialog answer that throws what the test asks for.
+template <class E>
+std::function<int(QDialog&)> throwing(E error) {
+  return [error](QDialog&) -> int { throw error; };
+}
+
+// Whatever is thrown while a stack named on the command line opens, the
+// Error box names the file and why (plainly, for memory that ran out); the
+// program goes on with the stacks that opened, the last of them current.
+TEST_F(Program, AStackOfTheCommandLineThatFailsToOpenIsNamedAndTheProgramGoesOn) {
+  const std::string demoFile = DemoStack().write(dir / "demo");
+  const std::string failing = loggedStackFile(dir);
+  prompter.dialogs.push_back(throwing(std::bad_alloc()));
+  VDXRootWindow* started = nullptr;
+  const CoutCapture out;
+  // The program's start as run() makes it, short of the event loop.
+  EXPECT_EQ(VDXProgram::reportingErrors([&] {
+              started = &program().openWindow(
+                  {QString::fromStdString(demoFile), QString::fromStdString(failing)});
+              return 0;
+            }),
+            0);
+  EXPECT_EQ(out.text(), "");
+  const std::vector<ScriptedPrompter::Question> boxes = prompter.askedOf("message");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Error");
+  EXPECT_EQ(boxes[0].text.toStdString(),
+            "Error: cannot read " + failing + "\nNot enough memory to open it.");
+  ASSERT_NE(started, nullptr);
+  ASSERT_EQ(VDXStackServer::stackServer.getNumStacks(), 1);
+  EXPECT_EQ(started->getMediator().getStack(), VDXStackServer::stackServer.getStack(0));
+  EXPECT_EQ(started->windowTitle().toStdString(), "Veldra - " + demoFile + "[*]");
+  EXPECT_EQ(VDXSettings::getRecentFilesList(), QStringList{QString::fromStdString(demoFile)});
+}
+
+// "Open stack", a drop and "Recent stacks..." name a stack that fails to
+// open the same way, whatever is thrown, and the current stack stays.
+TEST_F(Program, AStackThatFailsToOpenFromAnyEntryIsNamedWithTheReason) {
+  const std::string demoFile = DemoStack().write(dir / "demo");
+  const std::string failing = loggedStackFile(dir);
+  VDXRootMediator& mediator = window.getMediator();
+  mediator.openStack(QString::fromStdString(demoFile));
+  VDXStack* const demo = mediator.getStack();
+  ASSERT_NE(demo, nullptr);
+  FileReadError unreadable;
+  unreadable.setWhat("Cannot open file for reading");
+  unreadable.setFile(dir / "s01.tif");
+  QMimeData dropped;
+  dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(failing))});
+  VDXSettings::getRecentFilesList().append(QString::fromStdString(failing));
+
+  const struct {
+    const char* entry;
+    std::function<int(QDialog&)> failure;
+    std::string reason;
+    std::function<void()> open;
+  } cases[] = {
+      {"Open stack", throwing(std::bad_alloc()), "Not enough memory to open it.",
+       [&] {
+         prompter.dialogs.push_front(acceptFiles({failing}));
+         command("Open stack").trigger();
+       }},
+      {"drop", throwing(std::runtime_error("boom")), "boom",
+       [&] {
+         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton,
+                               Qt::NoModifier);
+         QCoreApplication::sendEvent(&window, &enter);
+         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+         QCoreApplication::sendEvent(&window, &drop);
+         QCoreApplication::sendPostedEvents();
+       }},
+      {"Recent stacks...", throwing(unreadable), "Cannot open file for reading: " + dir / "s01.tif",
+       [&] {
+         VDXMenu& recent = mediator.getRecentStacksMenu();
+         emit recent.aboutToShow();
+         for (QAction* const entry : recent.actions())
+           if (entry->iconText().toStdString() == failing) entry->trigger();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    prompter.asked.clear();
+    prompter.dialogs = {c.failure};
+    c.open();
+    const std::vector<ScriptedPrompter::Question> boxes = prompter.askedOf("message");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Error");
+    EXPECT_EQ(boxes[0].text.toStdString(), "Error: cannot read " + failing + "\n" + c.reason);
+    EXPECT_EQ(VDXStackServer::stackServer.getNumStacks(), 1);
+    EXPECT_EQ(mediator.getStack(), demo);
+  }
 }
 
 // What escapes the program's steps is reported and ends it with status 1,

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTextEdit>
+#include <QWindow>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -337,6 +338,47 @@ TEST_F(RootCommands, RecentStacksAreListedWhenTheMenuOpens) {
 
 void writeBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The File menu's "Recent stacks..." as the user meets it on the screen:
+// hovered before any stack was ever opened, it pops up as a real menu
+// saying so (a menu shown empty is kept off the screen by Qt for good);
+// once a stack has been opened, hovering it again shows that stack.
+TEST_F(RootCommands, RecentStacksShowOnTheScreenAfterBeingHoveredEmpty) {
+  VDXSettings::getRecentFilesList().clear();
+  QMenu* file = nullptr;
+  for (QMenu* const menu : window.findChildren<QMenu*>())
+    if (menu->title() == "File") file = menu;
+  ASSERT_NE(file, nullptr);
+  VDXMenu& recent = window.getMediator().getRecentStacksMenu();
+  const auto hoverRecent = [&] {
+    file->popup(window.mapToGlobal(QPoint(10, 10)));
+    file->setActiveAction(recent.menuAction());
+    ASSERT_TRUE(recent.isVisible());
+    // Qt's window, the one the X server maps.
+    EXPECT_TRUE(recent.windowHandle()->isVisible());
+  };
+  // Each entry as its text, marked when disabled.
+  const auto entries = [&recent] {
+    QStringList texts;
+    for (const QAction* const entry : recent.actions())
+      texts.append(entry->iconText() + (entry->isEnabled() ? "" : " (disabled)"));
+    return texts;
+  };
+
+  hoverRecent();
+  EXPECT_EQ(entries(), QStringList{"No recent stacks (disabled)"});
+  file->hide();
+
+  const std::string stackFile = dir / "s.sdf";
+  writeBytes(stackFile, "FileFormatVersion 1.03;\nSTACK \"s\";\n");
+  prompter.dialogs.push_back(acceptFiles({stackFile}));
+  command("Open stack").trigger();
+  ASSERT_NE(window.getMediator().getStack(), nullptr);
+
+  hoverRecent();
+  EXPECT_EQ(entries(), QStringList{QString::fromStdString(stackFile)});
+  file->hide();
 }
 
 // What the reader logs of statements of garbage is shown with every byte

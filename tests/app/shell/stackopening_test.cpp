@@ -1,6 +1,7 @@
 // Opening stack description files that cannot become stacks, beside an open
-// demo stack: the Error box says why a file could not be opened (no such
-// file, or an image chosen as a stack); the reader's fatal line is shown for
+// demo stack: the Error box names the file chosen and says why it could not
+// be opened (no such file, or an image, another file or a folder chosen as
+// a stack); the reader's fatal line is shown for
 // a file that is no stack description, a section on a file that is no
 // volume, and a description too large for the memory allowed; nothing is
 // opened or recorded, and the demo stack stays as it was.
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -62,20 +64,28 @@ class StackOpeningTest : public ::testing::Test {
   VDXStack* demo = nullptr;
 };
 
-// The Error box keeps its first line and gives the reason on the next: an
-// image (chosen, dropped or given on the command line) is read as the
-// completed name that does not exist.
-TEST_F(StackOpeningTest, TheErrorBoxSaysWhyAFileCouldNotBeOpened) {
+// The Error box names the file the user chose and gives the reason on the
+// next line. A name whose suffix is not "sdf" is completed with ".sdf" as
+// the reader completes it; when only the name as chosen exists (an image,
+// a text file, a folder), the box names that and says why it is no stack
+// description.
+TEST_F(StackOpeningTest, TheErrorBoxNamesTheChosenFileAndWhyItCouldNotBeOpened) {
   imageSource(dir / "sec1.tif", 4, 3);
   writeFileText(dir / "notes.txt", "no stack\n");
+  writeFileText(dir / "plain", "no stack either\n");
+  std::filesystem::create_directory(dir / "bdir");
+  const std::string notStack = "Not a stack description file (its name does not end in \".sdf\").";
   const struct {
     std::string asked;
-    std::string text;
+    std::string shown;
+    std::string reason;
   } cases[] = {
-      {"sec1.tif", "Error: cannot read " + dir / "sec1.tif.sdf\n" + dir / "sec1.tif" +
-                       " is an image, not a stack description."},
-      {"notes.txt", "Error: cannot read " + dir / "notes.txt.sdf\nNo such file."},
-      {"missing.sdf", "Error: cannot read " + dir / "missing.sdf\nNo such file."},
+      {"sec1.tif", "sec1.tif", dir / "sec1.tif" + " is an image, not a stack description."},
+      {"notes.txt", "notes.txt", notStack},
+      {"plain", "plain", notStack},
+      {"bdir", "bdir", "Not a regular file."},
+      {"missing.sdf", "missing.sdf", "No such file."},
+      {"missing", "missing.sdf", "No such file."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.asked);
@@ -83,7 +93,8 @@ TEST_F(StackOpeningTest, TheErrorBoxSaysWhyAFileCouldNotBeOpened) {
     EXPECT_EQ(io.openStack(dir / c.asked), nullptr);
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_EQ(prompter.asked[0].title, "Error");
-    EXPECT_EQ(prompter.asked[0].text, QString::fromStdString(c.text));
+    EXPECT_EQ(prompter.asked[0].text.toStdString(),
+              "Error: cannot read " + dir / c.shown + "\n" + c.reason);
   }
   expectOnlyTheDemoStack();
 }
