@@ -509,7 +509,12 @@ void VDXRootMediator::closeStack() {
   if (stack_ != nullptr) stackIO(Progress::Shown)->closeStack(*stack_);
 }
 
-void VDXRootMediator::closeAllStacks() { stackIO(Progress::Shown)->closeAllStacks(); }
+void VDXRootMediator::closeAllStacks() {
+  const std::unique_ptr<VDXStackIO> io = stackIO(Progress::Shown);
+  // The stack the user kept is shown, the current one having perhaps
+  // just closed.
+  if (!io->closeAllStacks()) setStack(*io->keptStack());
+}
 
 void VDXRootMediator::insertSlice() {
   if (stack_ == nullptr) return;

@@ -187,7 +187,11 @@ void VDXRootWindow::startupOpenStack(const QString& fileName) {
 
 bool VDXRootWindow::confirmQuit() {
   VDXStackIO io(this);
-  return io.closeAllStacks();
+  if (io.closeAllStacks()) return true;
+  // The user kept this stack and may now save it: the window shows it
+  // rather than nothing, its current stack having perhaps just closed.
+  mediator_->setStack(*io.keptStack());
+  return false;
 }
 
 void VDXRootWindow::newWindow() {

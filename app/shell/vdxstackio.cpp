@@ -28,8 +28,6 @@
 #include "app/core/vdxstepguard.h"
 #include "app/shell/vdxfiledialog.h"
 #include "app/shell/vdxnewstackdialog.h"
-#include "app/shell/vdxrootmediator.h"
-#include "app/shell/vdxrootwindow.h"
 #include "app/shell/vdxstackbackups.h"
 #include "app/shell/vdxstackerrordialog.h"
 #include "app/widgets/vdxwaitcursor.h"
@@ -51,7 +49,9 @@
 
 namespace {
 
-QString shown(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
+QString shown(const std::string& name) {
+  return QFile::decodeName(QByteArray::fromStdString(name));
+}
 
 std::string local(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
@@ -205,9 +205,8 @@ VDXStack* VDXStackIO::newStack() {
   stack->setAbsoluteImagesPathPolicy(dialog.getAbsoluteImagesPathPolicy());
   if (!files.isEmpty()) stack->setImagesPath(local(QFileInfo(files.first()).absolutePath() + "/"));
   for (int i = 0; i < files.size(); ++i) {
-    std::unique_ptr<StackSlice> slice =
-        newSection(*stack, sources[static_cast<std::size_t>(i)],
-                   uniqueSliceName(*stack, baseName(files[i])));
+    std::unique_ptr<StackSlice> slice = newSection(*stack, sources[static_cast<std::size_t>(i)],
+                                                   uniqueSliceName(*stack, baseName(files[i])));
     slice->setRelativePosition(i == 0 ? 0.0f : stack->getDefaultRelativePosition());
     stack->addSlice(std::move(slice));
   }
@@ -374,8 +373,8 @@ bool VDXStackIO::writeStack(VDXStack& stack, const std::string& file) {
     notifyFinished(" ");
   }
   if (!failure.isNull()) {
-    VDXGuiGuard::showError(parent_,
-                           QStringLiteral("Error: cannot write to ") + shown(file) + "\n" + failure);
+    VDXGuiGuard::showError(
+        parent_, QStringLiteral("Error: cannot write to ") + shown(file) + "\n" + failure);
     return false;
   }
   backups.commit();
@@ -443,10 +442,7 @@ bool VDXStackIO::closeAllStacks() {
     if (i >= server.getNumStacks()) continue;
     VDXStack& stack = *server.getStack(i);
     if (!closeStack(stack)) {
-      // The user kept this stack and may now save it: the window shows it
-      // rather than nothing, its current stack having perhaps just closed.
-      if (auto* const window = qobject_cast<VDXRootWindow*>(parent_))
-        window->getMediator().setStack(stack);
+      keptStack_ = &stack;
       return false;
     }
   }
@@ -470,9 +466,8 @@ bool VDXStackIO::insertSlice(VDXStack& stack, int position) {
   const int first = std::clamp(position, 0, stack.getNumSlices());
   VDXStepGuard step(*stack.history());
   for (int i = 0; i < files.size(); ++i) {
-    auto action = std::make_unique<VDXSliceInsertionDeletionAction>(
-        newSection(stack, sources[static_cast<std::size_t>(i)],
-                   uniqueSliceName(stack, baseName(files[i]))));
+    auto action = std::make_unique<VDXSliceInsertionDeletionAction>(newSection(
+        stack, sources[static_cast<std::size_t>(i)], uniqueSliceName(stack, baseName(files[i]))));
     action->setSlicePosition(first + i);
     stack.history()->push(std::move(action), true);
   }

@@ -133,10 +133,12 @@ class VDXStackIO : public ProgressProxy {
   // when the stack was closed.
   bool closeStack(VDXStack& stack);
   // Closes the open stacks from the most recently opened to the first,
-  // stopping at the first refusal. True when every one was closed. When
-  // the parent is a root window, the stack refused becomes its current
-  // stack (the quit and "Close all" may have closed the one it showed).
+  // stopping at the first refusal. True when every one was closed; false
+  // when the user kept one, which keptStack() then names.
   bool closeAllStacks();
+  // The stack at which the last closeAllStacks stopped; null before one
+  // stopped.
+  VDXStack* keptStack() const { return keptStack_; }
 
   // The "Select image files" dialog; the chosen files become sections
   // inserted at `position`, `position` + 1, ... (clamped to the stack) in
@@ -163,4 +165,5 @@ class VDXStackIO : public ProgressProxy {
   bool saveBeforeClosing(VDXStack& stack);
 
   QWidget* parent_;
+  VDXStack* keptStack_ = nullptr;
 };
