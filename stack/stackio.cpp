@@ -4,6 +4,8 @@
 #include <mutex>
 #include <utility>
 
+#include "stack/statementsyntax.h"
+
 namespace {
 
 // Every spelling of every keyword, in code order; the first spelling of a
@@ -150,5 +152,23 @@ void StackIO::eraseKeywordMap() { __keywordMap.clear(); }
 
 void StackIO::clearLog() {
   log_.clear();
+  log_.reserve(kMaxLogLines + 3);
+  omittedLines_ = 0;
+  // "… and ", 20 digits at most, " more rejected statements".
+  countLine_.reserve(64);
   numFatalErrors_ = 0;
+}
+
+bool StackIO::keepsRejection() {
+  if (log_.size() < kMaxLogLines) return true;
+  ++omittedLines_;
+  return false;
+}
+
+void StackIO::closeLog() {
+  if (omittedLines_ == 0) return;
+  countLine_.assign("\u2026 and ");
+  detail::appendInteger(countLine_, static_cast<long long>(omittedLines_));
+  countLine_.append(omittedLines_ == 1 ? " more rejected statement" : " more rejected statements");
+  log_.push_back(std::move(countLine_));
 }

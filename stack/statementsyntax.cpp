@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <streambuf>
 
 namespace detail {
 
@@ -28,11 +30,56 @@ bool hasText(const std::string& text) {
 
 }  // namespace
 
+bool readLine(std::istream& in, std::string& line, std::uint64_t& consumed) {
+  line.clear();
+  const std::istream::sentry ready(in, true);
+  if (!ready) return false;
+  std::streambuf& buffer = *in.rdbuf();
+  // Appended a chunk at a time rather than a byte at a time.
+  char chunk[4096];
+  std::size_t held = 0;
+  bool any = false;
+  bool atEnd = false;
+  try {
+    for (;;) {
+      const int c = buffer.sbumpc();
+      if (c == std::char_traits<char>::eof()) {
+        atEnd = true;
+        break;
+      }
+      any = true;
+      ++consumed;
+      if (c == '\n') break;
+      if (c == '\r') {
+        if (buffer.sgetc() == '\n') {
+          buffer.sbumpc();
+          ++consumed;
+        }
+        break;
+      }
+      chunk[held++] = static_cast<char>(c);
+      if (held == sizeof chunk) {
+        line.append(chunk, held);
+        held = 0;
+      }
+    }
+    line.append(chunk, held);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    // A read error, as the stream's own reads take it: the stream is bad,
+    // and says so by its exception when asked to.
+    in.setstate(std::ios::badbit);
+    return false;
+  }
+  if (atEnd) in.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+  return any;
+}
+
 StatementAssembler::Outcome StatementAssembler::next(std::istream& in, std::string& statement,
                                                      std::uint64_t& consumed) {
   statement.clear();
-  while (std::getline(in, line_)) {
-    consumed += line_.size() + (in.eof() ? 0 : 1);
+  while (readLine(in, line_, consumed)) {
     const std::size_t hash = line_.find('#');
     std::size_t kept = line_.size();
     if (hash != std::string::npos) kept = hash == 0 ? 0 : hash - 1;
