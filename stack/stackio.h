@@ -117,7 +117,7 @@ class StackIO : public ProgressSubject {
   int getNumFatalErrors() const { return numFatalErrors_; }
 
   // The code of the keyword one of whose spellings equals `text` exactly
-  // (case counts); Keyword::None for any other text.
+  // (case counts); Keyword::None for any other text. O(length).
   static Keyword getKeyword(std::string_view text);
   // The first spelling of a keyword (None has none: empty text).
   static std::string getString(const Keyword& keyword);

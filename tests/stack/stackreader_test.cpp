@@ -86,6 +86,30 @@ TEST(StackReader, AssemblesStatementsFromLines) {
   }
 }
 
+// Every keyword by its written spelling and the older ones, case counting;
+// nothing while no reader or writer holds the table.
+TEST(StackReader, FindsKeywordsByEverySpelling) {
+  using K = StackIO::Keyword;
+  EXPECT_EQ(StackIO::getKeyword("STACK"), K::None);
+  const StackReader reader;
+  for (int code = 0; code < static_cast<int>(K::None); ++code)
+    EXPECT_EQ(StackIO::getKeyword(StackIO::getString(K(code))), K(code)) << code;
+  const struct {
+    const char* text;
+    K keyword;
+  } cases[] = {
+      {"K7PCOLOR", K::Color},       {"K7PCLASS", K::Model},
+      {"K7PITEM", K::ModelItem},    {"K7PDATA", K::ModelItemData},
+      {"IMAGESDIR", K::ImagesPath}, {"IMAGESPATH", K::ImagesPath},
+      {"ASPECT", K::PixAspect},     {"ASPRATIO", K::PixAspect},
+      {"DEPTH", K::Position},       {"RELDEPTH", K::RelPosition},
+      {"K7PRADIUS", K::PointSize},  {"slice", K::None},
+      {"STACK ", K::None},          {"", K::None},
+      {"StackSlices", K::None},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StackIO::getKeyword(c.text), c.keyword) << c.text;
+}
+
 TEST(StackReader, SplitsTokensAndStripsQuotes) {
   const struct {
     std::string statement;
