@@ -22,6 +22,19 @@ locale_t classicLocale() {
   return locale;
 }
 
+// The characters a stream buffer holds ahead of its reading position,
+// scanned in place and taken at once, as the library's own getline does:
+// reading them one call at a time costs several times more. A pointer to a
+// protected member, named through this class, may be applied to any
+// stream buffer.
+class BufferedText : public std::streambuf {
+ public:
+  static const char* first(std::streambuf& buffer) { return (buffer.*&BufferedText::gptr)(); }
+  static const char* last(std::streambuf& buffer) { return (buffer.*&BufferedText::egptr)(); }
+  // n: at most last - first.
+  static void take(std::streambuf& buffer, int n) { (buffer.*&BufferedText::gbump)(n); }
+};
+
 bool hasText(const std::string& text) {
   for (const char c : text)
     if (!isStatementSpace(c)) return true;
@@ -35,35 +48,49 @@ bool readLine(std::istream& in, std::string& line, std::uint64_t& consumed) {
   const std::istream::sentry ready(in, true);
   if (!ready) return false;
   std::streambuf& buffer = *in.rdbuf();
-  // Appended a chunk at a time rather than a byte at a time.
-  char chunk[4096];
-  std::size_t held = 0;
+  constexpr int kEnd = std::char_traits<char>::eof();
   bool any = false;
   bool atEnd = false;
   try {
     for (;;) {
-      const int c = buffer.sbumpc();
-      if (c == std::char_traits<char>::eof()) {
+      // Fills the buffer when it is empty.
+      if (buffer.sgetc() == kEnd) {
         atEnd = true;
         break;
       }
       any = true;
-      ++consumed;
-      if (c == '\n') break;
-      if (c == '\r') {
-        if (buffer.sgetc() == '\n') {
-          buffer.sbumpc();
-          ++consumed;
+      const char* const first = BufferedText::first(buffer);
+      const char* const last = BufferedText::last(buffer);
+      if (first == last) {
+        // A buffer that holds nothing ahead: a character at a time.
+        const char c = static_cast<char>(buffer.sbumpc());
+        ++consumed;
+        if (c == '\n' || c == '\r') {
+          if (c == '\r' && buffer.sgetc() == '\n') consumed += buffer.sbumpc() != kEnd;
+          break;
         }
-        break;
+        line += c;
+        continue;
       }
-      chunk[held++] = static_cast<char>(c);
-      if (held == sizeof chunk) {
-        line.append(chunk, held);
-        held = 0;
+      // A line feed first, as most files end their lines; then a carriage
+      // return before it.
+      const char* end = static_cast<const char*>(std::memchr(first, '\n', last - first));
+      if (end == nullptr) end = last;
+      if (const void* cr = std::memchr(first, '\r', end - first))
+        end = static_cast<const char*>(cr);
+      line.append(first, end);
+      if (end == last) {
+        BufferedText::take(buffer, static_cast<int>(end - first));
+        consumed += static_cast<std::uint64_t>(end - first);
+        continue;
       }
+      // Taken before the buffer is filled again, which may overwrite it.
+      const char ending = *end;
+      BufferedText::take(buffer, static_cast<int>(end - first) + 1);
+      consumed += static_cast<std::uint64_t>(end - first) + 1;
+      if (ending == '\r' && buffer.sgetc() == '\n') consumed += buffer.sbumpc() != kEnd;
+      break;
     }
-    line.append(chunk, held);
   } catch (const std::bad_alloc&) {
     throw;
   } catch (...) {
