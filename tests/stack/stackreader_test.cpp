@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
@@ -15,13 +16,16 @@
 #include <fstream>
 #include <list>
 #include <locale>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/fileinfo.h"
 #include "image/imagesourcefilemosaic.h"
 #include "image/voxelmatrix.h"
 #include "stack/stackwriter.h"
+#include "stack/statementsyntax.h"
 #include "stackfiletesting.h"
 #include "support/addressspacelimit.h"
 #include "support/recordingmonitor.h"
@@ -108,6 +112,59 @@ TEST(StackReader, FindsKeywordsByEverySpelling) {
       {"StackSlices", K::None},
   };
   for (const auto& c : cases) EXPECT_EQ(StackIO::getKeyword(c.text), c.keyword) << c.text;
+}
+
+// Serves a text to a stream `chunk` bytes at a time, or, for 0, through
+// no buffer at all: one character per call.
+class ChunkedText : public std::streambuf {
+ public:
+  ChunkedText(std::string text, std::size_t chunk) : text_(std::move(text)), chunk_(chunk) {}
+
+ protected:
+  int_type underflow() override {
+    if (at_ == text_.size()) return traits_type::eof();
+    if (chunk_ == 0) return traits_type::to_int_type(text_[at_]);
+    const std::size_t n = std::min(chunk_, text_.size() - at_);
+    setg(text_.data() + at_, text_.data() + at_, text_.data() + at_ + n);
+    at_ += n;
+    return traits_type::to_int_type(*gptr());
+  }
+  int_type uflow() override {
+    if (chunk_ != 0) return std::streambuf::uflow();
+    if (at_ == text_.size()) return traits_type::eof();
+    return traits_type::to_int_type(text_[at_++]);
+  }
+
+ private:
+  std::string text_;
+  std::size_t chunk_;
+  std::size_t at_ = 0;
+};
+
+// Lines end at LF, CR or CR LF, also where the stream's buffer ends between
+// a CR and its LF or inside a line, and every byte read is counted.
+TEST(StackReader, ReadsLinesEndedByLineFeedsCarriageReturnsOrBoth) {
+  const struct {
+    std::string text;
+    Lines lines;
+  } cases[] = {
+      {"a\nbc\n", {"a", "bc"}},     {"a\rbc\r", {"a", "bc"}},
+      {"a\r\nbc\r\n", {"a", "bc"}}, {"a\n\rb\r\r\nc", {"a", "", "b", "", "c"}},
+      {"\r\n\n", {"", ""}},         {"", {}},
+  };
+  for (const auto& c : cases)
+    for (const std::size_t chunk : {0, 1, 2, 3, 4096}) {
+      SCOPED_TRACE(::testing::PrintToString(c.text) + " in chunks of " + std::to_string(chunk));
+      ChunkedText buffer(c.text, chunk);
+      std::istream in(&buffer);
+      Lines lines;
+      std::string line;
+      std::uint64_t consumed = 0;
+      while (detail::readLine(in, line, consumed)) lines.push_back(line);
+      EXPECT_EQ(lines, c.lines);
+      EXPECT_EQ(consumed, c.text.size());
+      EXPECT_TRUE(in.eof());
+    }
 }
 
 TEST(StackReader, SplitsTokensAndStripsQuotes) {
