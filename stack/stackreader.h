@@ -17,7 +17,8 @@
 #include "stack/statementtokens.h"
 
 // Usage: StackReader r; bool opened = r.read(stack, "/data/x.sdf"); then
-// r.getLog() (one line per rejected statement) and r.getNumFatalErrors().
+// r.getLog() (a line per rejected statement, up to a bound) and
+// r.getNumFatalErrors().
 // A stack read with fatal errors (a section image that could not be used)
 // is not fit to keep: the caller discards it.
 //
