@@ -108,7 +108,7 @@ class StackIO : public ProgressSubject {
 
   // One line per statement the last read rejected, oldest first, without
   // line feeds: the first kMaxLogLines of them, then, when there were more,
-  // the last line "\u2026 and N more rejected statements" (singular for
+  // the last line "… and N more rejected statements" (singular for
   // one) counting those left out. A line that ends the reading before the
   // end of the file comes before that count.
   const std::vector<std::string>& getLog() const { return log_; }

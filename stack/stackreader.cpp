@@ -133,10 +133,6 @@ E enumerationArgument(std::string_view token, E (*parse)(const std::string&), E 
   return value;
 }
 
-// An error while a section's image source was set up, kept to be thrown
-// once the section is in the stack: a file error as it is, any other error
-// of the file (a volume of another element type) as a file error naming it,
-// so that it is fatal too.
 // At most StackReader::kQuotedBytes of a text of the file, for a log line:
 // a longer one is cut at the start of a character (of UTF-8, whose
 // characters take up to 4 bytes) and marked as cut.
@@ -152,6 +148,10 @@ std::string quoted(std::string_view text) {
   return cut;
 }
 
+// An error while a section's image source was set up, kept to be thrown
+// once the section is in the stack: a file error as it is, any other error
+// of the file (a volume of another element type) as a file error naming it,
+// so that it is fatal too.
 FileError heldError(const Exception& e, const std::string& file) {
   if (const auto* fileError = dynamic_cast<const FileError*>(&e)) return *fileError;
   FileError error;
