@@ -2,7 +2,11 @@
 #include "stack/stackio.h"
 
 #include <mutex>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
+
+#include "stack/statementsyntax.h"
 
 namespace {
 
@@ -68,6 +72,20 @@ const std::pair<StackIO::Keyword, std::vector<const char*>>& keywordForms(int co
   return kForms[code];
 }
 
+// The keyword of every spelling, found in constant time: a file may hold
+// millions of statements, and the table has some eighty spellings.
+const std::unordered_map<std::string_view, StackIO::Keyword>& keywordIndex() {
+  static const auto index = [] {
+    std::unordered_map<std::string_view, StackIO::Keyword> made;
+    for (int code = 0; code < static_cast<int>(StackIO::Keyword::None); ++code) {
+      const auto& [keyword, forms] = keywordForms(code);
+      for (const char* form : forms) made.emplace(form, keyword);
+    }
+    return made;
+  }();
+  return index;
+}
+
 // Guards the instance count, so that the table is built and emptied only
 // while no other StackIO is being made or destroyed.
 std::mutex& instancesMutex() {
@@ -101,10 +119,12 @@ bool StackIO::ensureFileFormatVersion(float v) const {
 }
 
 StackIO::Keyword StackIO::getKeyword(std::string_view text) {
-  for (const auto& [keyword, forms] : __keywordMap)
-    for (const std::string& form : forms)
-      if (form == text) return keyword;
-  return Keyword::None;
+  // The index holds the spellings the table is built from; without the
+  // table the lookups find nothing.
+  if (__keywordMap.empty()) return Keyword::None;
+  const auto& index = keywordIndex();
+  const auto found = index.find(text);
+  return found == index.end() ? Keyword::None : found->second;
 }
 
 std::string StackIO::getString(const Keyword& keyword) {
@@ -150,5 +170,23 @@ void StackIO::eraseKeywordMap() { __keywordMap.clear(); }
 
 void StackIO::clearLog() {
   log_.clear();
+  log_.reserve(kMaxLogLines + 3);
+  omittedLines_ = 0;
+  // "… and ", 20 digits at most, " more rejected statements".
+  countLine_.reserve(64);
   numFatalErrors_ = 0;
+}
+
+bool StackIO::keepsRejection() {
+  if (log_.size() < kMaxLogLines) return true;
+  ++omittedLines_;
+  return false;
+}
+
+void StackIO::closeLog() {
+  if (omittedLines_ == 0) return;
+  countLine_.assign("\u2026 and ");
+  detail::appendInteger(countLine_, static_cast<long long>(omittedLines_));
+  countLine_.append(omittedLines_ == 1 ? " more rejected statement" : " more rejected statements");
+  log_.push_back(std::move(countLine_));
 }

@@ -3,9 +3,12 @@
 // reading log with its count of fatal errors.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/progresssubject.h"
@@ -99,15 +102,22 @@ class StackIO : public ProgressSubject {
   // least v (in double precision, so that 1.01 as a float counts as 1.01).
   bool ensureFileFormatVersion(float v) const;
 
+  // The lines of rejected statements a log keeps: a file may hold millions
+  // of them, and one is enough to tell what a file's lines are like.
+  static constexpr std::size_t kMaxLogLines = 1000;
+
   // One line per statement the last read rejected, oldest first, without
-  // line feeds.
+  // line feeds: the first kMaxLogLines of them, then, when there were more,
+  // the last line "… and N more rejected statements" (singular for
+  // one) counting those left out. A line that ends the reading before the
+  // end of the file comes before that count.
   const std::vector<std::string>& getLog() const { return log_; }
   // The fatal errors of the last read (an image file that could not be
   // used); 0 after a write.
   int getNumFatalErrors() const { return numFatalErrors_; }
 
   // The code of the keyword one of whose spellings equals `text` exactly
-  // (case counts); Keyword::None for any other text.
+  // (case counts); Keyword::None for any other text. O(length).
   static Keyword getKeyword(std::string_view text);
   // The first spelling of a keyword (None has none: empty text).
   static std::string getString(const Keyword& keyword);
@@ -126,10 +136,23 @@ class StackIO : public ProgressSubject {
   static void eraseKeywordMap();
 
  protected:
-  // The reader's bookkeeping: a new read starts with an empty log and no
-  // fatal error.
+  // The reader's bookkeeping. A new read starts with an empty log and no
+  // fatal error; the log then holds room for the lines of rejected
+  // statements it keeps and for three more, and the count line its own
+  // room, so that what ends a reading for want of memory needs none.
   void clearLog();
-  void appendLog(const std::string& line) { log_.push_back(line); }
+  // Whether the line of one more rejected statement is kept; when it is
+  // not, the statement is counted instead.
+  bool keepsRejection();
+  // Appends a line (a rejected statement's when keepsRejection said so;
+  // beyond the bound, at most the three lines the room is kept for). No
+  // allocation for a line moved in.
+  void appendLog(std::string line) { log_.push_back(std::move(line)); }
+  // Puts a line before all others (room as for appendLog).
+  void prependLog(std::string line) { log_.insert(log_.begin(), std::move(line)); }
+  // Appends the count of the rejected statements left out, when there
+  // were any; allocates nothing.
+  void closeLog();
   void countFatalError() { ++numFatalErrors_; }
 
  private:
@@ -137,6 +160,10 @@ class StackIO : public ProgressSubject {
   static int __numInstances;
 
   std::vector<std::string> log_;
+  // The rejected statements whose lines were left out.
+  std::uint64_t omittedLines_ = 0;
+  // The count line's text, its room taken when the log is cleared.
+  std::string countLine_;
   int numFatalErrors_;
   float fileFormatVersion_;
 };

@@ -107,6 +107,15 @@ bool booleanArgument(std::string_view token) { return token == "1" || token == "
 
 std::string textArgument(std::string_view token) { return StackIO::importString(token); }
 
+// A text that names a file or a folder: a path holds no zero byte (the
+// system would read the name only up to it) and is shorter than PATH_MAX.
+std::string fileArgument(std::string_view token) {
+  std::string name = textArgument(token);
+  if (name.size() >= PATH_MAX || name.find('\0') != std::string::npos)
+    throw StackReader::ArgValueError();
+  return name;
+}
+
 // "x,y", or "v" for (v, v).
 void vertexArgument(std::string_view token, int& x, int& y) {
   const std::size_t comma = token.find(',');
@@ -122,6 +131,21 @@ E enumerationArgument(std::string_view token, E (*parse)(const std::string&), E 
   const E value = parse(std::string(token));
   if (value == unknown) throw StackReader::ArgValueError();
   return value;
+}
+
+// At most StackReader::kQuotedBytes of a text of the file, for a log line:
+// a longer one is cut at the start of a character (of UTF-8, whose
+// characters take up to 4 bytes) and marked as cut.
+std::string quoted(std::string_view text) {
+  if (text.size() <= StackReader::kQuotedBytes) return std::string(text);
+  std::size_t end = StackReader::kQuotedBytes;
+  const auto continues = [&text](std::size_t at) {
+    return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+  };
+  for (int back = 0; back < 3 && end > 0 && continues(end); ++back) --end;
+  std::string cut(text.substr(0, end));
+  cut += "\u2026";
+  return cut;
 }
 
 // An error while a section's image source was set up, kept to be thrown
@@ -152,8 +176,9 @@ bool StackReader::read(Stack& stack, const std::string& fileName) {
   if (!in) return false;
   size = std::max<std::uint64_t>(size, 1);
 
-  notifyStarted("Reading " + name + "...");
-  notifyProgressed(0, 100);
+  // Made before the reading: what ends it for want of memory must need
+  // none.
+  std::string memoryLine = "Error: " + name + ": Not enough memory for the stack description.";
   StackIOContext context;
   context.setStack(&stack);
   context.setStackFilename(name);
@@ -162,20 +187,23 @@ bool StackReader::read(Stack& stack, const std::string& fileName) {
     context.setImagesPath(stack.getImagesPath());
   }
   setFileFormatVersion(1.0f);
+  volumes_.clear();
+  notifyStarted("Reading " + name + "...");
+  notifyProgressed(0, 100);
 
+  Statements statements;
   bool whole = false;
-  bool recognised = false;
   try {
     // The stream's failures, a refused allocation included, end the
     // reading as exceptions instead of as a bad stream that looks alike.
     in.exceptions(std::ios::badbit);
-    recognised = readStatements(in, context, size);
+    statements = readStatements(in, context, size);
     whole = true;
   } catch (const std::bad_alloc&) {
     // The statement being read has let go of its memory on the way out;
     // the statements before it are in the stack, but the rest is lost:
     // the stack must not be kept as if it were whole.
-    appendLog("Error: " + name + ": Not enough memory for the stack description.");
+    appendLog(std::move(memoryLine));
     countFatalError();
   } catch (...) {
     // A read error of the file, whatever the library's exception type.
@@ -183,11 +211,18 @@ bool StackReader::read(Stack& stack, const std::string& fileName) {
     appendLog("Error: " + name + ": Cannot read file.");
     countFatalError();
   }
-  if (whole && !recognised) {
+  volumes_.clear();
+  if (whole && !statements.recognised) {
     clearLog();
     appendLog("Error: " + name + ": Not a stack description file (no statement recognised).");
     countFatalError();
+  } else if (whole && !statements.applied) {
+    // Its lines tell why, after this one.
+    prependLog("Error: " + name +
+               ": Not a stack description file (no statement could be applied).");
+    countFatalError();
   }
+  closeLog();
 
   PixelCalibration calibration = stack.getDefaultPixelCalibration();
   calibration.compute();
@@ -203,43 +238,70 @@ bool StackReader::read(Stack& stack, const std::string& fileName) {
   return true;
 }
 
-bool StackReader::readStatements(std::istream& in, StackIOContext& context, std::uint64_t size) {
+StackReader::Statements StackReader::readStatements(std::istream& in, StackIOContext& context,
+                                                    std::uint64_t size) {
   detail::StatementAssembler assembler;
   std::string statement;
   Tokens tokens;
   std::uint64_t consumed = 0;
-  bool recognised = false;
+  Statements statements;
+  // Monitors hear of each new percent, not of every statement: a file may
+  // hold millions.
+  unsigned int percent = 0;
   for (;;) {
     const auto outcome = assembler.next(in, statement, consumed);
-    if (outcome == detail::StatementAssembler::Outcome::Unterminated)
+    if (outcome == detail::StatementAssembler::Outcome::Unterminated && keepsRejection())
       appendLog("Error: unterminated statement at end of file (ignored).");
-    if (outcome != detail::StatementAssembler::Outcome::Statement) return recognised;
+    if (outcome != detail::StatementAssembler::Outcome::Statement) return statements;
     splitItemString(tokens, statement);
-    recognised = applyStatement(tokens, context) || recognised;
-    notifyProgressed(static_cast<unsigned int>(std::min(consumed, size) * 100 / size), 100);
+    switch (applyStatement(tokens, context)) {
+      case Applied::Yes:
+        statements.applied = true;
+        statements.recognised = true;
+        break;
+      case Applied::Rejected:
+        statements.recognised = true;
+        break;
+      case Applied::NoKeyword:
+        break;
+    }
+    const auto now = static_cast<unsigned int>(std::min(consumed, size) * 100 / size);
+    if (now != percent) {
+      percent = now;
+      notifyProgressed(percent, 100);
+    }
   }
 }
 
-bool StackReader::applyStatement(const Tokens& tokens, StackIOContext& context) {
-  const auto keyword = [&tokens] { return std::string(tokens.front()); };
-  try {
-    parseTokens(tokens, context);
-  } catch (const ArgValueError&) {
-    appendLog("Error on " + keyword() + ": invalid argument.");
-  } catch (const ContextError&) {
-    appendLog("Error: " + keyword() + " is invalid in this context.");
-  } catch (const FileError& e) {
-    appendLog("Error: " + e.getFile() + ": " + e.getWhat() + ".");
-    countFatalError();
-  } catch (const KeywordError&) {
-    appendLog("Error on " + keyword() + ": unknown keyword (ignored).");
-    return false;
-  } catch (const NumArgsError&) {
-    appendLog("Error on " + keyword() + ": invalid number of arguments.");
-  } catch (const Exception& e) {
-    appendLog("Error on " + keyword() + ": " + e.getWhat() + ".");
+StackReader::Applied StackReader::applyStatement(const Tokens& tokens, StackIOContext& context) {
+  const auto log = [this](auto line) {
+    if (keepsRejection()) appendLog(line());
+  };
+  const auto keyword = [&tokens] { return quoted(tokens.front()); };
+  // A statement of no keyword is logged without the exception that
+  // parseTokens raises: a file may hold millions, and throwing costs more
+  // than all the rest of their reading.
+  const Keyword code = getKeyword(tokens.front());
+  if (code == Keyword::None) {
+    log([&] { return "Error on " + keyword() + ": unknown keyword (ignored)."; });
+    return Applied::NoKeyword;
   }
-  return true;
+  try {
+    apply(code, tokens, context);
+    return Applied::Yes;
+  } catch (const ArgValueError&) {
+    log([&] { return "Error on " + keyword() + ": invalid argument."; });
+  } catch (const ContextError&) {
+    log([&] { return "Error: " + keyword() + " is invalid in this context."; });
+  } catch (const FileError& e) {
+    log([&] { return "Error: " + quoted(e.getFile()) + ": " + quoted(e.getWhat()) + "."; });
+    countFatalError();
+  } catch (const NumArgsError&) {
+    log([&] { return "Error on " + keyword() + ": invalid number of arguments."; });
+  } catch (const Exception& e) {
+    log([&] { return "Error on " + keyword() + ": " + quoted(e.getWhat()) + "."; });
+  }
+  return Applied::Rejected;
 }
 
 std::string StackReader::readItemString(std::ifstream& in) const {
@@ -256,6 +318,12 @@ void StackReader::splitItemString(Tokens& tokens, const std::string& statement) 
 }
 
 void StackReader::parseTokens(const Tokens& tokens, StackIOContext& context) {
+  const Keyword keyword = getKeyword(tokens.front());
+  if (keyword == Keyword::None) throw KeywordError();
+  apply(keyword, tokens, context);
+}
+
+void StackReader::apply(Keyword keyword, const Tokens& tokens, StackIOContext& context) {
   using Handler = void (StackReader::*)(const Tokens&, StackIOContext&);
   static constexpr Handler kHandlers[] = {
       &StackReader::inputAnnotation,
@@ -311,8 +379,6 @@ void StackReader::parseTokens(const Tokens& tokens, StackIOContext& context) {
   };
   static_assert(sizeof kHandlers / sizeof kHandlers[0] == static_cast<int>(Keyword::None),
                 "one handler per keyword code");
-  const Keyword keyword = getKeyword(tokens.front());
-  if (keyword == Keyword::None) throw KeywordError();
   (this->*kHandlers[static_cast<int>(keyword)])(tokens, context);
 }
 
@@ -427,7 +493,7 @@ void StackReader::inputImage(const Tokens& tokens, StackIOContext& context) {
   auto& mosaic = dynamic_cast<ImageSourceFileMosaic&>(slice.editableImageSource());
   const int row = integerArgument(tokens[1], 1, mosaic.getRows());
   const int col = integerArgument(tokens[2], 1, mosaic.getCols());
-  const std::string file = imageFile(textArgument(tokens[3]), context, false);
+  const std::string file = imageFile(fileArgument(tokens[3]), context, false);
   const char* const where = "void StackReader::inputImage(const Tokens&, StackIOContext&)";
   try {
     requireRegularFile(file);
@@ -444,7 +510,7 @@ void StackReader::inputImage(const Tokens& tokens, StackIOContext& context) {
 
 void StackReader::inputImagesPath(const Tokens& tokens, StackIOContext& context) {
   requireArguments(tokens, 1);
-  const std::string path = textArgument(tokens[1]);
+  const std::string path = fileArgument(tokens[1]);
   const bool absolute = FileInfo::isAbsolutePath(path);
   if (ensureFileFormatVersion(1.01f)) {
     context.setImagesPath(absolute ? path : FileInfo::dirName(context.getStackFilename()) + path);
@@ -489,7 +555,6 @@ void StackReader::inputModel(const Tokens& tokens, StackIOContext& context) {
 }
 
 void StackReader::inputModelItem(const Tokens& tokens, StackIOContext& context) {
-  context.setItem(nullptr);
   requireArguments(tokens, 2);
   Stack& stack = *context.getStack();
   // The last model of the name: a file lists each model's items right
@@ -713,7 +778,7 @@ void StackReader::inputSlice(const Tokens& tokens, StackIOContext& context) {
       throw ArgValueError();
     }
   } else {
-    const std::string file = imageFile(textArgument(tokens[2]), context, true);
+    const std::string file = imageFile(fileArgument(tokens[2]), context, true);
     try {
       requireRegularFile(file);
       ImageSourceFile source;
@@ -742,16 +807,11 @@ void StackReader::inputSliceHeight(const Tokens& tokens, StackIOContext& context
 void StackReader::inputStackSlice(const Tokens& tokens, StackIOContext& context) {
   requireArguments(tokens, 3);
   const int plane = integerArgument(tokens[3]);
-  const std::string file = imageFile(textArgument(tokens[2]), context, true);
+  const std::string file = imageFile(fileArgument(tokens[2]), context, true);
   auto slice = std::make_unique<StackSlice>();
   std::optional<FileError> held;
   try {
-    requireRegularFile(file);
-    // The header alone would give any file sizes (a text's bytes read as
-    // numbers): the volume must be there.
-    VoxelMatrix<float>::checkFile(file);
-    ImageSourceVoxelMatrixPlane source;
-    source.setVoxelMatrixFilename(file);
+    ImageSourceVoxelMatrixPlane source = volumeSource(file);
     if (plane < 0 || plane >= source.getSizes()[2]) throw ArgValueError();
     source.setPlane(plane);
     slice->setImageSource(source);
@@ -760,6 +820,19 @@ void StackReader::inputStackSlice(const Tokens& tokens, StackIOContext& context)
   }
   addSlice(std::move(slice), textArgument(tokens[1]), context);
   if (held) throw *held;
+}
+
+ImageSourceVoxelMatrixPlane StackReader::volumeSource(const std::string& file) {
+  const auto known = volumes_.find(file);
+  if (known != volumes_.end()) return known->second;
+  requireRegularFile(file);
+  // The header alone would give any file sizes (a text's bytes read as
+  // numbers): the volume must be there.
+  VoxelMatrix<float>::checkFile(file);
+  ImageSourceVoxelMatrixPlane source;
+  source.setVoxelMatrixFilename(file);
+  volumes_.emplace(file, source);
+  return source;
 }
 
 void StackReader::inputStack(const Tokens& tokens, StackIOContext& context) {

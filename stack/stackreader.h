@@ -2,28 +2,34 @@
 // statement, logging every statement it cannot apply instead of stopping.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <istream>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "image/imagesourcevoxelmatrixplane.h"
 #include "stack/stackio.h"
 #include "stack/stackiocontext.h"
 #include "stack/stackslice.h"
 #include "stack/statementtokens.h"
 
 // Usage: StackReader r; bool opened = r.read(stack, "/data/x.sdf"); then
-// r.getLog() (one line per rejected statement) and r.getNumFatalErrors().
+// r.getLog() (a line per rejected statement, up to a bound) and
+// r.getNumFatalErrors().
 // A stack read with fatal errors (a section image that could not be used)
 // is not fit to keep: the caller discards it.
 //
-// Syntax. A "#" ends a line's text (a "#" in first place drops the line;
-// later, the character before it goes too). A statement is the text of
-// consecutive lines up to and including the first line holding a ";", with
-// white space (the C locale's: blank, tab, CR, LF, VT, FF) collapsed to
-// single blanks, trimmed, and its last character (the ";") removed; so CR
-// LF line ends read as LF ones. A statement left empty is skipped. Tokens
+// Syntax. A line ends at a line feed (LF), a carriage return (CR) or both
+// (CR LF), so that files of any of these line ends read alike. A "#" ends
+// a line's text (a "#" in first place drops the line; later, the character
+// before it goes too). A statement is the text of consecutive lines, joined
+// with nothing in between, up to and including the first line holding a
+// ";", with white space (the C locale's: blank, tab, CR, LF, VT, FF)
+// collapsed to single blanks, trimmed, and its last character (the ";")
+// removed. A statement left empty is skipped. Tokens
 // are the blank-separated pieces, except that a piece opening with a double
 // quote runs on, piece by piece, to the first piece that closes with one;
 // the quotes are then stripped (StatementTokens). Texts are taken with
@@ -35,8 +41,9 @@
 // ignored ("12abc" is 12). Booleans are true for "1" and "true" only. A
 // vertex is "x,y" (or "v" for (v, v)).
 //
-// Rejections (one log line each, the statement changes nothing, reading
-// goes on), kw being the keyword as written (an alias stays an alias):
+// Rejections (one log line each, the statement changes nothing, not even
+// which objects are current, and reading goes on), kw being the keyword as
+// written (an alias stays an alias):
 //   "Error on kw: invalid number of arguments."
 //   "Error: kw is invalid in this context."   (the object it needs is not
 //                                                current)
@@ -45,7 +52,8 @@
 //     section; pixel sizes and ratios not above 0; a length unit off the
 //     SI table; a mesh size outside 1..1000; a negative line width or point
 //     size; a mosaic grid outside 1..1000; a tile or plane outside its
-//     grid or volume)
+//     grid or volume; a file or folder name holding a zero byte or as long
+//     as PATH_MAX)
 //   "Error on kw: unknown keyword (ignored)."
 //   "Error: file: what."   (fatal: an image or volume file of a section
 //     that cannot be used, the section staying, without image, and
@@ -53,22 +61,32 @@
 //   "Error on kw: what."   (any other error of the data model; a mosaic
 //     tile that cannot be placed, which is also fatal)
 //   "Error: unterminated statement at end of file (ignored)."
+// A line quotes at most kQuotedBytes of kw, of file and of what, each cut
+// at the start of a character and marked with a trailing "…" when
+// longer. The log keeps the lines of the first kMaxLogLines rejected
+// statements (fatal errors count all the same) and ends with
+// "… and N more rejected statements" when there were more.
 //
 // Files that are no stack description. A file read to its end in which no
 // statement has a keyword of the format (an empty file, a text, an image)
 // is refused: its log is the one fatal line "Error: file: Not a stack
 // description file (no statement recognised)." instead of a line per
-// statement. The writer always writes the version statement, so a file it
-// wrote is never refused so.
+// statement. One in which statements of the format were all rejected is
+// refused too, by the fatal line "Error: file: Not a stack description
+// file (no statement could be applied)." before their lines. The writer
+// always writes the version statement, so a file it wrote is never
+// refused so.
 //
 // Memory. Besides what the stack keeps, the reader holds one statement at
-// a time: its text and one offset per token (8 bytes), so that its peak
-// stays within a few times the file's size, however many tokens a
-// statement has (an item's vertices are held once, by the item). Memory
-// the system refuses never leaves as std::bad_alloc: the reading stops
-// there with the fatal line "Error: file: Not enough memory for the stack
+// a time: its text and one offset per token (8 bytes), and a log of
+// bounded lines, so that its peak stays within a few times the file's
+// size, however many tokens a statement has (an item's vertices are held
+// once, by the item) and however many statements are rejected. Memory the
+// system refuses never leaves as std::bad_alloc: the reading stops there
+// with the fatal line "Error: file: Not enough memory for the stack
 // description." (what was read before stays in the stack, unfit to keep),
-// as it stops with "Error: file: Cannot read file." on a read error.
+// made before the reading, so that it needs no memory then; it stops with
+// "Error: file: Cannot read file." on a read error.
 //
 // Images. The description file's name is made absolute against the
 // working directory first, so that the images stay found, and a save
@@ -84,9 +102,10 @@
 //
 // Numbers never depend on the process locale, and the process locale is
 // never changed, so other threads may run meanwhile. Progress: started
-// ("Reading <file>..."), one step (percent of the bytes read) per
-// statement, finished; nothing when the file cannot be opened. One pass,
-// O(file size).
+// ("Reading <file>..."), a step each time the percent of the bytes read
+// grows (after the statement that made it grow), finished; nothing when
+// the file cannot be opened. One pass, O(file size); a volume file that
+// sections show planes of is opened once per read.
 class StackReader : public StackIO {
  public:
   // The rejections the statement handlers throw; read turns each into its
@@ -95,6 +114,10 @@ class StackReader : public StackIO {
   class ContextError {};
   class ArgValueError {};
   class KeywordError {};
+
+  // The most a log line quotes of a keyword, a file name or an error's
+  // text, in bytes; a longer one is cut and marked with "…".
+  static constexpr std::size_t kQuotedBytes = 256;
 
   StackReader();
   ~StackReader() override;
@@ -175,7 +198,7 @@ class StackReader : public StackIO {
   // A section showing one plane of a voxel-matrix file: name, file name,
   // plane; the file resolved as a "SLICE" file and checked as a whole
   // volume is (VoxelMatrix<float>::checkFile: a file shorter than the
-  // volume its header claims, such as a text, is fatal).
+  // volume its header claims, such as a text, is fatal), once per read.
   void inputStackSlice(const Tokens& tokens, StackIOContext& context);
   void inputStandardImage(const Tokens& tokens, StackIOContext& context);
   void inputThickness(const Tokens& tokens, StackIOContext& context);
@@ -183,12 +206,28 @@ class StackReader : public StackIO {
   void inputVertexSymbol(const Tokens& tokens, StackIOContext& context);
 
  private:
-  // The statements of the stream applied in turn, with their progress;
-  // whether any had a keyword of the format. `size`: the file's bytes.
-  bool readStatements(std::istream& in, StackIOContext& context, std::uint64_t size);
-  // parseTokens, with a rejection turned into its log line; false when
-  // the keyword is none of the format's.
-  bool applyStatement(const Tokens& tokens, StackIOContext& context);
+  // What became of a statement: applied, rejected, or of no keyword of the
+  // format (and so rejected).
+  enum class Applied { Yes, Rejected, NoKeyword };
+  // What the statements of a file were.
+  struct Statements {
+    // Some had a keyword of the format.
+    bool recognised = false;
+    // Some were applied.
+    bool applied = false;
+  };
+
+  // The statements of the stream applied in turn, with their progress.
+  // `size`: the file's bytes.
+  Statements readStatements(std::istream& in, StackIOContext& context, std::uint64_t size);
+  // parseTokens, with a rejection turned into its log line.
+  Applied applyStatement(const Tokens& tokens, StackIOContext& context);
+  // The handler of the keyword.
+  void apply(Keyword keyword, const Tokens& tokens, StackIOContext& context);
+  // A source on the volume file, with no plane yet: the file is checked as
+  // a whole volume and its header read at the first section of the read
+  // that names it; later sections take a copy.
+  ImageSourceVoxelMatrixPlane volumeSource(const std::string& file);
   // The file an image statement names, resolved as the current version
   // resolves it; `absoluteKept`: an absolute name stands as it is before
   // version 1.01 (sections, not tiles).
@@ -198,4 +237,8 @@ class StackReader : public StackIO {
   // appends it and makes it current.
   void addSlice(std::unique_ptr<StackSlice> slice, const std::string& name,
                 StackIOContext& context);
+
+  // The volumes whose planes sections of the present read show, by file
+  // (those that could be used): the planes of a stack mostly name one.
+  std::map<std::string, ImageSourceVoxelMatrixPlane> volumes_;
 };

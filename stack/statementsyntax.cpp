@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <streambuf>
 
 namespace detail {
 
@@ -20,6 +22,19 @@ locale_t classicLocale() {
   return locale;
 }
 
+// The characters a stream buffer holds ahead of its reading position,
+// scanned in place and taken at once, as the library's own getline does:
+// reading them one call at a time costs several times more. A pointer to a
+// protected member, named through this class, may be applied to any
+// stream buffer.
+class BufferedText : public std::streambuf {
+ public:
+  static const char* first(std::streambuf& buffer) { return (buffer.*&BufferedText::gptr)(); }
+  static const char* last(std::streambuf& buffer) { return (buffer.*&BufferedText::egptr)(); }
+  // n: at most last - first.
+  static void take(std::streambuf& buffer, int n) { (buffer.*&BufferedText::gbump)(n); }
+};
+
 bool hasText(const std::string& text) {
   for (const char c : text)
     if (!isStatementSpace(c)) return true;
@@ -28,11 +43,70 @@ bool hasText(const std::string& text) {
 
 }  // namespace
 
+bool readLine(std::istream& in, std::string& line, std::uint64_t& consumed) {
+  line.clear();
+  const std::istream::sentry ready(in, true);
+  if (!ready) return false;
+  std::streambuf& buffer = *in.rdbuf();
+  constexpr int kEnd = std::char_traits<char>::eof();
+  bool any = false;
+  bool atEnd = false;
+  try {
+    for (;;) {
+      // Fills the buffer when it is empty.
+      if (buffer.sgetc() == kEnd) {
+        atEnd = true;
+        break;
+      }
+      any = true;
+      const char* const first = BufferedText::first(buffer);
+      const char* const last = BufferedText::last(buffer);
+      if (first == last) {
+        // A buffer that holds nothing ahead: a character at a time.
+        const char c = static_cast<char>(buffer.sbumpc());
+        ++consumed;
+        if (c == '\n' || c == '\r') {
+          if (c == '\r' && buffer.sgetc() == '\n') consumed += buffer.sbumpc() != kEnd;
+          break;
+        }
+        line += c;
+        continue;
+      }
+      // A line feed first, as most files end their lines; then a carriage
+      // return before it.
+      const char* end = static_cast<const char*>(std::memchr(first, '\n', last - first));
+      if (end == nullptr) end = last;
+      if (const void* cr = std::memchr(first, '\r', end - first))
+        end = static_cast<const char*>(cr);
+      line.append(first, end);
+      if (end == last) {
+        BufferedText::take(buffer, static_cast<int>(end - first));
+        consumed += static_cast<std::uint64_t>(end - first);
+        continue;
+      }
+      // Taken before the buffer is filled again, which may overwrite it.
+      const char ending = *end;
+      BufferedText::take(buffer, static_cast<int>(end - first) + 1);
+      consumed += static_cast<std::uint64_t>(end - first) + 1;
+      if (ending == '\r' && buffer.sgetc() == '\n') consumed += buffer.sbumpc() != kEnd;
+      break;
+    }
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    // A read error, as the stream's own reads take it: the stream is bad,
+    // and says so by its exception when asked to.
+    in.setstate(std::ios::badbit);
+    return false;
+  }
+  if (atEnd) in.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+  return any;
+}
+
 StatementAssembler::Outcome StatementAssembler::next(std::istream& in, std::string& statement,
                                                      std::uint64_t& consumed) {
   statement.clear();
-  while (std::getline(in, line_)) {
-    consumed += line_.size() + (in.eof() ? 0 : 1);
+  while (readLine(in, line_, consumed)) {
     const std::size_t hash = line_.find('#');
     std::size_t kept = line_.size();
     if (hash != std::string::npos) kept = hash == 0 ? 0 : hash - 1;

@@ -20,10 +20,19 @@ inline constexpr const char* kFitNames[] = {"Linear", "Polynomial2", "Polynomial
 // locale: blank, tab, line feed, vertical tab, form feed, carriage return.
 inline bool isStatementSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// Reads statements from a stream of lines. A line's text ends at its first
-// "#" (which drops the character before it too, and the whole line when it
-// stands first); lines are joined with nothing in between up to and
-// including the first one whose text holds a ";".
+// One line of the stream into `line`: its bytes up to a line feed, a
+// carriage return, or a carriage return and a line feed together (the end
+// is not kept), or up to the end of the stream; `consumed` grows by the
+// bytes read, the end included. False when the stream had nothing left.
+// A read error of the stream marks it bad (raising as its exception mask
+// asks); refused memory leaves as std::bad_alloc.
+bool readLine(std::istream& in, std::string& line, std::uint64_t& consumed);
+
+// Reads statements from a stream of lines (readLine). A line's text ends at
+// its first "#" (which drops the character before it too, and the whole
+// line when it stands first); lines are joined with nothing in between up
+// to and including the first one whose text holds a ";". Keeps nothing of
+// the stream between calls.
 class StatementAssembler {
  public:
   enum class Outcome { Statement, End, Unterminated };
@@ -31,7 +40,7 @@ class StatementAssembler {
   // The next non-empty statement, normalised (normaliseStatement), into
   // `statement`. End when the stream holds no further text; Unterminated
   // when it ends inside a statement that has text. `consumed` grows by the
-  // bytes read, line feeds included. A statement's first line is taken
+  // bytes read, line ends included. A statement's first line is taken
   // into `statement`, not copied: a statement of one long line is held
   // once.
   Outcome next(std::istream& in, std::string& statement, std::uint64_t& consumed);

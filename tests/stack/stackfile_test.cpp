@@ -47,6 +47,30 @@ TEST_F(RichStackFile, ReadsTheHandWrittenDescription) {
   EXPECT_EQ(r.stack.getImagesPath(), dir.path() + "/");
 }
 
+// Lines end at a line feed, a carriage return or both: the description
+// with either end at every line reads as it does with line feeds.
+TEST_F(RichStackFile, ReadsTheHandWrittenDescriptionWithEveryLineEnd) {
+  const std::string text = fileText(testData("stack/rich.sdf"));
+  const struct {
+    const char* label;
+    const char* end;
+  } cases[] = {{"CR", "\r"}, {"CR LF", "\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string ended;
+    for (const char k : text)
+      if (k == '\n')
+        ended += c.end;
+      else
+        ended += k;
+    ReadBack r;
+    readText(r, dir, ended);
+    EXPECT_TRUE(r.log.empty()) << r.log.front();
+    EXPECT_EQ(r.fatal, 0);
+    expectSameStack(stack, r.stack);
+  }
+}
+
 // Version 1.02 changed nothing that the reader sees: the same file read
 // under it gives the same stack.
 class Version101File : public ::testing::TestWithParam<const char*> {};

@@ -8,19 +8,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <list>
 #include <locale>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/fileinfo.h"
 #include "image/imagesourcefilemosaic.h"
 #include "image/voxelmatrix.h"
 #include "stack/stackwriter.h"
+#include "stack/statementsyntax.h"
 #include "stackfiletesting.h"
 #include "support/addressspacelimit.h"
 #include "support/recordingmonitor.h"
@@ -72,11 +77,94 @@ TEST(StackReader, AssemblesStatementsFromLines) {
       {"empty statements are skipped", ";\nSTACK a;\n ; \nMODEL b;", {"STACK a", "MODEL b"}},
       {"unterminated last statement", "STACK a;\nMODEL b\n", {"STACK a"}},
       {"no final line feed", "STACK a;", {"STACK a"}},
+      {"CR ends", "STACK a;\rMODEL\r b;\r", {"STACK a", "MODEL b"}},
+      {"a remark ends at a CR", "STACK a; # remark\rMODEL b;\r", {"STACK a", "MODEL b"}},
+      {"a comment line ends at a CR", "# remark; \rSTACK a;", {"STACK a"}},
+      {"lines join at a CR without a blank", "STACK a\rb;\r\n", {"STACK ab"}},
+      {"CR LF is one end", "STACK a\r\nb;\r\n", {"STACK ab"}},
+      {"mixed ends", "STACK a;\n\rMODEL b;\r\r\nSTACK c;", {"STACK a", "MODEL b", "STACK c"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(statementsOf(c.text), c.statements);
   }
+}
+
+// Every keyword by its written spelling and the older ones, case counting;
+// nothing while no reader or writer holds the table.
+TEST(StackReader, FindsKeywordsByEverySpelling) {
+  using K = StackIO::Keyword;
+  EXPECT_EQ(StackIO::getKeyword("STACK"), K::None);
+  const StackReader reader;
+  for (int code = 0; code < static_cast<int>(K::None); ++code)
+    EXPECT_EQ(StackIO::getKeyword(StackIO::getString(K(code))), K(code)) << code;
+  const struct {
+    const char* text;
+    K keyword;
+  } cases[] = {
+      {"K7PCOLOR", K::Color},       {"K7PCLASS", K::Model},
+      {"K7PITEM", K::ModelItem},    {"K7PDATA", K::ModelItemData},
+      {"IMAGESDIR", K::ImagesPath}, {"IMAGESPATH", K::ImagesPath},
+      {"ASPECT", K::PixAspect},     {"ASPRATIO", K::PixAspect},
+      {"DEPTH", K::Position},       {"RELDEPTH", K::RelPosition},
+      {"K7PRADIUS", K::PointSize},  {"slice", K::None},
+      {"STACK ", K::None},          {"", K::None},
+      {"StackSlices", K::None},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StackIO::getKeyword(c.text), c.keyword) << c.text;
+}
+
+// Serves a text to a stream `chunk` bytes at a time, or, for 0, through
+// no buffer at all: one character per call.
+class ChunkedText : public std::streambuf {
+ public:
+  ChunkedText(std::string text, std::size_t chunk) : text_(std::move(text)), chunk_(chunk) {}
+
+ protected:
+  int_type underflow() override {
+    if (at_ == text_.size()) return traits_type::eof();
+    if (chunk_ == 0) return traits_type::to_int_type(text_[at_]);
+    const std::size_t n = std::min(chunk_, text_.size() - at_);
+    setg(text_.data() + at_, text_.data() + at_, text_.data() + at_ + n);
+    at_ += n;
+    return traits_type::to_int_type(*gptr());
+  }
+  int_type uflow() override {
+    if (chunk_ != 0) return std::streambuf::uflow();
+    if (at_ == text_.size()) return traits_type::eof();
+    return traits_type::to_int_type(text_[at_++]);
+  }
+
+ private:
+  std::string text_;
+  std::size_t chunk_;
+  std::size_t at_ = 0;
+};
+
+// Lines end at LF, CR or CR LF, also where the stream's buffer ends between
+// a CR and its LF or inside a line, and every byte read is counted.
+TEST(StackReader, ReadsLinesEndedByLineFeedsCarriageReturnsOrBoth) {
+  const struct {
+    std::string text;
+    Lines lines;
+  } cases[] = {
+      {"a\nbc\n", {"a", "bc"}},     {"a\rbc\r", {"a", "bc"}},
+      {"a\r\nbc\r\n", {"a", "bc"}}, {"a\n\rb\r\r\nc", {"a", "", "b", "", "c"}},
+      {"\r\n\n", {"", ""}},         {"", {}},
+  };
+  for (const auto& c : cases)
+    for (const std::size_t chunk : {0, 1, 2, 3, 4096}) {
+      SCOPED_TRACE(::testing::PrintToString(c.text) + " in chunks of " + std::to_string(chunk));
+      ChunkedText buffer(c.text, chunk);
+      std::istream in(&buffer);
+      Lines lines;
+      std::string line;
+      std::uint64_t consumed = 0;
+      while (detail::readLine(in, line, consumed)) lines.push_back(line);
+      EXPECT_EQ(lines, c.lines);
+      EXPECT_EQ(consumed, c.text.size());
+      EXPECT_TRUE(in.eof());
+    }
 }
 
 TEST(StackReader, SplitsTokensAndStripsQuotes) {
@@ -275,8 +363,11 @@ TEST_F(StackReaderTest, RejectsStatementsWithOneLogLineAndNoChange) {
   const std::string base =
       "STACK s;\nSLICE a a.tif;\nMODEL m;\nMODELITEM m a;\nMODELITEMDATA 1,1 2,2 3,1;\n"
       "POSE p;\n";
+  using namespace std::string_literals;
   const std::string invalid = ": invalid argument.";
   const std::string count = ": invalid number of arguments.";
+  // A file name no path can hold: its text alone is longer than PATH_MAX.
+  const std::string tooLong(5000, 'c');
   const struct {
     std::string setup;
     std::string statement;
@@ -313,9 +404,13 @@ TEST_F(StackReaderTest, RejectsStatementsWithOneLogLineAndNoChange) {
       {"", "StackSlice v vol.vm 3;", {"Error on StackSlice" + invalid}},
       {"", "StackSlice v vol.vm -1;", {"Error on StackSlice" + invalid}},
       {"", "K7PITEM m nosuch;", {"Error on K7PITEM" + invalid}},
-      {"",
-       "MODELITEM nosuch a;\nMODELITEMDATA 5,5;",
-       {"Error on MODELITEM" + invalid, "Error: MODELITEMDATA is invalid in this context."}},
+      {"", "MODELITEM nosuch a;", {"Error on MODELITEM" + invalid}},
+      {"", "SLICE b \"a.tif\0junk\";"s, {"Error on SLICE" + invalid}},
+      {"", "SLICE b \"" + tooLong + "\";", {"Error on SLICE" + invalid}},
+      {"", "StackSlice v \"vol.vm\0junk\" 0;"s, {"Error on StackSlice" + invalid}},
+      {"", "StackSlice v \"" + tooLong + "\" 0;", {"Error on StackSlice" + invalid}},
+      {"", "ImagesPath \"img\0junk\";"s, {"Error on ImagesPath" + invalid}},
+      {"", "ImagesPath \"" + tooLong + "\";", {"Error on ImagesPath" + invalid}},
       {"", ";", {}},
       {"", "MODEL x", {"Error: unterminated statement at end of file (ignored)."}},
       {"MODEL n;", "PRIMITIVE polygon;", {"Error on PRIMITIVE" + invalid}},
@@ -331,6 +426,8 @@ TEST_F(StackReaderTest, RejectsStatementsWithOneLogLineAndNoChange) {
       {"SLICE b 1 2;", "IMAGE 2 1 a.tif;", {"Error on IMAGE" + invalid}},
       {"SLICE b 1 2;", "IMAGE 1 3 a.tif;", {"Error on IMAGE" + invalid}},
       {"SLICE b a.tif;", "IMAGE 1 1 a.tif;", {"Error: IMAGE is invalid in this context."}},
+      {"SLICE b 1 2;", "IMAGE 1 1 \"a.tif\0junk\";"s, {"Error on IMAGE" + invalid}},
+      {"SLICE b 1 2;", "IMAGE 1 1 \"" + tooLong + "\";", {"Error on IMAGE" + invalid}},
       {"STANDARDIMAGE i t;\nCALIBRATIONCURVE c;",
        "FIT Cubic;",
        {"Error on FIT: Undocumented value error."}},
@@ -351,6 +448,120 @@ TEST_F(StackReaderTest, RejectsStatementsWithOneLogLineAndNoChange) {
     EXPECT_EQ(r.stack.getName(), last ? "s" : "after");
     r.stack.setName("s");
     expectSameStack(expected.stack, r.stack);
+  }
+}
+
+// A rejected statement leaves the current objects as they were: the
+// statements after it apply to the section, model, item or standard image
+// before it, exactly as when it is left out.
+TEST_F(StackReaderTest, RejectedStatementsLeaveTheCurrentObjects) {
+  using namespace std::string_literals;
+  const std::string invalid = ": invalid argument.";
+  const std::string count = ": invalid number of arguments.";
+  const std::string onSection = "SliceSize1 3;\nPOSITION 4;\nAnnotation kept;\n";
+  const std::string onModel = "PRIMITIVE Polyline;\nCOLOR 1 2 3;\n";
+  const std::string onItem = "COLOR 1 2 3;\nMODELITEMDATA 5,5 6,6;\n";
+  const std::string onImage = "CALIBRATIONCURVE c;\nFIT Polynomial2;\n";
+  const struct {
+    std::string current;
+    std::string rejected;
+    std::string line;
+    std::string after;
+  } cases[] = {
+      {"SLICE b a.tif;", "MODELITEM;", "Error on MODELITEM" + count, onSection},
+      {"SLICE b a.tif;", "K7PITEM m b;", "Error on K7PITEM" + invalid, onSection},
+      {"SLICE b a.tif;", "SLICE c 0 3;", "Error on SLICE" + invalid, onSection},
+      {"SLICE b a.tif;", "SLICE c \"a.tif\0x\";"s, "Error on SLICE" + invalid, onSection},
+      {"SLICE b a.tif;", "StackSlice c vol.vm 3;", "Error on StackSlice" + invalid, onSection},
+      {"SLICE b a.tif;", "StackSlice c vol.vm;", "Error on StackSlice" + count, onSection},
+      {"SLICE b a.tif;", "CALIBRATIONCURVE;", "Error on CALIBRATIONCURVE" + count, onSection},
+      {"MODEL m;", "MODELITEM;", "Error on MODELITEM" + count, onModel},
+      {"MODEL m;", "MODELITEM m nosuch;", "Error on MODELITEM" + invalid, onModel},
+      {"MODEL m;", "MODEL;", "Error on MODEL" + count, onModel},
+      {"MODEL m;\nMODELITEM m a;", "MODELITEM nosuch a;", "Error on MODELITEM" + invalid, onItem},
+      {"MODEL m;\nMODELITEM m a;", "MODELITEM m;", "Error on MODELITEM" + count, onItem},
+      {"MODEL m;\nMODELITEM m a;", "SAMPLE s;", "Error: SAMPLE is invalid in this context.",
+       onItem},
+      {"STANDARDIMAGE i t;", "STANDARDIMAGE j;", "Error on STANDARDIMAGE" + count, onImage},
+      {"STANDARDIMAGE i t;", "MODELITEM m nosuch;", "Error on MODELITEM" + invalid, onImage},
+  };
+  const std::string base = "STACK s;\nSLICE a a.tif;\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.current + " / " + c.rejected);
+    const ReadBack& without = read(base + c.current + "\n" + c.after);
+    ASSERT_TRUE(without.log.empty()) << without.log.front();
+    const ReadBack& with = read(base + c.current + "\n" + c.rejected + "\n" + c.after);
+    EXPECT_EQ(with.log, Lines{c.line});
+    EXPECT_EQ(with.fatal, 0);
+    expectSameStack(without.stack, with.stack);
+  }
+}
+
+// Log lines quote at most StackReader::kQuotedBytes of a keyword or a file
+// name, cut at the start of a character and marked with "…"; a shorter text
+// stands whole, and the rest of each line is as ever.
+TEST_F(StackReaderTest, LogLinesQuoteABoundedPartOfTheStatement) {
+  const std::size_t n = StackReader::kQuotedBytes;
+  const std::string cut = "\u2026";
+  const std::string word(100'000, 'b');
+  // "x" and then two-byte characters: the n-th byte opens a character.
+  std::string accented = "x";
+  for (int k = 0; k < 1000; ++k) accented += "\u00e9";
+  // A file name that cannot be opened (a component longer than NAME_MAX).
+  const std::string name = std::string(300, 'c') + ".tif";
+  const std::string unknown = ": unknown keyword (ignored).";
+  const struct {
+    const char* label;
+    std::string statement;
+    std::string line;
+    int fatal;
+  } cases[] = {
+      {"a long keyword", word + ";", "Error on " + word.substr(0, n) + cut + unknown, 0},
+      {"cut before a character", accented + ";",
+       "Error on " + accented.substr(0, n - 1) + cut + unknown, 0},
+      {"a keyword of the bound", word.substr(0, n) + " a;",
+       "Error on " + word.substr(0, n) + unknown, 0},
+      {"arguments are not quoted", "STACK " + word + " x;",
+       "Error on STACK: invalid number of arguments.", 0},
+      {"a long file name", "SLICE b \"" + name + "\";",
+       "Error: " + (dir / name).substr(0, n) + cut + ": Cannot open file for reading.", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const ReadBack& r = read("STACK s;\n" + c.statement + "\n");
+    EXPECT_EQ(r.log, Lines{c.line});
+    EXPECT_EQ(r.fatal, c.fatal);
+  }
+}
+
+// The log keeps its first StackReader::kMaxLogLines lines and ends with
+// the count of the rejected statements whose lines it left out; fatal
+// errors count whether or not their line is kept.
+TEST_F(StackReaderTest, LogKeepsItsFirstLinesAndCountsTheRest) {
+  const std::size_t kept = StackReader::kMaxLogLines;
+  const std::string unknown = "Error on x: unknown keyword (ignored).";
+  const struct {
+    const char* label;
+    std::size_t unknowns;
+    int missing;
+    std::string last;
+  } cases[] = {
+      {"up to the bound", kept, 0, unknown},
+      {"one more", kept + 1, 0, "\u2026 and 1 more rejected statement"},
+      {"5,000", 5000, 0, "\u2026 and 4000 more rejected statements"},
+      {"fatal lines left out", 1500, 3, "\u2026 and 503 more rejected statements"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string text = "STACK s;\n";
+    for (std::size_t k = 0; k < c.unknowns; ++k) text += "x;\n";
+    for (int k = 0; k < c.missing; ++k) text += "SLICE b missing.tif;\n";
+    const ReadBack& r = read(text);
+    ASSERT_EQ(r.log.size(), c.unknowns + c.missing > kept ? kept + 1 : kept);
+    EXPECT_EQ(r.log.back(), c.last);
+    for (std::size_t k = 0; k < kept; ++k) ASSERT_EQ(r.log[k], unknown) << k;
+    EXPECT_EQ(r.fatal, c.missing);
+    EXPECT_EQ(r.stack.getNumSlices(), c.missing);
   }
 }
 
@@ -410,13 +621,12 @@ TEST_F(StackReaderTest, JoinsImageFoldersAndNamesWithOneSlash) {
       {"beside the file", "FileFormatVersion 1.03;\nSLICE a a.tif;\n", dir / "a.tif"},
       {"relative folder", "FileFormatVersion 1.03;\nImagesPath img/;\nSLICE b b.tif;\n",
        dir / "img/b.tif"},
-      {"absolute folder", "FileFormatVersion 1.03;\nImagesPath \"" + dir / "img/" + "\";\nSLICE b b.tif;\n",
+      {"absolute folder",
+       "FileFormatVersion 1.03;\nImagesPath \"" + dir / "img/" + "\";\nSLICE b b.tif;\n",
        dir / "img/b.tif"},
       {"older format", "SLICE a a.tif;\n", dir / "a.tif"},
-      {"older format, relative folder", "ImagesPath img/;\nSLICE b b.tif;\n",
-       dir / "img/b.tif"},
-      {"tile", "FileFormatVersion 1.03;\nSLICE m 1 1;\nIMAGE 1 1 a.tif;\n",
-       "1x1|" + dir / "a.tif"},
+      {"older format, relative folder", "ImagesPath img/;\nSLICE b b.tif;\n", dir / "img/b.tif"},
+      {"tile", "FileFormatVersion 1.03;\nSLICE m 1 1;\nIMAGE 1 1 a.tif;\n", "1x1|" + dir / "a.tif"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -443,8 +653,8 @@ TEST_F(StackReaderTest, MosaicGridsWithoutTilesHoldNoSlots) {
   }
   EXPECT_TRUE(r.log.empty()) << r.log.front();
   ASSERT_EQ(r.stack.getNumSlices(), 1000);
-  const auto& last = dynamic_cast<const ImageSourceFileMosaic&>(
-      r.stack.getSlice(999)->getImageSource());
+  const auto& last =
+      dynamic_cast<const ImageSourceFileMosaic&>(r.stack.getSlice(999)->getImageSource());
   EXPECT_EQ(last.getRows(), 256);
   EXPECT_EQ(last.getCols(), 256);
   EXPECT_EQ(last.getFilename(255, 255), dir / "a.tif");
@@ -547,12 +757,178 @@ TEST_F(StackReaderTest, LongStatementsReadWithinAFewTimesTheirSize) {
     EXPECT_EQ(vertices[k], (Vector<int>{k % 10, k / 10 % 10})) << k;
 }
 
+// Rejected statements, however many and however long, take a few times
+// the file's size like the others: a million statements of an unknown
+// keyword (3 MB) and one word of 4 MB read within 8 times their size, and
+// their logs stay short.
+TEST_F(StackReaderTest, RejectedStatementsReadWithinAFewTimesTheirSize) {
+  if (!AddressSpaceLimit::failedAllocationsThrow())
+    GTEST_SKIP() << "this build's allocator ends the process on a refused allocation";
+  const auto repeated = [](const std::string& text, int times) {
+    std::string all;
+    for (int k = 0; k < times; ++k) all += text;
+    return all;
+  };
+  const struct {
+    const char* label;
+    std::string block;
+    int blocks;
+    std::string end;
+    std::size_t lines;
+    std::size_t longestLine;
+  } cases[] = {
+      {"many statements", repeated("x;\n", 1000), 1000, "", StackReader::kMaxLogLines + 1, 64},
+      {"one long word", std::string(1 << 20, 'b'), 4, ";\n", 1, 2 * StackReader::kQuotedBytes},
+  };
+  const std::string file = dir / "rejected.sdf";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    {
+      std::ofstream out(file, std::ios::binary);
+      out << "FileFormatVersion 1.03;\nSTACK \"x\";\n";
+      for (int k = 0; k < c.blocks; ++k) out << c.block;
+      out << c.end;
+    }
+    const std::uint64_t size = std::filesystem::file_size(file);
+    ::malloc_trim(0);
+    ReadBack r;
+    {
+      const AddressSpaceLimit limit(8 * size);
+      readInto(r, file);
+    }
+    EXPECT_EQ(r.fatal, 0);
+    EXPECT_EQ(r.stack.getName(), "x");
+    EXPECT_EQ(r.log.size(), c.lines);
+    for (const std::string& line : r.log) EXPECT_LE(line.size(), c.longestLine);
+  }
+}
+
+// Takes every block the allocator can still give once a read's progress
+// reaches a step, and gives them back when the read ends, so that nothing
+// the reader asks for in between can be had.
+class MemoryHoard : public ProgressMonitor {
+ public:
+  explicit MemoryHoard(unsigned int step) : step_(step) {}
+  ~MemoryHoard() override { release(); }
+  MemoryHoard(const MemoryHoard&) = delete;
+  MemoryHoard& operator=(const MemoryHoard&) = delete;
+
+  void subjectProgressed(unsigned int step, unsigned int) override {
+    if (step >= step_ && !taken_) take();
+  }
+  void subjectFinished(const std::string&) override { release(); }
+
+ private:
+  // Large blocks first, then every small size, so that no free block of
+  // any size is left behind; each block links to the one before.
+  void take() {
+    taken_ = true;
+    for (std::size_t size = std::size_t(1) << 24; size >= sizeof(void*);
+         size = size > 1024 ? size / 2 : size - sizeof(void*))
+      while (void* block = std::malloc(size)) {
+        *static_cast<void**>(block) = blocks_;
+        blocks_ = block;
+      }
+  }
+  void release() {
+    while (blocks_ != nullptr) {
+      void* const next = *static_cast<void**>(blocks_);
+      std::free(blocks_);
+      blocks_ = next;
+    }
+  }
+
+  const unsigned int step_;
+  bool taken_ = false;
+  void* blocks_ = nullptr;
+};
+
+// The line that ends a reading for want of memory, and the count of the
+// lines left out, need no memory then: when none at all is left, the
+// reading still ends with them, before any statement or after many.
+TEST_F(StackReaderTest, MemoryRefusedWithNothingLeftStillEndsTheReadingWithItsOwnError) {
+  if (!AddressSpaceLimit::failedAllocationsThrow())
+    GTEST_SKIP() << "this build's allocator ends the process on a refused allocation";
+  // 2,000 rejected statements, then 2,000 models from half the file on.
+  std::string text;
+  for (int k = 0; k < 2000; ++k) text += "x;\n";
+  for (int k = 0; k < 2000; ++k) text += "MODEL \"m\";\n";
+  const std::string file = dir / "s.sdf";
+  writeText(file, text);
+  const std::string memory = "Error: " + file + ": Not enough memory for the stack description.";
+  const std::string unknown = "Error on x: unknown keyword (ignored).";
+  const struct {
+    const char* label;
+    unsigned int step;
+    // The lines of rejected statements kept before the memory line.
+    std::size_t kept;
+    Lines end;
+  } cases[] = {
+      {"before any statement", 0, 0, {memory}},
+      {"after many",
+       50,
+       StackReader::kMaxLogLines,
+       {memory, "\u2026 and 1000 more rejected statements"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ReadBack r;
+    {
+      StackReader reader;
+      MemoryHoard hoard(c.step);
+      reader.addMonitor(hoard);
+      const AddressSpaceLimit limit(std::uint64_t(64) << 20);
+      r.opened = reader.read(r.stack, file);
+      r.log = reader.getLog();
+      r.fatal = reader.getNumFatalErrors();
+    }
+    EXPECT_TRUE(r.opened);
+    EXPECT_EQ(r.fatal, 1);
+    ASSERT_EQ(r.log.size(), c.kept + c.end.size());
+    for (std::size_t k = 0; k < c.kept; ++k) ASSERT_EQ(r.log[k], unknown) << k;
+    EXPECT_EQ(Lines(r.log.begin() + c.kept, r.log.end()), c.end);
+    EXPECT_LT(r.stack.getNumModels(), 2000);
+  }
+}
+
 TEST_F(StackReaderTest, ReadsVolumePlaneSections) {
   const ReadBack& r = read("StackSlice v vol.vm 2;\nSTACK after;\n");
   EXPECT_TRUE(r.log.empty()) << r.log.front();
   ASSERT_EQ(r.stack.getNumSlices(), 1);
   EXPECT_EQ(sourceText(*r.stack.getSlice(0)), "2:" + dir.path() + "/vol.vm@2");
   EXPECT_EQ(r.stack.getSlice(0)->width(), 6u);
+}
+
+// The planes of several volumes, named in turn, each take their own
+// volume's sizes and planes; a volume that cannot be used is fatal each
+// time a section names it.
+TEST_F(StackReaderTest, ReadsThePlanesOfSeveralVolumes) {
+  VoxelMatrix<float>(5, 7, 2).save(dir / "other.vm", true);
+  const ReadBack& r = read(
+      "StackSlice a vol.vm 0;\nStackSlice b other.vm 1;\nStackSlice c vol.vm 2;\n"
+      "StackSlice d missing.vm 0;\nStackSlice e other.vm 2;\nStackSlice f missing.vm 0;\n"
+      "StackSlice g other.vm 0;\n");
+  const std::string missing = "Error: " + dir / "missing.vm" + ": Cannot open file for reading.";
+  EXPECT_EQ(r.log, (Lines{missing, "Error on StackSlice: invalid argument.", missing}));
+  EXPECT_EQ(r.fatal, 2);
+  const struct {
+    const char* name;
+    std::string source;
+    unsigned int width;
+  } expected[] = {{"a", "2:" + dir / "vol.vm@0", 6u},
+                  {"b", "2:" + dir / "other.vm@1", 7u},
+                  {"c", "2:" + dir / "vol.vm@2", 6u},
+                  {"d", "none", 0u},
+                  {"f", "none", 0u},
+                  {"g", "2:" + dir / "other.vm@0", 7u}};
+  ASSERT_EQ(r.stack.getNumSlices(), 6);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(expected[i].name);
+    const StackSlice& slice = *r.stack.getSlice(i);
+    EXPECT_EQ(slice.getName(), expected[i].name);
+    EXPECT_EQ(sourceText(slice), expected[i].source);
+    if (slice.hasImageSource()) EXPECT_EQ(slice.width(), expected[i].width);
+  }
 }
 
 TEST_F(StackReaderTest, OpensOnlyRegularFiles) {
@@ -606,9 +982,11 @@ TEST_F(StackReaderTest, CompletesTheSuffixAndReportsProgress) {
 }
 
 // A file in which no statement has a keyword of the format is no stack
-// description: one fatal line says so, instead of a line per statement. A
-// statement of the format, even refused, makes a stack description, and
-// the writer's file of an empty stack reads back without a word.
+// description: one fatal line says so, instead of a line per statement. One
+// whose statements of the format were all refused is none either: a fatal
+// line says so before their lines. One statement applied makes a stack
+// description, and the writer's file of an empty stack reads back without
+// a word.
 TEST_F(StackReaderTest, AFileWithoutAStatementOfTheFormatIsNoStackDescription) {
   const std::string file = dir / "s.sdf";
   const Lines refused{"Error: " + file +
@@ -624,8 +1002,15 @@ TEST_F(StackReaderTest, AFileWithoutAStatementOfTheFormatIsNoStackDescription) {
       {"a text", "Dear reader,\nthis is no stack.\n", refused, 1},
       {"unknown statements", "hello; world;\nSTACK", refused, 1},
       {"an image", fileText(dir / "a.tif"), refused, 1},
-      {"a refused statement of the format",
-       "STACK;\nhello;\n",
+      {"refused statements of the format",
+       "STACK;\nhello;\nFileFormatVersion 1.03 STACK \"x\" MODEL m;\n",
+       {"Error: " + file + ": Not a stack description file (no statement could be applied).",
+        "Error on STACK: invalid number of arguments.",
+        "Error on hello: unknown keyword (ignored).",
+        "Error on FileFormatVersion: invalid number of arguments."},
+       1},
+      {"one statement applied",
+       "STACK;\nhello;\nSTACK s;\n",
        {"Error on STACK: invalid number of arguments.",
         "Error on hello: unknown keyword (ignored)."},
        0},
