@@ -555,6 +555,11 @@ void StackReader::inputModel(const Tokens& tokens, StackIOContext& context) {
 }
 
 void StackReader::inputModelItem(const Tokens& tokens, StackIOContext& context) {
+  // The statements of an item follow it: a rejected item that left the
+  // model or the item before it current would hand them to that one (its
+  // item defaults, its vertices). A current section stays: none of them
+  // reaches it.
+  if (context.getSlice() == nullptr) context.setItem(nullptr);
   requireArguments(tokens, 2);
   Stack& stack = *context.getStack();
   // The last model of the name: a file lists each model's items right
@@ -773,7 +778,10 @@ void StackReader::inputSlice(const Tokens& tokens, StackIOContext& context) {
     const int rows = integerArgument(tokens[2], 1, kMaxGrid);
     const int cols = integerArgument(tokens[3], 1, kMaxGrid);
     try {
-      slice->setImageSource(ImageSourceFileMosaic(rows, cols));
+      ImageSourceFileMosaic mosaic(rows, cols);
+      // Read without tiles, the mosaic is named by the file describing it.
+      mosaic.setDescriptionFile(context.getStackFilename());
+      slice->setImageSource(mosaic);
     } catch (const ValueError&) {
       throw ArgValueError();
     }

@@ -42,8 +42,11 @@
 // vertex is "x,y" (or "v" for (v, v)).
 //
 // Rejections (one log line each, the statement changes nothing, not even
-// which objects are current, and reading goes on), kw being the keyword as
-// written (an alias stays an alias):
+// which objects are current, and reading goes on; but a rejected item,
+// MODELITEM, leaves no model or item current, so that the statements of
+// the item it would have made reach neither the model's item defaults nor
+// the item before it), kw being the keyword as written (an alias stays an
+// alias):
 //   "Error on kw: invalid number of arguments."
 //   "Error: kw is invalid in this context."   (the object it needs is not
 //                                                current)

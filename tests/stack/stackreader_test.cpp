@@ -475,11 +475,7 @@ TEST_F(StackReaderTest, RejectedStatementsLeaveTheCurrentObjects) {
       {"SLICE b a.tif;", "StackSlice c vol.vm 3;", "Error on StackSlice" + invalid, onSection},
       {"SLICE b a.tif;", "StackSlice c vol.vm;", "Error on StackSlice" + count, onSection},
       {"SLICE b a.tif;", "CALIBRATIONCURVE;", "Error on CALIBRATIONCURVE" + count, onSection},
-      {"MODEL m;", "MODELITEM;", "Error on MODELITEM" + count, onModel},
-      {"MODEL m;", "MODELITEM m nosuch;", "Error on MODELITEM" + invalid, onModel},
       {"MODEL m;", "MODEL;", "Error on MODEL" + count, onModel},
-      {"MODEL m;\nMODELITEM m a;", "MODELITEM nosuch a;", "Error on MODELITEM" + invalid, onItem},
-      {"MODEL m;\nMODELITEM m a;", "MODELITEM m;", "Error on MODELITEM" + count, onItem},
       {"MODEL m;\nMODELITEM m a;", "SAMPLE s;", "Error: SAMPLE is invalid in this context.",
        onItem},
       {"STANDARDIMAGE i t;", "STANDARDIMAGE j;", "Error on STANDARDIMAGE" + count, onImage},
@@ -494,6 +490,39 @@ TEST_F(StackReaderTest, RejectedStatementsLeaveTheCurrentObjects) {
     EXPECT_EQ(with.log, Lines{c.line});
     EXPECT_EQ(with.fatal, 0);
     expectSameStack(without.stack, with.stack);
+  }
+}
+
+// The statements that follow a rejected item are its own: they reach
+// neither the model's item defaults nor the item read before, whose
+// vertices they would replace.
+TEST_F(StackReaderTest, TheStatementsOfARejectedItemReachNoOtherObject) {
+  const std::string itemStatements = "COLOR 1 2 3;\nMODELITEMDATA 5,5 6,6;\n";
+  const Lines refused = {"Error: COLOR is invalid in this context.",
+                         "Error: MODELITEMDATA is invalid in this context."};
+  const struct {
+    std::string current;
+    std::string rejected;
+    std::string line;
+  } cases[] = {
+      {"MODEL m;", "MODELITEM;", "Error on MODELITEM: invalid number of arguments."},
+      {"MODEL m;", "MODELITEM m nosuch;", "Error on MODELITEM: invalid argument."},
+      {"MODEL m;\nMODELITEM m a;\nMODELITEMDATA 1,1 2,2 3,1;", "MODELITEM nosuch a;",
+       "Error on MODELITEM: invalid argument."},
+      {"MODEL m;\nMODELITEM m a;\nMODELITEMDATA 1,1 2,2 3,1;", "K7PITEM m;",
+       "Error on K7PITEM: invalid number of arguments."},
+  };
+  const std::string base = "STACK s;\nSLICE a a.tif;\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.current + " / " + c.rejected);
+    const ReadBack& before = read(base + c.current + "\n");
+    ASSERT_TRUE(before.log.empty()) << before.log.front();
+    const ReadBack& with = read(base + c.current + "\n" + c.rejected + "\n" + itemStatements);
+    Lines expected = {c.line};
+    expected.insert(expected.end(), refused.begin(), refused.end());
+    EXPECT_EQ(with.log, expected);
+    EXPECT_EQ(with.fatal, 0);
+    expectSameStack(before.stack, with.stack);
   }
 }
 
