@@ -1,0 +1,88 @@
+// The panorama of stacks of 5,000 to 100,000 sections, each a plane of a
+// volume file as "New stack from file" makes them: the time from setStack
+// on a panorama already shown until the thumbnails in view have arrived
+// and the pass that draws them has run, and the heap the panorama then
+// holds. Linear growth keeps items_per_second (sections per second) the
+// same at every size; the heap per section is the growth between two sizes
+// divided by the sections added, so that what the screen needs does not
+// count.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <iterator>
+#include <map>
+
+#include "app/core/vdximageproxy.h"
+#include "app/views/vdxpanorama.h"
+#include "app/views/vdxpanoramacanvas.h"
+#include "app/views/vdxpanoramaitem.h"
+#include "bench/app/shell/planestacks.h"
+#include "support/heapbytes.h"
+
+namespace {
+
+// Whether every cell in the viewport holds its image (or its failure), and
+// the pass that lends them views has drawn them.
+bool thumbnailsInViewDrawn(VDXPanorama& panorama) {
+  const QRect view(-panorama.widget()->pos(), panorama.viewport()->size());
+  for (VDXPanoramaItem* cell :
+       panorama.widget()->findChildren<VDXPanoramaItem*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (cell->isHidden() || !cell->geometry().intersects(view)) continue;
+    const VDXPanoramaCanvas& canvas = cell->getCanvas();
+    const VDXImageProxy& proxy = canvas.getImageProxy();
+    if (!proxy.hasLoadError() && !canvas.hasView()) return false;
+  }
+  const auto* pass = panorama.findChild<QTimer*>(QStringLiteral("thumbnailTimer"));
+  return pass == nullptr || !pass->isActive();
+}
+
+// The heap the panorama holds with each size's stack shown, for the growth
+// per section between sizes.
+std::map<int, double>& heldBytes() {
+  static std::map<int, double> bytes;
+  return bytes;
+}
+
+void PanoramaOfLongStack(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const PlaneStack planes(n);
+  for (auto _ : state) {
+    VDXPanorama panorama(nullptr);
+    panorama.resize(1600, 1000);
+    panorama.show();
+    QCoreApplication::processEvents();
+    const double before = heapBytes();
+    QElapsedTimer clock;
+    clock.start();
+    panorama.setStack(planes.stack);
+    while (!thumbnailsInViewDrawn(panorama))
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    state.SetIterationTime(clock.nsecsElapsed() * 1e-9);
+    const double held = heapBytes() - before;
+    state.counters["heldMiB"] = held / (1 << 20);
+    const auto smaller = heldBytes().lower_bound(n);
+    if (smaller != heldBytes().begin()) {
+      const auto& [sections, bytes] = *std::prev(smaller);
+      state.counters["bytesPerSection"] = (held - bytes) / (n - sections);
+    }
+    heldBytes()[n] = held;
+    panorama.clear();
+    QCoreApplication::processEvents();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(PanoramaOfLongStack)
+    ->ArgName("sections")
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
