@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <iterator>
 #include <map>
+#include <utility>
 
 #include "app/core/vdximageproxy.h"
 #include "app/views/vdxpanorama.h"
@@ -46,22 +47,43 @@ std::map<int, double>& heldBytes() {
   return bytes;
 }
 
+// Shows the panorama, then the stack in it, until the thumbnails in view
+// are drawn; returns the seconds it took and the heap it added.
+std::pair<double, double> showStack(VDXPanorama& panorama, VDXStack& stack) {
+  panorama.resize(1600, 1000);
+  panorama.show();
+  QCoreApplication::processEvents();
+  const double before = heapBytes();
+  QElapsedTimer clock;
+  clock.start();
+  panorama.setStack(stack);
+  while (!thumbnailsInViewDrawn(panorama))
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return {clock.nsecsElapsed() * 1e-9, heapBytes() - before};
+}
+
+// Once per run, untimed: what the first section views of the process set
+// up for good (the GL driver's state) stays out of the first size.
+void warmUp() {
+  static const bool done = [] {
+    const PlaneStack planes(100);
+    VDXPanorama panorama(nullptr);
+    showStack(panorama, planes.stack);
+    panorama.clear();
+    QCoreApplication::processEvents();
+    return true;
+  }();
+  benchmark::DoNotOptimize(done);
+}
+
 void PanoramaOfLongStack(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  warmUp();
   const PlaneStack planes(n);
   for (auto _ : state) {
     VDXPanorama panorama(nullptr);
-    panorama.resize(1600, 1000);
-    panorama.show();
-    QCoreApplication::processEvents();
-    const double before = heapBytes();
-    QElapsedTimer clock;
-    clock.start();
-    panorama.setStack(planes.stack);
-    while (!thumbnailsInViewDrawn(panorama))
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    state.SetIterationTime(clock.nsecsElapsed() * 1e-9);
-    const double held = heapBytes() - before;
+    const auto [seconds, held] = showStack(panorama, planes.stack);
+    state.SetIterationTime(seconds);
     state.counters["heldMiB"] = held / (1 << 20);
     const auto smaller = heldBytes().lower_bound(n);
     if (smaller != heldBytes().begin()) {
