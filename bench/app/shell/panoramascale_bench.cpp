@@ -3,17 +3,16 @@
 // on a panorama already shown until the thumbnails in view have arrived
 // and the pass that draws them has run, and the heap the panorama then
 // holds. Linear growth keeps items_per_second (sections per second) the
-// same at every size; the heap per section is the growth between two sizes
-// divided by the sections added, so that what the screen needs does not
-// count.
+// same at every size. The heap is mostly the section views of the cells in
+// view (a GL context each), some tens of MiB up or down from one run to the
+// next; what a section itself costs is measured apart, between two sizes
+// (sectionmemory_bench.cpp).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <iterator>
-#include <map>
 #include <utility>
 
 #include "app/core/vdximageproxy.h"
@@ -38,13 +37,6 @@ bool thumbnailsInViewDrawn(VDXPanorama& panorama) {
   }
   const auto* pass = panorama.findChild<QTimer*>(QStringLiteral("thumbnailTimer"));
   return pass == nullptr || !pass->isActive();
-}
-
-// The heap the panorama holds with each size's stack shown, for the growth
-// per section between sizes.
-std::map<int, double>& heldBytes() {
-  static std::map<int, double> bytes;
-  return bytes;
 }
 
 // Shows the panorama, then the stack in it, until the thumbnails in view
@@ -85,12 +77,6 @@ void PanoramaOfLongStack(benchmark::State& state) {
     const auto [seconds, held] = showStack(panorama, planes.stack);
     state.SetIterationTime(seconds);
     state.counters["heldMiB"] = held / (1 << 20);
-    const auto smaller = heldBytes().lower_bound(n);
-    if (smaller != heldBytes().begin()) {
-      const auto& [sections, bytes] = *std::prev(smaller);
-      state.counters["bytesPerSection"] = (held - bytes) / (n - sections);
-    }
-    heldBytes()[n] = held;
     panorama.clear();
     QCoreApplication::processEvents();
   }
