@@ -1,10 +1,10 @@
 // The image reading worker of a served image.
 #include "app/core/vdximagereader.h"
 
-#include <QCoreApplication>
 #include <cstdint>
 
 #include "app/core/vdxguiguard.h"
+#include "app/core/vdxguithread.h"
 #include "image/colormapexpansion.h"
 #include "image/image.h"
 
@@ -44,9 +44,7 @@ void VDXImageReader::run() {
     // A failed read, or a read that told nothing, still ends the load.
     if (!endSent_) notifyFinished();
   }
-  // Back to the GUI thread, so the served image can destroy this object
-  // once it has joined the reader thread.
-  moveToThread(QCoreApplication::instance()->thread());
+  returnToGuiThread(*this);
 }
 
 void VDXImageReader::cancel() {

@@ -29,10 +29,11 @@ class ImageSource;
 // stream of an 8192-row section costs the reader thread more than the
 // hand-over of the image.
 //
-// The object lives on the reader thread while run() runs and moves itself
-// back to the GUI thread before returning, so the served image can destroy
-// it once the thread has been joined. cancel() may be called from the GUI
-// thread meanwhile: the flags it sets are atomic.
+// The served image keeps the object on the GUI thread and calls run() on
+// its reader thread; an object that was moved to the thread it runs on
+// moves itself back to the GUI thread before returning, so that whoever
+// destroys it there may. cancel() may be called from the GUI thread
+// meanwhile: the flags it sets are atomic.
 class VDXImageReader : public VDXProgressProxy {
   Q_OBJECT
 

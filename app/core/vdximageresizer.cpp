@@ -1,9 +1,8 @@
 // The image reducing worker of a served image.
 #include "app/core/vdximageresizer.h"
 
-#include <QCoreApplication>
-
 #include "app/core/vdxguiguard.h"
+#include "app/core/vdxguithread.h"
 #include "image/image.h"
 #include "processing/meanfilter.h"
 #include "processing/resizexform.h"
@@ -80,7 +79,7 @@ void VDXImageResizer::run() {
     notifyCanceled();
   else
     notifyFinished();
-  moveToThread(QCoreApplication::instance()->thread());
+  returnToGuiThread(*this);
 }
 
 void VDXImageResizer::subjectFinished(const std::string&) {}

@@ -29,8 +29,9 @@ class Image;
 // the copies made so far handed over and imageAvailable() still emitted
 // with a target size. An image with a side of 0 is never reduced.
 //
-// Like the reader it moves itself back to the GUI thread at the end of
-// run(); cancel() may come from the GUI thread meanwhile.
+// Like the reader, an object moved to the thread it runs on moves itself
+// back to the GUI thread at the end of run(); cancel() may come from the
+// GUI thread meanwhile.
 class VDXImageResizer : public VDXProgressProxy {
   Q_OBJECT
 

@@ -8,8 +8,20 @@
 #include "app/core/vdximageserverdata.h"
 #include "app/core/vdxmetatypes.h"
 
+namespace {
+
+// What a kept served image costs beside its pixels: the served image, its
+// two workers, its copy of the source and the server's bookkeeping, about
+// so many bytes of heap. Without it a budget would keep without end the
+// served images of one-pixel planes.
+constexpr std::size_t servedImageCharge = 4096;
+
+}  // namespace
+
 VDXImageServer::VDXImageServer()
-    : baseSize_(0, 0),
+    : keptBudget_(0),
+      keptTotal_(0),
+      baseSize_(0, 0),
       autoDelete_(true),
       resizerThread_(QStringLiteral("Image resizer")),
       readerThread_(QStringLiteral("Image reader")) {
@@ -18,49 +30,44 @@ VDXImageServer::VDXImageServer()
 }
 
 VDXImageServer::~VDXImageServer() {
-  destroyDataList(pending_);
-  destroyDataList(running_);
-  destroyDataList(reducing_);
-  destroyDataList(done_);
+  destroyQueue(Stage::Pending);
+  destroyQueue(Stage::Running);
+  destroyQueue(Stage::Reducing);
+  destroyQueue(Stage::Done);
   // Cancelled served images still waiting for their deletion.
   qDeleteAll(findChildren<VDXImageServerData*>(Qt::FindDirectChildrenOnly));
+}
+
+void VDXImageServer::setKeptBytes(std::size_t bytes) {
+  keptBudget_ = bytes;
+  trimKept();
 }
 
 void VDXImageServer::attachProxy(VDXImageProxy& proxy) {
   Q_ASSERT(isGuiThread());
   if (!proxy.hasImageSource()) return;
-  const std::uint64_t key = proxy.key();
-  bool found = false;
-  for (QList<VDXImageServerData*>* const list : {&done_, &reducing_, &running_, &pending_}) {
-    const int index = findData(key, *list);
-    if (index >= 0) {
-      (*list)[index]->attachProxy(proxy);
-      found = true;
-      break;
-    }
-  }
-  if (!found) {
-    VDXImageServerData* const data = newData(proxy);
-    pending_.append(data);
-    data->queueLoad();
+  if (VDXImageServerData* const data = findData(proxy.key())) {
+    Entry& entry = entries_.at(data);
+    if (entry.kept) unkeep(entry);
+    data->attachProxy(proxy);
+  } else {
+    VDXImageServerData* const created = newData(proxy);
+    enter(*created, Stage::Pending);
+    created->queueLoad();
   }
   startNextWhenIdle();
 }
 
 void VDXImageServer::detachProxy(VDXImageProxy& proxy) {
   Q_ASSERT(isGuiThread());
-  const std::uint64_t key = proxy.key();
-  for (QList<VDXImageServerData*>* const list : {&pending_, &running_, &reducing_, &done_}) {
-    const int index = findData(key, *list);
-    if (index < 0 || !(*list)[index]->hasProxy(proxy)) continue;
-    VDXImageServerData* const data = (*list)[index];
-    data->detachProxy(proxy);
-    if (autoDelete_ && data->numProxys() == 0) {
-      list->removeAt(index);
-      data->cancel();
-    }
-    return;
-  }
+  VDXImageServerData* const data = findData(proxy.key());
+  if (data == nullptr || !data->hasProxy(proxy)) return;
+  data->detachProxy(proxy);
+  if (!autoDelete_ || data->numProxys() > 0) return;
+  if (entries_.at(data).stage == Stage::Done && keptBudget_ > 0)
+    keep(*data);
+  else
+    discard(*data);
 }
 
 VDXImageServerData* VDXImageServer::newData(VDXImageProxy& proxy) {
@@ -70,29 +77,29 @@ VDXImageServerData* VDXImageServer::newData(VDXImageProxy& proxy) {
   return data;
 }
 
-int VDXImageServer::findData(std::uint64_t key, const QList<VDXImageServerData*>& list) const {
-  for (int index = 0; index < list.size(); ++index)
-    if (list[index]->key() == key) return index;
-  return -1;
+VDXImageServerData* VDXImageServer::findData(std::uint64_t key) const {
+  const auto found = byKey_.find(key);
+  return found == byKey_.end() ? nullptr : found->second;
 }
 
 void VDXImageServer::runNextPendingData() {
-  if (pending_.isEmpty()) return;
-  VDXImageServerData* const data = pending_.takeFirst();
-  running_.append(data);
+  if (pending_.empty()) return;
+  VDXImageServerData* const data = pending_.front();
+  moveTo(*data, Stage::Running);
   data->run();
 }
 
 void VDXImageServer::readEnded(VDXImageServerData& data) {
-  if (running_.removeOne(&data)) reducing_.append(&data);
+  const auto found = entries_.find(&data);
+  if (found != entries_.end() && found->second.stage == Stage::Running)
+    moveTo(data, Stage::Reducing);
   startNextWhenIdle();
 }
 
-void VDXImageServer::destroyDataList(QList<VDXImageServerData*>& list) {
-  QList<VDXImageServerData*> doomed;
-  doomed.swap(list);
-  qDeleteAll(doomed);
-}
+QList<VDXImageServerData*> VDXImageServer::getPending() const { return snapshot(Stage::Pending); }
+QList<VDXImageServerData*> VDXImageServer::getRunning() const { return snapshot(Stage::Running); }
+QList<VDXImageServerData*> VDXImageServer::getReducing() const { return snapshot(Stage::Reducing); }
+QList<VDXImageServerData*> VDXImageServer::getDone() const { return snapshot(Stage::Done); }
 
 std::unique_ptr<VDXImageReader> VDXImageServer::createReader() const {
   return readerFactory_ ? readerFactory_() : std::make_unique<VDXImageReader>();
@@ -115,17 +122,18 @@ VDXWorkerThread& VDXImageServer::resizerThread() {
 }
 
 void VDXImageServer::subjectFinished(const std::string&) {
-  if (VDXImageServerData* const data = notifyingData())
-    if (reducing_.removeOne(data) || running_.removeOne(data)) done_.append(data);
+  if (VDXImageServerData* const data = notifyingData()) {
+    const auto found = entries_.find(data);
+    if (found != entries_.end() &&
+        (found->second.stage == Stage::Reducing || found->second.stage == Stage::Running))
+      moveTo(*data, Stage::Done);
+  }
   startNextWhenIdle();
 }
 
 void VDXImageServer::subjectCanceled(const std::string&) {
   if (VDXImageServerData* const data = notifyingData()) {
-    pending_.removeOne(data);
-    running_.removeOne(data);
-    reducing_.removeOne(data);
-    done_.removeOne(data);
+    leave(*data);
     // Never inside its own notification.
     data->deleteLater();
   }
@@ -137,5 +145,93 @@ VDXImageServerData* VDXImageServer::notifyingData() const {
 }
 
 void VDXImageServer::startNextWhenIdle() {
-  if (running_.isEmpty()) runNextPendingData();
+  if (running_.empty()) runNextPendingData();
+}
+
+VDXImageServer::Queue& VDXImageServer::queueOf(Stage stage) {
+  return const_cast<Queue&>(static_cast<const VDXImageServer&>(*this).queueOf(stage));
+}
+
+const VDXImageServer::Queue& VDXImageServer::queueOf(Stage stage) const {
+  switch (stage) {
+    case Stage::Pending:
+      return pending_;
+    case Stage::Running:
+      return running_;
+    case Stage::Reducing:
+      return reducing_;
+    case Stage::Done:
+      break;
+  }
+  return done_;
+}
+
+QList<VDXImageServerData*> VDXImageServer::snapshot(Stage stage) const {
+  const Queue& queue = queueOf(stage);
+  return QList<VDXImageServerData*>(queue.begin(), queue.end());
+}
+
+void VDXImageServer::enter(VDXImageServerData& data, Stage stage) {
+  Queue& queue = queueOf(stage);
+  queue.push_back(&data);
+  byKey_[data.key()] = &data;
+  entries_[&data] = Entry{stage, std::prev(queue.end()), false, kept_.end(), 0};
+}
+
+void VDXImageServer::moveTo(VDXImageServerData& data, Stage stage) {
+  Entry& entry = entries_.at(&data);
+  Queue& from = queueOf(entry.stage);
+  Queue& to = queueOf(stage);
+  to.splice(to.end(), from, entry.at);
+  entry.stage = stage;
+}
+
+bool VDXImageServer::leave(VDXImageServerData& data) {
+  const auto found = entries_.find(&data);
+  if (found == entries_.end()) return false;
+  Entry& entry = found->second;
+  if (entry.kept) unkeep(entry);
+  queueOf(entry.stage).erase(entry.at);
+  const auto keyed = byKey_.find(data.key());
+  if (keyed != byKey_.end() && keyed->second == &data) byKey_.erase(keyed);
+  entries_.erase(found);
+  return true;
+}
+
+void VDXImageServer::keep(VDXImageServerData& data) {
+  Entry& entry = entries_.at(&data);
+  entry.keptCost = data.imageBytes() + servedImageCharge;
+  if (entry.keptCost > keptBudget_) {
+    discard(data);
+    return;
+  }
+  kept_.push_back(&data);
+  entry.kept = true;
+  entry.keptAt = std::prev(kept_.end());
+  keptTotal_ += entry.keptCost;
+  trimKept();
+}
+
+void VDXImageServer::unkeep(Entry& entry) {
+  kept_.erase(entry.keptAt);
+  entry.kept = false;
+  keptTotal_ -= entry.keptCost;
+}
+
+void VDXImageServer::trimKept() {
+  while (keptTotal_ > keptBudget_ && !kept_.empty()) discard(*kept_.front());
+}
+
+void VDXImageServer::discard(VDXImageServerData& data) {
+  leave(data);
+  data.cancel();
+}
+
+void VDXImageServer::destroyQueue(Stage stage) {
+  Queue& queue = queueOf(stage);
+  while (!queue.empty()) {
+    VDXImageServerData* const data = queue.front();
+    leave(*data);
+    delete data;
+  }
 }

@@ -6,10 +6,13 @@
 #include <QList>
 #include <QObject>
 #include <QSize>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "app/core/vdxworkerthread.h"
 #include "foundation/progressmonitor.h"
@@ -26,6 +29,9 @@ class VDXImageServerData;
 // first attach of a key creates its served image, later ones share it,
 // whatever its state. The next read starts whenever running is empty: on
 // attach, at the end of a read, on finish, on cancellation and on failure.
+// Finding a key, attaching, detaching and moving a served image between
+// lists each take constant time, whatever the number of served images, so
+// that a view of thousands of sections attaches in time linear in them.
 //
 // The work runs on two threads of the server's own, started with its first
 // load and joined at its destruction: a reader thread reads one image at a
@@ -45,9 +51,13 @@ class VDXImageServerData;
 // wide.
 //
 // With automatic deletion on, a served image whose last proxy leaves is
-// cancelled and deleted; off, it lives as long as the server. A served
-// image whose load fails leaves the lists (its proxies keep the error
-// text), so a later attach of the same source reads it again.
+// cancelled and deleted, unless it is loaded and the server keeps loaded
+// images (setKeptBytes): it then stays in done, unattached, so that a view
+// coming back to it draws at once, while the kept images fit the budget;
+// the one left longest ago goes first. With automatic deletion off, served
+// images live as long as the server. A served image whose load fails
+// leaves the lists (its proxies keep the error text), so a later attach of
+// the same source reads it again.
 //
 // Every served image is a child object of the server, also while its
 // worker winds down after a cancellation, so destroying the server stops
@@ -73,34 +83,38 @@ class VDXImageServer : public QObject, public ProgressMonitor {
   const QSize& getBaseSize() const { return baseSize_; }
   void setAutoDelete(bool on) { autoDelete_ = on; }
   bool isAutoDelete() const { return autoDelete_; }
+  // With automatic deletion, the bytes of loaded images (pixels, and a
+  // fixed charge per served image for its objects) that the server keeps
+  // once no proxy holds them; 0, the default, keeps none. Lowering it lets
+  // the kept images go, the one left longest ago first, until they fit.
+  void setKeptBytes(std::size_t bytes);
 
-  // Gives the proxy the served image of its key (done, reducing, running,
-  // then pending), creating a pending one, its read queued, when there is
-  // none; starts the next load when none runs. A proxy without source is
-  // ignored.
+  // Gives the proxy the served image of its key, creating a pending one,
+  // its read queued, when there is none; starts the next load when none
+  // runs. A proxy without source is ignored.
   void attachProxy(VDXImageProxy& proxy);
   // Takes the proxy from the served image that holds it; with automatic
-  // deletion, a served image left without proxy leaves its list and is
-  // cancelled (then deleted on return to the event loop).
+  // deletion, a served image left without proxy is kept (see the class
+  // comment) or leaves its list and is cancelled (then deleted on return to
+  // the event loop).
   void detachProxy(VDXImageProxy& proxy);
 
   // A new served image of this server for the proxy's source, with the
   // proxy attached; owned by the server (a child object).
   virtual VDXImageServerData* newData(VDXImageProxy& proxy);
-  // Index of the first served image of the list with this key, or -1.
-  int findData(std::uint64_t key, const QList<VDXImageServerData*>& list) const;
+  // The served image of this key in one of the lists, or null.
+  VDXImageServerData* findData(std::uint64_t key) const;
   // Moves the first pending served image to running and starts it.
   void runNextPendingData();
   // Called by the running served image once its read has ended well: it
   // goes to reducing and the next read starts.
   void readEnded(VDXImageServerData& data);
-  // Deletes every served image of the list and empties it.
-  void destroyDataList(QList<VDXImageServerData*>& list);
 
-  const QList<VDXImageServerData*>& getPending() const { return pending_; }
-  const QList<VDXImageServerData*>& getRunning() const { return running_; }
-  const QList<VDXImageServerData*>& getReducing() const { return reducing_; }
-  const QList<VDXImageServerData*>& getDone() const { return done_; }
+  // The lists, in the order the served images entered them.
+  QList<VDXImageServerData*> getPending() const;
+  QList<VDXImageServerData*> getRunning() const;
+  QList<VDXImageServerData*> getReducing() const;
+  QList<VDXImageServerData*> getDone() const;
 
   void setReaderFactory(ReaderFactory factory) { readerFactory_ = std::move(factory); }
   void setResizerFactory(ResizerFactory factory) { resizerFactory_ = std::move(factory); }
@@ -119,13 +133,52 @@ class VDXImageServer : public QObject, public ProgressMonitor {
   void subjectCanceled(const std::string& message = std::string()) override;
 
  private:
+  enum class Stage { Pending, Running, Reducing, Done };
+  using Queue = std::list<VDXImageServerData*>;
+  // Where a served image of the lists stands: its list and its place in
+  // it, and its place among the kept ones while it is kept.
+  struct Entry {
+    Stage stage;
+    Queue::iterator at;
+    bool kept;
+    Queue::iterator keptAt;
+    std::size_t keptCost;
+  };
+
   VDXImageServerData* notifyingData() const;
   void startNextWhenIdle();
+  Queue& queueOf(Stage stage);
+  const Queue& queueOf(Stage stage) const;
+  QList<VDXImageServerData*> snapshot(Stage stage) const;
+  // Appends a new served image to a list.
+  void enter(VDXImageServerData& data, Stage stage);
+  // From its list to the end of another.
+  void moveTo(VDXImageServerData& data, Stage stage);
+  // Out of every list (and of the kept ones); false when it was in none.
+  bool leave(VDXImageServerData& data);
+  // A loaded served image without proxy joins the kept ones, or is
+  // cancelled when it alone exceeds the budget.
+  void keep(VDXImageServerData& data);
+  void unkeep(Entry& entry);
+  // Lets the kept images go, the one left longest ago first, until they
+  // fit the budget.
+  void trimKept();
+  // Out of its list and cancelled: deleted once its worker has stopped.
+  void discard(VDXImageServerData& data);
+  // Deletes every served image of the list.
+  void destroyQueue(Stage stage);
 
-  QList<VDXImageServerData*> pending_;
-  QList<VDXImageServerData*> running_;
-  QList<VDXImageServerData*> reducing_;
-  QList<VDXImageServerData*> done_;
+  Queue pending_;
+  Queue running_;
+  Queue reducing_;
+  Queue done_;
+  // Every served image of the lists, by key and by address.
+  std::unordered_map<std::uint64_t, VDXImageServerData*> byKey_;
+  std::unordered_map<const VDXImageServerData*, Entry> entries_;
+  // Kept served images, the one left longest ago first.
+  Queue kept_;
+  std::size_t keptBudget_;
+  std::size_t keptTotal_;
   QSize baseSize_;
   bool autoDelete_;
   ReaderFactory readerFactory_;

@@ -36,7 +36,8 @@ VDXImageServerData::VDXImageServerData(VDXImageServer& server)
       key_(0),
       stage_(Stage::Idle),
       cancelRequested_(false),
-      imageComplete_(false) {
+      imageComplete_(false),
+      copyBytes_(0) {
   setParent(&server);
   ProgressSubject::addMonitor(static_cast<ProgressMonitor&>(server));
 }
@@ -70,6 +71,11 @@ void VDXImageServerData::detachProxy(VDXImageProxy& proxy) {
   proxys_.removeOne(&proxy);
 }
 
+std::size_t VDXImageServerData::imageBytes() const {
+  const std::size_t full = image_ != nullptr ? static_cast<std::size_t>(image_->dataLength()) : 0;
+  return full + copyBytes_;
+}
+
 void VDXImageServerData::initReader(VDXImageReader& reader) {
   image_ = std::make_unique<Image>();
   reader.setImage(*image_);
@@ -95,8 +101,11 @@ void VDXImageServerData::queueLoad() {
           qOverload<Image*>(&VDXImageServerData::notifyProxysUpdateImage), Qt::QueuedConnection);
   VDXWorkerThread& readers = server_.readerThread();
   VDXWorkerThread& resizers = server_.resizerThread();
-  reader_->moveToThread(&readers.thread());
-  resizer_->moveToThread(&resizers.thread());
+  // The workers stay objects of this thread: their jobs call them directly
+  // and their signals reach this object by queued connections, whichever
+  // thread emits them. Moving them to the worker threads and back would
+  // search this thread's and the worker thread's queues of posted events
+  // for each load, which grow with the loads queued.
   readJob_ = std::make_shared<VDXWorkerJob>();
   resizeJob_ = std::make_shared<VDXWorkerJob>();
   // The jobs hold the workers by plain pointers: they touch them only
@@ -209,7 +218,10 @@ void VDXImageServerData::notifyProxysUpdateImage() { notifyProxysUpdateImage(ima
 void VDXImageServerData::notifyProxysUpdateImage(Image* image) {
   Q_ASSERT(isGuiThread());
   if (isCanceled()) return;
-  if (image == image_.get()) imageComplete_ = true;
+  if (image == image_.get())
+    imageComplete_ = true;
+  else
+    copyBytes_ += static_cast<std::size_t>(image->dataLength());
   for (const QPointer<VDXImageProxy>& proxy : guardedCopy(proxys_))
     if (proxy != nullptr && proxys_.contains(proxy.data()))
       VDXGuiGuard::runDeferred([&] { proxy->setImage(*image); });

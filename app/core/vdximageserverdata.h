@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -72,6 +73,9 @@ class VDXImageServerData : public VDXProgressProxy {
   void detachProxy(VDXImageProxy& proxy);
   bool hasProxy(const VDXImageProxy& proxy) const { return proxys_.contains(&proxy); }
   int numProxys() const { return proxys_.size(); }
+  // The bytes of pixels it holds: the full-size image and the reduced
+  // copies handed out so far.
+  std::size_t imageBytes() const;
 
   // Creates the full-size image (empty) and gives it and the source to the
   // reader.
@@ -122,4 +126,6 @@ class VDXImageServerData : public VDXProgressProxy {
   bool cancelRequested_;
   // The full-size image has been handed out: late proxies get it at once.
   bool imageComplete_;
+  // The pixels of the reduced copies handed out.
+  std::size_t copyBytes_;
 };

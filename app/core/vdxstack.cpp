@@ -1,6 +1,8 @@
 // The application's stack.
 #include "app/core/vdxstack.h"
 
+#include <cstddef>
+
 #include "app/core/vdxeventserver.h"
 #include "stack/modelitem.h"
 #include "stack/stackwriter.h"
@@ -11,7 +13,7 @@ VDXStack::VDXStack()
       reconstruction_(static_cast<const Stack&>(*this)),
       panoramaImageServer_(std::make_unique<VDXImageServer>()),
       history_(std::make_unique<VDXActionHistory>()) {
-  panoramaImageServer_->setAutoDelete(false);
+  panoramaImageServer_->setKeptBytes(std::size_t{64} << 20);
   panoramaImageServer_->setBaseSize(QSize(256, 256));
 }
 

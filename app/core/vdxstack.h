@@ -54,8 +54,8 @@ class VDXStack : public QObject, public Stack, private VDXEventClient {
   const StackReconstruction<float>& getReconstruction() const { return reconstruction_; }
 
   // The image server of the panorama's thumbnails: each section image is
-  // reduced to fit 256 x 256 pixels and kept for the stack's life
-  // (automatic deletion off).
+  // reduced to fit 256 x 256 pixels; once no thumbnail shows it, it is
+  // kept within 64 MiB, the one left longest ago going first.
   VDXImageServer* getPanoramaImageServer() { return panoramaImageServer_.get(); }
   const VDXImageServer* getPanoramaImageServer() const { return panoramaImageServer_.get(); }
 

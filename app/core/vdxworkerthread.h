@@ -35,9 +35,6 @@ class VDXWorkerThread {
 
   // Starts the thread unless it runs.
   void start();
-  // Where the objects a job uses as Qt objects are moved to.
-  QThread& thread() { return thread_; }
-
   // Runs `job` on the thread after every job posted before it. The thread
   // must have been started.
   void post(std::function<void()> job);

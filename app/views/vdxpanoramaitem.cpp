@@ -34,7 +34,10 @@ QString sectionToolTip(const StackSlice& s, int index, float depth) {
 }  // namespace
 
 VDXPanoramaItem::VDXPanoramaItem(QWidget* parent)
-    : QFrame(parent), canvas_(new VDXPanoramaCanvas(this)), label_(new VDXPanoramaLabel(this)) {
+    : QFrame(parent),
+      canvas_(new VDXPanoramaCanvas(this)),
+      label_(new VDXPanoramaLabel(this)),
+      selected_(false) {
   canvas_->installEventFilter(this);
   label_->installEventFilter(this);
   auto* layout = new QVBoxLayout(this);
@@ -44,7 +47,7 @@ VDXPanoramaItem::VDXPanoramaItem(QWidget* parent)
   layout->addWidget(label_);
   label_->setVisible(VDXPreferences::isPanoramaLabelEnabled());
   fitLabelAndSize();
-  setSelected(false);
+  showSelected(false);
 }
 
 void VDXPanoramaItem::setSlice(StackSlice& s, int index, float depth) {
@@ -58,6 +61,13 @@ StackSlice& VDXPanoramaItem::getSlice() { return canvas_->getSlice(); }
 void VDXPanoramaItem::clear() { canvas_->clear(); }
 
 void VDXPanoramaItem::setSelected(bool selected) {
+  // The label's font and palette restyle it: cells given to other sections
+  // as the panorama scrolls mostly keep their look.
+  if (selected != selected_) showSelected(selected);
+}
+
+void VDXPanoramaItem::showSelected(bool selected) {
+  selected_ = selected;
   setFrameStyle(QFrame::Panel | (selected ? QFrame::Sunken : QFrame::Raised));
   label_->setSelected(selected);
 }

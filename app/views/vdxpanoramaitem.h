@@ -30,6 +30,8 @@ class VDXPanoramaItem : public QFrame {
   StackSlice& getSlice();
   // Forgets the section and the image server.
   void clear();
+  // Sunken and with a bold label while selected; nothing when the cell
+  // looks so already.
   void setSelected(bool selected);
   // The thumbnail, to which the panorama lends a view while the cell is on
   // screen.
@@ -58,7 +60,9 @@ class VDXPanoramaItem : public QFrame {
 
  private:
   void fitLabelAndSize();
+  void showSelected(bool selected);
 
   VDXPanoramaCanvas* canvas_;
   VDXPanoramaLabel* label_;
+  bool selected_;
 };

@@ -95,12 +95,22 @@ void VDXSliceListWidget::setSelectedSlice(const StackSlice& s) {
     list_->clearSelection();
     return;
   }
+  // The row becomes current too: a list given the focus without a current
+  // row makes its top row current, and the slider and the arrow keys would
+  // follow that row. Quietly: the view's answer to a new current row (a
+  // scroll and the repaint of both rows, each measuring its row's text)
+  // and the list's signals are what the lines below do once, or what
+  // nobody here wants. Only a list with the focus draws its current row.
+  const QModelIndex index = list_->model()->index(row, 0);
+  QItemSelectionModel& selection = *list_->selectionModel();
+  {
+    const QSignalBlocker currentBlocker(&selection);
+    selection.setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+  }
+  if (list_->hasFocus()) list_->viewport()->update();
   // One selection change for the whole list: deselecting row by row costs
-  // a selection-model update per row. The row becomes current too: a list
-  // given the focus without a current row makes its top row current, and
-  // the slider and the arrow keys would follow that row.
-  list_->selectionModel()->setCurrentIndex(list_->model()->index(row, 0),
-                                           QItemSelectionModel::ClearAndSelect);
+  // a selection-model update per row.
+  selection.select(index, QItemSelectionModel::ClearAndSelect);
   list_->scrollToItem(list_->item(row));
   slider_->setValue(list_->count() - 1 - row);
 }

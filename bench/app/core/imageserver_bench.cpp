@@ -1,7 +1,10 @@
 // Loading one large section through an image server (the section editors'
 // server: full-size image, then the halving chain), against reading the
 // same file with a bare libtiff scanline loop: time to the first image,
-// time to the last reduced copy, and peak memory.
+// time to the last reduced copy, and peak memory. And thousands of tiny
+// sections asked for at once, as a view of a long stack of small planes
+// would: what the server's own bookkeeping costs per image as their number
+// grows (linear growth keeps items_per_second the same).
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
 
@@ -12,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/vdximageproxy.h"
 #include "app/core/vdximageserver.h"
@@ -91,6 +95,47 @@ void ServerLoad(benchmark::State& state) {
   state.counters["peak_MB"] = peak;
 }
 BENCHMARK(ServerLoad)->Arg(24)->Arg(8)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A 4 x 4 8-bit section, written once per run.
+const std::string& tinySection() {
+  static const std::string path = [] {
+    const std::string written = files() / "tiny.tif";
+    ImageWriter().write(Image(4, 4, 8), written, false);
+    return written;
+  }();
+  return path;
+}
+
+// n proxies, each on a source of its own (so n served images), attached at
+// once; timed until every image has arrived.
+void ServerManyTinyImages(benchmark::State& state) {
+  application();
+  const auto n = static_cast<std::size_t>(state.range(0));
+  std::vector<ImageSourceFile> sources(n);
+  for (ImageSourceFile& source : sources) source.setFilename(tinySection());
+  for (auto _ : state) {
+    VDXImageServer server;
+    std::vector<std::unique_ptr<VDXImageProxy>> proxies;
+    std::size_t arrived = 0;
+    QEventLoop loop;
+    const Clock::time_point start = Clock::now();
+    for (const ImageSourceFile& source : sources) {
+      proxies.push_back(std::make_unique<VDXImageProxy>());
+      QObject::connect(proxies.back().get(), &VDXProgressProxy::finished, [&] {
+        if (++arrived == n) loop.quit();
+      });
+      proxies.back()->setImageServer(server);
+      proxies.back()->setImageSource(source);
+    }
+    state.counters["attach_ms"] = millisecondsSince(start);
+    if (arrived < n) loop.exec();
+    state.SetIterationTime(millisecondsSince(start) / 1000.0);
+    proxies.clear();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n));
+}
+BENCHMARK(ServerManyTinyImages)->ArgName("images")->Arg(5000)->Arg(10000)->Arg(20000)
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The floor: libtiff's own scanline loop into one buffer.
 void LibtiffFloor(benchmark::State& state) {

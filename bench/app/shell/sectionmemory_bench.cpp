@@ -1,13 +1,14 @@
 // The heap a section of a stack made from a volume file takes, per
 // section: the stack's own sections (each with its plane source and name)
 // as "New stack from file" makes them and their rows in the section list,
-// which every new stack gets, and their panorama cells, made once the
-// panorama shows; beside the figure that "New stack from file" counts per
-// plane when it decides whether a volume's planes can be held
-// (VDXStackIO::sectionBytes, which covers the first two). Each is the
-// growth between a smaller and a larger stack divided by the sections
-// added, so that what is made once (the views the panorama lends to the
-// cells on screen, the list's own widgets) does not count.
+// which every new stack gets, and what the panorama holds for them once it
+// shows (its cells follow the screen: a depth per section); beside the
+// figure that "New stack from file" counts per plane when it decides
+// whether a volume's planes can be held (VDXStackIO::sectionBytes, which
+// covers the first two). Each is the growth between a smaller and a larger
+// stack divided by the sections added, so that what is made once (the
+// panorama's cells and the views it lends to those on screen, the list's
+// own widgets) does not count.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>

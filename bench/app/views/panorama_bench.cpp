@@ -1,9 +1,10 @@
 // The panorama: rebuilding it for 2,000 sections (cells reused), beside
 // the depth resolution its labels need; and the panorama of 500 sections
-// of 4096 x 4096 pixels: the time until every thumbnail is built against
-// the floor of reading the 500 files alone, the window repaints meanwhile,
-// the peak memory, and the time of one scroll step, beside the reference
-// of one section view per section.
+// of 4096 x 4096 pixels: the time until every thumbnail of the cells it
+// makes (those on screen and a screen around them) is built against the
+// floor of reading the 500 files alone, the window repaints meanwhile, the
+// peak memory, and the time of one scroll step, beside the reference of one
+// section view per section, which builds all 500.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -100,7 +101,8 @@ void processEventsUntil(Done done) {
 // --- Rebuilding for 2,000 sections ---
 
 // Two stacks of 2,000 sections, shown in turn: every rebuild reuses the
-// cells and gives each its section, label and tool tip again.
+// cells and gives each cell on and around the screen its section, label
+// and tool tip again.
 void PanoramaRebuild(benchmark::State& state) {
   const bool everyTenthAbsolute = state.range(0) == 1;
   const std::unique_ptr<VDXStack> first = deepStack(everyTenthAbsolute);
@@ -141,8 +143,8 @@ void PanoramaDepthsOneByOne(benchmark::State& state) {
 BENCHMARK(PanoramaDepthsOneByOne)->Arg(0)->Arg(1)->ArgName("everyTenthAbsolute")
     ->Unit(benchmark::kMillisecond);
 
-// The first build: 2,000 new cells, each a section view with its GL
-// framebuffer, shown.
+// The first build: new cells for the sections on and around the screen,
+// shown, with views for those in view.
 void PanoramaFirstBuild(benchmark::State& state) {
   const std::unique_ptr<VDXStack> stack = deepStack(false);
   for (auto _ : state) {
@@ -351,16 +353,17 @@ class ViewPerSectionGrid : public QScrollArea {
   std::vector<VDXSliceWidget*> views_;
 };
 
-// The image each thumbnail is built from.
+// The image each thumbnail shown is built from.
 std::vector<const VDXImageProxy*> thumbnailProxies(VDXPanorama& panorama) {
   std::vector<const VDXImageProxy*> proxies;
-  for (VDXPanoramaCanvas* canvas : panorama.widget()->findChildren<VDXPanoramaCanvas*>())
-    proxies.push_back(&canvas->getImageProxy());
+  for (VDXPanoramaItem* cell :
+       panorama.widget()->findChildren<VDXPanoramaItem*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!cell->isHidden()) proxies.push_back(&cell->getCanvas().getImageProxy());
   return proxies;
 }
 
-// From setStack until every thumbnail holds its reduced image and the
-// window has drawn, with the window's repaints and the peak memory
+// From setStack until every thumbnail that the grid has made holds its
+// reduced image and the window has drawn, with the window's repaints and the peak memory
 // meanwhile; then one scroll step of the wheel, and the peak once the whole
 // grid has been scrolled through. `Grid` is the panorama or the reference;
 // `start` gives it the stack.
@@ -409,7 +412,7 @@ void measureAllThumbnails(benchmark::State& state, Grid& grid, Start start, Prox
   for (int i = 0; i < notches; ++i) scrollOneNotch(grid);
   state.counters["scrollStepMs"] = scrollClock.nsecsElapsed() * 1e-6 / notches;
 
-  // Then down to the end, so that every thumbnail has been drawn.
+  // Then down to the end, so that every thumbnail has been asked for.
   QScrollBar& bar = *grid.verticalScrollBar();
   while (bar.value() < bar.maximum()) scrollOneNotch(grid);
   state.counters["peakAfterFullScrollMiB"] = peakResidentMiB();

@@ -333,6 +333,85 @@ TEST_F(ImageServerTest, LastDetachCancelsAndTheNextLoadStarts) {
   EXPECT_TRUE(loaded.isNull());
 }
 
+// A server that keeps loaded images (as the panorama's does) keeps those no
+// view shows within its budget, the one left longest ago going first, and
+// hands a kept one back without reading it again; a load no view waits for
+// is still dropped, and a lower budget lets the surplus go.
+TEST_F(ImageServerTest, KeepsImagesNoViewShowsWithinItsBudget) {
+  useScriptedReaders(server, false);
+  server.setResizerFactory([this] { return std::make_unique<GatedResizer>(script); });
+  script.gate.release(1000);
+  // Each image is 400 x 400 bytes with its copies of 200, 100 and 50, 212,500
+  // bytes in all, and a charge for its objects: two fit, not three.
+  server.setKeptBytes(530000);
+  std::vector<ImageSourceFile> sources;
+  for (const char* name : {"a.tif", "b.tif", "c.tif", "d.tif"})
+    sources.push_back(source(name, 400, 400));
+  std::vector<std::unique_ptr<VDXImageProxy>> views;
+  for (int i = 0; i < 3; ++i) {
+    views.push_back(std::make_unique<VDXImageProxy>());
+    QSignalSpy ended(views.back().get(), &VDXProgressProxy::finished);
+    show(*views.back(), server, sources[i]);
+    ASSERT_TRUE(waitForSignals(ended, 1));
+  }
+  std::vector<QPointer<VDXImageServerData>> served;
+  for (VDXImageServerData* data : server.getDone()) served.emplace_back(data);
+  ASSERT_EQ(served.size(), 3u);
+  // No view shows a, b or c any more, a the first to go.
+  for (const std::unique_ptr<VDXImageProxy>& view : views) view->clear();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(served[0].isNull());
+  EXPECT_EQ(server.getDone(), (QList<VDXImageServerData*>{served[1], served[2]}));
+
+  // b comes back at once, without a read, and is kept no more: c goes
+  // before it when d is left in turn.
+  VDXImageProxy again;
+  show(again, server, sources[1]);
+  EXPECT_EQ(widths(again), (std::vector<int>{400}));
+  {
+    VDXImageProxy dView;
+    QSignalSpy ended(&dView, &VDXProgressProxy::finished);
+    show(dView, server, sources[3]);
+    ASSERT_TRUE(waitForSignals(ended, 1));
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(script.readFiles(), (std::vector<std::string>{"a.tif", "b.tif", "c.tif", "d.tif"}));
+  EXPECT_FALSE(served[1].isNull());
+  EXPECT_FALSE(served[2].isNull()) << "c and d fit beside b, which a view shows";
+  again.clear();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(served[2].isNull()) << "c, left longest ago, goes for b";
+  EXPECT_EQ(server.getDone().size(), 2);
+
+  // A load whose view leaves before it ends is dropped, not kept.
+  script.gated = true;
+  script.gate.tryAcquire(script.gate.available());
+  const ImageSourceFile e = source("e.tif", 400, 400);
+  const ImageSourceFile f = source("f.tif", 400, 400);
+  VDXImageProxy eView;
+  VDXImageProxy fView;
+  QSignalSpy eStarted(&eView, &VDXProgressProxy::started);
+  QSignalSpy eEnd(&eView, &VDXProgressProxy::finished);
+  show(eView, server, e);
+  show(fView, server, f);
+  ASSERT_TRUE(waitForSignals(eStarted, 1));
+  fView.clear();
+  EXPECT_TRUE(server.getPending().isEmpty());
+  script.gate.release(1000);
+  ASSERT_TRUE(waitForSignals(eEnd, 1));
+  const QList<VDXImageServerData*> done = server.getDone();
+  EXPECT_EQ(done.size(), 3);
+  for (const VDXImageServerData* data : done) EXPECT_NE(data->key(), f.serial());
+
+  // No budget: every image no view shows goes.
+  server.setKeptBytes(0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(server.getDone().size(), 1);
+  EXPECT_EQ(server.getDone()[0]->key(), e.serial());
+  eView.clear();
+  EXPECT_TRUE(server.getDone().isEmpty());
+}
+
 TEST_F(ImageServerTest, FailedLoadGivesItsTextAndTheServerGoesOn) {
   useScriptedReaders(server, false);
   const ImageSourceFile bad = source("bad.tif", 10, 10);

@@ -7,13 +7,20 @@
 
 #include <QLabel>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "app/core/vdxeventserver.h"
 #include "app/core/vdximageproxy.h"
+#include "app/core/vdximagereader.h"
+#include "app/core/vdximageserver.h"
+#include "app/core/vdximageserverdata.h"
 #include "app/core/vdxpreferences.h"
 #include "app/core/vdxstack.h"
 #include "app/views/vdximagewidgetcanvas.h"
@@ -237,6 +244,113 @@ TEST(VDXPanorama, LendsViewsOnlyToTheCellsInView) {
     const std::size_t lent = lentViews().size();
     EXPECT_LE(panorama.widget()->findChildren<VDXSliceWidget*>().size(), lent + 2);
   }
+}
+
+// Reads of a panorama's thumbnails that wait until the test ends, so that
+// every thumbnail stays loading and its served image waiting with its
+// proxy; no section view is lent meanwhile.
+class HeldThumbnails {
+ public:
+  explicit HeldThumbnails(VDXStack& stack) : gate_(std::make_shared<QSemaphore>()) {
+    stack.getPanoramaImageServer()->setReaderFactory(
+        [gate = gate_] { return std::make_unique<HeldReader>(gate); });
+  }
+  // Before the stack goes: its server waits for the read under way.
+  ~HeldThumbnails() { gate_->release(); }
+
+ private:
+  class HeldReader : public VDXImageReader {
+   public:
+    explicit HeldReader(std::shared_ptr<QSemaphore> gate) : gate_(std::move(gate)) {}
+    void read(Image& image, const ImageSource& source) override {
+      // Once open, open for every read.
+      gate_->acquire();
+      gate_->release();
+      VDXImageReader::read(image, source);
+    }
+
+   private:
+    std::shared_ptr<QSemaphore> gate_;
+  };
+
+  std::shared_ptr<QSemaphore> gate_;
+};
+
+// A long stack in one column (a grid of 1.6 million pixels, higher than
+// the content widget may be): the cells, and the images the stack's server
+// holds for them, follow the screen, not the 5,000 sections, wherever the
+// grid is scrolled; each cell in view shows the section of its place in
+// the grid, and a section selected from code far down is scrolled into
+// view and shown sunken.
+TEST(VDXPanorama, CellsFollowTheScreenNotTheLengthOfTheStack) {
+  constexpr int sections = 5000;
+  ThumbnailStack fixture(sections, 8, 6);
+  const HeldThumbnails loading(fixture.stack);
+  VDXPanorama panorama(nullptr);
+  PanoramaAnnouncements announced(panorama);
+  panorama.resize(400, 700);
+  panorama.setStack(fixture.stack);
+  panorama.show();
+  const int pitch = cellsOf(panorama).at(0)->height() + 10;
+  QScrollBar& bar = *panorama.verticalScrollBar();
+  ASSERT_EQ(bar.maximum(), 10 + sections * pitch - panorama.viewport()->height());
+
+  // What a screen of three rows needs: the rows in view, a screen above and
+  // below, and the 64 cells every panorama may have.
+  constexpr std::size_t fewCells = 80;
+  const VDXImageServer& server = *fixture.stack.getPanoramaImageServer();
+  auto servedWithProxies = [&] {
+    int count = 0;
+    for (const VDXImageServerData* served : server.findChildren<VDXImageServerData*>())
+      count += served->numProxys() > 0 ? 1 : 0;
+    return count;
+  };
+  // Each cell in view stands where the grid puts its section.
+  auto checkCellsInView = [&] {
+    const QRect viewport(QPoint(0, 0), panorama.viewport()->size());
+    int shown = 0;
+    for (VDXPanoramaItem* cell : cellsOf(panorama)) {
+      const QRect at(cell->mapTo(panorama.viewport(), QPoint(0, 0)), cell->size());
+      if (cell->isHidden() || !at.intersects(viewport)) continue;
+      ++shown;
+      const int index = std::stoi(cell->getSlice().getName().substr(1)) - 1;
+      EXPECT_EQ(&cell->getSlice(), &fixture.section(index));
+      EXPECT_EQ(at.topLeft(), QPoint(10, 10 + index * pitch - bar.value()))
+          << cell->getSlice().getName();
+    }
+    EXPECT_GE(shown, 2);
+  };
+  for (const int value : {0, bar.maximum() / 3, bar.maximum() / 2 + 7, bar.maximum(), 12345}) {
+    SCOPED_TRACE(value);
+    bar.setValue(value);
+    QCoreApplication::processEvents();
+    EXPECT_LE(cellsOf(panorama).size(), fewCells);
+    // One load waiting for each cell shown, none for the others.
+    EXPECT_EQ(servedWithProxies(), visibleCells(panorama));
+    checkCellsInView();
+  }
+  bar.setValue(bar.maximum());
+  const std::vector<VDXPanoramaItem*> cells = cellsOf(panorama);
+  const auto last = std::find_if(cells.begin(), cells.end(), [&](VDXPanoramaItem* cell) {
+    return !cell->isHidden() && &cell->getSlice() == &fixture.section(sections - 1);
+  });
+  ASSERT_NE(last, cells.end());
+  EXPECT_TRUE((*last)->isVisible());
+
+  // A section far up, from code: brought into view, sunken, announced.
+  panorama.setSlice(fixture.section(2500));
+  EXPECT_EQ(announced.selected, std::vector<StackSlice*>{&fixture.section(2500)});
+  checkCellsInView();
+  int sunken = 0;
+  for (VDXPanoramaItem* cell : cellsOf(panorama)) {
+    if (cell->isHidden() || cell->frameShadow() != QFrame::Sunken) continue;
+    ++sunken;
+    EXPECT_EQ(&cell->getSlice(), &fixture.section(2500));
+    const QPoint centre = cell->mapTo(panorama.viewport(), cell->rect().center());
+    EXPECT_TRUE(panorama.viewport()->rect().contains(centre));
+  }
+  EXPECT_EQ(sunken, 1);
+  EXPECT_LE(cellsOf(panorama).size(), fewCells);
 }
 
 TEST(VDXPanorama, ClicksSelectOnceDoubleClicksAndReturnActivateEscapeDeactivates) {
