@@ -12,11 +12,13 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/core/vdxeventclient.h"
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxstack.h"
 #include "app/core/vdxstackserver.h"
 #include "app/shell/vdxnewstackdialog.h"
@@ -135,6 +137,66 @@ TEST(VDXStackErrorDialog, CountsTheLinesLeftOut) {
   EXPECT_TRUE(save->isHidden());
 }
 
+// A line too long to lay out shows its first characters and the cut mark,
+// cut between characters, whatever it holds (a word of tens of megabytes
+// among them, which took Qt minutes and gigabytes to shape, or crashed
+// it); "Save log..." then writes every line whole, as it was given.
+TEST(VDXStackErrorDialog, CutsLinesTooLongToShowAndSavesThemWhole) {
+  constexpr qsizetype bound = VDXShownText::kLineLength;
+  const QString mark = QChar(VDXShownText::kCutMark);
+  const std::string a(bound - 1, 'a');
+  struct Case {
+    std::string line;
+    QString shown;
+  };
+  std::vector<Case> cases = {
+      {a + "b", QString::fromStdString(a) + "b"},
+      {a + "bc", QString::fromStdString(a) + "b" + mark},
+      {a + "\xc3\xa9\xc3\xa9", QString::fromStdString(a) + QChar(0xE9) + mark},
+      {a + "\xf0\x9f\x98\x80x",
+       QString::fromStdString(a) + QString::fromUtf8("\xf0\x9f\x98\x80") + mark},
+      {a + "\xff\xfe", QString::fromStdString(a) + "\\xff" + mark},
+      {"Error on " + std::string(20'000'000, 'W') + ": unknown keyword (ignored).",
+       "Error on " + QString(bound - 9, QLatin1Char('W')) + mark},
+  };
+  std::vector<std::string> lines;
+  std::string whole;
+  for (Case& c : cases) {
+    whole.append(c.line).push_back('\n');
+    lines.push_back(std::move(c.line));
+  }
+
+  TempDir dir;
+  ScriptedPrompter prompter;
+  VDXStackErrorDialog dialog(nullptr);
+  auto* view = dialog.findChild<QTextEdit*>();
+  dialog.setLog(lines);
+  ASSERT_EQ(view->document()->blockCount(), static_cast<int>(cases.size()));
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE(k);
+    const QString shown = view->document()->findBlockByNumber(static_cast<int>(k)).text();
+    EXPECT_TRUE(shown == cases[k].shown)
+        << shown.size() << " characters shown, ending " << shown.right(4).toStdString();
+  }
+  // Laid out, as the dialog shows it.
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  EXPECT_GT(view->document()->size().height(), 0);
+
+  QPushButton* save = button(dialog, "Save log...");
+  ASSERT_NE(save, nullptr);
+  EXPECT_FALSE(save->isHidden());
+  prompter.files.push_back({QString::fromStdString(dir / "log.txt")});
+  save->click();
+  std::ifstream saved(dir / "log.txt", std::ios::binary | std::ios::ate);
+  std::string written(static_cast<std::size_t>(saved.tellg()), '\0');
+  saved.seekg(0).read(written.data(), static_cast<std::streamsize>(written.size()));
+  EXPECT_TRUE(written == whole) << written.size() << " bytes written of " << whole.size();
+
+  dialog.setLog({a + "b"});
+  EXPECT_TRUE(save->isHidden());
+}
+
 // Annotations are stored as the file keeps them; OK marks the stack (or
 // announces the section) even without a change, and refuses what the file
 // cannot hold.
@@ -180,10 +242,73 @@ TEST(VDXStackAnnotationDialog, StoresTheTextAsTheFileKeepsIt) {
   EXPECT_EQ(slice.getAnnotation(), "");
 }
 
+// An annotation too long to show is shown cut, read-only, with a note; OK
+// and Cancel then leave it whole as it is and announce nothing. One that
+// fits is edited as ever, in the same dialog.
+TEST(VDXStackAnnotationDialog, ShowsAnAnnotationTooLongToEditCutAndKeepsItWhole) {
+  constexpr qsizetype bound = VDXShownText::kTextLength;
+  PropertyEventLog log;
+  VDXStack stack;
+  const SizedImageSource source(4, 3);
+  StackSlice& slice = appendSlice(stack, &source);
+  slice.setName("a");
+  VDXStackAnnotationDialog dialog(nullptr);
+  auto* text = dialog.findChild<QPlainTextEdit*>();
+  // The note, once the dialog has one to show.
+  const auto note = [&dialog]() -> QLabel* {
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+      if (label->text().contains("too long")) return label;
+    return nullptr;
+  };
+
+  const std::string huge = "first line\n" + std::string(2'000'000, 'x');
+  const std::string longer = std::string(bound, 'y') + "z";
+  for (const std::string* annotation : {&huge, &longer}) {
+    SCOPED_TRACE(annotation->size());
+    stack.setAnnotation(*annotation);
+    stack.setModified(false);
+    log.events.clear();
+    dialog.setStack(stack);
+    const QString shown = text->toPlainText();
+    EXPECT_EQ(shown.size(), bound + 1);
+    EXPECT_TRUE(shown.endsWith(QChar(VDXShownText::kCutMark)));
+    EXPECT_TRUE(shown.chopped(1).toStdString() == annotation->substr(0, bound));
+    // Laid out, as the dialog shows it.
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_GT(text->document()->size().height(), 0);
+    EXPECT_TRUE(text->isReadOnly());
+    ASSERT_NE(note(), nullptr);
+    EXPECT_FALSE(note()->isHidden());
+    button(dialog, "OK")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(stack.getAnnotation() == *annotation);
+    EXPECT_FALSE(stack.isModified());
+    EXPECT_TRUE(log.events.empty());
+  }
+
+  slice.setAnnotation(huge);
+  dialog.setSlice(slice);
+  EXPECT_TRUE(text->isReadOnly());
+  button(dialog, "OK")->click();
+  EXPECT_TRUE(slice.getAnnotation() == huge);
+  EXPECT_TRUE(log.events.empty());
+
+  const std::string fits(bound, 'f');
+  slice.setAnnotation(fits);
+  dialog.setSlice(slice);
+  EXPECT_FALSE(text->isReadOnly());
+  EXPECT_TRUE(note()->isHidden());
+  EXPECT_TRUE(text->toPlainText().toStdString() == fits);
+  text->setPlainText("edited");
+  button(dialog, "OK")->click();
+  EXPECT_EQ(slice.getAnnotation(), "edited");
+  EXPECT_EQ(log.events, (Events{"annotation a", "stack modify"}));
+}
+
 TEST(VDXNewStackDialog, ProposesANameAfterTheStacksOfTheSession) {
   VDXNewStackDialog dialog;
-  const std::string proposed =
-      "stack" + std::to_string(VDXStackServer::getSessionNumStacks() + 1);
+  const std::string proposed = "stack" + std::to_string(VDXStackServer::getSessionNumStacks() + 1);
   EXPECT_EQ(dialog.getName(), proposed);
   EXPECT_EQ(dialog.findChild<QLineEdit*>("name")->selectedText().toStdString(), proposed);
   EXPECT_EQ(dialog.windowTitle(), "New stack");
@@ -201,9 +326,9 @@ TEST(VDXNewStackDialog, DoneNeedsValidFieldsAndAnImage) {
     bool withImage;
     bool accepted;
   };
-  for (const Case& c : {Case{"s", "1", false, false}, Case{"   ", "1", true, false},
-                        Case{"s", "abc", true, false}, Case{"s", "0", true, true},
-                        Case{"s", "-1", true, true}}) {
+  for (const Case& c :
+       {Case{"s", "1", false, false}, Case{"   ", "1", true, false}, Case{"s", "abc", true, false},
+        Case{"s", "0", true, true}, Case{"s", "-1", true, true}}) {
     SCOPED_TRACE(c.name.toStdString() + "/" + c.spacing.toStdString());
     prompter.asked.clear();
     VDXNewStackDialog dialog;
@@ -219,7 +344,8 @@ TEST(VDXNewStackDialog, DoneNeedsValidFieldsAndAnImage) {
       ASSERT_EQ(prompter.askedOf("dialog").size(), static_cast<std::size_t>(c.withImage) + 1);
       const ScriptedPrompter::Question box = prompter.askedOf("dialog").back();
       EXPECT_EQ(box.title, "Error");
-      EXPECT_EQ(box.text, "The stack cannot be created because\nthere are undefined or invalid fields");
+      EXPECT_EQ(box.text,
+                "The stack cannot be created because\nthere are undefined or invalid fields");
       EXPECT_EQ(dialog.findChild<QLineEdit*>("sliceSpacing")->text(), c.spacing);
     }
   }
@@ -326,8 +452,7 @@ TEST(VDXStackPropertiesDialog, AsksAboutSectionsOffTheDefaultSpacing) {
       EXPECT_EQ(stack->getSlice(i)->getRelativePosition(), positions[static_cast<std::size_t>(i)])
           << i;
     EXPECT_EQ(stack->getDefaultRelativePosition(), 2.0f);
-    EXPECT_EQ(log.events,
-              (Events{"stack spacing (batch)", "stack modify (batch)", "end"}));
+    EXPECT_EQ(log.events, (Events{"stack spacing (batch)", "stack modify (batch)", "end"}));
   }
 }
 
@@ -354,10 +479,10 @@ TEST(VDXStackPropertiesDialog, ChangesTheCalibrationOfTheSectionsTheUserAccepts)
   EXPECT_EQ(stack->getSlice(1)->getPixelCalibration().getPixelWidth(), 3.0f);
   EXPECT_EQ(stack->getSlice(2)->getPixelCalibration().getPixelWidth(), 0.5f);
   EXPECT_EQ(stack->getDefaultPixelCalibration().getPixelWidth(), 0.5f);
-  EXPECT_EQ(log.events, (Events{"calibration a (batch)", "stack calibration (batch)",
-                                "stack modify (batch)", "calibration c (batch)",
-                                "stack calibration (batch)", "stack modify (batch)",
-                                "stack calibration (batch)", "stack modify (batch)", "end"}));
+  EXPECT_EQ(log.events,
+            (Events{"calibration a (batch)", "stack calibration (batch)", "stack modify (batch)",
+                    "calibration c (batch)", "stack calibration (batch)", "stack modify (batch)",
+                    "stack calibration (batch)", "stack modify (batch)", "end"}));
 }
 
 // A section's name must stay its own; its spacing and calibration are
@@ -389,10 +514,10 @@ TEST(VDXSlicePropertiesDialog, KeepsSectionNamesApartAndAppliesItsOwnValues) {
   EXPECT_EQ(slice.getPixelCalibration().getPixelWidth(), 0.25f);
   EXPECT_EQ(slice.getPixelCalibration().getLengthUnit(), millimetre);
   EXPECT_TRUE(stack->isModified());
-  EXPECT_EQ(log.events, (Events{"name c2 (batch)", "stack modify (batch)", "spacing c2 (batch)",
-                                "stack spacing (batch)", "stack modify (batch)",
-                                "calibration c2 (batch)", "stack calibration (batch)",
-                                "stack modify (batch)", "end"}));
+  EXPECT_EQ(log.events,
+            (Events{"name c2 (batch)", "stack modify (batch)", "spacing c2 (batch)",
+                    "stack spacing (batch)", "stack modify (batch)", "calibration c2 (batch)",
+                    "stack calibration (batch)", "stack modify (batch)", "end"}));
 }
 
 }  // namespace
