@@ -54,4 +54,8 @@ class VDXShownText {
   // The first `characters` characters of `utf8`, all of it when it has no
   // more; for callers that show the bytes their own way.
   static std::string_view prefix(std::string_view utf8, qsizetype characters);
+  // Whether `utf8` has at most `characters` characters: shown whole.
+  static bool fits(std::string_view utf8, qsizetype characters) {
+    return prefix(utf8, characters).size() == utf8.size();
+  }
 };

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "app/core/vdxshowntext.h"
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
 #include "app/widgets/vdxprogressbar.h"
 
@@ -95,7 +96,8 @@ void VDXRootStatusBar::subjectStarted(const std::string& message) {
 }
 
 void VDXRootStatusBar::subjectProgressed(const std::string& message) {
-  progressMessage_ = QString::fromStdString(message);
+  // A report may name a section or a file.
+  progressMessage_ = VDXShownText::text(message);
   messages_->showMessage(progressMessage_);
   repaintMeanwhile();
 }
@@ -109,7 +111,7 @@ void VDXRootStatusBar::subjectProgressed(unsigned int step, unsigned int total) 
 
 void VDXRootStatusBar::subjectFinished(const std::string& message) {
   endProgress();
-  if (!message.empty()) messages_->showMessage(QString::fromStdString(message), 2000);
+  if (!message.empty()) messages_->showMessage(VDXShownText::text(message), 2000);
 }
 
 void VDXRootStatusBar::subjectCanceled(const std::string&) { endProgress(); }

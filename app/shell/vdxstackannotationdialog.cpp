@@ -69,9 +69,8 @@ void VDXStackAnnotationDialog::setSlice(StackSlice& s) {
 }
 
 void VDXStackAnnotationDialog::showAnnotation(const std::string& annotation) {
-  const std::string_view shown = VDXShownText::prefix(annotation, VDXShownText::kTextLength);
   // Set before the text, whose change enables OK by it.
-  editable = shown.size() == annotation.size();
+  editable = VDXShownText::fits(annotation, VDXShownText::kTextLength);
   textEdit->setReadOnly(!editable);
   tooLongNote->setVisible(!editable);
   textEdit->setPlainText(editable ? QString::fromStdString(annotation)

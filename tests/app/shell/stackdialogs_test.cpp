@@ -308,7 +308,8 @@ TEST(VDXStackAnnotationDialog, ShowsAnAnnotationTooLongToEditCutAndKeepsItWhole)
 
 TEST(VDXNewStackDialog, ProposesANameAfterTheStacksOfTheSession) {
   VDXNewStackDialog dialog;
-  const std::string proposed = "stack" + std::to_string(VDXStackServer::getSessionNumStacks() + 1);
+  const std::string proposed =
+      "stack" + std::to_string(VDXStackServer::getSessionNumStacks() + 1);
   EXPECT_EQ(dialog.getName(), proposed);
   EXPECT_EQ(dialog.findChild<QLineEdit*>("name")->selectedText().toStdString(), proposed);
   EXPECT_EQ(dialog.windowTitle(), "New stack");
@@ -326,9 +327,9 @@ TEST(VDXNewStackDialog, DoneNeedsValidFieldsAndAnImage) {
     bool withImage;
     bool accepted;
   };
-  for (const Case& c :
-       {Case{"s", "1", false, false}, Case{"   ", "1", true, false}, Case{"s", "abc", true, false},
-        Case{"s", "0", true, true}, Case{"s", "-1", true, true}}) {
+  for (const Case& c : {Case{"s", "1", false, false}, Case{"   ", "1", true, false},
+                        Case{"s", "abc", true, false}, Case{"s", "0", true, true},
+                        Case{"s", "-1", true, true}}) {
     SCOPED_TRACE(c.name.toStdString() + "/" + c.spacing.toStdString());
     prompter.asked.clear();
     VDXNewStackDialog dialog;
@@ -344,8 +345,7 @@ TEST(VDXNewStackDialog, DoneNeedsValidFieldsAndAnImage) {
       ASSERT_EQ(prompter.askedOf("dialog").size(), static_cast<std::size_t>(c.withImage) + 1);
       const ScriptedPrompter::Question box = prompter.askedOf("dialog").back();
       EXPECT_EQ(box.title, "Error");
-      EXPECT_EQ(box.text,
-                "The stack cannot be created because\nthere are undefined or invalid fields");
+      EXPECT_EQ(box.text, "The stack cannot be created because\nthere are undefined or invalid fields");
       EXPECT_EQ(dialog.findChild<QLineEdit*>("sliceSpacing")->text(), c.spacing);
     }
   }
@@ -452,7 +452,8 @@ TEST(VDXStackPropertiesDialog, AsksAboutSectionsOffTheDefaultSpacing) {
       EXPECT_EQ(stack->getSlice(i)->getRelativePosition(), positions[static_cast<std::size_t>(i)])
           << i;
     EXPECT_EQ(stack->getDefaultRelativePosition(), 2.0f);
-    EXPECT_EQ(log.events, (Events{"stack spacing (batch)", "stack modify (batch)", "end"}));
+    EXPECT_EQ(log.events,
+              (Events{"stack spacing (batch)", "stack modify (batch)", "end"}));
   }
 }
 
@@ -479,14 +480,48 @@ TEST(VDXStackPropertiesDialog, ChangesTheCalibrationOfTheSectionsTheUserAccepts)
   EXPECT_EQ(stack->getSlice(1)->getPixelCalibration().getPixelWidth(), 3.0f);
   EXPECT_EQ(stack->getSlice(2)->getPixelCalibration().getPixelWidth(), 0.5f);
   EXPECT_EQ(stack->getDefaultPixelCalibration().getPixelWidth(), 0.5f);
-  EXPECT_EQ(log.events,
-            (Events{"calibration a (batch)", "stack calibration (batch)", "stack modify (batch)",
-                    "calibration c (batch)", "stack calibration (batch)", "stack modify (batch)",
-                    "stack calibration (batch)", "stack modify (batch)", "end"}));
+  EXPECT_EQ(log.events, (Events{"calibration a (batch)", "stack calibration (batch)",
+                                "stack modify (batch)", "calibration c (batch)",
+                                "stack calibration (batch)", "stack modify (batch)",
+                                "stack calibration (batch)", "stack modify (batch)", "end"}));
 }
 
 // A section's name must stay its own; its spacing and calibration are
 // its own once applied, in the stack's unit.
+// A stack or section name too long to lay out shows cut, with the cut mark,
+// in a name field that cannot be edited; Apply of the other fields keeps
+// the name whole.
+TEST(VDXStackPropertiesDialog, ShowsANameTooLongToEditCutAndKeepsItWhole) {
+  ScriptedPrompter prompter;
+  std::unique_ptr<VDXStack> stack = threeSectionStack();
+  const std::string longName = "L" + std::string(100'000, 'l');
+  const QString shown = "L" + QString(VDXShownText::kNameLength - 1, QLatin1Char('l')) +
+                        QChar(VDXShownText::kCutMark);
+  stack->setName(longName);
+  stack->getSlice(0)->setName(longName);
+  VDXStackPropertiesDialog stackDialog(nullptr);
+  stackDialog.setStack(*stack);
+  VDXSlicePropertiesDialog sliceDialog(nullptr);
+  sliceDialog.setSlice(*stack->getSlice(0));
+  for (QDialog* const dialog : std::initializer_list<QDialog*>{&stackDialog, &sliceDialog}) {
+    SCOPED_TRACE(dialog->windowTitle().toStdString());
+    const QLineEdit& name = *dialog->findChild<QLineEdit*>("name");
+    EXPECT_TRUE(name.text() == shown) << name.text().size() << " characters";
+    EXPECT_TRUE(name.isReadOnly());
+    typeInto(*dialog, "sliceSpacing", "3");
+    button(*dialog, "Apply")->click();
+  }
+  EXPECT_EQ(stack->getDefaultRelativePosition(), 3.0f);
+  EXPECT_EQ(stack->getSlice(0)->getRelativePosition(), 3.0f);
+  EXPECT_TRUE(stack->getName() == longName);
+  EXPECT_TRUE(stack->getSlice(0)->getName() == longName);
+  // The question about the section off the new default spacing names it
+  // cut too.
+  ASSERT_EQ(prompter.asked.size(), 1u);
+  EXPECT_TRUE(prompter.asked[0].text.startsWith("Slice " + shown + ":"))
+      << prompter.asked[0].text.size() << " characters";
+}
+
 TEST(VDXSlicePropertiesDialog, KeepsSectionNamesApartAndAppliesItsOwnValues) {
   PropertyEventLog log;
   std::unique_ptr<VDXStack> stack = threeSectionStack();
@@ -514,10 +549,10 @@ TEST(VDXSlicePropertiesDialog, KeepsSectionNamesApartAndAppliesItsOwnValues) {
   EXPECT_EQ(slice.getPixelCalibration().getPixelWidth(), 0.25f);
   EXPECT_EQ(slice.getPixelCalibration().getLengthUnit(), millimetre);
   EXPECT_TRUE(stack->isModified());
-  EXPECT_EQ(log.events,
-            (Events{"name c2 (batch)", "stack modify (batch)", "spacing c2 (batch)",
-                    "stack spacing (batch)", "stack modify (batch)", "calibration c2 (batch)",
-                    "stack calibration (batch)", "stack modify (batch)", "end"}));
+  EXPECT_EQ(log.events, (Events{"name c2 (batch)", "stack modify (batch)", "spacing c2 (batch)",
+                                "stack spacing (batch)", "stack modify (batch)",
+                                "calibration c2 (batch)", "stack calibration (batch)",
+                                "stack modify (batch)", "end"}));
 }
 
 }  // namespace
