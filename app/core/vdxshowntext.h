@@ -22,17 +22,20 @@
 // most 4 bytes and only the part shown is ever decoded: the cost
 // follows the bound, not the text.
 //
+// The bounds: Qt wraps a word too long for its line anywhere, at a cost
+// that grows faster than the word (in the sanitizer build a word of 16,384
+// characters takes a tenth of a second to lay out, one of 262,144 twelve
+// seconds), so a text of a bound's length lays out at once whatever it
+// holds.
+//
 // The cut is for the eyes only: stacks keep their texts whole, and a widget
 // that shows a cut text never hands it back as the object's text (the
 // annotation dialog refuses to edit such a text; lists and menus keep the
 // whole name beside the one they show). Any thread.
 class VDXShownText {
  public:
-  // Qt wraps a word too long for its line anywhere, at a cost that grows
-  // faster than the word: a word of 16,384 characters takes it about a
-  // tenth of a second in the sanitizer build, of 262,144 twelve seconds.
   // A name on one line: a stack, section, model or pose, a window title,
-  // a list row, a status bar field.
+  // a list row, a table cell, a status bar field.
   static constexpr qsizetype kNameLength = 256;
   // One line of a log, of which a dialog shows dozens at once.
   static constexpr qsizetype kLineLength = 2048;

@@ -19,8 +19,9 @@ class VDXModelNameEditor : public QWidget {
   // Shows the name (UTF-8), cut and read-only when too long to show.
   void setName(const std::string& name);
   void clear();
-  // The text without white space at its ends and with every inner run of
-  // white space made one blank (UTF-8).
+  // The text (the whole name while a cut one shows) without white space at
+  // its ends and with every inner run of white space made one blank
+  // (UTF-8).
   std::string getName() const;
 
  signals:
