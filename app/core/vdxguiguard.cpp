@@ -5,8 +5,10 @@
 #include <QMessageBox>
 #include <QWidget>
 #include <exception>
+#include <string_view>
 
 #include "app/core/vdxprompter.h"
+#include "app/core/vdxshowntext.h"
 #include "foundation/exception.h"
 #include "foundation/fileerror.h"
 
@@ -16,11 +18,11 @@ QString VDXGuiGuard::describeCurrentException() {
   try {
     throw;
   } catch (const FileError& e) {
-    return QString::fromStdString(e.getWhat() + ": " + e.getFile());
+    return VDXShownText::text(e.getWhat()) + QStringLiteral(": ") + VDXShownText::text(e.getFile());
   } catch (const Exception& e) {
-    return QString::fromStdString(e.getWhat());
+    return VDXShownText::text(e.getWhat());
   } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
+    return VDXShownText::text(std::string_view(e.what()));
   } catch (...) {
     return QStringLiteral("No details available");
   }
@@ -28,9 +30,10 @@ QString VDXGuiGuard::describeCurrentException() {
 
 void VDXGuiGuard::showError(QWidget* parent, const QString& text) {
   // The text may hold file and object names: shown as they are, never as
-  // markup.
-  VDXPrompter::current().message(QMessageBox::Warning, parent, QStringLiteral("Error"), text,
-                                 QMessageBox::Ok, QMessageBox::NoButton, Qt::PlainText);
+  // markup, and cut where too long to lay out.
+  VDXPrompter::current().message(QMessageBox::Warning, parent, QStringLiteral("Error"),
+                                 VDXShownText::text(text), QMessageBox::Ok, QMessageBox::NoButton,
+                                 Qt::PlainText);
 }
 
 void VDXGuiGuard::showErrorLater(const QString& text) {

@@ -80,9 +80,12 @@ class VDXGuiGuard {
         type);
   }
 
-  // The text of the exception being handled; call only inside a handler.
+  // The text of the exception being handled, its parts cut to a text's
+  // length (VDXShownText: a file named after objects may be long); call
+  // only inside a handler.
   static QString describeCurrentException();
-  // Shows the Error box with the text and waits for OK.
+  // Shows the Error box with the text, cut to a text's length, and waits
+  // for OK.
   static void showError(QWidget* parent, const QString& text);
   // Shows the Error box once control is back in the event loop, unless one
   // is pending or shown already.

@@ -6,6 +6,7 @@
 #include "app/core/vdxitemcreationaction.h"
 #include "app/core/vdxitemdeletionaction.h"
 #include "app/core/vdxremoveselectionaction.h"
+#include "app/core/vdxshowntext.h"
 #include "stack/model.h"
 #include "stack/modelitem.h"
 #include "stack/stackslice.h"
@@ -92,5 +93,5 @@ void VDXItemSelectionConversionAction::revert() {
 
 QString VDXItemSelectionConversionAction::description(bool) const {
   if (destination_ == nullptr) return QStringLiteral("<Invalid item selection conversion action>");
-  return QStringLiteral("Conversion to: ") + QString::fromStdString(destination_->getName());
+  return QStringLiteral("Conversion to: ") + VDXShownText::name(destination_->getName());
 }

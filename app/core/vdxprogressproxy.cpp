@@ -1,6 +1,8 @@
 // The progress relay between threads.
 #include "app/core/vdxprogressproxy.h"
 
+#include "app/core/vdxshowntext.h"
+
 VDXProgressProxy::VDXProgressProxy() = default;
 
 VDXProgressProxy::~VDXProgressProxy() = default;
@@ -35,7 +37,8 @@ void VDXProgressProxy::notifyCanceled(const std::string& message) {
 
 void VDXProgressProxy::notifyProgressed(const std::string& message) {
   ProgressProxy::notifyProgressed(message);
-  emit progressed(QString::fromStdString(message));
+  // A report may name a section or a file.
+  emit progressed(VDXShownText::text(message));
 }
 
 void VDXProgressProxy::notifyProgressed(unsigned int step, unsigned int total) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/core/vdxguiguard.h"
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxstack.h"
 #include "foundation/progresschain.h"
 #include "foundation/progressproxy.h"
@@ -104,9 +105,7 @@ QString coordinateFault(const Snapshots& stacks, const Structures& structures) {
   return QString();
 }
 
-QString escapedName(const std::string& name) {
-  return QString::fromStdString(name).toHtmlEscaped();
-}
+QString escapedName(const std::string& name) { return VDXShownText::name(name).toHtmlEscaped(); }
 
 // A cell (tag "td") or heading ("th") of a column of numbers: right-aligned,
 // an em clear of the column before it, since "Mean" and "Standard error"

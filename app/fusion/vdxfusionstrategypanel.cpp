@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxstack.h"
 
 namespace {
@@ -120,7 +121,7 @@ VDXFusionStrategy VDXFusionStrategyPanel::getFusionStrategy() const {
     strategy.setRegistrationAlgorithm(VDXFusionRegistrationAlgorithm::GlobalRegistration);
   else if (pairwiseButton_->isChecked())
     strategy.setRegistrationAlgorithm(VDXFusionRegistrationAlgorithm::PairwiseRegistration);
-  strategy.setReferenceStack(templateBox_->currentText());
+  strategy.setReferenceStack(templateBox_->currentData().toString());
   strategy.setWarping(warpingStep_->isChecked());
   if (polynomialButton_->isChecked())
     strategy.setWarpingModel(VDXFusionWarpingModel::PolynomialWarping);
@@ -133,13 +134,16 @@ VDXFusionStrategy VDXFusionStrategyPanel::getFusionStrategy() const {
 void VDXFusionStrategyPanel::setStacks(const std::vector<VDXStack*>& stacks) {
   int remembered = 0;
   if (templateBox_->currentIndex() >= 0 && !stacks.empty()) {
-    const QString current = templateBox_->currentText();
+    const QString current = templateBox_->currentData().toString();
     for (int i = 0; i < static_cast<int>(stacks.size()); ++i)
       if (QString::fromStdString(stacks[i]->getName()) == current) remembered = i;
   }
   templateBox_->clear();
-  for (const VDXStack* const stack : stacks)
-    templateBox_->addItem(QString::fromStdString(stack->getName()));
+  // Each entry shows its stack's name cut and keeps it whole.
+  for (const VDXStack* const stack : stacks) {
+    const std::string& name = stack->getName();
+    templateBox_->addItem(VDXShownText::name(name), QString::fromStdString(name));
+  }
   templateBox_->setCurrentIndex(remembered);
   // Never narrower than the longest name it lists, so that the dialog
   // makes room for the names.

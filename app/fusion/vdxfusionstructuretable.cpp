@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/core/vdxguiguard.h"
+#include "app/core/vdxshowntext.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void VDXFusionStructureTable::appendStructure(VDXFusionSurfaceStructure<float>& 
   const QSignalBlocker blocker(this);
   const int row = rowCount();
   insertRow(row);
-  auto* const name = new QTableWidgetItem(QString::fromStdString(structure.getName()));
+  auto* const name = new QTableWidgetItem(VDXShownText::name(structure.getName()));
   name->setFlags((name->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
   name->setData(Qt::UserRole, QVariant::fromValue(&structure));
   setItem(row, kNameColumn, name);

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QPainter>
 
+#include "app/core/vdxshowntext.h"
 #include "app/fusion/vdxfusionshapeviewerpaintergl.h"
 #include "app/render/shapepaintergl.h"
 
@@ -52,9 +53,9 @@ void VDXFusionWindowShapeTable::addPainter(VDXFusionShapeViewerPainterGL& painte
   const int row = rowCount();
   insertRow(row);
   auto* const shapeItem = new QTableWidgetItem(
-      QIcon(samplePixmap(painter)), QString::fromStdString(painter.getProxy()->getShape().getName()));
+      QIcon(samplePixmap(painter)), VDXShownText::name(painter.getProxy()->getShape().getName()));
   shapeItem->setData(Qt::UserRole, QVariant::fromValue(&painter));
-  QString stack = QString::fromStdString(painter.getStackName());
+  QString stack = VDXShownText::name(painter.getStackName());
   if (painter.getNameCounter() > 1) stack += QString::asprintf("[%d]", painter.getNameCounter());
   auto* const stackItem = new QTableWidgetItem(stack);
   for (QTableWidgetItem* const item : {shapeItem, stackItem})

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxstack.h"
 #include "app/models/vdxmodeldialogmediator.h"
 #include "app/models/vdxmodelitempropertieseditor.h"
@@ -73,6 +74,6 @@ VDXModelDialog::~VDXModelDialog() = default;
 
 void VDXModelDialog::setStack(VDXStack& stack) {
   setWindowTitle(
-      QStringLiteral("Models for stack \"%1\"").arg(QString::fromStdString(stack.getName())));
+      QStringLiteral("Models for stack \"%1\"").arg(VDXShownText::name(stack.getName())));
   mediator_->setStack(stack);
 }

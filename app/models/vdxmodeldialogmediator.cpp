@@ -7,6 +7,7 @@
 
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxprompter.h"
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxstack.h"
 #include "app/models/vdxmodeldialog.h"
 #include "app/models/vdxmodelitempropertieseditor.h"
@@ -82,7 +83,7 @@ void VDXModelDialogMediator::setStack(VDXStack& stack) {
   stack_ = &stack;
   list_->clear();
   for (int i = 0; i < stack.getNumModels(); ++i)
-    list_->addItem(modelNameText(stack.getModel(i)->getName()));
+    list_->addModel(modelNameText(stack.getModel(i)->getName()));
 }
 
 void VDXModelDialogMediator::disconnectMode() {
@@ -143,7 +144,7 @@ void VDXModelDialogMediator::applyCreation() {
   newModel_->setItemProperties(itemPropertiesEditor_->properties());
   Model& added = stack_->addModel(std::move(newModel_));
   stack_->setModified(true);
-  list_->addItem(modelNameText(added.getName()));
+  list_->addModel(modelNameText(added.getName()));
   list_->sortItems();
   VDXModelCreateEvent event(added);
   notifyEvent(event);
@@ -221,7 +222,7 @@ void VDXModelDialogMediator::applyEdition() {
     if (name != modelNameAsShown(model.getName())) {
       model.setName(name);
       const QList<QListWidgetItem*> rows = list_->selectedItems();
-      if (!rows.isEmpty()) rows.front()->setText(modelNameText(name));
+      if (!rows.isEmpty()) VDXModelListWidget::setModelName(*rows.front(), modelNameText(name));
     }
   }
   const ModelProperties properties = propertiesEditor_->properties();
@@ -252,9 +253,9 @@ void VDXModelDialogMediator::deleteSelectedModels() {
     if (items > 0) {
       const QString named =
           selected_.size() == 1
-              ? QStringLiteral("model \"%1\"").arg(modelNameText(selected_.front()->getName()))
+              ? QStringLiteral("model \"%1\"").arg(VDXShownText::name(selected_.front()->getName()))
               : QStringLiteral("models \"%1, etc.\"")
-                    .arg(modelNameText(selected_.front()->getName()));
+                    .arg(VDXShownText::name(selected_.front()->getName()));
       QMessageBox box(QMessageBox::Warning, QStringLiteral("Confirm deletion"),
                       QStringLiteral("Deleting %1 will delete %2 item(s).").arg(named).arg(items),
                       QMessageBox::NoButton, &dialog_);

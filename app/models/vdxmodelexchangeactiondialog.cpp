@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/core/vdxshowntext.h"
+
 VDXModelExchangeActionDialog::VDXModelExchangeActionDialog(QWidget* parent)
     : QDialog(parent),
       choice_(None),
@@ -33,7 +35,7 @@ VDXModelExchangeActionDialog::VDXModelExchangeActionDialog(QWidget* parent)
 }
 
 void VDXModelExchangeActionDialog::setModelName(const QString& name) {
-  setWindowTitle(QStringLiteral("Action for ") + name);
+  setWindowTitle(QStringLiteral("Action for ") + VDXShownText::name(name));
 }
 
 bool VDXModelExchangeActionDialog::getForAll() const { return forAll_->isChecked(); }

@@ -10,6 +10,7 @@
 #include "app/core/vdxconfig.h"
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxprompter.h"
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxstack.h"
 #include "app/core/vdxstackserver.h"
 #include "app/models/vdxmodelexchangeactiondialog.h"
@@ -20,7 +21,7 @@
 namespace {
 
 QString quotedStackName(const Stack& stack) {
-  return QLatin1Char('"') + QString::fromStdString(stack.getName()) + QLatin1Char('"');
+  return QLatin1Char('"') + VDXShownText::name(stack.getName()) + QLatin1Char('"');
 }
 
 void warnIncompatibleStacks(QDialog& parent, const QString& text) {
@@ -153,9 +154,9 @@ VDXStack* VDXModelExchangeDialogMediator::stackSelectionChange(VDXStackListWidge
     list.clearSelected();
     return nullptr;
   }
-  label.setText(QStringLiteral("Models in ") + QString::fromStdString(stack->getName()));
+  label.setText(QStringLiteral("Models in ") + VDXShownText::name(stack->getName()));
   for (int k = 0; k < stack->getNumModels(); ++k)
-    models.addItem(QString::fromStdString(stack->getModel(k)->getName()));
+    models.addModel(QString::fromStdString(stack->getModel(k)->getName()));
   return stack;
 }
 
@@ -209,17 +210,17 @@ void VDXModelExchangeDialogMediator::transfer(VDXModelListWidget& from, VDXModel
                                               VDXStack& source, VDXStack& target) {
   int choice = VDXModelExchangeActionDialog::None;
   bool forAll = false;
-  for (const QString& shown : from.selectedModels()) {
-    const std::string name = shown.toStdString();
+  for (const QString& modelName : from.selectedModels()) {
+    const std::string name = modelName.toStdString();
     if (source.findModel(name) < 0) continue;
     if (target.findModel(name) < 0) {
       copyModel(name, name, source, target);
-      to.addItem(shown);
+      to.addModel(modelName);
       continue;
     }
     if (!forAll) {
       VDXModelExchangeActionDialog question(&dialog_);
-      question.setModelName(shown);
+      question.setModelName(modelName);
       VDXPrompter::current().exec(question);
       choice = question.getChoice();
       forAll = question.getForAll();
@@ -232,7 +233,7 @@ void VDXModelExchangeDialogMediator::transfer(VDXModelListWidget& from, VDXModel
       case VDXModelExchangeActionDialog::Duplicate: {
         const std::string copyName = generateCopyName(name, target);
         copyModel(name, copyName, source, target);
-        to.addItem(QString::fromStdString(copyName));
+        to.addModel(QString::fromStdString(copyName));
         break;
       }
       case VDXModelExchangeActionDialog::Append:

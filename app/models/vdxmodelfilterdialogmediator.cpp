@@ -96,8 +96,9 @@ void VDXModelFilterDialogMediator::updateModelLists() {
     for (int k = 0; k < stack_->getNumModels(); ++k) {
       const Model& model = *stack_->getModel(k);
       const QString name = QString::fromStdString(model.getName());
-      if (model.getProperties().getGeometry() == MPrimitive::Polygon) referenceList_->addItem(name);
-      modelList_->addItem(name);
+      if (model.getProperties().getGeometry() == MPrimitive::Polygon)
+        referenceList_->addModel(name);
+      modelList_->addModel(name);
     }
   modelSelectionChange();
 }

@@ -61,14 +61,13 @@ QListWidgetItem* VDXModelItemAnalysisWidget::rowOf(const Model& model) const {
 
 void VDXModelItemAnalysisWidget::addModel(const Model& model) {
   if (rowOf(model) != nullptr) return;
-  auto* const row = new QListWidgetItem(QString::fromStdString(model.getName()));
-  row->setData(kModelRole, modelKey(model));
-  list_->addItem(row);
+  list_->addModel(QString::fromStdString(model.getName())).setData(kModelRole, modelKey(model));
 }
 
 void VDXModelItemAnalysisWidget::renameModel(const Model& model) {
   QListWidgetItem* const row = rowOf(model);
-  if (row != nullptr) row->setText(QString::fromStdString(model.getName()));
+  if (row != nullptr)
+    VDXModelListWidget::setModelName(*row, QString::fromStdString(model.getName()));
 }
 
 void VDXModelItemAnalysisWidget::removeModel(const Model& model) {

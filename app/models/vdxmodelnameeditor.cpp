@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "app/core/vdxshowntext.h"
+
 VDXModelNameEditor::VDXModelNameEditor(QWidget* parent) : QWidget(parent) {
   auto* const box = new QGroupBox(QStringLiteral("Name"), this);
   text_ = new QLineEdit(box);
@@ -17,9 +19,19 @@ VDXModelNameEditor::VDXModelNameEditor(QWidget* parent) : QWidget(parent) {
 }
 
 void VDXModelNameEditor::setName(const std::string& name) {
-  text_->setText(QString::fromStdString(name));
+  const bool cut = !VDXShownText::fits(name, VDXShownText::kNameLength);
+  cutName_ = cut ? name : std::string();
+  text_->setReadOnly(cut);
+  text_->setText(VDXShownText::name(name));
 }
 
-void VDXModelNameEditor::clear() { text_->clear(); }
+void VDXModelNameEditor::clear() {
+  cutName_.clear();
+  text_->setReadOnly(false);
+  text_->clear();
+}
 
-std::string VDXModelNameEditor::getName() const { return text_->text().simplified().toStdString(); }
+std::string VDXModelNameEditor::getName() const {
+  const QString name = cutName_.empty() ? text_->text() : QString::fromStdString(cutName_);
+  return name.simplified().toStdString();
+}

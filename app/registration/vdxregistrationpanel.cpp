@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxstack.h"
 #include "app/views/vdxslicelistwidget.h"
 #include "app/widgets/vdximagetransparencymodecombobox.h"
@@ -128,7 +129,7 @@ VDXRegistrationPanel::VDXRegistrationPanel(QWidget* parent)
 
 void VDXRegistrationPanel::setStack(VDXStack& stack) {
   stack_ = &stack;
-  stackField_->setText(QString::fromStdString(stack.getName()));
+  stackField_->setText(VDXShownText::name(stack.getName()));
   sliceList_->setStack(stack);
   if (stack.getNumSlices() > 0) sliceList_->removeSlice(*stack.getSlice(0));
 }
@@ -145,8 +146,8 @@ void VDXRegistrationPanel::clear() {
 void VDXRegistrationPanel::setSlice(StackSlice& slice) {
   slice_ = &slice;
   sliceList_->setSelectedSlice(slice);
-  backgroundField_->setText(QString::fromStdString(slice.prevSlice().getName()));
-  foregroundField_->setText(QString::fromStdString(slice.getName()));
+  backgroundField_->setText(VDXShownText::name(slice.prevSlice().getName()));
+  foregroundField_->setText(VDXShownText::name(slice.getName()));
 }
 
 void VDXRegistrationPanel::setRegistration(const Registration& r) {

@@ -6,6 +6,8 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
+#include "app/core/vdxshowntext.h"
+
 VDXRegistrationStatusBar::VDXRegistrationStatusBar(QWidget* parent)
     : QFrame(parent), statusBar_(new QStatusBar(this)), progressBar_(new QProgressBar(this)) {
   statusBar_->setSizeGripEnabled(false);
@@ -24,7 +26,8 @@ void VDXRegistrationStatusBar::subjectProgressed(unsigned int step, unsigned int
 }
 
 void VDXRegistrationStatusBar::subjectProgressed(const std::string& text) {
-  message(QString::fromStdString(text));
+  // A report may name a section.
+  message(VDXShownText::text(text));
 }
 
 void VDXRegistrationStatusBar::message(const QString& text) {

@@ -11,6 +11,7 @@
 
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxprompter.h"
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxsliceinsertiondeletionaction.h"
 #include "app/core/vdxstack.h"
 #include "app/core/vdxstackserver.h"
@@ -123,7 +124,7 @@ void VDXRenderingMediator::setStack(VDXStack& stack) {
     for (int m = 0; m < stack.getNumModels(); ++m)
       getCanvas()->addPainter(addModel(*stack.getModel(m)));
   }
-  window_->setWindowTitle(QString::fromStdString(stack.getName()));
+  window_->setWindowTitle(VDXShownText::name(stack.getName()));
   reframe();
 }
 
@@ -197,10 +198,11 @@ void VDXRenderingMediator::export2AsciiSTL() {
   try {
     StackExporter().export2AsciiSTL(*stack_, directory.toStdString(), false, report);
   } catch (const FileWriteError& e) {
-    const QString file = QString::fromStdString(e.getFile());
+    // The file is named after the stack and the model.
+    const QString file = VDXShownText::text(e.getFile());
     const QString why = dynamic_cast<const FileExistsError*>(&e) != nullptr
                             ? QStringLiteral("file already exists.")
-                            : QString::fromStdString(e.getWhat());
+                            : VDXShownText::text(e.getWhat());
     VDXPrompter::current().message(
         QMessageBox::Warning, window_, QStringLiteral("STL export: write error"),
         file + QStringLiteral(":\n\n") + why +

@@ -12,6 +12,7 @@
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxposeevent.h"
 #include "app/core/vdxprompter.h"
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxstack.h"
 #include "app/models/vdxmodeldialog.h"
 #include "app/render/vdxrenderingmediator.h"
@@ -156,7 +157,7 @@ void VDXRenderingWindow::updatePoseMenu() {
   const VDXStack* const stack = mediator_->getStack();
   const int poses = stack != nullptr ? stack->getNumPoses() : 0;
   for (int i = 0; i < poses; ++i) {
-    const QString name = QString::fromStdString(stack->getPose(i)->getName());
+    const QString name = VDXShownText::name(stack->getPose(i)->getName());
     selectMenu_->addAction(name)->setData(i);
     deleteMenu_->addAction(name)->setData(i);
   }

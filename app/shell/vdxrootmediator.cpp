@@ -13,6 +13,7 @@
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxprompter.h"
 #include "app/core/vdxsettings.h"
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxslicedeletion.h"
 #include "app/core/vdxsliceinsertiondeletionaction.h"
 #include "app/core/vdxstack.h"
@@ -444,15 +445,16 @@ void VDXRootMediator::followCurrentSlice() {
 
 void VDXRootMediator::updateStatusBarDisplay() {
   if (stack_ != nullptr) {
-    window_.setTitle(QFile::decodeName(QByteArray::fromStdString(stack_->getFilename())) +
-                     QStringLiteral("[*]"));
+    window_.setTitle(
+        VDXShownText::name(QFile::decodeName(QByteArray::fromStdString(stack_->getFilename()))) +
+        QStringLiteral("[*]"));
     window_.setWindowModified(stack_->isModified());
   } else {
     window_.setTitle(QString());
     window_.setWindowModified(false);
   }
-  statusBar_->setStack(stack_ != nullptr ? QString::fromStdString(stack_->getName()) : QString());
-  statusBar_->setSlice(slice_ != nullptr ? QString::fromStdString(slice_->getName()) : QString());
+  statusBar_->setStack(stack_ != nullptr ? VDXShownText::name(stack_->getName()) : QString());
+  statusBar_->setSlice(slice_ != nullptr ? VDXShownText::name(slice_->getName()) : QString());
 }
 
 VDXStack* VDXRootMediator::selectedStack() const {
@@ -786,7 +788,7 @@ void VDXRootMediator::runQuentaAction1() {
 }
 
 void VDXRootMediator::runQuentaAction1(const Stack& stack, QTextEdit& text) {
-  const QString name = QString::fromStdString(stack.getName());
+  const QString name = VDXShownText::name(stack.getName());
   const auto skip = [&](const QString& why) {
     text.append(name + QStringLiteral(": ") + why + QStringLiteral("; skipped"));
   };

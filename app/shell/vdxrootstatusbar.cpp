@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/core/vdxnestedloops.h"
+#include "app/core/vdxshowntext.h"
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
 #include "app/widgets/vdxprogressbar.h"
 
@@ -102,7 +103,8 @@ void VDXRootStatusBar::subjectStarted(const std::string& message) {
 }
 
 void VDXRootStatusBar::subjectProgressed(const std::string& message) {
-  progressMessage_ = QString::fromStdString(message);
+  // A report may name a section or a file.
+  progressMessage_ = VDXShownText::text(message);
   messages_->showMessage(progressMessage_);
   repaintMeanwhile();
 }
@@ -116,7 +118,7 @@ void VDXRootStatusBar::subjectProgressed(unsigned int step, unsigned int total) 
 
 void VDXRootStatusBar::subjectFinished(const std::string& message) {
   endProgress();
-  if (!message.empty()) messages_->showMessage(QString::fromStdString(message), 2000);
+  if (!message.empty()) messages_->showMessage(VDXShownText::text(message), 2000);
 }
 
 void VDXRootStatusBar::subjectCanceled(const std::string&) { endProgress(); }

@@ -2,12 +2,14 @@
 #include "app/shell/vdxstackannotationdialog.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/core/vdxeventserver.h"
 #include "app/core/vdxguiguard.h"
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxstack.h"
 #include "stack/stackfiletext.h"
 
@@ -16,8 +18,14 @@ VDXStackAnnotationDialog::VDXStackAnnotationDialog(QWidget* parent)
       stack(nullptr),
       slice(nullptr),
       textEdit(new QPlainTextEdit(this)),
-      okButton(new QPushButton(QStringLiteral("OK"), this)) {
+      tooLongNote(new QLabel(QStringLiteral("This annotation is too long to be edited here: it is "
+                                            "shown cut short and stays whole as it is."),
+                             this)),
+      okButton(new QPushButton(QStringLiteral("OK"), this)),
+      editable(true) {
   textEdit->setMinimumSize(textEdit->minimumSizeHint());
+  tooLongNote->setWordWrap(true);
+  tooLongNote->hide();
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -25,6 +33,7 @@ VDXStackAnnotationDialog::VDXStackAnnotationDialog(QWidget* parent)
   buttons->addWidget(okButton);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(textEdit, 1);
+  layout->addWidget(tooLongNote);
   layout->addLayout(buttons);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   VDXGuiGuard::connect(okButton, &QPushButton::clicked, this, &VDXStackAnnotationDialog::apply);
@@ -49,21 +58,35 @@ void VDXStackAnnotationDialog::setStack(VDXStack& s) {
   slice = nullptr;
   stack = &s;
   setWindowTitle(QStringLiteral("Stack annotation"));
-  textEdit->setPlainText(QString::fromStdString(s.getAnnotation()));
+  showAnnotation(s.getAnnotation());
 }
 
 void VDXStackAnnotationDialog::setSlice(StackSlice& s) {
   stack = nullptr;
   slice = &s;
   setWindowTitle(QStringLiteral("Slice annotation"));
-  textEdit->setPlainText(QString::fromStdString(s.getAnnotation()));
+  showAnnotation(s.getAnnotation());
+}
+
+void VDXStackAnnotationDialog::showAnnotation(const std::string& annotation) {
+  // Set before the text, whose change enables OK by it.
+  editable = VDXShownText::fits(annotation, VDXShownText::kTextLength);
+  textEdit->setReadOnly(!editable);
+  tooLongNote->setVisible(!editable);
+  textEdit->setPlainText(editable ? QString::fromStdString(annotation)
+                                  : VDXShownText::text(annotation));
 }
 
 void VDXStackAnnotationDialog::textChange() {
-  okButton->setEnabled(stackFileHoldsText(normalisedAnnotation(textEdit->toPlainText())));
+  okButton->setEnabled(!editable ||
+                       stackFileHoldsText(normalisedAnnotation(textEdit->toPlainText())));
 }
 
 void VDXStackAnnotationDialog::apply() {
+  if (!editable) {
+    accept();
+    return;
+  }
   const std::string annotation = normalisedAnnotation(textEdit->toPlainText());
   if (stack != nullptr) {
     stack->setAnnotation(annotation);

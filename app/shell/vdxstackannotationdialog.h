@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class StackSlice;
@@ -18,6 +20,12 @@ class VDXStack;
 // VDXSliceAnnotationEvent, on which the section's stack marks itself
 // modified; either also when the text did not change. Cancel stores
 // nothing. Annotations are not undoable.
+//
+// An annotation longer than VDXShownText::kTextLength characters (a stack
+// file may hold one of a hundred megabytes, which Qt takes minutes to lay
+// out, or crashes on) is shown cut short, read-only, above a note saying
+// so; OK then stores and announces nothing, like Cancel, so the annotation
+// stays whole as it is and is never written back cut.
 class VDXStackAnnotationDialog : public QDialog {
   Q_OBJECT
 
@@ -38,10 +46,15 @@ class VDXStackAnnotationDialog : public QDialog {
   void apply();
 
  private:
+  // Shows the annotation, or its start read-only when it is too long.
+  void showAnnotation(const std::string& annotation);
   void textChange();
 
   VDXStack* stack;
   StackSlice* slice;
   QPlainTextEdit* textEdit;
+  QLabel* tooLongNote;
   QPushButton* okButton;
+  // False while a cut annotation is shown: nothing is stored then.
+  bool editable;
 };

@@ -15,6 +15,7 @@
 
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxprompter.h"
+#include "app/core/vdxshowntext.h"
 #include "app/widgets/vdxicon.h"
 #include "foundation/atomicfilewriter.h"
 
@@ -117,12 +118,20 @@ void VDXStackErrorDialog::setLog(const std::vector<std::string>& lines) {
   log_.reserve(length);
   for (const std::string& line : lines) log_.append(line).push_back('\n');
   const std::size_t shown = std::min<std::size_t>(lines.size(), kShownLines);
-  logView->setPlainText(printableLine(lines.front()));
+  bool cut = false;
+  // Each line cut to what Qt lays out at once; the log keeps it whole.
+  const auto shownLine = [&cut](const std::string& line) -> QString {
+    const std::string_view kept = VDXShownText::prefix(line, VDXShownText::kLineLength);
+    if (kept.size() == line.size()) return printableLine(kept);
+    cut = true;
+    return printableLine(kept) + QChar(VDXShownText::kCutMark);
+  };
+  logView->setPlainText(shownLine(lines.front()));
   QTextCursor cursor(logView->document());
   cursor.movePosition(QTextCursor::End);
   for (std::size_t k = 1; k < shown; ++k) {
     cursor.insertBlock();
-    cursor.insertText(printableLine(lines[k]));
+    cursor.insertText(shownLine(lines[k]));
   }
   const std::size_t more = lines.size() - shown;
   if (more > 0) {
@@ -131,7 +140,7 @@ void VDXStackErrorDialog::setLog(const std::vector<std::string>& lines) {
                           .arg(more)
                           .arg(more == 1 ? QStringLiteral("line") : QStringLiteral("lines")));
   }
-  saveButton->setVisible(more > 0);
+  saveButton->setVisible(more > 0 || cut);
 }
 
 void VDXStackErrorDialog::saveLog() {

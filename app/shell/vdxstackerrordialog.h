@@ -18,11 +18,14 @@ class QTextEdit;
 // seen for what it is.
 //
 // A long log (a stack of a million missing images logs a million lines)
-// shows its first kShownLines lines and a last line counting the others:
-// laying out every line would take minutes and gigabytes. The whole log
-// stays available through "Save log...", shown then, which writes every
-// line as the reader logged it to the file the user names (through
-// VDXPrompter; a failed write names the file in the Error box).
+// shows its first kShownLines lines and a last line counting the others,
+// and a line longer than VDXShownText::kLineLength characters (a word of
+// a hundred megabytes that the reader repeats) shows its start and "…":
+// laying out all of it would take minutes and gigabytes, or crash. The
+// whole log stays available through "Save log...", shown when anything
+// was left out, which writes every line whole as the reader logged it to
+// the file the user names (through VDXPrompter; a failed write names the
+// file in the Error box).
 class VDXStackErrorDialog : public QDialog {
   Q_OBJECT
 

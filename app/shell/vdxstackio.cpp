@@ -22,6 +22,7 @@
 #include "app/core/vdxpreferences.h"
 #include "app/core/vdxprompter.h"
 #include "app/core/vdxsettings.h"
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxsliceinsertiondeletionaction.h"
 #include "app/core/vdxstack.h"
 #include "app/core/vdxstackserver.h"
@@ -399,7 +400,7 @@ bool VDXStackIO::closeStack(VDXStack& stack) {
   if (stack.isModified()) {
     const QMessageBox::StandardButton answer = VDXPrompter::current().message(
         QMessageBox::Warning, parent_, QStringLiteral("Closing stack..."),
-        QStringLiteral("Stack \"") + QString::fromStdString(stack.getName()) +
+        QStringLiteral("Stack \"") + VDXShownText::name(stack.getName()) +
             QStringLiteral("\" has been modified."),
         QMessageBox::Save | QMessageBox::Ignore | QMessageBox::Cancel, QMessageBox::NoButton,
         Qt::PlainText);
@@ -425,7 +426,7 @@ bool VDXStackIO::saveBeforeClosing(VDXStack& stack) {
     }
     const QMessageBox::StandardButton answer = VDXPrompter::current().message(
         QMessageBox::Warning, parent_, QStringLiteral("Write error"),
-        QStringLiteral("Stack ") + QString::fromStdString(stack.getName()) +
+        QStringLiteral("Stack ") + VDXShownText::name(stack.getName()) +
             QStringLiteral(":\nCould not write file ") + shown(stack.getFilename()) + "\n" +
             failure,
         QMessageBox::Retry | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::NoButton,

@@ -5,6 +5,7 @@
 
 #include "app/core/vdxeventserver.h"
 #include "app/core/vdxprompter.h"
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxstack.h"
 #include "app/shell/vdxstackpropertieseditor.h"
 
@@ -22,7 +23,7 @@ class SectionQuestion {
     if (!differs || yesToAll_) return true;
     const QMessageBox::StandardButton answer = VDXPrompter::current().message(
         QMessageBox::Question, parent_, title_,
-        QStringLiteral("Slice ") + QString::fromStdString(slice.getName()) + text_,
+        QStringLiteral("Slice ") + VDXShownText::name(slice.getName()) + text_,
         QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No, QMessageBox::No,
         Qt::PlainText);
     yesToAll_ = answer == QMessageBox::YesToAll;

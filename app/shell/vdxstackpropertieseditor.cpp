@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "app/core/vdxshowntext.h"
 #include "app/widgets/vdxnumbertext.h"
 #include "app/widgets/vdxpixelcalibrationeditor.h"
 #include "stack/stackfiletext.h"
@@ -62,7 +63,10 @@ VDXStackPropertiesEditor::VDXStackPropertiesEditor(QWidget* parent, bool sliceMo
 }
 
 void VDXStackPropertiesEditor::setName(const std::string& name, bool select) {
-  nameEdit->setText(QString::fromStdString(name));
+  // A name too long to show shows cut, read-only: never edited, it is
+  // never written back.
+  nameEdit->setReadOnly(!VDXShownText::fits(name, VDXShownText::kNameLength));
+  nameEdit->setText(VDXShownText::name(name));
   shownName = nameEdit->text();
   if (select) nameEdit->selectAll();
 }

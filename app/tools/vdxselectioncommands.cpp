@@ -7,6 +7,7 @@
 #include "app/core/vdxprompter.h"
 #include "app/core/vdxremoveselectionaction.h"
 #include "app/core/vdxselectionaction.h"
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxstepguard.h"
 #include "app/tools/vdxcontourdecimation.h"
 #include "app/tools/vdxedittoolsupport.h"
@@ -143,7 +144,7 @@ bool removeSelection(StackSlice& slice) {
     }
     VDXPrompter::current().message(
         QMessageBox::Warning, nullptr, QStringLiteral("Vertex suppression"),
-        QString::fromStdString(item.getModel()->getName()) +
+        VDXShownText::name(item.getModel()->getName()) +
             QStringLiteral(":\n\nCould not remove selected vertices since this would leave only %1 "
                            "vertices on the contour (the minimum number of vertices per contour "
                            "is %2 in this model).")

@@ -7,6 +7,7 @@
 #include "app/core/vdxactionhistory.h"
 #include "app/core/vdxitemverticeschangeaction.h"
 #include "app/core/vdxprompter.h"
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxstepguard.h"
 #include "app/tools/vdxcontourdecimation.h"
 #include "app/tools/vdxedittoolsupport.h"
@@ -22,7 +23,7 @@
 namespace {
 
 QString modelNameOfItem(const ModelItem& item) {
-  return QString::fromStdString(item.getModel()->getName());
+  return VDXShownText::name(item.getModel()->getName());
 }
 
 }  // namespace

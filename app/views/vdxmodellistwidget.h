@@ -5,18 +5,25 @@
 #include <QListWidget>
 #include <QStringList>
 
-// Rows carry only a model name; the dialogs that show the list fill it
-// with the inherited QListWidget operations. Extended selection, sorted.
-// Changes made from code (removeSelectedModels, clearSelected) emit no
-// signal, so an owner that reacts to the user is not called back by its
-// own updates.
+// Rows carry a model name; the dialogs that show the list fill it with
+// addModel, and may use the other inherited QListWidget operations.
+// A row shows its name cut to a name's length (VDXShownText) and keeps the
+// whole name, which selectedModels hands back. Extended selection, sorted
+// by the names shown. Changes made from code (removeSelectedModels,
+// clearSelected) emit no signal, so an owner that reacts to the user is
+// not called back by its own updates.
 class VDXModelListWidget : public QListWidget {
   Q_OBJECT
 
  public:
   explicit VDXModelListWidget(QWidget* parent);
 
-  // The names of the selected rows, in selectedItems() order.
+  // Appends a row of that name (then sorted in) and returns it.
+  QListWidgetItem& addModel(const QString& name);
+  // The row shows and keeps another name.
+  static void setModelName(QListWidgetItem& row, const QString& name);
+  // The whole names of the selected rows, in selectedItems() order (a row
+  // added otherwise than by addModel gives its text).
   QStringList selectedModels() const;
   // Removes every selected row.
   void removeSelectedModels();

@@ -7,6 +7,7 @@
 
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxpreferences.h"
+#include "app/core/vdxshowntext.h"
 #include "app/views/vdxpanoramacanvas.h"
 #include "app/views/vdxpanoramalabel.h"
 #include "stack/stack.h"
@@ -24,7 +25,7 @@ QString sectionToolTip(const StackSlice& s, int index, float depth) {
   const PixelCalibration& calibration = s.getPixelCalibration();
   const QString unit = QString::fromStdString(s.getStack()->getLengthUnit().symbol());
   return QStringLiteral("#") + QString::number(index + 1) + QStringLiteral(" - ") +
-         QString::fromStdString(s.getName()) + QStringLiteral("\n") + QString::number(width) +
+         VDXShownText::name(s.getName()) + QStringLiteral("\n") + QString::number(width) +
          QStringLiteral(" x ") + QString::number(height) + QStringLiteral(" pixels\n") +
          number(width * calibration.getPixelWidth()) + QStringLiteral(" x ") +
          number(height * calibration.getPixelHeight()) + QStringLiteral(" ") + unit +

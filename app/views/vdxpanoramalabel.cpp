@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "app/core/vdxshowntext.h"
 #include "stack/stackslice.h"
 
 namespace {
@@ -35,7 +36,7 @@ VDXPanoramaLabel::VDXPanoramaLabel(QWidget* parent)
 }
 
 void VDXPanoramaLabel::setSlice(const StackSlice& s, float depth) {
-  nameLabel_->setText(QStringLiteral("Slice: ") + QString::fromStdString(s.getName()));
+  nameLabel_->setText(QStringLiteral("Slice: ") + VDXShownText::name(s.getName()));
   depthLabel_->setText(QStringLiteral("Depth: ") + QString::number(depth, 'g', 6));
 }
 

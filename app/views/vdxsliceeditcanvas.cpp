@@ -177,11 +177,11 @@ void VDXSliceEditCanvas::showContextMenu(QContextMenuEvent* event) {
   create->setEnabled(empty);
   if (empty) {
     VDXMenu* const manual = new VDXMenu(QStringLiteral("Manual"), create);
-    for (const QString& name : stackModels) manual->addAction(name);
+    for (const QString& name : stackModels) manual->addLiteralEntry(name);
     VDXGuiGuard::connect(manual, byName, this, &VDXSliceEditCanvas::activateDrawingDelegate,
                          Report::Now);
     VDXMenu* const automatic = new VDXMenu(QStringLiteral("Automatic"), create);
-    for (const QString& name : buildPolygonModelList()) automatic->addAction(name);
+    for (const QString& name : buildPolygonModelList()) automatic->addLiteralEntry(name);
     VDXGuiGuard::connect(automatic, byName, this,
                          &VDXSliceEditCanvas::activateThresholdingDelegate, Report::Now);
     create->addMenu(manual);
@@ -214,7 +214,7 @@ void VDXSliceEditCanvas::showContextMenu(QContextMenuEvent* event) {
   VDXMenu* const select = new VDXMenu(QStringLiteral("Select"), &popup);
   select->setEnabled(empty);
   if (empty) {
-    for (const QString& name : sliceModels) select->addAction(name);
+    for (const QString& name : sliceModels) select->addLiteralEntry(name);
     VDXGuiGuard::connect(select, byName, selection.get(),
                          &VDXSliceCanvasSelectionTool::selectModelItems, Report::Now);
   }
@@ -226,7 +226,7 @@ void VDXSliceEditCanvas::showContextMenu(QContextMenuEvent* event) {
   if (convert->isEnabled()) {
     const Stack& stack = *getSlice()->getStack();
     for (const QString& name : stackModels) {
-      QAction* const entry = convert->addAction(name);
+      QAction* const entry = convert->addLiteralEntry(name);
       const int index = stack.findModel(name.toStdString());
       entry->setEnabled(index >= 0 &&
                         stack.getModel(index)->getProperties().getGeometry() == geometry);

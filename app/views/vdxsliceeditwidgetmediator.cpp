@@ -21,9 +21,9 @@
 
 namespace {
 
-void refill(QMenu& menu, const QStringList& names) {
+void refill(VDXMenu& menu, const QStringList& names) {
   menu.clear();
-  for (const QString& name : names) menu.addAction(name);
+  for (const QString& name : names) menu.addLiteralEntry(name);
 }
 
 }  // namespace
@@ -260,7 +260,7 @@ void VDXSliceEditWidgetMediator::refillConvertMenu(const QStringList& models,
   const Stack* const stack = getCanvas().getSlice().getStack();
   for (QAction* const entry : convertMenu_->actions()) {
     // A name that does not survive the trip through UTF-8 finds no model.
-    const int index = stack->findModel(entry->text().toStdString());
+    const int index = stack->findModel(entry->data().toString().toStdString());
     entry->setEnabled(index >= 0 && stack->getModel(index)->getProperties().getGeometry() ==
                                         info.selectionGeometry());
   }

@@ -15,6 +15,7 @@
 
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxmetatypes.h"
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxstack.h"
 
 namespace {
@@ -218,7 +219,7 @@ QListWidgetItem* VDXSliceListWidget::itemOf(const StackSlice& s) const {
 
 QString VDXSliceListWidget::buildSliceText(const StackSlice& s) {
   const QString marker = s.getRegistration().isNull() ? QStringLiteral("- ") : QStringLiteral("R ");
-  return marker + QString::fromStdString(s.getName());
+  return marker + VDXShownText::name(s.getName());
 }
 
 QIcon VDXSliceListWidget::buildSliceIcon(const StackSlice& s, float relativePosition) const {

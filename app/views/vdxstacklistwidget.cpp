@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/vdxguiguard.h"
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxstack.h"
 
 namespace {
@@ -36,7 +37,7 @@ VDXStackListWidget::VDXStackListWidget(QWidget* parent)
 }
 
 void VDXStackListWidget::addStack(VDXStack& s) {
-  auto* item = new QListWidgetItem(QString::fromStdString(s.getName()), list_);
+  auto* item = new QListWidgetItem(VDXShownText::name(s.getName()), list_);
   item->setData(Qt::UserRole, QVariant::fromValue(&s));
   showFileName(*item, s);
   updateLabel();
@@ -73,7 +74,7 @@ void VDXStackListWidget::setSelectionMode(QAbstractItemView::SelectionMode mode)
 void VDXStackListWidget::stackNameEvent(VDXStackNameEvent& e) {
   VDXGuiGuard::runDeferred([&] {
     if (QListWidgetItem* item = itemOf(e.getStack()))
-      item->setText(QString::fromStdString(e.getStack().getName()));
+      item->setText(VDXShownText::name(e.getStack().getName()));
   });
 }
 

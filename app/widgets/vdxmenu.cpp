@@ -5,12 +5,14 @@
 #include <QMetaType>
 #include <QVariant>
 
+#include "app/core/vdxshowntext.h"
+
 VDXMenu::VDXMenu(const QString& title, QWidget* parent) : QMenu(title, parent) {
   connect(this, qOverload<QAction*>(&QMenu::triggered), this, &VDXMenu::actionTriggered);
 }
 
 QAction* VDXMenu::addLiteralEntry(const QString& text) {
-  QString shown = text;
+  QString shown = VDXShownText::name(text);
   // "&&" is how a menu shows one "&".
   shown.replace(QLatin1Char('&'), QLatin1String("&&"));
   QAction* const entry = addAction(shown);

@@ -12,9 +12,10 @@ class VDXMenu : public QMenu {
   VDXMenu(const QString& title, QWidget* parent);
 
   // An entry that shows `text` as it stands, every "&" included (none
-  // becomes a mnemonic), and is announced by that same text. For texts
-  // that are data, such as file names; entries added with addAction keep
-  // Qt's reading of "&".
+  // becomes a mnemonic), cut to a name's length (VDXShownText), and is
+  // announced by the whole text. For texts that are data, such as file
+  // and model names; entries added with addAction keep Qt's reading of
+  // "&".
   QAction* addLiteralEntry(const QString& text);
 
  signals:

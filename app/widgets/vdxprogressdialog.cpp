@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "app/core/vdxpercent.h"
+#include "app/core/vdxshowntext.h"
 #include "foundation/progresssubject.h"
 
 VDXProgressDialog::VDXProgressDialog(QWidget* parent) : QProgressDialog(parent) {
@@ -21,7 +22,7 @@ void VDXProgressDialog::subjectProgressed(unsigned int step, unsigned int total)
 }
 
 void VDXProgressDialog::subjectProgressed(const std::string& message) {
-  setLabelText(QString::fromStdString(message));
+  setLabelText(VDXShownText::text(message));
   processPendingEvents();
 }
 

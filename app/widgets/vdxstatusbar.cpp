@@ -6,6 +6,7 @@
 #include <QStatusBar>
 
 #include "app/core/vdxpercent.h"
+#include "app/core/vdxshowntext.h"
 #include "app/widgets/vdxprogressbar.h"
 
 VDXStatusBar::VDXStatusBar(QWidget* parent)
@@ -25,12 +26,12 @@ void VDXStatusBar::subjectProgressed(unsigned int step, unsigned int total) {
 }
 
 void VDXStatusBar::subjectProgressed(const std::string& message) {
-  statusBar->showMessage(QString::fromStdString(message));
+  statusBar->showMessage(VDXShownText::text(message));
   QCoreApplication::sendPostedEvents();
 }
 
 void VDXStatusBar::subjectFinished(const std::string& message) {
-  statusBar->showMessage(QString::fromStdString(message), 2000);
+  statusBar->showMessage(VDXShownText::text(message), 2000);
   progressBar->clear();
   QCoreApplication::sendPostedEvents();
 }

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "app/core/vdxprompter.h"
+#include "app/core/vdxshowntext.h"
 #include "foundation/atomicfilewriter.h"
 #include "foundation/filewriteerror.h"
 
@@ -21,8 +22,21 @@ QString tableLineText(QString text) {
   return text;
 }
 
+// The whole text of a cell or title, beside the one it shows.
+constexpr int kWholeTextRole = Qt::UserRole + 1;
+
+// A cell or title showing the text cut to a name's length, and keeping it
+// whole for the text form.
+QTableWidgetItem* tableItem(const QString& text) {
+  auto* const item = new QTableWidgetItem(VDXShownText::name(text));
+  item->setData(kWholeTextRole, text);
+  return item;
+}
+
 QString tableItemText(const QTableWidgetItem* item) {
-  return item != nullptr ? tableLineText(item->data(Qt::DisplayRole).toString()) : QString();
+  if (item == nullptr) return QString();
+  const QVariant whole = item->data(kWholeTextRole);
+  return tableLineText(whole.isValid() ? whole.toString() : item->data(Qt::DisplayRole).toString());
 }
 
 }  // namespace
@@ -87,11 +101,11 @@ void VDXTableWidget::save() const {
 void VDXTableWidget::setTitles(const QStringList& titles) {
   setColumnCount(static_cast<int>(titles.size()));
   for (int column = 0; column < titles.size(); ++column)
-    setHorizontalHeaderItem(column, new QTableWidgetItem(titles[column]));
+    setHorizontalHeaderItem(column, tableItem(titles[column]));
 }
 
 void VDXTableWidget::setText(int row, int column, const QString& text) {
-  auto* const cell = new QTableWidgetItem(text);
+  QTableWidgetItem* const cell = tableItem(text);
   cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
   setItem(row, column, cell);
 }

@@ -9,7 +9,9 @@
 
 // The base of the measurement tables. The derived tables fill the cells
 // and the column titles; every cell they fill holds an item, and a cell or
-// title without one reads as an empty text.
+// title without one reads as an empty text. A cell or title shows its text
+// cut to a name's length (VDXShownText: names come from stacks), and the
+// text form takes it whole.
 //
 // Text form of a range (rows top to bottom, columns left to right): a line
 // of the column titles, each in double quotes, separated by tabs; then,

@@ -9,7 +9,9 @@
 #include <stdexcept>
 
 #include "app/core/vdxguiguard.h"
+#include "app/core/vdxshowntext.h"
 #include "foundation/exception.h"
+#include "foundation/filewriteerror.h"
 #include "foundation/valueerror.h"
 #include "support/scriptedprompter.h"
 
@@ -40,6 +42,25 @@ TEST(GuiGuardDeferred, ReportsAfterTheHandlerReturnsAndOnlyOnceWhilePending) {
   EXPECT_TRUE(VDXGuiGuard::runDeferred([] {}));
   deliverPosted();
   EXPECT_EQ(prompter.asked.size(), 2u);
+}
+
+// The Error box shows a text too long to lay out (a file named after
+// objects of a stack, a name in a message) cut, with the cut mark.
+TEST(GuiGuardDeferred, ShowsTextsTooLongToLayOutCut) {
+  ScriptedPrompter prompter;
+  const std::string file = "/d/" + std::string(100'000, 'f');
+  EXPECT_FALSE(VDXGuiGuard::runDeferred(
+      [&file] { throwFileError<FileWriteError>("write", "Cannot write", file); }));
+  deliverPosted();
+  VDXGuiGuard::showError(nullptr, QString(100'000, QLatin1Char('t')));
+  const QString mark = QChar(VDXShownText::kCutMark);
+  ASSERT_EQ(prompter.asked.size(), 2u);
+  EXPECT_TRUE(prompter.asked[0].text ==
+              "Cannot write: /d/" + QString(VDXShownText::kTextLength - 17, QLatin1Char('f')) +
+                  mark)
+      << prompter.asked[0].text.size() << " characters";
+  EXPECT_TRUE(prompter.asked[1].text == QString(VDXShownText::kTextLength, QLatin1Char('t')) + mark)
+      << prompter.asked[1].text.size() << " characters";
 }
 
 class Receiver : public QObject {

@@ -15,6 +15,7 @@
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
 
+#include "app/core/vdxshowntext.h"
 #include "app/fusion/vdxfusion.h"
 #include "app/fusion/vdxfusionconfigdialog.h"
 #include "app/fusion/vdxfusionconfigdialogmediator.h"
@@ -158,6 +159,36 @@ TEST_F(FusionConfigDialogTest, OkFollowsTheNameTheStacksAndTheReferences) {
   checkReference(dialog, 0, false);
   checkReference(dialog, 0, true);
   EXPECT_FALSE(ok.isEnabled());
+}
+
+// Stack and structure names too long to lay out (stack files may hold
+// them) show cut, with the cut mark, in the structure table and the
+// template box; the strategy names its template stack whole.
+TEST_F(FusionConfigDialogTest, LongNamesShowCutAndTheTemplateIsNamedWhole) {
+  const std::string first = "A" + std::string(100'000, 'a');
+  const std::string second = "B" + std::string(100'000, 'b');
+  const std::string structure = "S" + std::string(100'000, 's');
+  configDialogContours(openStack(first), structure, 3, 20);
+  configDialogContours(openStack(second), structure, 3, 20);
+  const auto shown = [](const std::string& name) {
+    return QString::fromStdString(name.substr(0, VDXShownText::kNameLength)) +
+           QChar(VDXShownText::kCutMark);
+  };
+  VDXFusionConfigDialog dialog(nullptr);
+  dialog.show();
+  auto* const list = dialog.stackList().findChild<QListWidget*>();
+  for (int row = 0; row < list->count(); ++row) list->item(row)->setSelected(true);
+  ASSERT_EQ(dialog.structurePanel().table().rowCount(), 1);
+  EXPECT_TRUE(dialog.structurePanel().table().item(0, 0)->text() == shown(structure));
+  checkReference(dialog, 0, true);
+  QComboBox& box = dialog.strategyPanel().templateBox();
+  ASSERT_EQ(box.count(), 2);
+  const int index = box.findText(shown(second));
+  ASSERT_GE(index, 0);
+  EXPECT_TRUE(box.itemText(1 - index) == shown(first));
+  box.setCurrentIndex(index);
+  EXPECT_TRUE(dialog.strategyPanel().getFusionStrategy().getReferenceStack() ==
+              QString::fromStdString(second));
 }
 
 TEST_F(FusionConfigDialogTest, TheStrategyShownIsReadBack) {

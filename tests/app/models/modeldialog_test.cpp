@@ -12,6 +12,7 @@
 
 #include "app/core/vdxeventclient.h"
 #include "app/core/vdxitemdeletionaction.h"
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxstepguard.h"
 #include "app/models/vdxmodeldialog.h"
 #include "app/models/vdxmodelitempropertieseditor.h"
@@ -256,6 +257,30 @@ TEST_F(ModelsDialog, EditingSeveralModelsChangesOnlyWhatWasEdited) {
   press("Cancel");
   EXPECT_EQ(modelSpin(1).value(), 77);
   EXPECT_EQ(model("lines").getProperties().getSurfaceShininess(), 77.0f);
+}
+
+// A model name too long to lay out (stack files may hold one) shows cut,
+// with the cut mark, in the list and, read-only, in the name box; editing
+// the model's properties keeps its name whole.
+TEST_F(ModelsDialog, ANameTooLongToShowIsShownCutAndKeptWhole) {
+  Model& lines = model("lines");
+  const std::string longName = "L" + std::string(100'000, 'l');
+  lines.setName(longName);
+  open();
+  const QString shown = "L" + QString(VDXShownText::kNameLength - 1, QLatin1Char('l')) +
+                        QChar(VDXShownText::kCutMark);
+  int row = 0;
+  while (row < list->count() && !list->item(row)->text().startsWith("L")) ++row;
+  ASSERT_LT(row, list->count());
+  EXPECT_TRUE(list->item(row)->text() == shown) << list->item(row)->text().size() << " characters";
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    list->visualItemRect(list->item(row)).center());
+  EXPECT_TRUE(name->text() == shown) << name->text().size() << " characters";
+  EXPECT_TRUE(name->isReadOnly());
+  typeInto(modelSpin(1), 77);
+  press("Apply");
+  EXPECT_EQ(lines.getProperties().getSurfaceShininess(), 77.0f);
+  EXPECT_TRUE(lines.getName() == longName) << lines.getName().size() << " characters";
 }
 
 TEST_F(ModelsDialog, AColourChosenAndThenCancelledKeepsTheFormerColour) {

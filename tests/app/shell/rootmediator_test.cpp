@@ -18,6 +18,7 @@
 
 #include "app/core/vdxactionhistory.h"
 #include "app/core/vdxsettings.h"
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxsliceinsertiondeletionaction.h"
 #include "app/core/vdxstepguard.h"
 #include "app/models/vdxanalysiswindow.h"
@@ -240,6 +241,51 @@ TEST_F(RootCommands, ModelAndRenderingWindowsOpenOnTheCurrentStack) {
   }
   EXPECT_EQ(analyses, 1);
   EXPECT_EQ(renderings, 1);
+}
+
+// Stack, section and file names too long to lay out (a stack file may hold
+// a name of a hundred megabytes) show cut, with the cut mark, in the status
+// bar (a progress report naming one too), the window's title, the titles
+// of the windows opened on the stack and the question on closing it; the
+// stack keeps them whole.
+TEST_F(RootCommands, LongNamesShowCutInTheWindowAndTheWindowsOnTheStack) {
+  const std::string name = "L" + std::string(100'000, 'l');
+  const QString shown = "L" + QString(VDXShownText::kNameLength - 1, QLatin1Char('l')) +
+                        QChar(VDXShownText::kCutMark);
+  VDXStack& stack = openStack("s", 1);
+  stack.setName(name);
+  stack.getSlice(0)->setName(name);
+  stack.setFilename("/" + std::string(300, 'L'));
+  window.getMediator().setStack(stack);
+  EXPECT_TRUE(window.getStatusBar().getStack() == shown);
+  EXPECT_TRUE(window.getStatusBar().getSlice() == shown);
+  window.getStatusBar().subjectStarted(name);
+  EXPECT_TRUE(window.getStatusBar().getMessage() ==
+              "L" + QString(VDXShownText::kTextLength - 1, QLatin1Char('l')) +
+                  QChar(VDXShownText::kCutMark))
+      << window.getStatusBar().getMessage().size() << " characters";
+  window.getStatusBar().subjectFinished("");
+  EXPECT_EQ(window.windowTitle(), "Veldra - /" +
+                                      QString(VDXShownText::kNameLength - 1, QLatin1Char('L')) +
+                                      QChar(VDXShownText::kCutMark) + "[*]");
+
+  command("Edit models...").trigger();
+  ASSERT_EQ(prompter.askedOf("dialog").size(), 1u);
+  EXPECT_TRUE(prompter.askedOf("dialog")[0].title == "Models for stack \"" + shown + "\"");
+  command("Reconstruct").trigger();
+  QStringList renderings;
+  for (QWidget* const w : QApplication::topLevelWidgets())
+    if (qobject_cast<VDXRenderingWindow*>(w) != nullptr) renderings << w->windowTitle();
+  EXPECT_TRUE(renderings == QStringList{shown}) << renderings.join("").size() << " characters";
+
+  stack.setModified(true);
+  prompter.buttons.push_back(QMessageBox::Cancel);
+  command("Close stack").trigger();
+  ASSERT_EQ(prompter.askedOf("message").size(), 1u);
+  EXPECT_TRUE(prompter.askedOf("message")[0].text == "Stack \"" + shown + "\" has been modified.");
+  EXPECT_TRUE(stack.getName() == name);
+  EXPECT_TRUE(stack.getSlice(0)->getName() == name);
+  stack.setModified(false);
 }
 
 // Without the stack or section they need, commands do nothing and ask

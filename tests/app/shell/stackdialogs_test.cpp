@@ -12,11 +12,13 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/core/vdxeventclient.h"
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxstack.h"
 #include "app/core/vdxstackserver.h"
 #include "app/shell/vdxnewstackdialog.h"
@@ -135,6 +137,66 @@ TEST(VDXStackErrorDialog, CountsTheLinesLeftOut) {
   EXPECT_TRUE(save->isHidden());
 }
 
+// A line too long to lay out shows its first characters and the cut mark,
+// cut between characters, whatever it holds (a word of tens of megabytes
+// among them, which took Qt minutes and gigabytes to shape, or crashed
+// it); "Save log..." then writes every line whole, as it was given.
+TEST(VDXStackErrorDialog, CutsLinesTooLongToShowAndSavesThemWhole) {
+  constexpr qsizetype bound = VDXShownText::kLineLength;
+  const QString mark = QChar(VDXShownText::kCutMark);
+  const std::string a(bound - 1, 'a');
+  struct Case {
+    std::string line;
+    QString shown;
+  };
+  std::vector<Case> cases = {
+      {a + "b", QString::fromStdString(a) + "b"},
+      {a + "bc", QString::fromStdString(a) + "b" + mark},
+      {a + "\xc3\xa9\xc3\xa9", QString::fromStdString(a) + QChar(0xE9) + mark},
+      {a + "\xf0\x9f\x98\x80x",
+       QString::fromStdString(a) + QString::fromUtf8("\xf0\x9f\x98\x80") + mark},
+      {a + "\xff\xfe", QString::fromStdString(a) + "\\xff" + mark},
+      {"Error on " + std::string(20'000'000, 'W') + ": unknown keyword (ignored).",
+       "Error on " + QString(bound - 9, QLatin1Char('W')) + mark},
+  };
+  std::vector<std::string> lines;
+  std::string whole;
+  for (Case& c : cases) {
+    whole.append(c.line).push_back('\n');
+    lines.push_back(std::move(c.line));
+  }
+
+  TempDir dir;
+  ScriptedPrompter prompter;
+  VDXStackErrorDialog dialog(nullptr);
+  auto* view = dialog.findChild<QTextEdit*>();
+  dialog.setLog(lines);
+  ASSERT_EQ(view->document()->blockCount(), static_cast<int>(cases.size()));
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE(k);
+    const QString shown = view->document()->findBlockByNumber(static_cast<int>(k)).text();
+    EXPECT_TRUE(shown == cases[k].shown)
+        << shown.size() << " characters shown, ending " << shown.right(4).toStdString();
+  }
+  // Laid out, as the dialog shows it.
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  EXPECT_GT(view->document()->size().height(), 0);
+
+  QPushButton* save = button(dialog, "Save log...");
+  ASSERT_NE(save, nullptr);
+  EXPECT_FALSE(save->isHidden());
+  prompter.files.push_back({QString::fromStdString(dir / "log.txt")});
+  save->click();
+  std::ifstream saved(dir / "log.txt", std::ios::binary | std::ios::ate);
+  std::string written(static_cast<std::size_t>(saved.tellg()), '\0');
+  saved.seekg(0).read(written.data(), static_cast<std::streamsize>(written.size()));
+  EXPECT_TRUE(written == whole) << written.size() << " bytes written of " << whole.size();
+
+  dialog.setLog({a + "b"});
+  EXPECT_TRUE(save->isHidden());
+}
+
 // Annotations are stored as the file keeps them; OK marks the stack (or
 // announces the section) even without a change, and refuses what the file
 // cannot hold.
@@ -178,6 +240,70 @@ TEST(VDXStackAnnotationDialog, StoresTheTextAsTheFileKeepsIt) {
   text->setPlainText("dropped");
   button(dialog, "Cancel")->click();
   EXPECT_EQ(slice.getAnnotation(), "");
+}
+
+// An annotation too long to show is shown cut, read-only, with a note; OK
+// and Cancel then leave it whole as it is and announce nothing. One that
+// fits is edited as ever, in the same dialog.
+TEST(VDXStackAnnotationDialog, ShowsAnAnnotationTooLongToEditCutAndKeepsItWhole) {
+  constexpr qsizetype bound = VDXShownText::kTextLength;
+  PropertyEventLog log;
+  VDXStack stack;
+  const SizedImageSource source(4, 3);
+  StackSlice& slice = appendSlice(stack, &source);
+  slice.setName("a");
+  VDXStackAnnotationDialog dialog(nullptr);
+  auto* text = dialog.findChild<QPlainTextEdit*>();
+  // The note, once the dialog has one to show.
+  const auto note = [&dialog]() -> QLabel* {
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+      if (label->text().contains("too long")) return label;
+    return nullptr;
+  };
+
+  const std::string huge = "first line\n" + std::string(2'000'000, 'x');
+  const std::string longer = std::string(bound, 'y') + "z";
+  for (const std::string* annotation : {&huge, &longer}) {
+    SCOPED_TRACE(annotation->size());
+    stack.setAnnotation(*annotation);
+    stack.setModified(false);
+    log.events.clear();
+    dialog.setStack(stack);
+    const QString shown = text->toPlainText();
+    EXPECT_EQ(shown.size(), bound + 1);
+    EXPECT_TRUE(shown.endsWith(QChar(VDXShownText::kCutMark)));
+    EXPECT_TRUE(shown.chopped(1).toStdString() == annotation->substr(0, bound));
+    // Laid out, as the dialog shows it.
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_GT(text->document()->size().height(), 0);
+    EXPECT_TRUE(text->isReadOnly());
+    ASSERT_NE(note(), nullptr);
+    EXPECT_FALSE(note()->isHidden());
+    button(dialog, "OK")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(stack.getAnnotation() == *annotation);
+    EXPECT_FALSE(stack.isModified());
+    EXPECT_TRUE(log.events.empty());
+  }
+
+  slice.setAnnotation(huge);
+  dialog.setSlice(slice);
+  EXPECT_TRUE(text->isReadOnly());
+  button(dialog, "OK")->click();
+  EXPECT_TRUE(slice.getAnnotation() == huge);
+  EXPECT_TRUE(log.events.empty());
+
+  const std::string fits(bound, 'f');
+  slice.setAnnotation(fits);
+  dialog.setSlice(slice);
+  EXPECT_FALSE(text->isReadOnly());
+  EXPECT_TRUE(note()->isHidden());
+  EXPECT_TRUE(text->toPlainText().toStdString() == fits);
+  text->setPlainText("edited");
+  button(dialog, "OK")->click();
+  EXPECT_EQ(slice.getAnnotation(), "edited");
+  EXPECT_EQ(log.events, (Events{"annotation a", "stack modify"}));
 }
 
 TEST(VDXNewStackDialog, ProposesANameAfterTheStacksOfTheSession) {
@@ -362,6 +488,40 @@ TEST(VDXStackPropertiesDialog, ChangesTheCalibrationOfTheSectionsTheUserAccepts)
 
 // A section's name must stay its own; its spacing and calibration are
 // its own once applied, in the stack's unit.
+// A stack or section name too long to lay out shows cut, with the cut mark,
+// in a name field that cannot be edited; Apply of the other fields keeps
+// the name whole.
+TEST(VDXStackPropertiesDialog, ShowsANameTooLongToEditCutAndKeepsItWhole) {
+  ScriptedPrompter prompter;
+  std::unique_ptr<VDXStack> stack = threeSectionStack();
+  const std::string longName = "L" + std::string(100'000, 'l');
+  const QString shown = "L" + QString(VDXShownText::kNameLength - 1, QLatin1Char('l')) +
+                        QChar(VDXShownText::kCutMark);
+  stack->setName(longName);
+  stack->getSlice(0)->setName(longName);
+  VDXStackPropertiesDialog stackDialog(nullptr);
+  stackDialog.setStack(*stack);
+  VDXSlicePropertiesDialog sliceDialog(nullptr);
+  sliceDialog.setSlice(*stack->getSlice(0));
+  for (QDialog* const dialog : std::initializer_list<QDialog*>{&stackDialog, &sliceDialog}) {
+    SCOPED_TRACE(dialog->windowTitle().toStdString());
+    const QLineEdit& name = *dialog->findChild<QLineEdit*>("name");
+    EXPECT_TRUE(name.text() == shown) << name.text().size() << " characters";
+    EXPECT_TRUE(name.isReadOnly());
+    typeInto(*dialog, "sliceSpacing", "3");
+    button(*dialog, "Apply")->click();
+  }
+  EXPECT_EQ(stack->getDefaultRelativePosition(), 3.0f);
+  EXPECT_EQ(stack->getSlice(0)->getRelativePosition(), 3.0f);
+  EXPECT_TRUE(stack->getName() == longName);
+  EXPECT_TRUE(stack->getSlice(0)->getName() == longName);
+  // The question about the section off the new default spacing names it
+  // cut too.
+  ASSERT_EQ(prompter.asked.size(), 1u);
+  EXPECT_TRUE(prompter.asked[0].text.startsWith("Slice " + shown + ":"))
+      << prompter.asked[0].text.size() << " characters";
+}
+
 TEST(VDXSlicePropertiesDialog, KeepsSectionNamesApartAndAppliesItsOwnValues) {
   PropertyEventLog log;
   std::unique_ptr<VDXStack> stack = threeSectionStack();

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/core/vdxeventserver.h"
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxstack.h"
 #include "app/views/vdxmodellistwidget.h"
 #include "app/views/vdxslicelistwidget.h"
@@ -245,6 +246,51 @@ TEST(VDXModelListWidget, RemovingTheSelectedRowsKeepsTheOthersSortedAndSilent) {
   list.clearSelected();
   EXPECT_TRUE(list.selectedModels().isEmpty());
   EXPECT_EQ(changes.count(), 0);
+}
+
+// A name too long to lay out (a stack file may hold one of a hundred
+// megabytes) shows its start and the cut mark in every list; the rows keep
+// their objects, and the model list hands back whole names.
+TEST(Lists, ShowLongNamesCutAndKeepTheirObjects) {
+  const qsizetype bound = VDXShownText::kNameLength;
+  const QString mark = QChar(VDXShownText::kCutMark);
+  // Two-byte characters: a cut inside one would show a replacement
+  // character.
+  std::string longName = "c";
+  for (qsizetype k = 0; k < bound; ++k) longName += "\xc3\xa9";
+  const QString shown = "c" + QString(bound - 1, QChar(0xE9)) + mark;
+  const std::string huge = "d" + std::string(100'000, 'h');
+  const QString hugeShown = "d" + QString(bound - 1, QLatin1Char('h')) + mark;
+
+  NamedSectionsStack fixture({"a", longName, huge});
+  VDXSliceListWidget slices(nullptr);
+  slices.setStack(fixture.stack);
+  // Compared whole, never printed: a failure would print megabytes.
+  EXPECT_TRUE(rowTexts(SectionListParts(slices).list) ==
+              (QStringList{"- " + hugeShown, "- " + shown, "- a"}));
+  slices.setSelectedSlice(fixture.section(1));
+  EXPECT_EQ(slices.selectedSlices(), std::vector<StackSlice*>{&fixture.section(1)});
+
+  VDXStack stack;
+  stack.setName(longName);
+  VDXStackListWidget stacks(nullptr);
+  stacks.addStack(stack);
+  auto& stackRows = *stacks.findChild<QListWidget*>();
+  EXPECT_TRUE(rowTexts(stackRows) == QStringList{shown});
+  stack.setName(huge);
+  VDXStackNameEvent renamed(stack);
+  VDXEventServer::notifyEvent(renamed);
+  EXPECT_TRUE(rowTexts(stackRows) == QStringList{hugeShown});
+  stacks.setSelectedStack(stack);
+  EXPECT_EQ(stacks.selectedStacks(), std::vector<VDXStack*>{&stack});
+
+  VDXModelListWidget models(nullptr);
+  for (const std::string& name : {std::string("b"), longName, huge})
+    models.addModel(QString::fromStdString(name));
+  EXPECT_TRUE(rowTexts(models) == (QStringList{"b", shown, hugeShown}));
+  for (int row = 0; row < models.count(); ++row) models.item(row)->setSelected(true);
+  EXPECT_TRUE(models.selectedModels() ==
+              (QStringList{"b", QString::fromStdString(longName), QString::fromStdString(huge)}));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "app/core/vdximageserver.h"
 #include "app/core/vdximageserverdata.h"
 #include "app/core/vdxpreferences.h"
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxstack.h"
 #include "app/views/vdximagewidgetcanvas.h"
 #include "app/views/vdxpanoramacanvas.h"
@@ -531,6 +532,25 @@ TEST(VDXPanorama, NamesWithPercentSignsReachLabelAndToolTipAsTheyAre) {
                       .arg(stack.getSlice(static_cast<int>(i))->getAbsolutePosition()));
     EXPECT_EQ(cell.findChildren<QLabel*>()[0]->text(), "Slice: " + name);
   }
+}
+
+// A name too long to lay out reaches the label and the tool tip cut, with
+// the cut mark.
+TEST(VDXPanorama, LongNamesReachLabelAndToolTipCut) {
+  TempDir dir;
+  VDXStack stack;
+  const ImageSourceFile source = imageSource(dir / "s.tif", 8, 6);
+  appendSlice(stack, &source).setName(std::string(100'000, 'n'));
+  VDXPanorama panorama(nullptr);
+  panorama.setStack(stack);
+  panorama.show();
+  VDXPanoramaItem& cell = *cellsOf(panorama)[0];
+  const QString name =
+      QString(VDXShownText::kNameLength, QLatin1Char('n')) + QChar(VDXShownText::kCutMark);
+  EXPECT_TRUE(cell.toolTip().startsWith("#1 - " + name + "\n8 x 6 pixels\n"))
+      << cell.toolTip().size() << " characters";
+  EXPECT_TRUE(cell.findChildren<QLabel*>()[0]->text() == "Slice: " + name)
+      << cell.findChildren<QLabel*>()[0]->text().size() << " characters";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "app/core/vdxeventserver.h"
 #include "app/core/vdximageserver.h"
 #include "app/core/vdxmetatypes.h"
+#include "app/core/vdxshowntext.h"
 #include "app/views/vdxsliceeditwidget.h"
 #include "app/views/vdxsliceeditwidgetcanvas.h"
 #include "app/views/vdxsliceeditwidgetmediator.h"
@@ -395,6 +396,45 @@ TEST_F(SliceEditor, ConvertEntriesOfUnknownNamesAreOffAndSelectCanBeEmpty) {
   announceSelection(*other);
   rightClick();
   EXPECT_EQ(entriesUnder(prompter.shown.back(), "Select"), QStringList());
+}
+
+// A model name too long to lay out shows cut, with the cut mark, in every
+// list of models; choosing it reaches the tools with the whole name, and
+// "Convert" finds its model.
+TEST_F(SliceEditor, LongModelNamesShowCutAndChooseTheirModel) {
+  const std::string name = "Z" + std::string(100'000, 'z');
+  const QString shown = "Z" + QString(VDXShownText::kNameLength - 1, QLatin1Char('z')) +
+                        QChar(VDXShownText::kCutMark);
+  Model& model = appendModel(stack, MPrimitive::Polygon, name);
+  addItem(model, *slice, {{20, 20}, {30, 20}, {30, 30}});
+  MenuPrompter prompter;
+  show(*slice);
+  first->getSelection().set(true);
+  announceSelection(*slice);
+  rightClick();
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  for (const char* const list : {"Draw/Manual", "Draw/Automatic", "Convert"}) {
+    SCOPED_TRACE(list);
+    const QStringList entries = entriesUnder(prompter.shown.back(), list);
+    EXPECT_TRUE(entries.contains(shown)) << entries.size() << " entries";
+    for (const QString& entry : entries) EXPECT_LE(entry.size(), VDXShownText::kNameLength + 1);
+  }
+  log.clear();
+  prompter.choice = "Convert/" + shown;
+  rightClick();
+  first->getSelection().set(false);
+  announceSelection(*slice);
+  prompter.choice.clear();
+  rightClick();
+  EXPECT_TRUE(entriesUnder(prompter.shown.back(), "Select").contains(shown));
+  for (const QString& choice : {"Draw/Automatic/" + shown, "Select/" + shown}) {
+    prompter.choice = choice;
+    rightClick();
+  }
+  const QString whole = QString::fromStdString(name);
+  EXPECT_TRUE(log == QStringList({"convertSelection " + whole, "cancelSelection",
+                                  "startThresholding " + whole, "selectModelItems " + whole}))
+      << log.join(" | ").left(300).toStdString();
 }
 
 TEST_F(SliceEditor, EscapeAndCtrlAWithoutASectionShowNoBox) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/core/vdxshowntext.h"
 #include "app/widgets/vdxtablewidget.h"
 #include "support/filesizelimit.h"
 #include "support/scriptedprompter.h"
@@ -68,6 +69,24 @@ TEST(VDXTableWidget, TabsAndLineBreaksInCellsBecomeBlanksAndMissingCellsAreEmpty
   table.setHorizontalHeaderItem(2, nullptr);
   saveTo(table, prompter, dir / "table.txt");
   EXPECT_EQ(fileText(dir / "table.txt"), "\"Model\"\t\"Note\"\t\"\"\na b\ttwo  lines\t1\nc\t\t");
+}
+
+// A name too long to lay out (stack files may hold one) shows cut, with the
+// cut mark, in a cell or a title; saving and copying take it whole.
+TEST(VDXTableWidget, ShowsLongTextsCutAndSavesAndCopiesThemWhole) {
+  const TempDir dir;
+  ScriptedPrompter prompter;
+  const QString name = "N" + QString(100'000, QLatin1Char('n'));
+  const QString shown = name.left(VDXShownText::kNameLength) + QChar(VDXShownText::kCutMark);
+  FilledTable table({name, "Count"}, {{name, "1"}});
+  EXPECT_TRUE(table.horizontalHeaderItem(0)->text() == shown);
+  EXPECT_TRUE(table.item(0, 0)->text() == shown);
+  saveTo(table, prompter, dir / "table.txt");
+  const std::string whole = name.toStdString();
+  EXPECT_TRUE(fileText(dir / "table.txt") == "\"" + whole + "\"\t\"Count\"\n" + whole + "\t1");
+  table.click(0, 0);
+  table.copySelection();
+  EXPECT_TRUE(QApplication::clipboard()->text() == "\"" + name + "\"\n" + name);
 }
 
 TEST(VDXTableWidget, CancellingTheQuestionWritesNothing) {
