@@ -8,18 +8,24 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QPixmap>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/core/vdxsettings.h"
 #include "app/core/vdxstack.h"
 #include "app/shell/vdxstackio.h"
 #include "demo/demostack.h"
+#include "stack/stackreader.h"
 #include "support/addressspacelimit.h"
 #include "support/openstacks.h"
 #include "support/scriptedprompter.h"
@@ -151,6 +157,91 @@ TEST_F(StackOpeningTest, ADescriptionTooLargeForTheMemoryIsRefusedAndTheOpenStac
   EXPECT_EQ(lines, QStringList{QString::fromStdString(
                        "Error: " + file + ": Not enough memory for the stack description.")});
   expectOnlyTheDemoStack();
+}
+
+// Descriptions that hold more than the program could show: one word of 150
+// million characters, and ten million rejected statements. Each opens beside
+// the demo stack within a few times its size (8 times, checked where a
+// refused allocation reaches the code), its log laid out on the screen with
+// every line bounded, the first lines kept and the rest counted, and "Save
+// log..." writes what was kept with the count.
+TEST_F(StackOpeningTest, HostileDescriptionsOpenWithinAFewTimesTheirSizeAndShowTheirLog) {
+  const std::string header = "FileFormatVersion 1.03;\nSTACK \"h\";\n";
+  const std::string word = dir / "w.sdf";
+  {
+    std::ofstream out(word, std::ios::binary);
+    out << header;
+    const std::string chunk(1'000'000, 'b');
+    for (int k = 0; k < 150; ++k) out << chunk;
+    out << ";\n";
+  }
+  const std::string rejected = dir / "r.sdf";
+  {
+    std::ofstream out(rejected, std::ios::binary);
+    out << header;
+    std::string chunk;
+    for (int k = 0; k < 10'000; ++k) chunk += "x;\n";
+    for (int k = 0; k < 1'000; ++k) out << chunk;
+  }
+  const std::string unknownX = "Error on x: unknown keyword (ignored).";
+  const struct {
+    std::string file;
+    std::size_t keptLines;
+    std::string firstLine;
+    std::string lastLine;
+  } cases[] = {
+      {word, 1,
+       "Error on " + std::string(StackReader::kQuotedBytes, 'b') +
+           "\u2026: unknown keyword (ignored).",
+       "Error on " + std::string(StackReader::kQuotedBytes, 'b') +
+           "\u2026: unknown keyword (ignored)."},
+      {rejected, StackIO::kMaxLogLines + 1, unknownX,
+       "\u2026 and " + std::to_string(10'000'000 - StackIO::kMaxLogLines) +
+           " more rejected statements"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string saved = c.file + ".log";
+    QStringList shown;
+    prompter.dialogs.push_back(takeShownLog(shown, [&](QDialog& dialog) {
+      // Laid out and drawn as the user sees it.
+      dialog.show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      EXPECT_FALSE(dialog.grab().isNull());
+      for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == "Save log..." && !button->isHidden()) {
+          prompter.files.push_back({QString::fromStdString(saved)});
+          button->click();
+        }
+    }));
+    VDXStack* opened = nullptr;
+    {
+      const std::uint64_t bytes = std::filesystem::file_size(c.file);
+      std::optional<AddressSpaceLimit> limit;
+      if (AddressSpaceLimit::failedAllocationsThrow()) limit.emplace(8 * bytes);
+      opened = io.openStack(c.file);
+    }
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->getName(), "h");
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.front(), QString::fromStdString(c.firstLine));
+    for (const QString& line : shown) EXPECT_LE(line.size(), 400);
+    if (c.keptLines == 1) {
+      EXPECT_EQ(shown.size(), 1);
+      continue;
+    }
+    EXPECT_EQ(shown.size(), 51);
+    std::ifstream in(saved);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), c.keptLines);
+    EXPECT_EQ(lines.front(), c.firstLine);
+    EXPECT_EQ(lines.back(), c.lastLine);
+  }
+  ASSERT_EQ(stacks.server().getNumStacks(), 3);
+  EXPECT_EQ(stacks.server().getStack(0), demo);
+  EXPECT_FALSE(demo->isModified());
+  EXPECT_EQ(demo->getNumSlices(), static_cast<int>(DemoStack().sections().size()));
 }
 
 }  // namespace
