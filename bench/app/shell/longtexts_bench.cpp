@@ -32,14 +32,14 @@ void LongTextCopyReference(benchmark::State& state) {
   }
 }
 
-void LongLogLineDialog(benchmark::State& state) {
-  const std::vector<std::string> log = {"Error on " + longWord(state) +
-                                        ": unknown keyword (ignored)."};
+// The time and the heap that showing a dialog filled by `fill` takes.
+template <class Dialog, class Fill>
+void showDialog(benchmark::State& state, const Fill& fill) {
   double heap = 0;
   for (auto _ : state) {
     const double before = heapBytes();
-    VDXStackErrorDialog dialog(nullptr);
-    dialog.setLog(log);
+    Dialog dialog(nullptr);
+    fill(dialog);
     dialog.show();
     settle();
     heap = heapBytes() - before;
@@ -47,19 +47,18 @@ void LongLogLineDialog(benchmark::State& state) {
   state.counters["heapBytes"] = heap;
 }
 
+void LongLogLineDialog(benchmark::State& state) {
+  const std::vector<std::string> log = {"Error on " + longWord(state) +
+                                        ": unknown keyword (ignored)."};
+  showDialog<VDXStackErrorDialog>(state,
+                                  [&log](VDXStackErrorDialog& dialog) { dialog.setLog(log); });
+}
+
 void LongAnnotationDialog(benchmark::State& state) {
   VDXStack stack;
   stack.setAnnotation(longWord(state));
-  double heap = 0;
-  for (auto _ : state) {
-    const double before = heapBytes();
-    VDXStackAnnotationDialog dialog(nullptr);
-    dialog.setStack(stack);
-    dialog.show();
-    settle();
-    heap = heapBytes() - before;
-  }
-  state.counters["heapBytes"] = heap;
+  showDialog<VDXStackAnnotationDialog>(
+      state, [&stack](VDXStackAnnotationDialog& dialog) { dialog.setStack(stack); });
 }
 
 constexpr int kSmall = 1'000'000;
