@@ -116,11 +116,11 @@ function(veldra_test name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_options(${name} PRIVATE ${veldra_test_flags})
-  # Test sources are compiled a few to a unit: each unit pays for the
+  # Test sources are compiled up to 32 to a unit: each unit pays for the
   # GoogleTest headers and their instantiations once instead of per file.
   # File-local helpers of one folder's tests therefore need distinct names.
   set_target_properties(${name} PROPERTIES
-    UNITY_BUILD ${VELDRA_TEST_UNITY} UNITY_BUILD_BATCH_SIZE 8)
+    UNITY_BUILD ${VELDRA_TEST_UNITY} UNITY_BUILD_BATCH_SIZE 32)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
   if(VELDRA_PCH)
     set(headers <gtest/gtest.h> ${VELDRA_PCH_STD_HEADERS} <random> <sstream>)

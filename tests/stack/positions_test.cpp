@@ -15,7 +15,7 @@
 
 namespace {
 
-std::vector<float> depths(const Stack& stack) {
+std::vector<float> absolutePositions(const Stack& stack) {
   std::vector<float> z;
   for (int i = 0; i < stack.getNumSlices(); ++i)
     z.push_back(stack.getSlice(i)->getAbsolutePosition());
@@ -38,19 +38,19 @@ TEST(SectionDepth, FollowingTheDefaultSpacing) {
   Stack stack;
   withSections(stack, 3);
   stack.setDefaultSliceSpacing(3.0f);
-  EXPECT_EQ(depths(stack), (std::vector<float>{0, 3, 6}));
+  EXPECT_EQ(absolutePositions(stack), (std::vector<float>{0, 3, 6}));
   EXPECT_EQ(spacings(stack), (std::vector<float>{3, 3, 3}));
   stack.setDefaultSliceSpacing(4.0f);
-  EXPECT_EQ(depths(stack), (std::vector<float>{0, 4, 8}));
+  EXPECT_EQ(absolutePositions(stack), (std::vector<float>{0, 4, 8}));
   EXPECT_EQ(stack.getDefaultRelativePosition(), 4.0f);
   stack.setDefaultRelativePosition(2.5f);
   EXPECT_EQ(stack.getDefaultSliceSpacing(), 2.5f);
 
   stack.setDefaultSliceSpacing(4.0f);
   stack.getSlice(1)->setRelativePosition(1.0f);
-  EXPECT_EQ(depths(stack), (std::vector<float>{0, 1, 5}));
+  EXPECT_EQ(absolutePositions(stack), (std::vector<float>{0, 1, 5}));
   stack.setDefaultSliceSpacing(2.0f);
-  EXPECT_EQ(depths(stack), (std::vector<float>{0, 1, 3}));
+  EXPECT_EQ(absolutePositions(stack), (std::vector<float>{0, 1, 3}));
   EXPECT_TRUE(stack.getSlice(1)->useRelativePosition());
 }
 
@@ -59,7 +59,7 @@ TEST(SectionDepth, AbsoluteAnchors) {
   withSections(stack, 3);
   stack.setDefaultSliceSpacing(2.0f);
   stack.getSlice(0)->setAbsolutePosition(10.0f);
-  EXPECT_EQ(depths(stack), (std::vector<float>{10, 12, 14}));
+  EXPECT_EQ(absolutePositions(stack), (std::vector<float>{10, 12, 14}));
   EXPECT_EQ(spacings(stack), (std::vector<float>{0, 2, 2}));
   EXPECT_FALSE(stack.getSlice(0)->useRelativePosition());
 
@@ -69,7 +69,7 @@ TEST(SectionDepth, AbsoluteAnchors) {
 
   stack.getSlice(1)->setAbsolutePosition(-1.0f);
   EXPECT_EQ(stack.getSlice(1)->getRelativePosition(), -1.0f);
-  EXPECT_EQ(depths(stack), (std::vector<float>{0, -1, 1}));
+  EXPECT_EQ(absolutePositions(stack), (std::vector<float>{0, -1, 1}));
 }
 
 // A relative section outside its stack follows the stack's last section;

@@ -20,8 +20,6 @@ template <class T>
 class Polynomials : public ::testing::Test {};
 TYPED_TEST_SUITE(Polynomials, FloatingElementTypes);
 
-Rows uniform(int n, int d, unsigned seed) { return uniformRows(n, d, -5, 5, seed); }
-
 // A map of degree 2 in space, with a positive Jacobian on [-5, 5]^3.
 std::vector<double> quadratic(const std::vector<double>& p) {
   return {p[0] + 0.01 * p[0] * p[0] - 0.02 * p[1] * p[2] + 1,
@@ -36,17 +34,17 @@ Rows mapped(const Rows& rows, std::vector<double> (*f)(const std::vector<double>
 
 TYPED_TEST(Polynomials, AWarpOfTheMapsDegreeReproducesIt) {
   using T = TypeParam;
-  const Rows source = uniform(40, 3, 2);
+  const Rows source = uniformLandmarks(40, 3, 2);
   PolynomialWarp<T> warp;
   warp.setDegree(2);
   warp.fit(pointList<T>(source), pointList<T>(mapped(source, quadratic)));
-  const Rows elsewhere = uniform(10, 3, 3);
+  const Rows elsewhere = uniformLandmarks(10, 3, 3);
   expectRowsNear(warped(warp, elsewhere), mapped(elsewhere, quadratic), tolerance<T>(1e-3, 1e-8));
   for (const auto& p : elsewhere) EXPECT_TRUE(warp.isValidAt(pointList<T>({p})[0]));
 }
 
 TEST(PolynomialWarp, DegreesZeroAndOne) {
-  const Rows source = uniform(12, 3, 4);
+  const Rows source = uniformLandmarks(12, 3, 4);
   const SquareMatrix<double> r = rotation<double>(0, 0, 1, 0.4);
   PolynomialWarp<double> warp;
   warp.setDegree(0);
@@ -75,7 +73,7 @@ TEST(PolynomialWarp, DegreesZeroAndOne) {
 TEST(PolynomialWarp, IdentityAndTheUnfittedWarpMoveNothing) {
   PolynomialWarp<float> unfitted;
   EXPECT_EQ(unfitted.getDegree(), 1);
-  Vertices<float> points = pointList<float>(uniform(5, 3, 6));
+  Vertices<float> points = pointList<float>(uniformLandmarks(5, 3, 6));
   const Rows before = coordinates(points);
   unfitted.apply(points);
   expectRowsNear(coordinates(points), before, 0);
@@ -90,7 +88,7 @@ TEST(PolynomialWarp, IdentityAndTheUnfittedWarpMoveNothing) {
 }
 
 TEST(PolynomialWarp, TooFewVerticesForTheTermsWarnAndStillFit) {
-  const Rows source = uniform(6, 3, 8);
+  const Rows source = uniformLandmarks(6, 3, 8);
   PolynomialWarp<double> warp;
   warp.setDegree(2);
   CoutCapture errors(std::cerr);
@@ -101,7 +99,7 @@ TEST(PolynomialWarp, TooFewVerticesForTheTermsWarnAndStillFit) {
 
 // Refusals come before any change: a warp fitted before keeps its map.
 TEST(PolynomialWarp, RefusalsKeepThePreviousFit) {
-  const Rows source = uniform(10, 3, 9);
+  const Rows source = uniformLandmarks(10, 3, 9);
   Rows target = source;
   for (auto& p : target) p[0] += 1;
   PolynomialWarp<double> warp;
@@ -137,13 +135,13 @@ TEST(PolynomialWarp, RefusalsKeepThePreviousFit) {
 
 // Whole shapes are shared out among threads; the count never shows.
 TEST(PolynomialWarp, ResultsDoNotDependOnTheThreadCount) {
-  const Rows source = uniform(50, 3, 12);
+  const Rows source = uniformLandmarks(50, 3, 12);
   Rows target = mapped(source, quadratic);
   target[0][0] += 30;  // a fold, so that some Jacobians turn negative
   PolynomialWarp<float> warp;
   warp.setDegree(4);
   warp.fit(pointList<float>(source), pointList<float>(target));
-  const Rows many = uniform(9000, 3, 13);
+  const Rows many = uniformLandmarks(9000, 3, 13);
   Rows results[2];
   int errors[2];
   for (int run = 0; run < 2; ++run) {

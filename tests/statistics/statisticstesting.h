@@ -46,6 +46,9 @@ inline Rows uniformRows(int n, int d, double low, double high, unsigned seed) {
   return rows;
 }
 
+// n landmarks of d coordinates uniform in the warps' box [-5, 5]^d.
+inline Rows uniformLandmarks(int n, int d, unsigned seed) { return uniformRows(n, d, -5, 5, seed); }
+
 // The rows with every coordinate moved by up to `amount`, from a seed.
 inline Rows jittered(const Rows& rows, double amount, unsigned seed) {
   std::mt19937 engine(seed);

@@ -23,11 +23,9 @@ template <class T>
 class Splines : public ::testing::Test {};
 TYPED_TEST_SUITE(Splines, FloatingElementTypes);
 
-Rows uniform(int n, int d, unsigned seed) { return uniformRows(n, d, -5, 5, seed); }
-
 TYPED_TEST(Splines, TheWarpCarriesEveryLandmarkOntoItsTarget) {
   using T = TypeParam;
-  const Rows source = uniform(60, 3, 1);
+  const Rows source = uniformLandmarks(60, 3, 1);
   const Rows target = jittered(source, 0.5, 2);
   ThinPlateSplineWarp3D<T> space;
   space.fit(pointList<T>(source), pointList<T>(target));
@@ -35,7 +33,7 @@ TYPED_TEST(Splines, TheWarpCarriesEveryLandmarkOntoItsTarget) {
   space.apply(moving);
   expectRowsNear(coordinates(moving), target, tolerance<T>(2e-3, 1e-8));
 
-  const Rows plane = uniform(25, 2, 3);
+  const Rows plane = uniformLandmarks(25, 2, 3);
   const Rows planeTarget = jittered(plane, 0.5, 4);
   ThinPlateSplineWarp2D<T> flat;
   flat.fit(pointList<T>(plane), pointList<T>(planeTarget));
@@ -49,7 +47,7 @@ TYPED_TEST(Splines, AffineTargetsAreReproducedEverywhere) {
   const SquareMatrix<T> r = rotation<T>(0.6, 0.8, 0, 0.3);
   for (int n : {4, 30}) {
     SCOPED_TRACE(n);
-    const Rows source = uniform(n, 3, 5);
+    const Rows source = uniformLandmarks(n, 3, 5);
     Rows target = moved(source, r, {1, -2, 0.5});
     for (auto& p : target) p[2] *= 1.5;
     ThinPlateSplineWarp3D<T> warp;
@@ -72,13 +70,13 @@ TEST(ThinPlateSpline, Kernels) {
 }
 
 TEST(ThinPlateSpline, SingularSystemsKeepThePreviousFit) {
-  const Rows source = uniform(10, 3, 6);
+  const Rows source = uniformLandmarks(10, 3, 6);
   ThinPlateSplineWarp3D<double> warp;
   warp.fit(pointList<double>(source), pointList<double>(jittered(source, 1, 7)));
   const Rows before = warped(warp, {{1, 1, 1}});
-  Rows flat = uniform(10, 3, 8);
+  Rows flat = uniformLandmarks(10, 3, 8);
   for (auto& p : flat) p[2] = 0;
-  Rows doubled = uniform(10, 3, 9);
+  Rows doubled = uniformLandmarks(10, 3, 9);
   doubled[7] = doubled[2];
   const Vertices<double> none(3, 0, 0, 0);
   const auto fitOn = [&](const Rows& rows) {
@@ -100,7 +98,7 @@ TEST(ThinPlateSpline, SingularSystemsKeepThePreviousFit) {
 }
 
 TEST(ThinPlateSpline, PairingFollowsVertexOrderAndPointsNeedTheSpace) {
-  const Rows source = uniform(8, 3, 10);
+  const Rows source = uniformLandmarks(8, 3, 10);
   Rows target = jittered(source, 1, 11);
   ThinPlateSplineWarp3D<double> warp;
   std::swap(target[1], target[5]);
@@ -162,9 +160,9 @@ Rows reference(const RadialBasisFunctionWarp<T>& kernel, const Rows& sourceRows,
 
 TYPED_TEST(Splines, TheFitIsThePlainInverseBitForBitOnAnyThreadCount) {
   using T = TypeParam;
-  const Rows source = uniform(150, 3, 14);
+  const Rows source = uniformLandmarks(150, 3, 14);
   const Rows target = jittered(source, 0.8, 15);
-  const Rows queries = uniform(700, 3, 16);
+  const Rows queries = uniformLandmarks(700, 3, 16);
   const ThinPlateSplineWarp3D<T> kernel;
   const Rows expected = reference(kernel, source, target, queries);
   for (int threads : {1, 4})
