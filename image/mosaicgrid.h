@@ -42,12 +42,13 @@ class MosaicGrid {
   MosaicGrid(const MosaicGrid& other) { *this = other; }
   MosaicGrid& operator=(const MosaicGrid& other) {
     if (&other == this) return *this;
-    std::map<std::size_t, std::unique_ptr<Tile>> slots;
+    // Not "slots", a macro in the Qt code that includes this header.
+    std::map<std::size_t, std::unique_ptr<Tile>> tiles;
     for (const auto& [slot, tile] : other.slots_)
-      slots.emplace_hint(slots.end(), slot, std::make_unique<Tile>(*tile));
+      tiles.emplace_hint(tiles.end(), slot, std::make_unique<Tile>(*tile));
     std::vector<int> heights = other.rowHeights_;
     std::vector<int> widths = other.colWidths_;
-    slots_.swap(slots);
+    slots_.swap(tiles);
     rowHeights_.swap(heights);
     colWidths_.swap(widths);
     return *this;

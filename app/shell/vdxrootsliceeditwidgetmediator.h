@@ -12,7 +12,8 @@ class VDXImageServer;
 // All root windows' editors share one server, so a section shown in two
 // windows (or in an editor and its overview) is read once and kept once.
 // A section image that cannot be read is named in the Error box with the
-// reason (the failure's text and the file), as other read errors are.
+// reason (the failure's text and the file) and the section, as other read
+// errors are.
 class VDXRootSliceEditWidgetMediator : public VDXSliceEditWidgetMediator {
   Q_OBJECT
 

@@ -28,6 +28,7 @@
 #include "app/views/vdximagewidgetcanvas.h"
 #include "app/views/vdxoverviewwidget.h"
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
+#include "image/imagesourcefilemosaic.h"
 #include "stack/stackwriter.h"
 #include "support/cuttiff.h"
 #include "support/rootwindows.h"
@@ -261,27 +262,47 @@ TEST_F(RootWindow, LongStatusTextsNeverWidenTheWindow) {
 }
 
 // The editor's section image that cannot be read is named in the Error
-// box, with the reason, once its load has failed, as other read errors are;
-// the status line has room for the start of that text only.
-TEST_F(RootWindow, AnImageThatCannotBeReadIsNamedInTheErrorBox) {
-  auto stack = std::make_unique<VDXStack>();
+// box, with the reason and the section, once its load has failed, as other
+// read errors are; the status line has room for the start of that text
+// only. A mosaic without tiles is named by the file that describes it.
+TEST_F(RootWindow, AnImageThatCannotBeReadIsNamedInTheErrorBoxWithItsSection) {
   const std::string cut = dir / "cut.tif";
   writeCutTiff(cut, 512, 512, 20000);
-  ImageSourceFile source;
-  source.setFilename(cut);
-  appendSlice(*stack, &source).setName("broken");
+  ImageSourceFile tiff;
+  tiff.setFilename(cut);
+  const std::string description = dir / "mosaics.sdf";
+  ImageSourceFileMosaic mosaic(2, 2);
+  mosaic.setDescriptionFile(description);
+  const struct {
+    const char* section;
+    const ImageSource* source;
+    std::string reason;  // libtiff's own words may follow
+    std::string file;
+  } cases[] = {
+      {"broken", &tiff, "Cannot read TIFF row 32: ", cut},
+      {"tiles", &mosaic, "Mosaic is empty: ", description},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.section);
+    prompter.asked.clear();
+    auto stack = std::make_unique<VDXStack>();
+    appendSlice(*stack, c.source).setName(c.section);
 
-  VDXImageProxy& proxy = window.getRootWidget().findChild<VDXImageWidgetCanvas*>()->getImageProxy();
-  QSignalSpy arrivals(&proxy, &VDXImageProxy::imageChanged);
-  window.getMediator().setStack(VDXStackServer::stackServer.addStack(std::move(stack)));
-  ASSERT_TRUE(waitUntil(arrivals, [&] { return proxy.hasLoadError(); }));
-  QCoreApplication::sendPostedEvents();
-  const std::vector<ScriptedPrompter::Question> boxes = prompter.askedOf("message");
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].title, "Error");
-  const std::string text = boxes[0].text.toStdString();
-  EXPECT_EQ(text.rfind("Cannot read TIFF row 32: ", 0), 0u) << text;
-  EXPECT_EQ(text.substr(text.size() - cut.size() - 2), ": " + cut) << text;
+    VDXImageProxy& proxy =
+        window.getRootWidget().findChild<VDXImageWidgetCanvas*>()->getImageProxy();
+    QSignalSpy arrivals(&proxy, &VDXImageProxy::imageChanged);
+    window.getMediator().setStack(VDXStackServer::stackServer.addStack(std::move(stack)));
+    ASSERT_TRUE(waitUntil(arrivals, [&] { return proxy.hasLoadError(); }));
+    QCoreApplication::sendPostedEvents();
+    const std::vector<ScriptedPrompter::Question> boxes = prompter.askedOf("message");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Error");
+    const std::string text = boxes[0].text.toStdString();
+    const std::string end = c.file + "\nSection \"" + c.section + "\"";
+    EXPECT_EQ(text.rfind(c.reason, 0), 0u) << text;
+    ASSERT_GE(text.size(), end.size()) << text;
+    EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
+  }
 }
 
 // "About Veldra" shows the logo beside Veldra's own notice: name, version
