@@ -115,10 +115,13 @@ void StackExporter::exportModel(const Model& model, StackReconstruction<float>& 
     skip(model.getNumItems() == 0 ? Reason::NoItems : Reason::EmptyContours);
     return;
   }
-  // The test of CurveStack::isBranching on the levels left, made on the
-  // items so as to name their sections.
-  if (const auto sections = firstContoursAtOneDepth(model, reconstruction)) {
-    skip(Reason::ContoursAtOneDepth, sections->first, sections->second);
+  if (contours.isBranching()) {
+    // The same test made on the items, so as to name their sections.
+    const auto sections = firstContoursAtOneDepth(model, reconstruction);
+    if (sections)
+      skip(Reason::ContoursAtOneDepth, sections->first, sections->second);
+    else
+      skip(Reason::ContoursAtOneDepth);
     return;
   }
   const int height =

@@ -23,7 +23,8 @@ struct StackExportReport {
     std::string model;
     Reason reason;
     // For ContoursAtOneDepth, the sections of the first two such contours,
-    // in stack order (the same name twice for one section); else empty.
+    // in stack order (the same name twice for one section); else, or when
+    // the model's items name no section of the stack, empty.
     std::string section;
     std::string otherSection;
   };

@@ -278,9 +278,8 @@ StackReader::Applied StackReader::applyStatement(const Tokens& tokens, StackIOCo
     if (keepsRejection()) appendLog(line());
   };
   const auto keyword = [&tokens] { return quoted(tokens.front()); };
-  // A statement of no keyword is logged without the exception that
-  // parseTokens raises: a file may hold millions, and throwing costs more
-  // than all the rest of their reading.
+  // A statement of no keyword is logged without throwing: a file may hold
+  // millions, and throwing costs more than all the rest of their reading.
   const Keyword code = getKeyword(tokens.front());
   if (code == Keyword::None) {
     log([&] { return "Error on " + keyword() + ": unknown keyword (ignored)."; });

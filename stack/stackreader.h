@@ -112,7 +112,8 @@
 class StackReader : public StackIO {
  public:
   // The rejections the statement handlers throw; read turns each into its
-  // log line.
+  // log line. KeywordError is parseTokens' for a statement of no keyword,
+  // which read logs without it.
   class NumArgsError {};
   class ContextError {};
   class ArgValueError {};
@@ -223,7 +224,8 @@ class StackReader : public StackIO {
   // The statements of the stream applied in turn, with their progress.
   // `size`: the file's bytes.
   Statements readStatements(std::istream& in, StackIOContext& context, std::uint64_t size);
-  // parseTokens, with a rejection turned into its log line.
+  // The handler of the keyword (apply), with a rejection turned into its
+  // log line.
   Applied applyStatement(const Tokens& tokens, StackIOContext& context);
   // The handler of the keyword.
   void apply(Keyword keyword, const Tokens& tokens, StackIOContext& context);

@@ -3,9 +3,11 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -60,7 +62,10 @@ bool readLine(std::istream& in, std::string& line, std::uint64_t& consumed) {
       }
       any = true;
       const char* const first = BufferedText::first(buffer);
-      const char* const last = BufferedText::last(buffer);
+      // At most what a buffer's int position can take at once: a stream
+      // whose buffer holds the whole text (a string's) may hold more.
+      const char* const last =
+          first + std::min<std::ptrdiff_t>(BufferedText::last(buffer) - first, INT_MAX);
       if (first == last) {
         // A buffer that holds nothing ahead: a character at a time.
         const char c = static_cast<char>(buffer.sbumpc());

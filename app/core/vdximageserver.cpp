@@ -186,16 +186,15 @@ void VDXImageServer::moveTo(VDXImageServerData& data, Stage stage) {
   entry.stage = stage;
 }
 
-bool VDXImageServer::leave(VDXImageServerData& data) {
+void VDXImageServer::leave(VDXImageServerData& data) {
   const auto found = entries_.find(&data);
-  if (found == entries_.end()) return false;
+  if (found == entries_.end()) return;
   Entry& entry = found->second;
   if (entry.kept) unkeep(entry);
   queueOf(entry.stage).erase(entry.at);
   const auto keyed = byKey_.find(data.key());
   if (keyed != byKey_.end() && keyed->second == &data) byKey_.erase(keyed);
   entries_.erase(found);
-  return true;
 }
 
 void VDXImageServer::keep(VDXImageServerData& data) {

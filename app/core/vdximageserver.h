@@ -154,8 +154,8 @@ class VDXImageServer : public QObject, public ProgressMonitor {
   void enter(VDXImageServerData& data, Stage stage);
   // From its list to the end of another.
   void moveTo(VDXImageServerData& data, Stage stage);
-  // Out of every list (and of the kept ones); false when it was in none.
-  bool leave(VDXImageServerData& data);
+  // Out of every list (and of the kept ones), if it is in one.
+  void leave(VDXImageServerData& data);
   // A loaded served image without proxy joins the kept ones, or is
   // cancelled when it alone exceeds the budget.
   void keep(VDXImageServerData& data);

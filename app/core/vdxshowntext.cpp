@@ -1,32 +1,43 @@
 // The cut of texts shown from a stack.
 #include "app/core/vdxshowntext.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
 
-// The bytes of the character at the start of `bytes` (not empty): the
-// length of a whole and shortest UTF-8 sequence of a Unicode scalar value,
-// else 1 (Qt shows one replacement character for each byte of anything
-// else).
+// The bytes of the character at the start of `bytes` (not empty): those of
+// its sequence, else 1 (Qt shows one replacement character for each byte
+// of anything else).
 std::size_t characterBytes(std::string_view bytes) {
-  const auto lead = static_cast<unsigned char>(bytes.front());
-  if (lead < 0xC2 || lead > 0xF4) return 1;
-  const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  if (bytes.size() < length) return 1;
-  char32_t code = lead & (0x7Fu >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(bytes[k]);
-    if ((next & 0xC0u) != 0x80u) return 1;
-    code = (code << 6) | (next & 0x3Fu);
-  }
-  // The least code of each length: a smaller one is an overlong form.
-  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  return code < kLeast[length] || code > 0x10FFFF || surrogate ? 1 : length;
+  char32_t code = 0;
+  return std::max<std::size_t>(VDXShownText::decode(bytes, code), 1);
 }
 
 }  // namespace
+
+std::size_t VDXShownText::decode(std::string_view utf8, char32_t& code) {
+  const auto lead = static_cast<unsigned char>(utf8.front());
+  if (lead < 0x80) {
+    code = lead;
+    return 1;
+  }
+  if (lead < 0xC2 || lead > 0xF4) return 0;
+  const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  if (utf8.size() < length) return 0;
+  char32_t value = lead & (0x7Fu >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(utf8[k]);
+    if ((next & 0xC0u) != 0x80u) return 0;
+    value = (value << 6) | (next & 0x3Fu);
+  }
+  // The least code of each length: a smaller one is an overlong form.
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
+  if (value < kLeast[length] || value > 0x10FFFF || surrogate) return 0;
+  code = value;
+  return length;
+}
 
 std::string_view VDXShownText::prefix(std::string_view utf8, qsizetype characters) {
   std::size_t end = 0;
@@ -40,6 +51,13 @@ QString VDXShownText::cut(std::string_view utf8, qsizetype characters) {
   QString text = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
   if (shown.size() < utf8.size()) text += QChar(kCutMark);
   return text;
+}
+
+QStringList VDXShownText::listed(const QStringList& entries) {
+  if (entries.size() <= kListedEntries) return entries;
+  QStringList shown = entries.first(kListedEntries);
+  shown.append(QStringLiteral("and %1 more").arg(entries.size() - kListedEntries));
+  return shown;
 }
 
 QString VDXShownText::cut(const QString& text, qsizetype characters) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <cstddef>
 #include <string_view>
 
 // Qt shapes a paragraph whole before it shows any of it: a name or an
@@ -43,6 +45,10 @@ class VDXShownText {
   static constexpr qsizetype kTextLength = 16384;
   // What ends a cut text.
   static constexpr char16_t kCutMark = u'\u2026';
+  // The entries a message lists, one a line, so that its box fits on the
+  // screen (spot extraction may make a point model per spot, a moved
+  // images folder refuse every section).
+  static constexpr qsizetype kListedEntries = 20;
 
   static QString name(std::string_view utf8) { return cut(utf8, kNameLength); }
   static QString name(const QString& text) { return cut(text, kNameLength); }
@@ -53,6 +59,14 @@ class VDXShownText {
   // first `characters` characters and kCutMark. `characters` >= 0.
   static QString cut(std::string_view utf8, qsizetype characters);
   static QString cut(const QString& text, qsizetype characters);
+
+  // The first kListedEntries of `entries`, then "and N more" for the rest.
+  static QStringList listed(const QStringList& entries);
+
+  // The bytes of the whole and shortest UTF-8 sequence of a Unicode scalar
+  // value at the start of `utf8` (not empty), its value then in `code`; 0
+  // when none starts there.
+  static std::size_t decode(std::string_view utf8, char32_t& code);
 
   // The first `characters` characters of `utf8`, all of it when it has no
   // more; for callers that show the bytes their own way.

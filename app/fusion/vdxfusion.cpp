@@ -28,20 +28,23 @@ namespace {
 
 QString fusionNumber(float value) { return QString::number(value, 'g', 6); }
 
-// A name as the user reads it in a message: quoted.
-QString quoted(const std::string& name) { return "\"" + QString::fromStdString(name) + "\""; }
+// A name as the user reads it in a message: quoted, and cut where too
+// long to lay out.
+QString quoted(const std::string& name) { return "\"" + VDXShownText::name(name) + "\""; }
 
 // The farthest coordinate of the levels from the origin along any axis;
-// NaN when one is not a number, infinity when one is infinite. One level's
-// coordinates are copied at a time.
+// NaN when one is not a number, infinity when one is infinite.
 float farthestCoordinate(const VertexStack<float>& levels) {
   float farthest = 0.0f;
   for (int level = 0; level < levels.getHeight(); ++level) {
-    const Vector<float> coordinates = levels[level].toVector();
-    for (int i = 0; i < coordinates.getSize(); ++i) {
-      const float c = std::abs(coordinates[i]);
-      if (std::isnan(c)) return c;
-      farthest = std::max(farthest, c);
+    const Vertices<float>& vertices = levels[level];
+    for (int v = 0; v < vertices.getNumVertices(); ++v) {
+      const Vector<float>& vertex = vertices[v];
+      for (int i = 0; i < vertex.getSize(); ++i) {
+        const float c = std::abs(vertex[i]);
+        if (std::isnan(c)) return c;
+        farthest = std::max(farthest, c);
+      }
     }
   }
   return farthest;
@@ -425,7 +428,8 @@ void VDXFusion::registration(ProgressMonitor& relay) {
       if (isCanceled()) return;
       pairwise.getDynamics(means, errors);
       log_ += "Method: registration of each stack on a template<br >";
-      log_ += "Template stack: <i>" + strategy.getReferenceStack().toHtmlEscaped() + "</i>";
+      log_ += "Template stack: <i>" +
+              VDXShownText::name(strategy.getReferenceStack()).toHtmlEscaped() + "</i>";
       log_ += cappedNote(pairwise.getNumCappedRegistrations());
       log_ += "<br ><br >";
       log_ += errorTable({{"Error before registration ",

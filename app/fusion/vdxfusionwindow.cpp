@@ -212,10 +212,9 @@ void VDXFusionWindow::fitCanvas() {
   const int room = row.width() - shown * row_->spacing();
   const int poseWhole = poseShown ? wholeWidth(*poseArea_, posePanel_->sizeHint().width()) : 0;
   const int tabsWhole = tabsShown ? wholeWidth(*tabsArea_, tabsWidth()) : 0;
-  int panels = room - row.height();
-  if (panels < poseWhole + tabsWhole)
-    panels = std::max(
-        panels, std::min(poseWhole + tabsWhole, room - std::min(row.height(), kMinimumViewWidth)));
+  const int panels =
+      std::max(room - row.height(),
+               std::min(poseWhole + tabsWhole, room - std::min(row.height(), kMinimumViewWidth)));
   int poseCap = std::max(kMinimumPanelWidth, panels);
   if (tabsShown)
     poseCap = std::clamp(poseWhole, kMinimumPanelWidth,

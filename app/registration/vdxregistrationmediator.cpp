@@ -15,6 +15,7 @@
 
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxprompter.h"
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxsliceinsertiondeletionaction.h"
 #include "app/core/vdxstackevent.h"
 #include "app/registration/vdxautomaticregistrationpanel.h"
@@ -244,8 +245,9 @@ void VDXRegistrationMediator::runAutomaticRegistration(
 }
 
 void VDXRegistrationMediator::warn(const QString& text) {
-  VDXPrompter::current().message(QMessageBox::Warning, widget_, "Veldra", text, QMessageBox::Ok,
-                                 QMessageBox::NoButton, Qt::PlainText);
+  // Section names are the stack's, of any length.
+  VDXPrompter::current().message(QMessageBox::Warning, widget_, "Veldra", VDXShownText::text(text),
+                                 QMessageBox::Ok, QMessageBox::NoButton, Qt::PlainText);
 }
 
 void VDXRegistrationMediator::registerCurrentSlice() {
@@ -342,7 +344,7 @@ void VDXRegistrationMediator::registerAllSlices() {
     if (!unequalPixelSizes.empty())
       lines.append(
           QString::fromStdString(VDXSectionAligner::unequalPixelSizesText(unequalPixelSizes)));
-    lines.append(otherRefusals);
+    lines.append(VDXShownText::listed(otherRefusals));
     warn(lines.join('\n'));
     if (stackGone()) return;
   }

@@ -29,18 +29,11 @@ namespace {
 
 const char* const kExportDirectoryKey = "exportDirectory";
 
-// Lists longer than this are cut, so that the box fits on the screen (spot
-// extraction may make a point model per spot).
-constexpr int kMaxListed = 20;
-
 // The heading, then one indented line per entry, the last saying how many
 // more there are when the list is cut.
 QString listed(const QString& heading, const QStringList& entries) {
   QString text = heading;
-  for (int k = 0; k < std::min<int>(static_cast<int>(entries.size()), kMaxListed); ++k)
-    text += QStringLiteral("\n  ") + entries[k];
-  if (entries.size() > kMaxListed)
-    text += QStringLiteral("\n  and %1 more").arg(entries.size() - kMaxListed);
+  for (const QString& entry : VDXShownText::listed(entries)) text += QStringLiteral("\n  ") + entry;
   return text;
 }
 
@@ -56,11 +49,13 @@ QString reasonText(const StackExportReport::Skipped& skipped) {
     case Reason::ContoursAtOneDepth:
       break;
   }
-  const QString section = QString::fromStdString(skipped.section);
+  // The exporter names the sections whenever it can.
+  if (skipped.section.empty()) return QStringLiteral("a model with contours at one depth");
+  const QString section = VDXShownText::name(skipped.section);
   if (skipped.section == skipped.otherSection)
     return QStringLiteral("a model with more than one contour on section ") + section;
   return QStringLiteral("a model with contours on sections %1 and %2 at one depth")
-      .arg(section, QString::fromStdString(skipped.otherSection));
+      .arg(section, VDXShownText::name(skipped.otherSection));
 }
 
 // The models that gave no file, with their reasons, and the files written
@@ -69,7 +64,7 @@ QString exportSummary(const StackExportReport& report, const QString& folder) {
   QStringList parts;
   QStringList skipped;
   for (const StackExportReport::Skipped& s : report.skipped)
-    skipped.append(QString::fromStdString(s.model) + QStringLiteral(": ") + reasonText(s));
+    skipped.append(VDXShownText::name(s.model) + QStringLiteral(": ") + reasonText(s));
   if (!skipped.isEmpty()) parts.append(listed(QStringLiteral("Models not exported:"), skipped));
   QStringList files;
   for (const std::string& file : report.files)

@@ -73,8 +73,7 @@ void VDXStackAnnotationDialog::showAnnotation(const std::string& annotation) {
   editable = VDXShownText::fits(annotation, VDXShownText::kTextLength);
   textEdit->setReadOnly(!editable);
   tooLongNote->setVisible(!editable);
-  textEdit->setPlainText(editable ? QString::fromStdString(annotation)
-                                  : VDXShownText::text(annotation));
+  textEdit->setPlainText(VDXShownText::text(annotation));
 }
 
 void VDXStackAnnotationDialog::textChange() {

@@ -25,33 +25,9 @@ namespace {
 // whole and shortest one of a character that prints (a blank prints, a
 // control or format character does not); 0 otherwise.
 std::size_t printableSequence(std::string_view bytes) {
-  const auto lead = static_cast<unsigned char>(bytes.front());
-  if (lead < 0x80) return QChar::isPrint(char32_t(lead)) ? 1 : 0;
-  // The lead bytes of each length, the bits the lead keeps and the least
-  // character of that length (a smaller one is an overlong form).
-  struct Form {
-    unsigned char first, last;
-    std::size_t length;
-    unsigned char bits;
-    char32_t least;
-  };
-  static constexpr Form kForms[] = {
-      {0xC2, 0xDF, 2, 0x1F, 0x80}, {0xE0, 0xEF, 3, 0x0F, 0x800}, {0xF0, 0xF4, 4, 0x07, 0x10000}};
-  const Form* form = nullptr;
-  for (const Form& f : kForms)
-    if (lead >= f.first && lead <= f.last) form = &f;
-  if (form == nullptr) return 0;
-  const std::size_t length = form->length;
-  char32_t code = lead & form->bits;
-  if (bytes.size() < length) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(bytes[k]);
-    if ((next & 0xC0u) != 0x80u) return 0;
-    code = (code << 6) | (next & 0x3Fu);
-  }
-  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  if (code < form->least || code > 0x10FFFF || surrogate || !QChar::isPrint(code)) return 0;
-  return length;
+  char32_t code = 0;
+  const std::size_t length = VDXShownText::decode(bytes, code);
+  return length > 0 && QChar::isPrint(code) ? length : 0;
 }
 
 // The line as text, each byte that prints nothing as \xhh.

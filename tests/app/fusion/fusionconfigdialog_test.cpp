@@ -273,7 +273,6 @@ TEST_F(FusionConfigDialogTest, AtItsFirstSizeTheColumnsAndTheTemplateNamesShowWh
   strategy.pairwiseButton().setChecked(true);
   QApplication::processEvents();
 
-  dialog.grab().save("/tmp/config-dialog.png");
   const QHeaderView& header = *table.horizontalHeader();
   const QAbstractItemView& view = table;  // where the cells' width hint is public
   for (int column = 0; column < table.columnCount(); ++column) {

@@ -486,8 +486,6 @@ TEST(VDXStackPropertiesDialog, ChangesTheCalibrationOfTheSectionsTheUserAccepts)
                                 "stack calibration (batch)", "stack modify (batch)", "end"}));
 }
 
-// A section's name must stay its own; its spacing and calibration are
-// its own once applied, in the stack's unit.
 // A stack or section name too long to lay out shows cut, with the cut mark,
 // in a name field that cannot be edited; Apply of the other fields keeps
 // the name whole.
@@ -522,6 +520,8 @@ TEST(VDXStackPropertiesDialog, ShowsANameTooLongToEditCutAndKeepsItWhole) {
       << prompter.asked[0].text.size() << " characters";
 }
 
+// A section's name must stay its own; its spacing and calibration are
+// its own once applied, in the stack's unit.
 TEST(VDXSlicePropertiesDialog, KeepsSectionNamesApartAndAppliesItsOwnValues) {
   PropertyEventLog log;
   std::unique_ptr<VDXStack> stack = threeSectionStack();

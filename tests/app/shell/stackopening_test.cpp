@@ -23,6 +23,7 @@
 
 #include "app/core/vdxsettings.h"
 #include "app/core/vdxstack.h"
+#include "app/shell/vdxstackerrordialog.h"
 #include "app/shell/vdxstackio.h"
 #include "demo/demostack.h"
 #include "stack/stackreader.h"
@@ -230,7 +231,7 @@ TEST_F(StackOpeningTest, HostileDescriptionsOpenWithinAFewTimesTheirSizeAndShowT
       EXPECT_EQ(shown.size(), 1);
       continue;
     }
-    EXPECT_EQ(shown.size(), 51);
+    EXPECT_EQ(shown.size(), VDXStackErrorDialog::kShownLines + 1);
     std::ifstream in(saved);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);

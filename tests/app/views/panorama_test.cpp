@@ -52,7 +52,8 @@ class ThumbnailStack {
   TempDir dir_;
 };
 
-// The cells in section order (the panorama makes them in that order).
+// The cells in the order made: section order while every section has one
+// (cells are reused as rows scroll in and out).
 std::vector<VDXPanoramaItem*> cellsOf(VDXPanorama& panorama) {
   std::vector<VDXPanoramaItem*> cells;
   for (VDXPanoramaItem* cell : panorama.widget()->findChildren<VDXPanoramaItem*>(

@@ -305,6 +305,8 @@ TEST_F(FusionWindowTest, TheWindowNarrowsAndWidensAsAsked) {
   const auto& tabsArea =
       dynamic_cast<const QScrollArea&>(*window_->tabs().parentWidget()->parentWidget());
   const ViewerCanvasGL& canvas = window_->canvas();
+  // The view's room: the canvas in it is never narrower than high.
+  const QWidget& room = *canvas.parentWidget();
   constexpr int least = VDXFusionWindow::kMinimumPanelWidth;
   for (const int width : {1200, 900, 600, 400, 1300}) {
     SCOPED_TRACE(width);
@@ -313,7 +315,7 @@ TEST_F(FusionWindowTest, TheWindowNarrowsAndWidensAsAsked) {
     EXPECT_EQ(window_->width(), width);
     EXPECT_GE(poseArea.width(), least);
     EXPECT_GE(tabsArea.width(), least);
-    if (canvas.width() < canvas.height()) {
+    if (room.width() < std::min(room.height(), VDXFusionWindow::kMinimumViewWidth)) {
       EXPECT_EQ(poseArea.width(), least);
       EXPECT_EQ(tabsArea.width(), least);
       EXPECT_GT(tabsArea.horizontalScrollBar()->maximum(), 0);
