@@ -8,10 +8,3 @@ bool isGuiThread() {
   const QCoreApplication* const application = QCoreApplication::instance();
   return application == nullptr || QThread::currentThread() == application->thread();
 }
-
-void returnToGuiThread(QObject& object) {
-  const QCoreApplication* const application = QCoreApplication::instance();
-  if (application != nullptr && object.thread() == QThread::currentThread() &&
-      object.thread() != application->thread())
-    object.moveToThread(application->thread());
-}

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "app/core/vdxguiguard.h"
-#include "app/core/vdxguithread.h"
 #include "image/colormapexpansion.h"
 #include "image/image.h"
 
@@ -44,7 +43,6 @@ void VDXImageReader::run() {
     // A failed read, or a read that told nothing, still ends the load.
     if (!endSent_) notifyFinished();
   }
-  returnToGuiThread(*this);
 }
 
 void VDXImageReader::cancel() {

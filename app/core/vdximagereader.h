@@ -30,9 +30,7 @@ class ImageSource;
 // hand-over of the image.
 //
 // The served image keeps the object on the GUI thread and calls run() on
-// its reader thread; an object that was moved to the thread it runs on
-// moves itself back to the GUI thread before returning, so that whoever
-// destroys it there may. cancel() may be called from the GUI thread
+// its reader thread. cancel() may be called from the GUI thread
 // meanwhile: the flags it sets are atomic.
 class VDXImageReader : public VDXProgressProxy {
   Q_OBJECT

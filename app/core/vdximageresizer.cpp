@@ -2,7 +2,6 @@
 #include "app/core/vdximageresizer.h"
 
 #include "app/core/vdxguiguard.h"
-#include "app/core/vdxguithread.h"
 #include "image/image.h"
 #include "processing/meanfilter.h"
 #include "processing/resizexform.h"
@@ -79,7 +78,6 @@ void VDXImageResizer::run() {
     notifyCanceled();
   else
     notifyFinished();
-  returnToGuiThread(*this);
 }
 
 void VDXImageResizer::subjectFinished(const std::string&) {}

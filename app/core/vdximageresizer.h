@@ -29,9 +29,8 @@ class Image;
 // the copies made so far handed over and imageAvailable() still emitted
 // with a target size. An image with a side of 0 is never reduced.
 //
-// Like the reader, an object moved to the thread it runs on moves itself
-// back to the GUI thread at the end of run(); cancel() may come from the
-// GUI thread meanwhile.
+// Like the reader, it stays an object of the GUI thread while run() runs
+// on a worker thread; cancel() may come from the GUI thread meanwhile.
 class VDXImageResizer : public VDXProgressProxy {
   Q_OBJECT
 

@@ -21,13 +21,15 @@
 
 namespace {
 
-// Runs a worker on a thread of its own, as a served image does, and joins
-// that thread once the worker's end notice has arrived.
+// Runs a worker, an object of this thread, on a thread of its own, as a
+// served image does, and joins that thread once the worker's end notice
+// has arrived.
 template <class Worker>
 void runOnWorkerThread(Worker& worker, QSignalSpy& end) {
   QThread thread;
-  worker.moveToThread(&thread);
-  QObject::connect(&thread, &QThread::started, &worker, &Worker::run);
+  // Direct: the thread object itself belongs to this thread.
+  QObject::connect(
+      &thread, &QThread::started, &thread, [&worker] { worker.run(); }, Qt::DirectConnection);
   thread.start();
   EXPECT_TRUE(waitForSignals(end, 1));
   thread.quit();
