@@ -69,12 +69,13 @@ void VDXRegistrationWindow::setStack(VDXStack& stack) {
 }
 
 void VDXRegistrationWindow::closeEvent(QCloseEvent* event) {
-  if (!stack_.isNull()) stack_->registrationWindowOpen = false;
   if (mediator_->isBusy()) {
+    // Still the stack's registration window until the work has returned.
     mediator_->closeWhenIdle();
     event->ignore();
     return;
   }
+  if (!stack_.isNull()) stack_->registrationWindowOpen = false;
   QWidget::closeEvent(event);
 }
 

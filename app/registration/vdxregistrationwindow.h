@@ -27,7 +27,8 @@ class VDXRegistrationToolBar;
 // "registrationWindow/pos" and "registrationWindow/size" (two thirds of
 // the desktop by default). A close asked while the window works (an
 // automatic registration, a section loading) stops that work after the
-// section under way, and the window goes once it has returned.
+// section under way, and the window goes once it has returned; it stays
+// the stack's registration window (the flag set) until then.
 class VDXRegistrationWindow : public QWidget, public VDXEventClient {
  public:
   VDXRegistrationWindow();

@@ -1,6 +1,7 @@
 // The status bar of a root window.
 #include "app/shell/vdxrootstatusbar.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,13 +31,20 @@ QLabel* fixedLabel(const QString& text, QWidget* parent) {
 }
 
 // Lets the window repaint while the work that reports runs on the GUI
-// thread, without letting the user start anything meanwhile. The window
-// manager's close is no user input and comes through: marked as a nested
-// loop, the processing keeps a window closed there until the work has
+// thread, without letting the user start anything meanwhile. On X11 Qt
+// counts the window manager's close as user input: it waits until the
+// work has returned, together with any other close sent meanwhile. A close
+// that comes through (one the program posts) is handled inside: marked as
+// a nested loop, the processing keeps the window until the work has
 // returned.
 void repaintMeanwhile() {
   const VDXNestedLoops::Scope loop;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // The input held back stays unseen by the event loop until the X server
+  // sends something else, which may be never: the close would wait for
+  // the user's next move. A wake-up has the loop take it once the work
+  // has returned.
+  QAbstractEventDispatcher::instance()->wakeUp();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QStringList>
@@ -60,8 +61,8 @@ QAction* addEntry(QMenu& menu, const QString& text, VDXRootWindow* window,
 // Has `then` run on the window once `ended` has been emitted and its
 // emitter has returned (the call is queued); asked again meanwhile, the
 // first request stands.
-template <class Sender>
-void runOnceAfter(QMetaObject::Connection& pending, Sender& sender, void (Sender::*ended)(),
+template <class Sender, class Signal>
+void runOnceAfter(QMetaObject::Connection& pending, Sender& sender, Signal ended,
                   VDXRootWindow* window, std::function<void()> then) {
   if (pending) return;
   pending = QObject::connect(
@@ -204,12 +205,17 @@ void VDXRootWindow::quit() {
   statusBar_->setMessage(QStringLiteral("Exiting application..."));
   // A run works on a stack that the quit would close under it.
   if (waitForRunningTools(windows(), [this] { quit(); })) return;
-  if (confirmQuit()) {
-    __uponQuitting = true;
-    QCoreApplication::quit();
-  } else {
+  if (!confirmQuit()) {
     statusBar_->setMessage(QStringLiteral("Exit canceled"), 1000);
+    return;
   }
+  // Qt's quit gives up at the first window that refuses to close, and a
+  // window at work refuses until its work has returned. The quit waits for
+  // such windows as the program stands, then runs again, asking about any
+  // stack opened or changed meanwhile.
+  if (waitForBusyWindows([this] { quit(); })) return;
+  __uponQuitting = true;
+  QCoreApplication::quit();
 }
 
 void VDXRootWindow::setTitle(const QString& text) {
@@ -277,8 +283,36 @@ bool VDXRootWindow::waitForNestedLoops(std::function<void()> then) {
   return true;
 }
 
+bool VDXRootWindow::waitForBusyWindows(std::function<void()> then) {
+  QList<QPointer<QWidget>> others;
+  for (QWidget* const widget : QApplication::topLevelWidgets()) {
+    // Menus close with their loops; dialogs of a window go with it.
+    const bool ownWindow = widget->windowType() != Qt::Popup &&
+                           (widget->windowType() != Qt::Dialog || widget->parentWidget() == nullptr);
+    if (ownWindow && widget->isVisible() && qobject_cast<VDXRootWindow*>(widget) == nullptr)
+      others.append(widget);
+  }
+  for (const QPointer<QWidget>& other : others) {
+    if (other.isNull()) continue;
+    other->close();
+    // A window that hides on its close goes with the program.
+    if (other.isNull() || !other->isVisible()) continue;
+    runOnceAfter(afterBusy_, *other.data(), &QObject::destroyed, this, std::move(then));
+    return true;
+  }
+  return false;
+}
+
+bool VDXRootWindow::anotherWindowOpen() const {
+  for (const VDXRootWindow* const root : windows())
+    if (root != this && root->isVisible()) return true;
+  return false;
+}
+
 void VDXRootWindow::closeEvent(QCloseEvent* event) {
-  if (__uponQuitting || __numRootWindows >= 2) {
+  // A window whose close was accepted is hidden at once but goes only
+  // later (deferred delete): closes that arrive together must not count it.
+  if (__uponQuitting || anotherWindowOpen()) {
     const auto closeAgain = [this] { close(); };
     if (waitForRunningTools({this}, closeAgain) || waitForNestedLoops(closeAgain))
       event->ignore();

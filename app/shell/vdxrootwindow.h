@@ -30,11 +30,17 @@ class VDXRootStatusBar;
 // is accepted and when the event loop ends; the program deletes any left
 // when it ends without one (VDXProgram).
 //
-// Closing: the only root window never just closes: closing it runs the
-// quit procedure (quit()), which closes every open stack, asking about
-// each modified one; any Cancel keeps the window, the stacks and their
-// changes ("Exit canceled"). Closing one of several root windows closes
-// that window only; the stacks stay open in the others. The editor's
+// Closing: the last root window on the screen never just closes: closing
+// it runs the quit procedure (quit()), which closes every open stack,
+// asking about each modified one; any Cancel keeps the window, the stacks
+// and their changes ("Exit canceled"). Closing one of several root windows
+// closes that window only; the stacks stay open in the others. Closes that
+// arrive together (a window manager's "close all", closes held back while
+// a stack is read) are taken one at a time, so the last of them still
+// runs the quit. A confirmed quit ends the program; a window at work that
+// refuses to close (a registration over all sections) holds it back, the
+// program standing as before the quit, until the window has gone: the
+// quit then runs again and ends the program. The editor's
 // tools end as "Cancel" ends them before anything of the window goes.
 // While a tool's run is under way (a snake processing events, a tool's
 // dialog), neither the window nor the stacks may go: a close or a quit
@@ -78,7 +84,8 @@ class VDXRootWindow : public QWidget {
   static int __numRootWindows;
   // The root windows that are top-level widgets, in the application's order.
   static QList<VDXRootWindow*> windows();
-  // Set once a quit is confirmed: from then on every close is accepted.
+  // Set once a quit is confirmed and no window holds it back: from then
+  // on every close is accepted.
   static bool __uponQuitting;
 
  public slots:
@@ -123,6 +130,13 @@ class VDXRootWindow : public QWidget {
   // menus, has `then` called once the last loop has returned, and answers
   // true.
   bool waitForNestedLoops(std::function<void()> then);
+  // Closes the top-level windows other than root windows, menus and
+  // dialogs of a window; when one at work refuses to go, has `then` called
+  // once it has gone (deleted) and answers true.
+  bool waitForBusyWindows(std::function<void()> then);
+  // Another root window is on the screen (one whose close was accepted is
+  // hidden until it goes).
+  bool anotherWindowOpen() const;
 
   Count count_;
   QToolBar* toolBar_;
@@ -135,4 +149,6 @@ class VDXRootWindow : public QWidget {
   QMetaObject::Connection afterRun_;
   // Connected while a close waits for the questions' loops to return.
   QMetaObject::Connection afterLoops_;
+  // Connected while a quit waits for a window at work to go.
+  QMetaObject::Connection afterBusy_;
 };

@@ -12,18 +12,27 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "app/core/vdxactionhistory.h"
 #include "app/core/vdximageproxy.h"
+#include "app/registration/vdxautomaticregistrationpanel.h"
+#include "app/registration/vdxregistrationstatusbar.h"
+#include "app/registration/vdxregistrationwindow.h"
 #include "app/shell/vdxrootsliceeditwidget.h"
 #include "app/shell/vdxrootsliceeditwidgetmediator.h"
+#include "app/shell/vdxrootstatusbar.h"
 #include "app/tools/vdxsliceeditwidgetmediatorsnakedelegate.h"
 #include "app/views/vdxsliceeditwidgetcanvas.h"
 #include "stack/model.h"
@@ -31,6 +40,7 @@
 #include "stack/stackwriter.h"
 #include "support/discimage.h"
 #include "support/menupathprompter.h"
+#include "support/registrationstack.h"
 #include "support/rootwindows.h"
 #include "support/signalwait.h"
 #include "support/viewtesting.h"
@@ -271,15 +281,26 @@ TEST_F(ClosingWindows, AWindowClosedWhileItOpensAStackGoesOnceTheStackIsOpen) {
   expectUntouched();
 }
 
-// Counts the close events a widget receives.
+// Counts the close events the widgets receive, and signals each once its
+// handler has returned.
 class CloseEvents : public QObject {
+  Q_OBJECT
+
  public:
-  explicit CloseEvents(QWidget& widget) { widget.installEventFilter(this); }
+  explicit CloseEvents(std::initializer_list<QWidget*> widgets) {
+    for (QWidget* const widget : widgets) widget->installEventFilter(this);
+  }
   bool eventFilter(QObject*, QEvent* event) override {
-    count += event->type() == QEvent::Close;
+    if (event->type() == QEvent::Close) {
+      ++count;
+      QMetaObject::invokeMethod(this, &CloseEvents::handled, Qt::QueuedConnection);
+    }
     return false;
   }
   int count = 0;
+
+ signals:
+  void handled();
 };
 
 // A dialog blocks the windows under it, and Qt drops the window manager's
@@ -291,7 +312,7 @@ TEST_F(ClosingWindows, TheWindowManagersCloseOfAWindowUnderADialogIsDropped) {
   show(*closing);
   trigger(*closing, "Select all");
   menus.realDialogs = true;
-  const CloseEvents closes(*closing);
+  const CloseEvents closes({closing.data()});
   bool dialogClosed = false;
   QTimer::singleShot(0, closing.data(), [&] {
     auto* const dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -311,6 +332,36 @@ TEST_F(ClosingWindows, TheWindowManagersCloseOfAWindowUnderADialogIsDropped) {
   EXPECT_TRUE(closing->isVisible());
   expectUntouched();
   EXPECT_TRUE(closing->close());
+  EXPECT_TRUE(goesOnceEventsAreHandled(closing));
+}
+
+// Work that reports in the status bar lets no user input through, and on
+// X11 the window manager's close is such input: it is held back while the
+// status bar repaints. It used to stay unseen once the work had returned,
+// until the X server sent something else (the user's next move); it now
+// arrives then.
+TEST_F(ClosingWindows, TheWindowManagersCloseHeldBackWhileTheStatusBarRepaintsArrivesAfterwards) {
+  QPointer<VDXRootWindow> closing = &program().openWindow({});
+  const CloseEvents closes({closing.data()});
+  const ProbeFilter probes;
+  // What the window's showing brought in first.
+  sendProbe(closing.data());
+  while (probes.seen == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  sendWindowManagerClose({closing.data()});
+  sendProbe(closing.data());
+  QElapsedTimer reporting;
+  reporting.start();
+  while (probes.seen == 1 && reporting.elapsed() < 30000)
+    closing->getStatusBar().subjectProgressed(std::string("Reading..."));
+  ASSERT_EQ(probes.seen, 2) << "the close is read and held back";
+  // The work goes on reporting a while: the X connection's news, if any
+  // came with the probe, is taken meanwhile.
+  for (int report = 0; report < 3; ++report)
+    closing->getStatusBar().subjectProgressed(std::string("Reading..."));
+  EXPECT_EQ(closes.count, 0);
+  // One pass of the event loop, as when the work has returned.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(closes.count, 1);
   EXPECT_TRUE(goesOnceEventsAreHandled(closing));
 }
 
@@ -464,4 +515,192 @@ INSTANTIATE_TEST_SUITE_P(Menus, QuittingInsideAMenu,
                                          LoopCase{Loop::EditionMenu, "EditionMenu"}),
                          loopName);
 
+// The root windows shown on the screen.
+int visibleRootWindows() {
+  int visible = 0;
+  for (const VDXRootWindow* const root : VDXRootWindow::windows()) visible += root->isVisible();
+  return visible;
+}
+
+// Closes that arrive together: each window's close is handled before the
+// windows closed first have gone. The last window to go still runs the
+// quit, and Cancel keeps it with the stack and its change.
+class ClosingTogether : public ClosingWindows {
+ protected:
+  // A second window beside the first, both on the stack, which has lost
+  // its first section (Edit > Delete slice); the quit's question is to be
+  // cancelled.
+  void SetUp() override {
+    ClosingWindows::SetUp();
+    other = &program().openWindow({});
+    show(window);
+    show(*other);
+    command("Delete slice").trigger();
+    ASSERT_TRUE(stack->isModified());
+    ASSERT_EQ(stack->getNumSlices(), 1);
+    menus.buttons = {QMessageBox::Cancel};
+  }
+
+  // Waits until both windows have had a close handled and the first
+  // window either asked or went.
+  bool settled(const CloseEvents& closes) {
+    QSignalSpy handled(&closes, &CloseEvents::handled);
+    QPointer<VDXRootWindow> first = &window;
+    return waitUntil(handled, [&] {
+      return closes.count >= 2 && (!menus.askedOf("message").empty() || first.isNull() ||
+                                   !first->isVisible());
+    });
+  }
+
+  // One window left, the quit asked once and cancelled, the stack open
+  // with its change.
+  void expectAskedAndKept() {
+    const std::vector<ScriptedPrompter::Question> asked = menus.askedOf("message");
+    ASSERT_EQ(asked.size(), 1u) << "the last window to go asks";
+    EXPECT_EQ(asked[0].title, "Closing stack...");
+    EXPECT_FALSE(VDXRootWindow::__uponQuitting);
+    EXPECT_EQ(visibleRootWindows(), 1);
+    ASSERT_EQ(VDXStackServer::stackServer.getNumStacks(), 1);
+    EXPECT_EQ(VDXStackServer::stackServer.getStack(0), stack);
+    EXPECT_TRUE(stack->isModified());
+    EXPECT_EQ(stack->getNumSlices(), 1) << "the deletion is kept";
+  }
+
+  QPointer<VDXRootWindow> other;
+};
+
+// Both windows closed in one flush, as a window manager's "close all
+// windows" does: the second close used to see two windows still in
+// existence and go too, and the program ended without a question.
+TEST_F(ClosingTogether, TwoWindowsClosedInOneFlushAskAboutTheModifiedStack) {
+  CloseEvents closes({other.data(), &window});
+  sendWindowManagerClose({other.data(), &window});
+  ASSERT_TRUE(settled(closes));
+  ASSERT_NO_FATAL_FAILURE(expectAskedAndKept());
+  EXPECT_TRUE(window.isVisible());
+}
+
+// The window manager's closes of both windows sent while the first reads a
+// stack: the reading lets no user input through, and they arrive together
+// once the stack is open. The stack just read closes unasked, the modified
+// one asks.
+TEST_F(ClosingTogether, WindowsClosedWhileAStackIsReadAskOnceItIsOpen) {
+  const std::string file = dir / "copy.sdf";
+  StackWriter().write(*stack, file);
+  CloseEvents closes({other.data(), &window});
+  bool sentDuringTheRead = false;
+  QMetaObject::invokeMethod(
+      &window,
+      [&] {
+        sendWindowManagerClose({other.data(), &window});
+        sentDuringTheRead = true;
+      },
+      Qt::QueuedConnection);
+  window.getMediator().openStack(QString::fromStdString(file));
+  EXPECT_TRUE(sentDuringTheRead);
+  ASSERT_TRUE(settled(closes));
+  ASSERT_NO_FATAL_FAILURE(expectAskedAndKept());
+  EXPECT_TRUE(window.isVisible());
+}
+
+// "Register all" on a stack of five sections in a registration window
+// opened from the root window ("Register"), with the root window's close
+// sent from inside the run, after its first section.
+class ClosingWhileRegistering : public ClosingWindows {
+ protected:
+  void SetUp() override {
+    ClosingWindows::SetUp();
+    shapes = &openShapeStack(
+        dir.path(), {{}, {5.0, 2.0, 1.0}, {10.0, 2.0, 1.0}, {15.0, 2.0, 1.0}, {20.0, 2.0, 1.0}}, 96,
+        96);
+    VDXStackServer::stackServer.removeStack(*stack);
+    stack = nullptr;
+    window.getMediator().setStack(*shapes);
+    command("Register").trigger();
+    registration = registrationWindows().value(0);
+    ASSERT_FALSE(registration.isNull());
+  }
+
+  static QList<VDXRegistrationWindow*> registrationWindows() {
+    QList<VDXRegistrationWindow*> found;
+    for (QWidget* const widget : QApplication::topLevelWidgets())
+      if (auto* const w = dynamic_cast<VDXRegistrationWindow*>(widget); w != nullptr && w->isVisible())
+        found.append(w);
+    return found;
+  }
+
+  // Runs `inside` once, from the run's progress after its first section.
+  void runAll(std::function<void()> inside) {
+    QObject::connect(registration->statusBar().progressBar(), &QProgressBar::valueChanged,
+                     registration.data(), [inside = std::move(inside), done = false](int) mutable {
+                       if (done) return;
+                       done = true;
+                       inside();
+                     });
+    for (QCheckBox* const box : registration->automaticPanel().findChildren<QCheckBox*>())
+      box->setChecked(true);
+    for (QPushButton* const button : registration->automaticPanel().findChildren<QPushButton*>())
+      if (button->text() == "Run") QTest::mouseClick(button, Qt::LeftButton);
+  }
+
+  VDXStack* shapes = nullptr;
+  QPointer<VDXRegistrationWindow> registration;
+};
+
+// The last root window closed while every section registers: Ignore
+// closes the modified stack under the run, and the registration window,
+// still at work, refuses to go until the run has returned. Qt's quit used
+// to give up at it: the program stayed with an empty root window and
+// accepted every later close without a question. The quit now waits for
+// the run, as before the quit meanwhile, and the program then ends.
+TEST_F(ClosingWhileRegistering, AQuitEndsTheProgramOnceTheRunHasReturned) {
+  shapes->setModified(true);
+  menus.buttons = {QMessageBox::Ignore};
+  QPointer<VDXRootWindow> root = &window;
+  bool waitedAsBefore = false;
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+  QObject::connect(registration.data(), &QObject::destroyed, [&] { deadline.start(10000); });
+  QMetaObject::invokeMethod(
+      &window,
+      [&] {
+        runAll([&] {
+          QSignalSpy closed(shapes, &QObject::destroyed);
+          sendWindowManagerClose({root.data()});
+          ASSERT_TRUE(closed.wait(30000));
+          waitedAsBefore = !VDXRootWindow::__uponQuitting && !registration.isNull() &&
+                           !root.isNull() && root->isVisible();
+        });
+      },
+      Qt::QueuedConnection);
+  EXPECT_EQ(QApplication::exec(), 0) << "the program ended";
+  QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+  EXPECT_TRUE(waitedAsBefore);
+  EXPECT_EQ(menus.askedOf("message").size(), 1u);
+  EXPECT_TRUE(registration.isNull());
+  EXPECT_TRUE(root.isNull());
+}
+
+// The registration window's own close during the run is refused until the
+// run has returned; meanwhile it still counts as the stack's registration
+// window, and "Register" opens no second one.
+TEST_F(ClosingWhileRegistering, ARegistrationWindowClosedWhileAtWorkStaysTheStacksOne) {
+  int openMeanwhile = 0;
+  runAll([&] {
+    CloseEvents closes({registration.data()});
+    QSignalSpy handled(&closes, &CloseEvents::handled);
+    sendWindowManagerClose({registration.data()});
+    ASSERT_TRUE(handled.wait(30000));
+    command("Register").trigger();
+    openMeanwhile = static_cast<int>(registrationWindows().size());
+  });
+  EXPECT_EQ(openMeanwhile, 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(registration.isNull()) << "it goes once the run has returned";
+  EXPECT_FALSE(shapes->registrationWindowOpen);
+}
+
 }  // namespace
+
+#include "closingwindows_test.moc"
