@@ -27,6 +27,7 @@
 
 #include "app/core/vdxactionhistory.h"
 #include "app/core/vdximageproxy.h"
+#include "app/models/vdxanalysiswindow.h"
 #include "app/registration/vdxautomaticregistrationpanel.h"
 #include "app/registration/vdxregistrationstatusbar.h"
 #include "app/registration/vdxregistrationwindow.h"
@@ -680,6 +681,44 @@ TEST_F(ClosingWhileRegistering, AQuitEndsTheProgramOnceTheRunHasReturned) {
   EXPECT_EQ(menus.askedOf("message").size(), 1u);
   EXPECT_TRUE(registration.isNull());
   EXPECT_TRUE(root.isNull());
+}
+
+// "Quit" chosen while the analysis window measures the stack (its sheets
+// let events run): the window, at work, refuses to go until its sheets
+// have stopped, and the program ends then, as with a registration.
+TEST_F(ClosingWindows, AQuitWhileTheAnalysisWindowMeasuresEndsTheProgramOnceItHasStopped) {
+  show(window);
+  stack->setModified(true);
+  menus.buttons = {QMessageBox::Ignore};
+  QPointer<VDXAnalysisWindow> analysis;
+  bool waitedAsBefore = false;
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+  QMetaObject::invokeMethod(
+      &window,
+      [&] {
+        // Inside the first round of events the sheets let run.
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+              for (QWidget* const widget : QApplication::topLevelWidgets())
+                if (auto* const found = qobject_cast<VDXAnalysisWindow*>(widget)) analysis = found;
+              ASSERT_FALSE(analysis.isNull());
+              QObject::connect(analysis.data(), &QObject::destroyed, [&] { deadline.start(10000); });
+              command("Quit").trigger();
+              waitedAsBefore = !VDXRootWindow::__uponQuitting && !analysis.isNull() &&
+                               window.isVisible();
+            },
+            Qt::QueuedConnection);
+        command("Run").trigger();
+      },
+      Qt::QueuedConnection);
+  EXPECT_EQ(QApplication::exec(), 0) << "the program ended";
+  QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+  EXPECT_TRUE(waitedAsBefore);
+  EXPECT_EQ(menus.askedOf("message").size(), 1u);
+  EXPECT_TRUE(analysis.isNull());
 }
 
 // The registration window's own close during the run is refused until the
