@@ -12,6 +12,7 @@
 #include "app/core/vdximageproxy.h"
 #include "app/core/vdxpreferences.h"
 #include "app/core/vdxstack.h"
+#include "app/views/vdxdepthtext.h"
 #include "app/views/vdxpanoramacanvas.h"
 #include "app/views/vdxpanoramaitem.h"
 #include "app/views/vdxslicewidget.h"
@@ -46,6 +47,19 @@ int clampToInt(std::int64_t value) {
   return static_cast<int>(std::min<std::int64_t>(value, INT_MAX));
 }
 
+// Moves the scroll bar the least that shows the span [start, start + length)
+// of the grid, seen through `page` pixels, with up to `margin` pixels around
+// it as the page has room; the span's start when it is longer than the page.
+void scrollToShow(QScrollBar& bar, int start, int length, int page, int margin) {
+  const int room = std::clamp((page - length) / 2, 0, margin);
+  const int from = start - room;
+  const int to = start + length + room;
+  if (to - from > page || from < bar.value())
+    bar.setValue(from);
+  else if (to > bar.value() + page)
+    bar.setValue(to - page);
+}
+
 }  // namespace
 
 VDXPanorama::VDXPanorama(QWidget* parent)
@@ -56,6 +70,7 @@ VDXPanorama::VDXPanorama(QWidget* parent)
       mainWidget_(new QWidget),
       bandTop_(0),
       layingOut_(false),
+      keepSelectionInView_(false),
       spacing_(10),
       thumbnailSize_(256),
       canvasMode_(CanvasMode::Allground),
@@ -159,6 +174,7 @@ void VDXPanorama::resizeEvent(QResizeEvent* event) {
 
 void VDXPanorama::scrollContentsBy(int, int) {
   if (layingOut_) return;
+  keepSelectionInView_ = false;
   VDXGuiGuard::runDeferred([&] {
     positionMainWidget();
     updateWindow();
@@ -220,7 +236,8 @@ void VDXPanorama::sliceNameEvent(VDXSliceNameEvent& e) {
     StackSlice& slice = e.getSlice();
     if (stackChangePending_ || !isShownStack(slice.getStack())) return;
     const int index = stack_->findSlice(slice);
-    if (VDXPanoramaItem* const item = itemOf(index)) item->setSlice(slice, index, depths_[index]);
+    if (VDXPanoramaItem* const item = itemOf(index))
+      item->setSlice(slice, index, detail::depthText(depths_, static_cast<std::size_t>(index)));
   });
 }
 
@@ -322,6 +339,7 @@ void VDXPanorama::relayout() {
   positionMainWidget();
   for (std::size_t j = 0; j < window_.size(); ++j) place(*window_[j], first_ + static_cast<int>(j));
   updateWindow();
+  if (keepSelectionInView_ && selectedIndex_ >= 0) ensureSectionVisible(selectedIndex_);
 }
 
 void VDXPanorama::resizeMainWidget() {
@@ -446,7 +464,8 @@ int VDXPanorama::indexOf(const VDXPanoramaItem& item) const {
 }
 
 void VDXPanorama::assign(VDXPanoramaItem& item, int index) {
-  item.setSlice(*stack_->getSlice(index), index, depths_[static_cast<std::size_t>(index)]);
+  item.setSlice(*stack_->getSlice(index), index,
+                detail::depthText(depths_, static_cast<std::size_t>(index)));
   item.setSelected(index == selectedIndex_);
   place(item, index);
   item.show();
@@ -476,7 +495,9 @@ void VDXPanorama::selectSection(int index) {
 void VDXPanorama::ensureSectionVisible(int index) {
   const QPoint at = gridPosition(index);
   const QSize cell = cellSize();
-  ensureVisible(at.x() + cell.width() / 2, at.y() + cell.height() / 2, 50, 50);
+  scrollToShow(*horizontalScrollBar(), at.x(), cell.width(), viewport()->width(), spacing_);
+  scrollToShow(*verticalScrollBar(), at.y(), cell.height(), viewport()->height(), spacing_);
+  keepSelectionInView_ = true;
 }
 
 void VDXPanorama::updateItemsInView() {

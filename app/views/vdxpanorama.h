@@ -65,7 +65,9 @@ class VDXStack;
 // window each.
 //
 // The selected section is shown sunken by whichever cell shows it; making
-// a section selected scrolls it into view.
+// a section selected scrolls its whole cell into view, label included, and
+// keeps it there as the panorama or its cells change size until the user
+// scrolls.
 //
 // While the panorama is hidden, a new stack or section is only noted, and
 // applied, stack first, whenever it is shown, in any way. Until then the
@@ -171,6 +173,9 @@ class VDXPanorama : public QScrollArea, public VDXEventClient, public ProgressSu
   // reuse.
   void retire(VDXPanoramaItem& item);
   void selectSection(int index);
+  // Scrolls the least that shows section index's whole cell, with the
+  // spacing around it where the viewport has room; the cell's top and left
+  // when it is larger than the viewport.
   void ensureSectionVisible(int index);
   void destroyItems();
 
@@ -196,6 +201,11 @@ class VDXPanorama : public QScrollArea, public VDXEventClient, public ProgressSu
   // Set while the scroll bars are being fitted to the grid, whose changes
   // of value the layout under way follows anyway.
   bool layingOut_;
+  // Set once the selected section is scrolled into view, until the user
+  // scrolls: the layout keeps its cell in view when the viewport changes,
+  // as it does when the scroll bars come, by posted events, after the
+  // panorama is shown.
+  bool keepSelectionInView_;
   const int spacing_;
   int thumbnailSize_;
   CanvasMode canvasMode_;

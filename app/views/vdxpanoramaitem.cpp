@@ -19,7 +19,7 @@ QString number(double value) { return QString::number(value, 'g', 6); }
 // "#3 - s3", "512 x 400 pixels", "256 x 200 <unit>", "Depth = 12.5 <unit>".
 // Joined piece by piece: a name is text, and arg() would read "%5" in it as
 // a place for the next field.
-QString sectionToolTip(const StackSlice& s, int index, float depth) {
+QString sectionToolTip(const StackSlice& s, int index, const QString& depth) {
   const int width = s.getImageSource().getSize2();
   const int height = s.getImageSource().getSize1();
   const PixelCalibration& calibration = s.getPixelCalibration();
@@ -29,7 +29,7 @@ QString sectionToolTip(const StackSlice& s, int index, float depth) {
          QStringLiteral(" x ") + QString::number(height) + QStringLiteral(" pixels\n") +
          number(width * calibration.getPixelWidth()) + QStringLiteral(" x ") +
          number(height * calibration.getPixelHeight()) + QStringLiteral(" ") + unit +
-         QStringLiteral("\nDepth = ") + number(depth) + QStringLiteral(" ") + unit;
+         QStringLiteral("\nDepth = ") + depth + QStringLiteral(" ") + unit;
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ VDXPanoramaItem::VDXPanoramaItem(QWidget* parent)
   showSelected(false);
 }
 
-void VDXPanoramaItem::setSlice(StackSlice& s, int index, float depth) {
+void VDXPanoramaItem::setSlice(StackSlice& s, int index, const QString& depth) {
   canvas_->setSlice(s);
   label_->setSlice(s, depth);
   setToolTip(sectionToolTip(s, index, depth));

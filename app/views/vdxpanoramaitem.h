@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QString>
 
 #include "app/core/canvasmode.h"
 
@@ -22,10 +23,11 @@ class VDXPanoramaItem : public QFrame {
   // The label shows when the preferences ask for panorama labels.
   explicit VDXPanoramaItem(QWidget* parent);
 
-  // Shows section s, which stands at `index` (from 0) in its stack at the
-  // given depth; the panorama resolves the depths of all its sections at
-  // once.
-  void setSlice(StackSlice& s, int index, float depth);
+  // Shows section s, which stands at `index` (from 0) in its stack, at the
+  // depth written `depth`: the panorama resolves the depths of all its
+  // sections at once and writes each with the digits that tell it from
+  // its neighbours'.
+  void setSlice(StackSlice& s, int index, const QString& depth);
   // The section shown; ProgramError when none.
   StackSlice& getSlice();
   // Forgets the section and the image server.

@@ -35,9 +35,9 @@ VDXPanoramaLabel::VDXPanoramaLabel(QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
 }
 
-void VDXPanoramaLabel::setSlice(const StackSlice& s, float depth) {
+void VDXPanoramaLabel::setSlice(const StackSlice& s, const QString& depth) {
   nameLabel_->setText(QStringLiteral("Slice: ") + VDXShownText::name(s.getName()));
-  depthLabel_->setText(QStringLiteral("Depth: ") + QString::number(depth, 'g', 6));
+  depthLabel_->setText(QStringLiteral("Depth: ") + depth);
 }
 
 void VDXPanoramaLabel::setSelected(bool selected) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QString>
 
 class QLabel;
 class StackSlice;
@@ -17,9 +18,9 @@ class VDXPanoramaLabel : public QFrame {
   // click.
   explicit VDXPanoramaLabel(QWidget* parent);
 
-  // "Slice: <name>" over "Depth: <depth>", the depth (in the stack's unit,
-  // not shown) with 6 significant digits.
-  void setSlice(const StackSlice& s, float depth);
+  // "Slice: <name>" over "Depth: <depth>", the depth written as the
+  // panorama writes it (in the stack's unit, not shown).
+  void setSlice(const StackSlice& s, const QString& depth);
   void setSelected(bool selected);
 
  private:

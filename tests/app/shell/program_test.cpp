@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -47,6 +48,7 @@
 #include "support/coutcapture.h"
 #include "support/filedialoganswer.h"
 #include "support/newstackanswer.h"
+#include "support/panoramacells.h"
 #include "support/panoramathumbnails.h"
 #include "support/rootwindows.h"
 #include "support/screenshot.h"
@@ -149,6 +151,34 @@ TEST_F(Program, ShowsTheStacksOfTheCommandLineInThePanoramaAndTheEditor) {
   VDXImageWidgetCanvas& editor = canvasOf(shown.getRootWidget());
   waitForImage(editor);
   expectDrawnSection(grabWidget(shown), editor, shown, demo.sections()[7]);
+}
+
+// The demo's last section chosen in the panorama of a root window as a
+// user chooses it: by the navigation command while the panorama is shown,
+// or in the editor before the panorama is shown. Its whole cell comes into
+// view, with its label and its sunken frame, and so does the first one's
+// when the user goes back to it.
+TEST_F(Program, ChoosingTheLastSectionInThePanoramaShowsItsWholeCell) {
+  const DemoStack demo;
+  VDXRootWindow& shown = program().openWindow({QString::fromStdString(demo.write(dir / "demo"))});
+  const VDXStack& stack = *shown.getMediator().getStack();
+  VDXPanorama& panorama = shown.getPanorama();
+  command(shown, "Display stack panorama").trigger();
+  ASSERT_TRUE(waitForThumbnails(panorama));
+  // The grid is higher than the panorama: the last row is out of view.
+  ASSERT_GT(panorama.verticalScrollBar()->maximum(), 0);
+
+  command(shown, "Select last slice").trigger();
+  EXPECT_EQ(shown.getMediator().getSlice(), stack.getSlice(11));
+  EXPECT_TRUE(showsWholeSelectedCell(panorama, *stack.getSlice(11)));
+  command(shown, "Select first slice").trigger();
+  EXPECT_TRUE(showsWholeSelectedCell(panorama, *stack.getSlice(0)));
+
+  command(shown, "Display single slice").trigger();
+  command(shown, "Select last slice").trigger();
+  command(shown, "Display stack panorama").trigger();
+  ASSERT_TRUE(waitForThumbnails(panorama));
+  EXPECT_TRUE(showsWholeSelectedCell(panorama, *stack.getSlice(11)));
 }
 
 std::string fileText(const std::string& path) {

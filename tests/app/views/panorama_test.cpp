@@ -28,6 +28,7 @@
 #include "app/views/vdxpanoramacanvas.h"
 #include "app/views/vdxpanoramaitem.h"
 #include "app/views/vdxslicewidget.h"
+#include "support/panoramacells.h"
 #include "support/panoramathumbnails.h"
 #include "support/recordingmonitor.h"
 #include "support/screenshot.h"
@@ -355,6 +356,59 @@ TEST(VDXPanorama, CellsFollowTheScreenNotTheLengthOfTheStack) {
   EXPECT_LE(cellsOf(panorama).size(), fewCells);
 }
 
+// Choosing a section, from code as the root window does or by a click on
+// the part of its cell that is in view, brings its whole cell into view,
+// with its label and its sunken frame: the last section, the first, one in
+// the middle, for a stack in a few rows, one whose right column the
+// vertical scroll bar covers, and long stacks in several columns and in
+// one (shown through a band of the grid).
+TEST(VDXPanorama, ChoosingASectionBringsItsWholeCellIntoView) {
+  struct Case {
+    int sections;
+    QSize size;
+    int columns;
+  };
+  for (const Case c : {Case{12, QSize(900, 700), 3}, Case{12, QSize(570, 700), 2},
+                       Case{5000, QSize(1300, 800), 4}, Case{5000, QSize(400, 700), 1}}) {
+    SCOPED_TRACE(testing::Message()
+                 << c.sections << " sections in " << c.size.width() << " x " << c.size.height());
+    ThumbnailStack fixture(c.sections, 8, 6);
+    const HeldThumbnails loading(fixture.stack);
+    VDXPanorama panorama(nullptr);
+    panorama.resize(c.size);
+    const int last = c.sections - 1;
+    // Chosen while the panorama is hidden, as from the editor: applied when
+    // it is shown, before its scroll bars come by posted events.
+    panorama.setStack(fixture.stack);
+    panorama.setSlice(fixture.section(last));
+    panorama.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(showsWholeSelectedCell(panorama, fixture.section(last)));
+    for (const int index : {0, last, c.sections / 2, c.columns - 1, last - 1}) {
+      panorama.setSlice(fixture.section(index));
+      EXPECT_TRUE(showsWholeSelectedCell(panorama, fixture.section(index)));
+    }
+    // Until the user scrolls, it stays in view as the panorama shrinks.
+    panorama.resize(c.size - QSize(0, 100));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(showsWholeSelectedCell(panorama, fixture.section(last - 1)));
+
+    // The fourth row's first cell, its top in view and the rest below it.
+    const int pitch = cellsOf(panorama).at(0)->height() + 10;
+    const int clicked = 3 * c.columns;
+    panorama.horizontalScrollBar()->setValue(0);
+    panorama.verticalScrollBar()->setValue(10 + 3 * pitch - panorama.viewport()->height() + 60);
+    VDXPanoramaItem* cell = nullptr;
+    for (VDXPanoramaItem* shown : cellsOf(panorama))
+      if (!shown->isHidden() && &shown->getSlice() == &fixture.section(clicked)) cell = shown;
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->mapTo(panorama.viewport(), QPoint(0, 0)).y(),
+              panorama.viewport()->height() - 60);
+    QTest::mouseClick(&cell->getCanvas(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    EXPECT_TRUE(showsWholeSelectedCell(panorama, fixture.section(clicked)));
+  }
+}
+
 TEST(VDXPanorama, ClicksSelectOnceDoubleClicksAndReturnActivateEscapeDeactivates) {
   ThumbnailStack fixture(3);
   VDXPanorama panorama(nullptr);
@@ -510,6 +564,55 @@ TEST(VDXPanorama, LabelAndToolTipTellNamePlaceSizeAndDepth) {
   VDXStackSliceSpacingEvent respaced(stack);
   VDXEventServer::notifyEvent(respaced);
   EXPECT_EQ(texts[1]->text(), "Depth: 20");
+}
+
+// Each depth reads with as many digits as tell it from its neighbours'
+// and without an exponent: ordinary depths as with 6 significant digits,
+// neighbours one unit apart in millions, or a thousandth apart in
+// thousands, each with a text of its own. Sections at one depth read alike.
+// The tool tip tells the same depth.
+TEST(VDXPanorama, DepthLabelsTellNeighbouringSectionsApart) {
+  struct Case {
+    float depth;
+    const char* text;
+  };
+  const std::vector<Case> cases = {{0.0f, "0"},
+                                   {0.5f, "0.5"},
+                                   {12.5f, "12.5"},
+                                   {1499995.0f, "1499995"},
+                                   {1499996.0f, "1499996"},
+                                   {1499997.0f, "1499997"},
+                                   {1499998.0f, "1499998"},
+                                   {1499999.0f, "1499999"},
+                                   {1000.001f, "1000.001"},
+                                   {1000.002f, "1000.002"},
+                                   {1000.003f, "1000.003"},
+                                   {0.001f, "0.001"},
+                                   {0.002f, "0.002"},
+                                   {-12.5f, "-12.5"},
+                                   {-1499996.0f, "-1499996"},
+                                   {-1499997.0f, "-1499997"},
+                                   {7.0f, "7"},
+                                   {7.0f, "7"},
+                                   {1.0f / 3.0f, "0.333333"},
+                                   {2500000.0f, "2500000"}};
+  TempDir dir;
+  VDXStack stack;
+  const ImageSourceFile source = imageSource(dir / "s.tif", 8, 6);
+  for (const Case& c : cases) appendSlice(stack, &source).setAbsolutePosition(c.depth);
+  VDXPanorama panorama(nullptr);
+  panorama.setStack(stack);
+  panorama.show();
+  const std::vector<VDXPanoramaItem*> cells = cellsOf(panorama);
+  ASSERT_EQ(cells.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(cells[i]->findChildren<QLabel*>()[1]->text(),
+              QStringLiteral("Depth: ") + cases[i].text);
+    EXPECT_TRUE(cells[i]->toolTip().endsWith(QStringLiteral("\nDepth = ") + cases[i].text +
+                                             QString::fromUtf8(" \u00b5m")))
+        << cells[i]->toolTip().toStdString();
+  }
 }
 
 // A name is text, not a pattern: "%" and a digit in it stay as they are,
