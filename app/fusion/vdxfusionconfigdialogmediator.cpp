@@ -197,7 +197,8 @@ void VDXFusionConfigDialogMediator::selectedStacksChange() {
   } else {
     structurePanel_->setEnabled(true);
   }
-  refusal_ = selectionRefusal(stacks);
+  // Long names of many stacks could make it pages long.
+  refusal_ = VDXShownText::text(selectionRefusal(stacks));
   reasonLabel_->setText(refusal_);
   reasonLabel_->setVisible(!refusal_.isEmpty());
   updateOkButton();
