@@ -28,6 +28,7 @@
 #include "app/fusion/vdxfusionstructuretable.h"
 #include "app/views/vdxstacklistwidget.h"
 #include "support/fusiondriving.h"
+#include "support/movedspecimens.h"
 #include "support/openstacks.h"
 #include "support/renderstacks.h"
 #include "support/scriptedprompter.h"
@@ -43,18 +44,6 @@ Model& configDialogContours(VDXStack& stack, const std::string& name, int contou
   for (int s = 0; s < contours; ++s)
     addItem(model, *stack.getSlice(s), circlePixels(vertices, 40 + s, 100, 100));
   return model;
-}
-
-// Every section of the stack drawn at `factor` times its pixel size, as a
-// calibration typed with the wrong unit makes it.
-void configDialogScaleCalibration(VDXStack& stack, float factor) {
-  for (int s = 0; s < stack.getSize(); ++s) {
-    PixelCalibration calibration = stack.getSlice(s)->getPixelCalibration();
-    calibration.setPixelWidth(calibration.getPixelWidth() * factor);
-    calibration.setPixelHeight(calibration.getPixelHeight() * factor);
-    stack.getSlice(s)->setPixelCalibration(calibration);
-  }
-  stack.updateReconstruction();
 }
 
 // The reason the dialog shows under its panels; empty when it shows none.
@@ -243,12 +232,14 @@ TEST_F(FusionConfigDialogTest, ARefusedSelectionSaysWhyAndOkAcceptsNothing) {
       {{}, fewer + "none was chosen.\nChoose more stacks in the list."},
       {{"a"}, fewer + "only \"a\" was chosen.\nChoose more stacks in the list."},
       {{"b", "c"},
-       unshared + "Stack \"b\" has no contour of \"heart\".\n"
-                  "Stack \"c\" has no contour of \"brain\"." +
+       unshared +
+           "Stack \"b\" has no contour of \"heart\".\n"
+           "Stack \"c\" has no contour of \"brain\"." +
            remedy},
       {{"a", "c", "d"},
-       unshared + "Stack \"c\" has no contour of \"brain\".\n"
-                  "Stack \"d\" has no contour of \"brain\", \"heart\"." +
+       unshared +
+           "Stack \"c\" has no contour of \"brain\".\n"
+           "Stack \"d\" has no contour of \"brain\", \"heart\"." +
            remedy},
       {{"d", "e"},
        unshared + "None of them has contours.\nDraw the contours of a structure in each of them."},
@@ -281,7 +272,7 @@ TEST_F(FusionConfigDialogTest, OkRefusesWhatTheRunWouldRefuseWithItsReason) {
   VDXStack& b = openStack("b");
   configDialogContours(a, "brain", 3, 20);
   configDialogContours(b, "brain", 3, 20);
-  configDialogScaleCalibration(b, 1e15f);
+  scaleSpecimenPixelSize(b, 1e15f);
   VDXFusionConfigDialog dialog(nullptr);
   dialog.show();
   selectStacks(dialog, {"a", "b"});
@@ -313,7 +304,7 @@ TEST_F(FusionConfigDialogTest, OkRefusesWhatTheRunWouldRefuseWithItsReason) {
   ASSERT_EQ(failed.count(), 1);
   EXPECT_EQ(failed.at(0).at(0).toString(), reason);
 
-  configDialogScaleCalibration(b, 1e-15f);
+  scaleSpecimenPixelSize(b, 1e-15f);
   QTest::mouseClick(&dialog.okButton(), Qt::LeftButton);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(prompter_.askedOf("message").size(), 1u);
