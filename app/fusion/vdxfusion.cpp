@@ -4,13 +4,13 @@
 
 #include <QMutexLocker>
 #include <algorithm>
-#include <cmath>
 #include <exception>
 #include <utility>
 
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxshowntext.h"
 #include "app/core/vdxstack.h"
+#include "app/fusion/vdxfusioninputcheck.h"
 #include "foundation/progresschain.h"
 #include "foundation/progressproxy.h"
 #include "foundation/valueerror.h"
@@ -27,86 +27,6 @@
 namespace {
 
 QString fusionNumber(float value) { return QString::number(value, 'g', 6); }
-
-// A name as the user reads it in a message: quoted, and cut where too
-// long to lay out.
-QString quoted(const std::string& name) { return "\"" + VDXShownText::name(name) + "\""; }
-
-// The farthest coordinate of the levels from the origin along any axis;
-// NaN when one is not a number, infinity when one is infinite.
-float farthestCoordinate(const VertexStack<float>& levels) {
-  float farthest = 0.0f;
-  for (int level = 0; level < levels.getHeight(); ++level) {
-    const Vertices<float>& vertices = levels[level];
-    for (int v = 0; v < vertices.getNumVertices(); ++v) {
-      const Vector<float>& vertex = vertices[v];
-      for (int i = 0; i < vertex.getSize(); ++i) {
-        const float c = std::abs(vertex[i]);
-        if (std::isnan(c)) return c;
-        farthest = std::max(farthest, c);
-      }
-    }
-  }
-  return farthest;
-}
-
-using Snapshots = std::vector<VDXFusionStackSnapshot>;
-using Structures = std::vector<VDXFusionSurfaceStructure<float>>;
-
-// What the user reads when a registration gets fewer than two stacks;
-// empty otherwise.
-QString stackCountFault(const Snapshots& stacks) {
-  if (stacks.size() >= 2) return QString();
-  return "The registration needs two stacks or more, and " +
-         (stacks.empty() ? QStringLiteral("none was chosen")
-                         : "only " + quoted(stacks[0].getName()) + " was chosen") +
-         ".\nChoose more stacks, or turn \"Step 2. Registration\" off.";
-}
-
-// What the user reads when a stack has no contour of a reference
-// structure, for the first such stack; empty otherwise.
-QString referenceContourFault(const Snapshots& stacks, const Structures& structures) {
-  for (const VDXFusionStackSnapshot& stack : stacks)
-    for (const VDXFusionSurfaceStructure<float>& structure : structures) {
-      if (!structure.isReference()) continue;
-      const VDXFusionStackSnapshot::ModelRecord* const model = stack.findModel(structure.getName());
-      if (model != nullptr &&
-          dynamic_cast<const CurveStack<float>*>(model->reconstruction.get()) != nullptr)
-        continue;
-      const QString name = quoted(structure.getName());
-      return "Stack " + quoted(stack.getName()) + " has no contour of the reference structure " +
-             name + ".\nDraw its contours in that stack, leave the stack out, or uncheck " + name +
-             " among the reference structures.";
-    }
-  return QString();
-}
-
-// What the user reads when a model that the run takes has coordinates
-// that are not finite or lie too far for it, for the first such model;
-// empty otherwise.
-QString coordinateFault(const Snapshots& stacks, const Structures& structures) {
-  for (const VDXFusionStackSnapshot& stack : stacks)
-    for (const VDXFusionStackSnapshot::ModelRecord& model : stack.getModels()) {
-      // The run takes the first model of a name only.
-      if (model.reconstruction == nullptr || stack.findModel(model.name) != &model) continue;
-      const float farthest = farthestCoordinate(*model.reconstruction);
-      if (std::isfinite(farthest) && farthest <= VDXFusion::kFarthestCoordinate) continue;
-      const bool structure = std::any_of(structures.begin(), structures.end(),
-                                         [&model](const VDXFusionSurfaceStructure<float>& s) {
-                                           return s.getName() == model.name;
-                                         });
-      const QString fault =
-          std::isfinite(farthest)
-              ? " lies more than " + QString::number(VDXFusion::kFarthestCoordinate, 'g', 6) +
-                    " units from the origin, too far for the normalization to compute with."
-              : QStringLiteral(" has coordinates that are not finite numbers.");
-      return (structure ? "Structure " : "Model ") + quoted(model.name) + " of stack " +
-             quoted(stack.getName()) + fault +
-             "\nCheck the pixel size and the section positions of " + quoted(stack.getName()) +
-             " (\"Stack properties...\", \"Slice properties...\").";
-    }
-  return QString();
-}
 
 QString escapedName(const std::string& name) { return VDXShownText::name(name).toHtmlEscaped(); }
 
@@ -215,13 +135,7 @@ void VDXFusion::run() {
 }
 
 void VDXFusion::checkInputs() const {
-  const VDXFusionStrategy& strategy = config_.getStrategy();
-  // With every step off the run only resamples and averages, which none of
-  // these stops.
-  if (!strategy.isAlignment() && !strategy.isRegistration() && !strategy.isWarping()) return;
-  QString fault = strategy.isRegistration() ? stackCountFault(snapshots_) : QString();
-  if (fault.isEmpty()) fault = referenceContourFault(snapshots_, config_.getStructures());
-  if (fault.isEmpty()) fault = coordinateFault(snapshots_, config_.getStructures());
+  const QString fault = VDXFusionInputCheck::fault(config_, snapshots_);
   if (!fault.isEmpty())
     throwError<ValueError>("void VDXFusion::checkInputs() const", fault.toStdString());
 }
@@ -303,7 +217,8 @@ void VDXFusion::buildShapeSets() {
       }
     } guard{set};
     for (const std::string& name : names) {
-      step_ = "Building the shape of " + quoted(name) + " in stack " + quoted(stack.getName());
+      step_ = "Building the shape of " + VDXFusionInputCheck::quoted(name) + " in stack " +
+              VDXFusionInputCheck::quoted(stack.getName());
       const VDXFusionStackSnapshot::ModelRecord* const model = stack.findModel(name);
       if (model == nullptr || model->reconstruction == nullptr) {
         set->addShape(nullptr, false);
@@ -366,13 +281,13 @@ void VDXFusion::alignment(ProgressMonitor&) {
   // leaves the signs to chance and could turn a set against the first.
   // alignTowards leaves their meshes indexed against the first's.
   if (!shapeSets_.empty()) {
-    step_ = "Alignment of stack " + quoted(shapeSets_[0]->getName());
+    step_ = "Alignment of stack " + VDXFusionInputCheck::quoted(shapeSets_[0]->getName());
     PrincipalAxesShapeRegistration<float> first;
     first.fit(shapeSets_[0]->referenceShapeSet());
     first.apply(*shapeSets_[0]);
   }
   for (std::size_t i = 1; i < shapeSets_.size(); ++i) {
-    step_ = "Alignment of stack " + quoted(shapeSets_[i]->getName());
+    step_ = "Alignment of stack " + VDXFusionInputCheck::quoted(shapeSets_[i]->getName());
     PrincipalAxesShapeRegistration<float>().alignTowards(*shapeSets_[i], *shapeSets_[0]);
   }
   step_ = "Alignment";

@@ -40,10 +40,10 @@ class ProgressMonitor;
 //
 // Before any step, a run that aligns, registers or warps refuses what its
 // steps cannot work on, with a message that names the stack and the
-// structure and says what to do (checkInputs): registration of fewer than
-// two stacks, a stack without contours of a reference structure, a model
-// with coordinates that are not finite or lie more than
-// kFarthestCoordinate units from the origin. An error that a step still
+// structure and says what to do (VDXFusionInputCheck): registration of
+// fewer than two stacks, a stack without contours of a reference
+// structure, a model with coordinates that are not finite or lie too far
+// from the origin. An error that a step still
 // raises is told with the step, and the stack where one is at fault
 // ("Registration failed: ...", "Alignment of stack "b" failed: ...").
 //
@@ -75,13 +75,6 @@ class VDXFusion : public VDXProgressProxy {
   Q_OBJECT
 
  public:
-  // The registrations and warps compute in single precision with squares
-  // and cubes of the coordinates: a specimen as flat as sections are, its
-  // in-plane size blown up by a wrong pixel size, makes their
-  // decompositions fail from about 1e9 units on. 1e8 units is 100 m in
-  // micrometres and 10 cm in nanometres.
-  static constexpr float kFarthestCoordinate = 1e8f;
-
   VDXFusion();
   ~VDXFusion() override;
 
@@ -122,7 +115,7 @@ class VDXFusion : public VDXProgressProxy {
 
  private:
   // Throws ValueError with the message for the user when the inputs are
-  // of a kind listed above.
+  // of a kind that VDXFusionInputCheck refuses.
   void checkInputs() const;
   void initLog();
   std::vector<std::string> listAllStructureNames() const;

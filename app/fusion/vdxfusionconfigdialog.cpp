@@ -46,16 +46,21 @@ VDXFusionConfigDialog::VDXFusionConfigDialog(QWidget* parent) : QDialog(parent) 
   choiceRow->addWidget(splitter_, 1);
   choiceRow->addWidget(strategyPanel_, 0);
 
+  // Under the panels that the selection greys, so that the user reads why.
+  reasonLabel_ = new QLabel(frame);
+  reasonLabel_->setTextFormat(Qt::PlainText);
+  reasonLabel_->setWordWrap(true);
+
   auto* const frameLayout = new QVBoxLayout(frame);
   frameLayout->addLayout(nameRow);
   frameLayout->addLayout(choiceRow);
+  frameLayout->addWidget(reasonLabel_);
 
   okButton_ = new QPushButton(QStringLiteral("OK"), this);
   auto* const cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
   okButton_->setFixedSize(okButton_->sizeHint());
   cancelButton->setFixedSize(cancelButton->sizeHint());
   okButton_->setEnabled(false);
-  connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
   auto* const buttonRow = new QHBoxLayout;
   buttonRow->addStretch();
@@ -72,6 +77,7 @@ VDXFusionConfigDialog::VDXFusionConfigDialog(QWidget* parent) : QDialog(parent) 
   mediator_->setReferenceStructurePanel(*structurePanel_);
   mediator_->setFusionStrategyPanel(*strategyPanel_);
   mediator_->setOKButton(*okButton_);
+  mediator_->setReasonLabel(*reasonLabel_);
   mediator_->initialize();
 
   splitter_->restore();
@@ -100,19 +106,7 @@ void VDXFusionConfigDialog::setConfig(const VDXFusionConfig<float>& config) {
 }
 
 VDXFusionConfig<float> VDXFusionConfigDialog::fusionConfig() const {
-  VDXFusionConfig<float> config;
-  config.setName(nameEdit_->text());
-  config.setStacks(stackList_->selectedStacks());
-  config.setStructures(mediator_->structures());
-  VDXFusionStrategy strategy = strategyPanel_->getFusionStrategy();
-  if (!strategyPanel_->isEnabled()) {
-    // Without a reference structure no step has anything to work on.
-    strategy.setAlignment(false);
-    strategy.setRegistration(false);
-    strategy.setWarping(false);
-  }
-  config.setStrategy(strategy);
-  return config;
+  return mediator_->fusionConfig();
 }
 
 void VDXFusionConfigDialog::resizeEvent(QResizeEvent* event) {

@@ -7,6 +7,7 @@
 
 #include "app/fusion/vdxfusionconfig.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class VDXFusionConfigDialogMediator;
@@ -17,7 +18,9 @@ class VDXStackListWidget;
 
 // Lists the stack server's open stacks (several may be selected); the
 // structures follow the selection (VDXFusionConfigDialogMediator). The
-// structure and strategy panels start disabled, and so does "OK". The
+// structure and strategy panels start disabled, and so does "OK"; the
+// reason label under them says why while the selection is refused, and
+// "OK" accepts only a configuration that the run would take. The
 // dialog's rectangle is kept under "fusionConfigDialog/geometry" on every
 // resize and restored, clamped to the desktop, by the next dialog; the
 // splitter between the stacks and the structures keeps its own state
@@ -32,10 +35,7 @@ class VDXFusionConfigDialog : public QDialog {
   // Shows the configuration's name and strategy; the stacks and structures
   // are chosen anew.
   void setConfig(const VDXFusionConfig<float>& config);
-  // The name field's text, the selected stacks in the list's order, copies
-  // of every structure, and the strategy; with the strategy panel disabled
-  // (no reference structure) the three steps are off, the other choices
-  // kept.
+  // The configuration chosen (VDXFusionConfigDialogMediator::fusionConfig).
   VDXFusionConfig<float> fusionConfig() const;
 
   QLineEdit& nameEdit() const { return *nameEdit_; }
@@ -43,6 +43,7 @@ class VDXFusionConfigDialog : public QDialog {
   VDXFusionConfigDialogStructurePanel& structurePanel() const { return *structurePanel_; }
   VDXFusionStrategyPanel& strategyPanel() const { return *strategyPanel_; }
   QPushButton& okButton() const { return *okButton_; }
+  QLabel& reasonLabel() const { return *reasonLabel_; }
   VDXFusionConfigDialogMediator& mediator() const { return *mediator_; }
 
  protected:
@@ -54,6 +55,7 @@ class VDXFusionConfigDialog : public QDialog {
   VDXSplitter* splitter_;
   VDXFusionConfigDialogStructurePanel* structurePanel_;
   VDXFusionStrategyPanel* strategyPanel_;
+  QLabel* reasonLabel_;
   QPushButton* okButton_;
   VDXFusionConfigDialogMediator* mediator_;
 };

@@ -1,20 +1,25 @@
 // The logic of the normalisation configuration dialog.
 #include "app/fusion/vdxfusionconfigdialogmediator.h"
 
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
 
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxprompter.h"
+#include "app/core/vdxshowntext.h"
 #include "app/core/vdxstack.h"
 #include "app/core/vdxstackserver.h"
 #include "app/fusion/vdxfusionconfigdialogstructurepanel.h"
+#include "app/fusion/vdxfusioninputcheck.h"
 #include "app/fusion/vdxfusionstacksnapshot.h"
 #include "app/fusion/vdxfusionstrategypanel.h"
 #include "app/fusion/vdxresamplingsearch.h"
 #include "app/views/vdxstacklistwidget.h"
 #include "app/widgets/vdxwaitcursor.h"
+#include "foundation/valueerror.h"
 #include "stack/model.h"
 #include "stack/modelitem.h"
 #include "stack/stackreconstruction.h"
@@ -35,16 +40,56 @@ int mostVertices(const Model& model) {
   return most;
 }
 
+// Whether the stack's model of that name, the first, is one a structure
+// is made of, as the structures are found.
+bool hasStructureContours(const VDXStack& stack, const std::string& name) {
+  const int m = stack.findModel(name);
+  return m >= 0 && isStructureModel(*stack.getModel(m));
+}
+
+// Why stacks (two or more) share no structure: per stack, the contour
+// models of the others that it has no contours of, in the order the
+// stacks and their models come.
+QString unsharedStructures(const std::vector<VDXStack*>& stacks) {
+  std::vector<std::string> names;
+  for (const VDXStack* const stack : stacks)
+    for (int m = 0; m < stack->getNumModels(); ++m) {
+      const std::string& name = stack->getModel(m)->getName();
+      if (hasStructureContours(*stack, name) &&
+          std::find(names.begin(), names.end(), name) == names.end())
+        names.push_back(name);
+    }
+  QStringList lines{QStringLiteral("No structure has contours in every chosen stack.")};
+  if (names.empty()) {
+    lines.append(QStringLiteral("None of them has contours."));
+    lines.append(QStringLiteral("Draw the contours of a structure in each of them."));
+    return lines.join('\n');
+  }
+  QStringList lacks;
+  for (const VDXStack* const stack : stacks) {
+    QStringList missing;
+    for (const std::string& name : names)
+      if (!hasStructureContours(*stack, name)) missing.append(VDXFusionInputCheck::quoted(name));
+    if (!missing.isEmpty())
+      lacks.append(VDXFusionInputCheck::noContour(stack->getName(),
+                                                  VDXShownText::listed(missing).join(", ")));
+  }
+  lines.append(VDXShownText::listed(lacks));
+  lines.append(QStringLiteral("Draw the missing contours in those stacks, or leave them out."));
+  return lines.join('\n');
+}
+
 }  // namespace
 
-VDXFusionConfigDialogMediator::VDXFusionConfigDialogMediator(QWidget* dialog)
+VDXFusionConfigDialogMediator::VDXFusionConfigDialogMediator(QDialog* dialog)
     : QObject(dialog),
       dialog_(dialog),
       nameEdit_(nullptr),
       stackList_(nullptr),
       structurePanel_(nullptr),
       strategyPanel_(nullptr),
-      okButton_(nullptr) {}
+      okButton_(nullptr),
+      reasonLabel_(nullptr) {}
 
 VDXFusionConfigDialogMediator::~VDXFusionConfigDialogMediator() = default;
 
@@ -66,6 +111,8 @@ void VDXFusionConfigDialogMediator::initialize() {
                        &M::resamplingValuesChange);
   VDXGuiGuard::connect(structurePanel_, &Panel::resamplingErrorChanged, this,
                        &M::computeResamplingValuesFromError);
+  VDXGuiGuard::connect(okButton_, &QPushButton::clicked, this, &M::acceptConfiguration);
+  selectedStacksChange();
 }
 
 std::vector<VDXFusionSurfaceStructure<float>> VDXFusionConfigDialogMediator::structures() const {
@@ -74,13 +121,27 @@ std::vector<VDXFusionSurfaceStructure<float>> VDXFusionConfigDialogMediator::str
   return copies;
 }
 
+VDXFusionConfig<float> VDXFusionConfigDialogMediator::fusionConfig() const {
+  VDXFusionConfig<float> config;
+  config.setName(nameEdit_->text());
+  config.setStacks(stackList_->selectedStacks());
+  config.setStructures(structures());
+  VDXFusionStrategy strategy = strategyPanel_->getFusionStrategy();
+  if (!strategyPanel_->isEnabled()) {
+    // Without a reference structure no step has anything to work on.
+    strategy.setAlignment(false);
+    strategy.setRegistration(false);
+    strategy.setWarping(false);
+  }
+  config.setStrategy(strategy);
+  return config;
+}
+
 void VDXFusionConfigDialogMediator::updateOkButton() {
   const bool enabled = [&] {
     if (nameEdit_->text().simplified().isEmpty()) return false;
-    const std::vector<VDXStack*> stacks = stackList_->selectedStacks();
-    if (stacks.empty()) return false;
+    if (!refusal_.isEmpty()) return false;
     if (!strategyPanel_->isEnabled()) return true;
-    if (stacks.size() < 2) return false;
     const VDXFusionStrategy strategy = strategyPanel_->getFusionStrategy();
     return !(strategy.isRegistration() &&
              strategy.getRegistrationAlgorithm() ==
@@ -136,7 +197,21 @@ void VDXFusionConfigDialogMediator::selectedStacksChange() {
   } else {
     structurePanel_->setEnabled(true);
   }
+  // Long names of many stacks could make it pages long.
+  refusal_ = VDXShownText::text(selectionRefusal(stacks));
+  reasonLabel_->setText(refusal_);
+  reasonLabel_->setVisible(!refusal_.isEmpty());
   updateOkButton();
+}
+
+QString VDXFusionConfigDialogMediator::selectionRefusal(
+    const std::vector<VDXStack*>& stacks) const {
+  if (stacks.size() < 2) {
+    std::vector<std::string> chosen;
+    for (const VDXStack* const stack : stacks) chosen.push_back(stack->getName());
+    return VDXFusionInputCheck::tooFewStacks(chosen) + "\nChoose more stacks in the list.";
+  }
+  return structures_.empty() ? unsharedStructures(stacks) : QString();
 }
 
 void VDXFusionConfigDialogMediator::referenceFlagChange(VDXFusionSurfaceStructure<float>&) {
@@ -145,6 +220,21 @@ void VDXFusionConfigDialogMediator::referenceFlagChange(VDXFusionSurfaceStructur
                   [](const auto& structure) { return structure->isReference(); });
   strategyPanel_->setEnabled(anyReference);
   updateOkButton();
+}
+
+void VDXFusionConfigDialogMediator::acceptConfiguration() {
+  const VDXFusionConfig<float> config = fusionConfig();
+  QString fault;
+  {
+    const VDXWaitCursor waiting;
+    std::vector<VDXFusionStackSnapshot> snapshots;
+    for (const VDXStack* const stack : config.getStacks()) snapshots.emplace_back(*stack);
+    fault = VDXFusionInputCheck::fault(config, snapshots);
+  }
+  if (!fault.isEmpty())
+    throwError<ValueError>("void VDXFusionConfigDialogMediator::acceptConfiguration()",
+                           fault.toStdString());
+  dialog_->accept();
 }
 
 std::vector<std::unique_ptr<CurveStack<float>>>

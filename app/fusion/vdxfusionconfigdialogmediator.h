@@ -7,14 +7,17 @@
 #include <memory>
 #include <vector>
 
+#include "app/fusion/vdxfusionconfig.h"
 #include "app/fusion/vdxfusionsurfacestructure.h"
 #include "geometry/curvestack.h"
 
+class QDialog;
+class QLabel;
 class QLineEdit;
 class QPushButton;
-class QWidget;
 class VDXFusionConfigDialogStructurePanel;
 class VDXFusionStrategyPanel;
+class VDXStack;
 class VDXStackListWidget;
 
 // The structures are the mediator's, rebuilt (earlier flags and values
@@ -25,11 +28,18 @@ class VDXStackListWidget;
 // vertices of any single contour as width, no error and no reference
 // flag. With fewer than two stacks there is none.
 //
-// OK is enabled when the name is not blank and a stack is selected, and
-// then always while the strategy panel is disabled (no reference: a run
-// that only builds and averages), else when two stacks or more are chosen
-// and a pairwise registration has its template. The strategy panel is
-// enabled while some structure is a reference.
+// The selection alone decides two refusals, which the reason label says
+// in the engine's words (VDXFusionInputCheck) and which keep OK disabled:
+// fewer than two stacks ("The registration needs two stacks or more, ...")
+// and, from two on, no structure with contours in every one of them
+// (which stack has no contour of which structure). Otherwise OK is enabled
+// when the name is not blank, and then always while the strategy panel is
+// disabled (no reference: a run that only builds and averages), else when
+// a pairwise registration has its template. The strategy panel is enabled
+// while some structure is a reference. OK then puts the configuration to
+// the engine's own check on snapshots of the chosen stacks, and a run that
+// the engine would refuse is refused there, its reason shown in the Error
+// box, the dialog staying open as the user left it.
 //
 // Resampling errors and the search for a target error run on the GUI
 // thread under a wait cursor (each instance on a worker thread of its
@@ -39,8 +49,9 @@ class VDXFusionConfigDialogMediator : public QObject {
   Q_OBJECT
 
  public:
-  // A child of the dialog, which is also the parent of its message boxes.
-  explicit VDXFusionConfigDialogMediator(QWidget* dialog);
+  // A child of the dialog, which is also the parent of its message boxes
+  // and which OK accepts.
+  explicit VDXFusionConfigDialogMediator(QDialog* dialog);
   ~VDXFusionConfigDialogMediator() override;
 
   void setNameLineEdit(QLineEdit& edit) { nameEdit_ = &edit; }
@@ -50,12 +61,20 @@ class VDXFusionConfigDialogMediator : public QObject {
   }
   void setFusionStrategyPanel(VDXFusionStrategyPanel& panel) { strategyPanel_ = &panel; }
   void setOKButton(QPushButton& button) { okButton_ = &button; }
+  // Where the dialog says why it refuses the selection; hidden while there
+  // is nothing to say.
+  void setReasonLabel(QLabel& label) { reasonLabel_ = &label; }
   // "normalization" in the name field, all of it selected; the open stacks
   // listed in the server's order, none selected; the connections.
   void initialize();
 
   // Copies of the current structures, in list order.
   std::vector<VDXFusionSurfaceStructure<float>> structures() const;
+  // The name field's text, the selected stacks in the list's order, copies
+  // of every structure, and the strategy; with the strategy panel disabled
+  // (no reference structure) the three steps are off, the other choices
+  // kept.
+  VDXFusionConfig<float> fusionConfig() const;
 
   // The selected stacks' models of the structure's name in 3-D, each a
   // contour stack without empty levels; models with nothing left, or not
@@ -70,6 +89,9 @@ class VDXFusionConfigDialogMediator : public QObject {
   void updateOkButton();
   void selectedStacksChange();
   void referenceFlagChange(VDXFusionSurfaceStructure<float>& structure);
+  // OK: accepts the dialog unless the engine would refuse its
+  // configuration, whose reason it then raises as a ValueError.
+  void acceptConfiguration();
   // For every selected structure without error.
   void computeResamplingErrors();
   // Nothing: new values wait for "Compute resampling error".
@@ -81,11 +103,17 @@ class VDXFusionConfigDialogMediator : public QObject {
   void computeResamplingValuesFromError(VDXFusionSurfaceStructure<float>& structure);
 
  private:
-  QWidget* dialog_;
+  // Why the selection of these stacks is refused, once the structures
+  // are set; empty when it is not.
+  QString selectionRefusal(const std::vector<VDXStack*>& stacks) const;
+
+  QDialog* dialog_;
   QLineEdit* nameEdit_;
   VDXStackListWidget* stackList_;
   VDXFusionConfigDialogStructurePanel* structurePanel_;
   VDXFusionStrategyPanel* strategyPanel_;
   QPushButton* okButton_;
+  QLabel* reasonLabel_;
+  QString refusal_;
   std::vector<std::unique_ptr<VDXFusionSurfaceStructure<float>>> structures_;
 };

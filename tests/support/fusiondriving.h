@@ -29,8 +29,9 @@
 #include "support/widgetdriving.h"
 
 // The configuration dialog answered: the stacks' rows selected, the first
-// structure made a reference, the alignment on, "OK" if it can be pressed.
-// The name the dialog proposed is left in `proposedName` when given.
+// structure made a reference, the alignment on, "OK" clicked; the dialog's
+// result, which stays Rejected when OK is disabled or refuses. The name the
+// dialog proposed is left in `proposedName` when given.
 inline std::function<int(QDialog&)> normalizationAnswer(const QStringList& stacks,
                                                         QString* proposedName = nullptr) {
   return [stacks, proposedName](QDialog& d) {
@@ -43,7 +44,9 @@ inline std::function<int(QDialog&)> normalizationAnswer(const QStringList& stack
     if (structures.rowCount() > 0) structures.item(0, 0)->setCheckState(Qt::Checked);
     dialog.strategyPanel().alignmentStep().setChecked(true);
     dialog.strategyPanel().alignmentBox().setChecked(true);
-    return dialog.okButton().isEnabled() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    // The prompter shows no dialog: a click that a disabled button ignores.
+    dialog.okButton().click();
+    return dialog.result();
   };
 }
 

@@ -99,3 +99,15 @@ inline std::unique_ptr<VDXStack> makePointedSpecimenStack(const std::string& nam
   stack->updateReconstruction();
   return stack;
 }
+
+// Every section of the stack drawn at `factor` times its pixel size, as a
+// calibration typed with the wrong unit makes it; its maps made again.
+inline void scaleSpecimenPixelSize(VDXStack& stack, float factor) {
+  for (int s = 0; s < stack.getSize(); ++s) {
+    PixelCalibration calibration = stack.getSlice(s)->getPixelCalibration();
+    calibration.setPixelWidth(calibration.getPixelWidth() * factor);
+    calibration.setPixelHeight(calibration.getPixelHeight() * factor);
+    stack.getSlice(s)->setPixelCalibration(calibration);
+  }
+  stack.updateReconstruction();
+}

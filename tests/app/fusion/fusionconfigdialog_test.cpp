@@ -1,19 +1,23 @@
 // The normalisation configuration dialog offscreen: the structures common
-// to the selected stacks, the OK rules, the strategy shown and read back,
-// and what the dialog hands over when no structure is a reference.
+// to the selected stacks, the OK rules with the reasons the dialog shows
+// for a refusal, the strategy shown and read back, and what the dialog
+// hands over when no structure is a reference.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
+#include <QTest>
 
 #include "app/core/vdxshowntext.h"
 #include "app/fusion/vdxfusion.h"
@@ -24,8 +28,10 @@
 #include "app/fusion/vdxfusionstructuretable.h"
 #include "app/views/vdxstacklistwidget.h"
 #include "support/fusiondriving.h"
+#include "support/movedspecimens.h"
 #include "support/openstacks.h"
 #include "support/renderstacks.h"
+#include "support/scriptedprompter.h"
 #include "support/widgetdriving.h"
 
 namespace {
@@ -38,6 +44,12 @@ Model& configDialogContours(VDXStack& stack, const std::string& name, int contou
   for (int s = 0; s < contours; ++s)
     addItem(model, *stack.getSlice(s), circlePixels(vertices, 40 + s, 100, 100));
   return model;
+}
+
+// The reason the dialog shows under its panels; empty when it shows none.
+QString shownReason(const VDXFusionConfigDialog& dialog) {
+  const QLabel& label = dialog.reasonLabel();
+  return label.isVisibleTo(&dialog) ? label.text() : QString();
 }
 
 }  // namespace
@@ -69,6 +81,7 @@ class FusionConfigDialogTest : public ::testing::Test {
   }
 
   OpenStacksScope stacks_;
+  ScriptedPrompter prompter_;
 };
 
 TEST_F(FusionConfigDialogTest, OpensOnTheServersStacksWithNothingChosen) {
@@ -125,8 +138,8 @@ TEST_F(FusionConfigDialogTest, TheStructuresAreTheContourModelsAllSelectedStacks
   EXPECT_FALSE(dialog.strategyPanel().isEnabled());
 }
 
-// The OK rules in their order: a blank name, no stack; then enabled while
-// no structure is a reference; else two stacks and, for a pairwise
+// The OK rules in their order: a blank name, fewer than two stacks; then
+// enabled while no structure is a reference; else, for a pairwise
 // registration, a template.
 TEST_F(FusionConfigDialogTest, OkFollowsTheNameTheStacksAndTheReferences) {
   VDXStack& a = openStack("a");
@@ -138,14 +151,14 @@ TEST_F(FusionConfigDialogTest, OkFollowsTheNameTheStacksAndTheReferences) {
   QPushButton& ok = dialog.okButton();
 
   selectStacks(dialog, {"a"});
-  EXPECT_TRUE(ok.isEnabled()) << "one stack and no reference: build and average only";
+  EXPECT_FALSE(ok.isEnabled()) << "one stack";
+  selectStacks(dialog, {"a", "b"});
+  EXPECT_TRUE(ok.isEnabled()) << "no reference: build and average only";
   dialog.nameEdit().setText("   ");
   EXPECT_FALSE(ok.isEnabled());
   dialog.nameEdit().setText(" n ");
   EXPECT_TRUE(ok.isEnabled());
 
-  selectStacks(dialog, {"a", "b"});
-  EXPECT_TRUE(ok.isEnabled());
   checkReference(dialog, 0, true);
   EXPECT_TRUE(dialog.strategyPanel().isEnabled());
   EXPECT_TRUE(ok.isEnabled());
@@ -191,6 +204,112 @@ TEST_F(FusionConfigDialogTest, LongNamesShowCutAndTheTemplateIsNamedWhole) {
               QString::fromStdString(second));
 }
 
+// A selection that the run could not use is refused where it is made: the
+// dialog says why under its greyed panels, in the engine's words, and OK
+// accepts nothing; a selection that shares a structure clears the reason
+// and is accepted.
+TEST_F(FusionConfigDialogTest, ARefusedSelectionSaysWhyAndOkAcceptsNothing) {
+  VDXStack& a = openStack("a");
+  VDXStack& b = openStack("b");
+  VDXStack& c = openStack("c");
+  openStack("d");
+  openStack("e");
+  configDialogContours(a, "brain", 3, 20);
+  configDialogContours(a, "heart", 3, 10);
+  configDialogContours(b, "brain", 3, 20);
+  configDialogContours(c, "heart", 3, 10);
+  configDialogContours(c, "brain", 3, 20, MPrimitive::Polyline);
+
+  VDXFusionConfigDialog dialog(nullptr);
+  dialog.show();
+  const QString fewer = "The registration needs two stacks or more, and ";
+  const QString unshared = "No structure has contours in every chosen stack.\n";
+  const QString remedy = "\nDraw the missing contours in those stacks, or leave them out.";
+  const struct {
+    QStringList stacks;
+    QString reason;
+  } cases[] = {
+      {{}, fewer + "none was chosen.\nChoose more stacks in the list."},
+      {{"a"}, fewer + "only \"a\" was chosen.\nChoose more stacks in the list."},
+      {{"b", "c"},
+       unshared +
+           "Stack \"b\" has no contour of \"heart\".\n"
+           "Stack \"c\" has no contour of \"brain\"." +
+           remedy},
+      {{"a", "c", "d"},
+       unshared +
+           "Stack \"c\" has no contour of \"brain\".\n"
+           "Stack \"d\" has no contour of \"brain\", \"heart\"." +
+           remedy},
+      {{"d", "e"},
+       unshared + "None of them has contours.\nDraw the contours of a structure in each of them."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stacks.join(", ").toStdString());
+    if (!c.stacks.isEmpty()) selectStacks(dialog, c.stacks);
+    EXPECT_EQ(shownReason(dialog).toStdString(), c.reason.toStdString());
+    EXPECT_FALSE(dialog.structurePanel().isEnabled());
+    EXPECT_FALSE(dialog.okButton().isEnabled());
+    QTest::mouseClick(&dialog.okButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(dialog.isVisible());
+  }
+
+  selectStacks(dialog, {"a", "b"});
+  EXPECT_EQ(shownReason(dialog), QString());
+  ASSERT_TRUE(dialog.okButton().isEnabled());
+  QTest::mouseClick(&dialog.okButton(), Qt::LeftButton);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(prompter_.asked.empty());
+}
+
+// OK puts the configuration to the engine's own check: a run the engine
+// would refuse (here a stack whose pixel size was typed in the wrong unit)
+// is refused in the dialog with the engine's reason, the choices kept for
+// the user to mend; once mended, OK accepts.
+TEST_F(FusionConfigDialogTest, OkRefusesWhatTheRunWouldRefuseWithItsReason) {
+  VDXStack& a = openStack("a");
+  VDXStack& b = openStack("b");
+  configDialogContours(a, "brain", 3, 20);
+  configDialogContours(b, "brain", 3, 20);
+  scaleSpecimenPixelSize(b, 1e15f);
+  VDXFusionConfigDialog dialog(nullptr);
+  dialog.show();
+  selectStacks(dialog, {"a", "b"});
+  checkReference(dialog, 0, true);
+  dialog.strategyPanel().alignmentStep().setChecked(true);
+  dialog.strategyPanel().alignmentBox().setChecked(true);
+  ASSERT_TRUE(dialog.okButton().isEnabled());
+
+  QTest::mouseClick(&dialog.okButton(), Qt::LeftButton);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_TRUE(dialog.isVisible());
+  const QString reason =
+      "Structure \"brain\" of stack \"b\" lies more than 1e+08 units from the origin, too far "
+      "for the normalization to compute with.\nCheck the pixel size and the section positions "
+      "of \"b\" (\"Stack properties...\", \"Slice properties...\").";
+  const std::vector<ScriptedPrompter::Question> boxes = prompter_.askedOf("message");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Error");
+  EXPECT_EQ(boxes[0].text.toStdString(), reason.toStdString());
+  EXPECT_EQ(dialog.stackList().selectedStacks(), (std::vector<VDXStack*>{&a, &b}));
+  ASSERT_EQ(dialog.mediator().structures().size(), 1u);
+  EXPECT_TRUE(dialog.mediator().structures().front().isReference());
+
+  // The same words as the engine's, which the window would show after a run.
+  VDXFusion engine;
+  engine.setConfig(dialog.fusionConfig());
+  QSignalSpy failed(&engine, &VDXFusion::failed);
+  engine.run();
+  ASSERT_EQ(failed.count(), 1);
+  EXPECT_EQ(failed.at(0).at(0).toString(), reason);
+
+  scaleSpecimenPixelSize(b, 1e-15f);
+  QTest::mouseClick(&dialog.okButton(), Qt::LeftButton);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(prompter_.askedOf("message").size(), 1u);
+}
+
 TEST_F(FusionConfigDialogTest, TheStrategyShownIsReadBack) {
   VDXFusionConfigDialog dialog(nullptr);
   VDXFusionConfig<float> config;
@@ -223,7 +342,9 @@ TEST_F(FusionConfigDialogTest, TheStrategyShownIsReadBack) {
 // registration is off and the summary holds only its header.
 TEST_F(FusionConfigDialogTest, WithoutReferenceTheConfigurationRunsNoStep) {
   VDXStack& a = openStack("a");
+  VDXStack& b = openStack("b");
   configDialogContours(a, "brain", 3, 20);
+  configDialogContours(b, "brain", 3, 20);
   VDXFusionConfigDialog dialog(nullptr);
   dialog.show();
   VDXFusionConfig<float> previous;
@@ -234,15 +355,14 @@ TEST_F(FusionConfigDialogTest, WithoutReferenceTheConfigurationRunsNoStep) {
   registration.setWarping(true);
   previous.setStrategy(registration);
   dialog.setConfig(previous);
-  selectStacks(dialog, {"a"});
+  selectStacks(dialog, {"a", "b"});
   ASSERT_TRUE(dialog.okButton().isEnabled());
 
   const VDXFusionConfig<float> config = dialog.fusionConfig();
   EXPECT_FALSE(config.getStrategy().isAlignment());
   EXPECT_FALSE(config.getStrategy().isRegistration());
   EXPECT_FALSE(config.getStrategy().isWarping());
-  ASSERT_EQ(config.getStacks().size(), 1u);
-  EXPECT_EQ(config.getStacks()[0], &a);
+  EXPECT_EQ(config.getStacks(), (std::vector<VDXStack*>{&a, &b}));
 
   VDXFusion engine;
   engine.setConfig(config);

@@ -469,22 +469,6 @@ TEST_F(FusionRunTest, AnErrorEndsTheRunWithItsTextAndNoResult) {
   }
 }
 
-namespace {
-
-// Every section of the stack drawn at `factor` times its pixel size, as a
-// calibration typed with the wrong unit makes it.
-void runTestScaleCalibration(VDXStack& stack, float factor) {
-  for (int s = 0; s < stack.getSize(); ++s) {
-    PixelCalibration calibration = stack.getSlice(s)->getPixelCalibration();
-    calibration.setPixelWidth(calibration.getPixelWidth() * factor);
-    calibration.setPixelHeight(calibration.getPixelHeight() * factor);
-    stack.getSlice(s)->setPixelCalibration(calibration);
-  }
-  stack.updateReconstruction();
-}
-
-}  // namespace
-
 // What keeps a normalisation from running is told with the stack and the
 // structure it concerns and what to do, before any step runs; an error
 // that a step still raises is told with the step (and the stack where
@@ -523,13 +507,13 @@ TEST_F(FusionRunTest, AFailureNamesItsStackStructureOrStep) {
        [this](VDXFusionConfig<float>& config) { config.setStacks({stacks_[0].get()}); }, oneStack},
       {"pixel sizes 10^15 times too large", runTestStrategy(true, true, false),
        [this](VDXFusionConfig<float>&) {
-         for (const auto& stack : stacks_) runTestScaleCalibration(*stack, 1e15f);
+         for (const auto& stack : stacks_) scaleSpecimenPixelSize(*stack, 1e15f);
        },
        "Structure \"s0\" of stack \"specimen0\" lies more than 1e+08 units from the "
        "origin, too far for the normalization to compute with." +
            fix("specimen0")},
       {"a pixel size beyond the floating range", runTestStrategy(false, false, true),
-       [this](VDXFusionConfig<float>&) { runTestScaleCalibration(*stacks_[1], 1e38f); },
+       [this](VDXFusionConfig<float>&) { scaleSpecimenPixelSize(*stacks_[1], 1e38f); },
        "Structure \"s0\" of stack \"specimen1\" has coordinates that are not finite "
        "numbers." +
            fix("specimen1")},

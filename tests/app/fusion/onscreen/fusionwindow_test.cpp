@@ -47,6 +47,7 @@
 #include "support/fusiondriving.h"
 #include "support/movedspecimens.h"
 #include "support/openstacks.h"
+#include "support/renderstacks.h"
 #include "support/scratchfolder.h"
 #include "support/scriptedprompter.h"
 
@@ -173,6 +174,44 @@ TEST_F(FusionWindowTest, ACancelledConfigurationLeavesItReadyAndCountsNothing) {
   EXPECT_FALSE(mediator().exportAction().isEnabled());
   EXPECT_FALSE(window_->shapeTable().isEnabled());
   EXPECT_EQ(window_->shapeTable().rowCount(), 0);
+}
+
+// A choice the run could not use starts no run: one stack, or two of
+// which one has no contour of the structure, are refused in the dialog,
+// which says why, and the window stays Ready without a box; a valid choice
+// then runs.
+TEST_F(FusionWindowTest, ARefusedChoiceStartsNoRunAndAValidOneRuns) {
+  OpenStacksScope::server().addStack(makeRenderStack("bare", 4));
+  const int started = VDXFusionWindowMediator::numFusions();
+  const struct {
+    QStringList stacks;
+    QString reason;
+  } cases[] = {
+      {{"w0"}, "The registration needs two stacks or more, and only \"w0\" was chosen."},
+      {{"w0", "bare"}, "Stack \"bare\" has no contour of \"s0\"."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stacks.join(", ").toStdString());
+    QString shown;
+    prompter_.dialogs.push_back([&](QDialog& d) {
+      const int result = normalizationAnswer(c.stacks)(d);
+      shown = dynamic_cast<VDXFusionConfigDialog&>(d).reasonLabel().text();
+      return result;
+    });
+    mediator().fusionAction().trigger();
+    EXPECT_TRUE(prompter_.dialogs.empty());
+    EXPECT_TRUE(shown.contains(c.reason)) << shown.toStdString();
+    EXPECT_EQ(VDXFusionWindowMediator::numFusions(), started);
+    EXPECT_FALSE(mediator().isRunning());
+    EXPECT_TRUE(mediator().fusionAction().isEnabled());
+    EXPECT_FALSE(mediator().summaryAction().isEnabled());
+    EXPECT_EQ(window_->shapeTable().rowCount(), 0);
+  }
+  EXPECT_TRUE(prompter_.askedOf("message").empty());
+
+  normalize();
+  EXPECT_EQ(VDXFusionWindowMediator::numFusions(), started + 1);
+  EXPECT_EQ(window_->shapeTable().rowCount(), 7);
 }
 
 // Every result shape and the mean's mesh get a row, in a colour of the
