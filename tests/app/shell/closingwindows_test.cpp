@@ -581,23 +581,23 @@ TEST_F(ClosingTogether, TwoWindowsClosedInOneFlushAskAboutTheModifiedStack) {
   EXPECT_TRUE(window.isVisible());
 }
 
-// The window manager's closes of both windows sent while the first reads a
-// stack: the reading lets no user input through, and they arrive together
-// once the stack is open. The stack just read closes unasked, the modified
-// one asks.
+// A window reads a stack, and the user closes it and then the other window
+// meanwhile: the reading lets no user input through, and the closes
+// arrive together once the stack is open. The stack just read closes
+// unasked, the modified one asks.
 TEST_F(ClosingTogether, WindowsClosedWhileAStackIsReadAskOnceItIsOpen) {
   const std::string file = dir / "copy.sdf";
   StackWriter().write(*stack, file);
   CloseEvents closes({other.data(), &window});
   bool sentDuringTheRead = false;
   QMetaObject::invokeMethod(
-      &window,
+      other.data(),
       [&] {
         sendWindowManagerClose({other.data(), &window});
         sentDuringTheRead = true;
       },
       Qt::QueuedConnection);
-  window.getMediator().openStack(QString::fromStdString(file));
+  other->getMediator().openStack(QString::fromStdString(file));
   EXPECT_TRUE(sentDuringTheRead);
   ASSERT_TRUE(settled(closes));
   ASSERT_NO_FATAL_FAILURE(expectAskedAndKept());
