@@ -604,6 +604,30 @@ TEST_F(ClosingTogether, WindowsClosedWhileAStackIsReadAskOnceItIsOpen) {
   EXPECT_TRUE(window.isVisible());
 }
 
+// For a test that expects the program's event loop to end once a window
+// at work has gone: the loop ends with status 2 when it still runs 10
+// seconds after that, so that the test fails instead of hanging.
+class QuitDeadline {
+ public:
+  QuitDeadline() {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+  }
+  void startWhenGone(QObject& window) {
+    QObject::connect(&window, &QObject::destroyed, &timer_, [this] { timer_.start(10000); });
+  }
+  // The program's event loop; its status.
+  static int runProgram() {
+    const int status = QApplication::exec();
+    // A quit request left posted would end the next test's loops at once.
+    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+    return status;
+  }
+
+ private:
+  QTimer timer_;
+};
+
 // "Register all" on a stack of five sections in a registration window
 // opened from the root window ("Register"), with the root window's close
 // sent from inside the run, after its first section.
@@ -659,10 +683,8 @@ TEST_F(ClosingWhileRegistering, AQuitEndsTheProgramOnceTheRunHasReturned) {
   menus.buttons = {QMessageBox::Ignore};
   QPointer<VDXRootWindow> root = &window;
   bool waitedAsBefore = false;
-  QTimer deadline;
-  deadline.setSingleShot(true);
-  QObject::connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(2); });
-  QObject::connect(registration.data(), &QObject::destroyed, [&] { deadline.start(10000); });
+  QuitDeadline deadline;
+  deadline.startWhenGone(*registration);
   QMetaObject::invokeMethod(
       &window,
       [&] {
@@ -675,8 +697,7 @@ TEST_F(ClosingWhileRegistering, AQuitEndsTheProgramOnceTheRunHasReturned) {
         });
       },
       Qt::QueuedConnection);
-  EXPECT_EQ(QApplication::exec(), 0) << "the program ended";
-  QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+  EXPECT_EQ(QuitDeadline::runProgram(), 0) << "the program ended";
   EXPECT_TRUE(waitedAsBefore);
   EXPECT_EQ(menus.askedOf("message").size(), 1u);
   EXPECT_TRUE(registration.isNull());
@@ -692,9 +713,7 @@ TEST_F(ClosingWindows, AQuitWhileTheAnalysisWindowMeasuresEndsTheProgramOnceItHa
   menus.buttons = {QMessageBox::Ignore};
   QPointer<VDXAnalysisWindow> analysis;
   bool waitedAsBefore = false;
-  QTimer deadline;
-  deadline.setSingleShot(true);
-  QObject::connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+  QuitDeadline deadline;
   QMetaObject::invokeMethod(
       &window,
       [&] {
@@ -705,7 +724,7 @@ TEST_F(ClosingWindows, AQuitWhileTheAnalysisWindowMeasuresEndsTheProgramOnceItHa
               for (QWidget* const widget : QApplication::topLevelWidgets())
                 if (auto* const found = qobject_cast<VDXAnalysisWindow*>(widget)) analysis = found;
               ASSERT_FALSE(analysis.isNull());
-              QObject::connect(analysis.data(), &QObject::destroyed, [&] { deadline.start(10000); });
+              deadline.startWhenGone(*analysis);
               command("Quit").trigger();
               waitedAsBefore = !VDXRootWindow::__uponQuitting && !analysis.isNull() &&
                                window.isVisible();
@@ -714,8 +733,7 @@ TEST_F(ClosingWindows, AQuitWhileTheAnalysisWindowMeasuresEndsTheProgramOnceItHa
         command("Run").trigger();
       },
       Qt::QueuedConnection);
-  EXPECT_EQ(QApplication::exec(), 0) << "the program ended";
-  QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+  EXPECT_EQ(QuitDeadline::runProgram(), 0) << "the program ended";
   EXPECT_TRUE(waitedAsBefore);
   EXPECT_EQ(menus.askedOf("message").size(), 1u);
   EXPECT_TRUE(analysis.isNull());
