@@ -115,18 +115,18 @@ struct Editor {
   }
 };
 
+// 1,000, 10,000 and 100,000 models, in milliseconds of real time.
+void modelCounts(benchmark::internal::Benchmark* b) {
+  b->ArgName("models")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+  b->UseRealTime();
+}
+
 void RightClick(benchmark::State& state) {
   ModelStack models(static_cast<int>(state.range(0)));
   Editor editor(*models.slice);
   for (auto _ : state) editor.rightClick();
 }
-BENCHMARK(RightClick)
-    ->ArgName("models")
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(RightClick)->Apply(modelCounts);
 
 void RightClickAndDrawManual(benchmark::State& state, bool renameFirst) {
   const int count = static_cast<int>(state.range(0));
@@ -145,19 +145,7 @@ void RightClickAndDrawManual(benchmark::State& state, bool renameFirst) {
   if (editor.walker.reached != QString::fromStdString(modelName(count - 1)))
     state.SkipWithError("the last model was not reached");
 }
-BENCHMARK_CAPTURE(RightClickAndDrawManual, unchanged, false)
-    ->ArgName("models")
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(RightClickAndDrawManual, renamedModel, true)
-    ->ArgName("models")
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK_CAPTURE(RightClickAndDrawManual, unchanged, false)->Apply(modelCounts);
+BENCHMARK_CAPTURE(RightClickAndDrawManual, renamedModel, true)->Apply(modelCounts);
 
 }  // namespace
