@@ -24,6 +24,7 @@
 #include "app/widgets/vdxmenu.h"
 #include "app/widgets/vdxsplitter.h"
 #include "app/widgets/vdxvertexeditiontoolbar.h"
+#include "support/shownmenu.h"
 
 namespace {
 
@@ -169,8 +170,8 @@ TEST(VDXMenu, AnnouncesTheTriggeredEntryByItsText) {
   EXPECT_EQ(spy[1][0].toString(), "/data/R&D/a&&b.sdf");
 }
 
-// The entries named "e000000", "e000001", ... up to `count`, the third of
-// them disabled.
+// The entries named "e000000", "e000001", ... up to `count`, every third
+// one disabled.
 std::vector<VDXMenu::Entry> numberedEntries(int count) {
   std::vector<VDXMenu::Entry> entries;
   for (int k = 0; k < count; ++k) entries.push_back({QString::asprintf("e%06d", k), k % 3 != 2});
@@ -179,18 +180,10 @@ std::vector<VDXMenu::Entry> numberedEntries(int count) {
 
 // The texts of a menu's entries, announced as shown first.
 QStringList shownTexts(QMenu& menu) {
-  emit menu.aboutToShow();
   QStringList texts;
-  for (const QAction* const entry : menu.actions())
+  for (const QAction* const entry : shownEntries(menu))
     texts << entry->text() + (entry->isEnabled() ? "" : " [off]");
   return texts;
-}
-
-// The submenu of the entry with this text, or null.
-QMenu* submenuNamed(QMenu& menu, const QString& text) {
-  for (QAction* const entry : menu.actions())
-    if (entry->text() == text) return entry->menu();
-  return nullptr;
 }
 
 // A listed menu asks for its entries only when about to show, and every
@@ -217,8 +210,7 @@ TEST(VDXMenu, ListsItsEntriesEachTimeItIsAboutToShow) {
 
   entries = {{"R&D"}};
   QSignalSpy spy(&menu, qOverload<const QString&>(&VDXMenu::triggered));
-  emit menu.aboutToShow();
-  menu.actions().front()->trigger();
+  shownEntries(menu).front()->trigger();
   ASSERT_EQ(spy.count(), 1);
   EXPECT_EQ(spy[0][0].toString(), "R&D");
 }
