@@ -1,6 +1,9 @@
 // The model names of the section editors' menus.
 #include "app/views/vdxmodelnames.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "stack/model.h"
 #include "stack/modelitem.h"
 #include "stack/stack.h"
@@ -40,6 +43,22 @@ QStringList sliceModelNames(const StackSlice& slice) {
   names.removeDuplicates();
   names.sort();
   return names;
+}
+
+std::vector<VDXMenu::Entry> conversionTargets(const StackSlice& slice, MPrimitive geometry) {
+  std::unordered_map<std::string, MPrimitive> geometries;
+  if (const Stack* const stack = slice.getStack())
+    for (int i = 0; i < stack->getNumModels(); ++i) {
+      const Model& model = *stack->getModel(i);
+      const auto [place, first] = geometries.try_emplace(model.getName());
+      if (first) place->second = model.getProperties().getGeometry();
+    }
+  std::vector<VDXMenu::Entry> entries = VDXMenu::entries(stackModelNames(slice));
+  for (VDXMenu::Entry& entry : entries) {
+    const auto found = geometries.find(entry.text.toStdString());
+    entry.enabled = found != geometries.end() && found->second == geometry;
+  }
+  return entries;
 }
 
 }  // namespace detail

@@ -5,6 +5,10 @@
 #pragma once
 
 #include <QStringList>
+#include <vector>
+
+#include "app/widgets/vdxmenu.h"
+#include "stack/modelproperties.h"
 
 class StackSlice;
 
@@ -17,5 +21,10 @@ QStringList stackModelNames(const StackSlice& slice);
 QStringList polygonModelNames(const StackSlice& slice);
 // The names of the models with an item on the section, sorted, each once.
 QStringList sliceModelNames(const StackSlice& slice);
+// The entries of a "Convert" menu: the stack's model names (as
+// stackModelNames), each enabled when the first model of that name has the
+// geometry. A name that does not come back from UTF-8 finds no model and
+// is disabled.
+std::vector<VDXMenu::Entry> conversionTargets(const StackSlice& slice, MPrimitive geometry);
 
 }  // namespace detail

@@ -163,8 +163,6 @@ void VDXSliceEditCanvas::contextMenuEvent(QContextMenuEvent* event) {
 
 void VDXSliceEditCanvas::showContextMenu(QContextMenuEvent* event) {
   if (isEmpty() || !tools_.selection) return;
-  const QStringList stackModels = buildStackModelList();
-  const QStringList sliceModels = buildSliceModelList();
   // Answers the selection questions and carries out the selection
   // commands for the time the menu is shown.
   const std::unique_ptr<VDXSliceCanvasSelectionTool> selection = tools_.selection(*this);
@@ -176,12 +174,14 @@ void VDXSliceEditCanvas::showContextMenu(QContextMenuEvent* event) {
   VDXMenu* const create = new VDXMenu(QStringLiteral("Create"), &popup);
   create->setEnabled(empty);
   if (empty) {
+    // The model lists are taken when their menus show, so that a
+    // right-click costs nothing per model.
     VDXMenu* const manual = new VDXMenu(QStringLiteral("Manual"), create);
-    for (const QString& name : stackModels) manual->addLiteralEntry(name);
+    manual->listOnShow([this] { return VDXMenu::entries(buildStackModelList()); });
     VDXGuiGuard::connect(manual, byName, this, &VDXSliceEditCanvas::activateDrawingDelegate,
                          Report::Now);
     VDXMenu* const automatic = new VDXMenu(QStringLiteral("Automatic"), create);
-    for (const QString& name : buildPolygonModelList()) automatic->addLiteralEntry(name);
+    automatic->listOnShow([this] { return VDXMenu::entries(buildPolygonModelList()); });
     VDXGuiGuard::connect(automatic, byName, this,
                          &VDXSliceEditCanvas::activateThresholdingDelegate, Report::Now);
     create->addMenu(manual);
@@ -214,7 +214,7 @@ void VDXSliceEditCanvas::showContextMenu(QContextMenuEvent* event) {
   VDXMenu* const select = new VDXMenu(QStringLiteral("Select"), &popup);
   select->setEnabled(empty);
   if (empty) {
-    for (const QString& name : sliceModels) select->addLiteralEntry(name);
+    select->listOnShow([this] { return VDXMenu::entries(buildSliceModelList()); });
     VDXGuiGuard::connect(select, byName, selection.get(),
                          &VDXSliceCanvasSelectionTool::selectModelItems, Report::Now);
   }
@@ -224,13 +224,10 @@ void VDXSliceEditCanvas::showContextMenu(QContextMenuEvent* event) {
   MPrimitive geometry = MPrimitive::Unknown;
   convert->setEnabled(!empty && selection->homogeneousSelection(geometry));
   if (convert->isEnabled()) {
-    const Stack& stack = *getSlice()->getStack();
-    for (const QString& name : stackModels) {
-      QAction* const entry = convert->addLiteralEntry(name);
-      const int index = stack.findModel(name.toStdString());
-      entry->setEnabled(index >= 0 &&
-                        stack.getModel(index)->getProperties().getGeometry() == geometry);
-    }
+    convert->listOnShow([this, geometry] {
+      return isEmpty() ? std::vector<VDXMenu::Entry>()
+                       : detail::conversionTargets(*getSlice(), geometry);
+    });
     VDXGuiGuard::connect(convert, byName, selection.get(),
                          &VDXSliceCanvasSelectionTool::convertSelection, Report::Now);
   }

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <vector>
 
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxprompter.h"
@@ -18,15 +19,6 @@
 #include "stack/modelitem.h"
 #include "stack/stack.h"
 #include "stack/stackslice.h"
-
-namespace {
-
-void refill(VDXMenu& menu, const QStringList& names) {
-  menu.clear();
-  for (const QString& name : names) menu.addLiteralEntry(name);
-}
-
-}  // namespace
 
 VDXSliceEditWidgetMediator::VDXSliceEditWidgetMediator(VDXSliceEditWidget& widget)
     : VDXSliceWidgetMediator(widget), commands_(*this, &widget), locked_(false) {
@@ -108,6 +100,18 @@ void VDXSliceEditWidgetMediator::createMenus() {
                          fourierAction_, snakeAction_});
   editMenu_->setEnabled(false);
   convertMenu_->setEnabled(false);
+  // Each list is taken when its menu is about to show: a right-click
+  // costs nothing per model.
+  const auto listed = [this](QStringList (VDXSliceEditWidgetMediator::*names)() const) {
+    return [this, names] {
+      return getCanvas().hasSlice() ? VDXMenu::entries((this->*names)())
+                                    : std::vector<VDXMenu::Entry>();
+    };
+  };
+  manualMenu_->listOnShow(listed(&VDXSliceEditWidgetMediator::buildStackModelList));
+  automaticMenu_->listOnShow(listed(&VDXSliceEditWidgetMediator::buildPolygonModelList));
+  selectMenu_->listOnShow(listed(&VDXSliceEditWidgetMediator::buildSliceModelList));
+  convertMenu_->listOnShow([this] { return convertEntries(); });
   const auto chosen = qOverload<const QString&>(&VDXMenu::triggered);
   VDXGuiGuard::connect(manualMenu_.get(), chosen, this, &VDXSliceEditWidgetMediator::drawByHand);
   VDXGuiGuard::connect(automaticMenu_.get(), chosen, this,
@@ -254,29 +258,15 @@ QStringList VDXSliceEditWidgetMediator::buildSliceModelList() const {
   return detail::sliceModelNames(getCanvas().getSlice());
 }
 
-void VDXSliceEditWidgetMediator::refillConvertMenu(const QStringList& models,
-                                                   const StackSliceSelectionInfo& info) {
-  refill(*convertMenu_, models);
-  const Stack* const stack = getCanvas().getSlice().getStack();
-  for (QAction* const entry : convertMenu_->actions()) {
-    // A name that does not survive the trip through UTF-8 finds no model.
-    const int index = stack->findModel(entry->data().toString().toStdString());
-    entry->setEnabled(index >= 0 && stack->getModel(index)->getProperties().getGeometry() ==
-                                        info.selectionGeometry());
-  }
+std::vector<VDXMenu::Entry> VDXSliceEditWidgetMediator::convertEntries() const {
+  if (!getCanvas().hasSlice()) return {};
+  return detail::conversionTargets(getCanvas().getSlice(),
+                                   currentSelectionInfo().selectionGeometry());
 }
 
 bool VDXSliceEditWidgetMediator::contextMenuEvent(QContextMenuEvent* event) {
   VDXSliceEditWidgetCanvas& canvas = getCanvas();
   if (!canvas.hasSlice()) return false;
-  const QStringList models = buildStackModelList();
-  const StackSliceSelectionInfo info = currentSelectionInfo();
-  if (drawMenu_->isEnabled()) {
-    refill(*manualMenu_, models);
-    refill(*automaticMenu_, buildPolygonModelList());
-  }
-  if (selectMenu_->isEnabled()) refill(*selectMenu_, buildSliceModelList());
-  if (convertMenu_->isEnabled()) refillConvertMenu(models, info);
   QMenu popup(&canvas);
   popup.addMenu(drawMenu_.get());
   popup.addMenu(editMenu_.get());

@@ -7,15 +7,16 @@
 #include <QList>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "app/views/vdxsliceedittools.h"
 #include "app/views/vdxslicewidgetmediator.h"
 #include "app/widgets/vdxactiontable.h"
+#include "app/widgets/vdxmenu.h"
 #include "stack/stacksliceselectioninfo.h"
 
 class QContextMenuEvent;
 class QMenu;
-class VDXMenu;
 class VDXSliceEditWidget;
 class VDXSliceEditWidgetCanvas;
 class VDXSliceEditWidgetStatusBar;
@@ -47,7 +48,9 @@ class VDXSliceEditWidgetStatusBar;
 // selection's; enabled when the selection has one geometry), "Delete",
 // then the contextual actions of the owner in the order added. Model lists
 // are sorted case-sensitively; two models of one name give two entries
-// except in "Select".
+// except in "Select". Each list is taken when its menu is about to show,
+// so that a right-click costs nothing per model; a long one scrolls and is
+// split into submenus of consecutive names (VDXMenu).
 //
 // Lock: a tool that must keep its section while it runs asks for the lock
 // (requestLock(true)) and gives it back (requestLock(false)); the editor
@@ -150,7 +153,9 @@ class VDXSliceEditWidgetMediator : public VDXSliceWidgetMediator {
   void drawByThreshold(const QString& model);
   void selectModel(const QString& model);
   void convertSelection(const QString& model);
-  void refillConvertMenu(const QStringList& models, const StackSliceSelectionInfo& info);
+  // The stack's models, each enabled when the first model of its name has
+  // the selection's geometry; none without a section.
+  std::vector<VDXMenu::Entry> convertEntries() const;
 
   VDXActionTable commands_;
   QAction* cancelAction_;

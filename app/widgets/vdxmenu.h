@@ -1,15 +1,52 @@
 // VDXMenu: a menu that announces each triggered entry by its text (file
-// names of the recent stacks, model names).
+// names of the recent stacks, model names), and that can list its entries
+// only when it is about to show.
 #pragma once
 
 #include <QMenu>
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
 
+class VDXScrollableMenuStyle;
+
+// Its entries are data, as many as a stack holds models, so it scrolls
+// when taller than the screen (VDXScrollableMenuStyle). It also pops up
+// when empty, as a frame of one pixel: Qt keeps the window of a menu that
+// popped up with no size off the screen for good, so a submenu that was
+// once opened empty would never show again.
+//
+// A listed menu (listOnShow) asks for its entries each time it is about to
+// show, so that building the menu that holds it costs nothing per entry,
+// and rebuilds itself only when their texts changed since it last showed.
+// Qt's menus take time growing with the square of their entries to fill
+// or empty (a hundred thousand take over twenty seconds) and with their
+// number to lay out whenever they show, so one menu holds at most
+// kPageEntries entries: a longer list is split into submenus of
+// consecutive entries, each titled with its first and last entry
+// ("m000000 – m000499") and filled when it is first shown; past
+// kPageEntries of those, they are grouped the same way again. Entries in
+// those submenus are announced by this menu as its own. GUI thread only.
 class VDXMenu : public QMenu {
   Q_OBJECT
 
  public:
+  // One entry of a listed menu: the text, shown as a literal entry, and
+  // whether it can be chosen.
+  struct Entry {
+    QString text;
+    bool enabled = true;
+  };
+  using Lister = std::function<std::vector<Entry>()>;
+
+  // The most entries (or submenus) one menu of a listed menu holds.
+  static constexpr int kPageEntries = 500;
+
   VDXMenu(const QString& title, QWidget* parent);
+
+  // Enabled entries of the texts, in order.
+  static std::vector<Entry> entries(const QStringList& texts);
 
   // An entry that shows `text` as it stands, every "&" included (none
   // becomes a mnemonic), cut to a name's length (VDXShownText), and is
@@ -18,10 +55,31 @@ class VDXMenu : public QMenu {
   // "&".
   QAction* addLiteralEntry(const QString& text);
 
+  // From now on the menu's entries are those `lister` gives, asked each
+  // time the menu is about to show; their enabled states are taken afresh
+  // at every showing. An error the lister throws goes to the Error box
+  // once the handler has returned, and the menu keeps its former entries.
+  void listOnShow(Lister lister);
+
  signals:
   // The text of the triggered action (a literal entry's own text).
   void triggered(const QString& text);
 
  private slots:
   void actionTriggered(QAction* action);
+
+ private:
+  void relist();
+  // Fills `menu` with the listed entries [begin, end): the entries
+  // themselves, or submenus of them when there are too many.
+  void fill(QMenu& menu, int begin, int end);
+  // Brings the enabled states of the literal entries that `menu` holds,
+  // the listed entries from `begin` on, up to date.
+  void enable(QMenu& menu, int begin) const;
+
+  VDXScrollableMenuStyle* style_;
+  Lister lister_;
+  std::vector<Entry> listed_;
+  // The submenus of consecutive entries this menu holds, if any.
+  std::vector<QMenu*> pages_;
 };

@@ -1,12 +1,13 @@
 // A scripted prompter that answers context menus by a path of entry texts
 // through their submenus ("Draw/Manual/contours"), as a user clicks down
-// to an entry.
+// to an entry: each submenu gone into is announced as shown first.
 #pragma once
 
 #include <QMenu>
 #include <deque>
 
 #include "support/scriptedprompter.h"
+#include "support/shownmenu.h"
 
 class MenuPathPrompter : public ScriptedPrompter {
  public:
@@ -20,11 +21,11 @@ class MenuPathPrompter : public ScriptedPrompter {
     const QString path = menuPaths.front();
     menuPaths.pop_front();
     QAction* entry = nullptr;
-    const QMenu* level = &menu;
+    QMenu* level = &menu;
     for (const QString& text : path.split('/')) {
       if (level == nullptr) return nullptr;
       entry = nullptr;
-      for (QAction* const action : level->actions())
+      for (QAction* const action : shownEntries(*level))
         if (action->text() == text && action->isEnabled()) entry = action;
       if (entry == nullptr) return nullptr;
       level = entry->menu();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/core/vdxprompter.h"
+#include "support/shownmenu.h"
 
 // Installed for its lifetime. Every question is recorded in `asked` (its
 // kind, title and text); answers come from the queues, first in first out:
@@ -24,7 +25,8 @@
 //   function that fills the dialog and returns its result code; with none
 //   queued the dialog is rejected;
 // - menus: `menuChoices`, the text of the entry to choose (an entry that
-//   does not exist, or none queued, dismisses the menu);
+//   does not exist, or none queued, dismisses the menu); a menu answered
+//   is announced as shown (shownEntries) first;
 // - file names, directories, colours, input values: their queues; with
 //   none queued the question is cancelled.
 // The cursor position is `cursor`.
@@ -81,7 +83,7 @@ class ScriptedPrompter : public VDXPrompter {
     asked.push_back({"menu", menu.title(), QString()});
     if (menuChoices.empty()) return nullptr;
     const QString choice = pop(menuChoices);
-    for (QAction* action : menu.actions())
+    for (QAction* action : shownEntries(menu))
       if (action->text() == choice && action->isEnabled()) {
         action->trigger();
         return action;

@@ -8,9 +8,12 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QWindow>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -30,6 +33,7 @@
 #include "support/qtprinting.h"
 #include "support/recordingmonitor.h"
 #include "support/scriptedprompter.h"
+#include "support/shownmenu.h"
 #include "support/stackfixtures.h"
 #include "support/tempdir.h"
 #include "support/viewtesting.h"
@@ -74,13 +78,16 @@ class StandInTool : public VDXSliceEditWidgetMediatorDelegate {
 };
 
 // Every entry of a menu and of its submenus as "Menu/Submenu/Entry", with
-// " [off]" after a disabled one.
-QStringList menuLines(const QMenu& menu, const QString& prefix = QString()) {
+// " [off]" after a disabled one. The menu and each enabled submenu are
+// announced as shown, as a user opening them would; a disabled one is
+// read as it stands.
+QStringList menuLines(QMenu& menu, const QString& prefix = QString(), bool shown = true) {
   QStringList lines;
-  for (QAction* const action : menu.actions()) {
+  for (QAction* const action : shown ? shownEntries(menu) : menu.actions()) {
     const QString path = prefix + action->text();
     lines << path + (action->isEnabled() ? "" : " [off]");
-    if (action->menu() != nullptr) lines << menuLines(*action->menu(), path + "/");
+    if (action->menu() != nullptr)
+      lines << menuLines(*action->menu(), path + "/", shown && action->isEnabled());
   }
   return lines;
 }
@@ -96,10 +103,10 @@ class MenuPrompter : public ScriptedPrompter {
     ScriptedPrompter::exec(menu, at);
     shown.push_back(menuLines(menu));
     QAction* entry = nullptr;
-    const QMenu* level = &menu;
+    QMenu* level = &menu;
     for (const QString& step : choice.split('/', Qt::SkipEmptyParts)) {
       entry = nullptr;
-      for (QAction* const action : level->actions())
+      for (QAction* const action : shownEntries(*level))
         if (action->text() == step && action->isEnabled()) entry = action;
       if (entry == nullptr) return nullptr;
       level = entry->menu();
@@ -116,6 +123,48 @@ QStringList entriesUnder(const QStringList& lines, const QString& path) {
     if (line.startsWith(path + "/") && !line.mid(path.size() + 1).contains('/'))
       entries << line.mid(path.size() + 1);
   return entries;
+}
+
+// Reads the context menu as it stands, opening no submenu.
+class UnshownMenuPrompter : public ScriptedPrompter {
+ public:
+  std::vector<QStringList> seen;
+
+  QAction* exec(QMenu& menu, const QPoint&) override {
+    seen.push_back(menuLines(menu, QString(), false));
+    return nullptr;
+  }
+};
+
+// Pops the context menu up on the screen and lets the test drive it with
+// the pointer and the keyboard, then closes it.
+class OnScreenMenuPrompter : public ScriptedPrompter {
+ public:
+  std::function<void(QMenu&)> drive;
+
+  QAction* exec(QMenu& menu, const QPoint& at) override {
+    menu.popup(at);
+    if (drive) drive(menu);
+    menu.hide();
+    return nullptr;
+  }
+};
+
+// Opens the submenu of the entry with this text as the pointer resting on
+// the entry does; null when the entry has none.
+QMenu* openSubmenu(QMenu& menu, const QString& text) {
+  for (QAction* const entry : menu.actions())
+    if (entry->text() == text && entry->menu() != nullptr) {
+      menu.setActiveAction(entry);
+      return entry->menu();
+    }
+  return nullptr;
+}
+
+// Whether the menu is on the screen: Qt's widget and the window the X
+// server maps.
+bool onScreen(const QMenu& menu) {
+  return menu.isVisible() && menu.windowHandle() != nullptr && menu.windowHandle()->isVisible();
 }
 
 // An editor with stand-ins for its ten tools, shown on a section of a
@@ -435,6 +484,95 @@ TEST_F(SliceEditor, LongModelNamesShowCutAndChooseTheirModel) {
   EXPECT_TRUE(log == QStringList({"convertSelection " + whole, "cancelSelection",
                                   "startThresholding " + whole, "selectModelItems " + whole}))
       << log.join(" | ").left(300).toStdString();
+}
+
+// A right-click lists no model: each list is taken when its menu is about
+// to show, and taken afresh each time, so a model added since is offered.
+TEST_F(SliceEditor, ModelListsAreTakenWhenTheirMenusShow) {
+  show(*slice);
+  {
+    UnshownMenuPrompter unshown;
+    rightClick();
+    ASSERT_EQ(unshown.seen.size(), 1u);
+    for (const char* const list : {"Draw/Manual", "Draw/Automatic", "Select"})
+      EXPECT_EQ(entriesUnder(unshown.seen[0], list), QStringList()) << list;
+  }
+  MenuPrompter prompter;
+  rightClick();
+  EXPECT_EQ(entriesUnder(prompter.shown.back(), "Draw/Manual"),
+            QStringList({"Apoly", "dots", "line", "poly"}));
+  appendModel(stack, MPrimitive::Polygon, "bpoly");
+  stack.getModel(1)->setName("lines");
+  rightClick();
+  EXPECT_EQ(entriesUnder(prompter.shown.back(), "Draw/Manual"),
+            QStringList({"Apoly", "bpoly", "dots", "lines", "poly"}));
+  EXPECT_EQ(entriesUnder(prompter.shown.back(), "Draw/Automatic"),
+            QStringList({"Apoly", "bpoly", "poly"}));
+  EXPECT_EQ(entriesUnder(prompter.shown.back(), "Select"), QStringList({"dots", "lines", "poly"}));
+}
+
+// On the screen, a list of 1,205 models comes in submenus of 500
+// consecutive names, each within the screen, scrolling where taller, and
+// the keyboard reaches a model far down and chooses it.
+TEST_F(SliceEditor, ALongModelListStaysWithinTheScreenAndTheKeyboardReachesEveryModel) {
+  for (int k = 0; k <= 1200; ++k)
+    appendModel(stack, MPrimitive::Polygon, QString::asprintf("m%04d", k).toStdString());
+  show(*slice);
+  OnScreenMenuPrompter prompter;
+  QStringList pages;
+  QString reached;
+  prompter.drive = [&](QMenu& menu) {
+    QMenu* const manual = openSubmenu(*openSubmenu(menu, "Draw"), "Manual");
+    ASSERT_TRUE(manual != nullptr && onScreen(*manual));
+    for (const QAction* const page : manual->actions()) pages << page->text();
+    const QRect screen = manual->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(manual->geometry()));
+    // The middle page, opened from the keyboard.
+    QTest::keyClick(manual, Qt::Key_End);
+    QTest::keyClick(manual, Qt::Key_Up);
+    QTest::keyClick(manual, Qt::Key_Right);
+    ASSERT_NE(manual->activeAction(), nullptr);
+    QMenu* const page = manual->activeAction()->menu();
+    ASSERT_TRUE(page != nullptr && onScreen(*page));
+    EXPECT_EQ(page->actions().size(), 500);
+    EXPECT_TRUE(screen.contains(page->geometry()))
+        << page->width() << " x " << page->height() << " on a screen of " << screen.width() << " x "
+        << screen.height();
+    EXPECT_TRUE(page->style()->styleHint(QStyle::SH_Menu_Scrollable, nullptr, page));
+    QTest::keyClick(page, Qt::Key_End);
+    QTest::keyClick(page, Qt::Key_Up);
+    ASSERT_NE(page->activeAction(), nullptr);
+    reached = page->activeAction()->text();
+    QTest::keyClick(page, Qt::Key_Return);
+  };
+  log.clear();
+  rightClick();
+  EXPECT_EQ(pages, QStringList({"Apoly \u2013 m0496", "m0497 \u2013 m0996", "m0997 \u2013 poly"}));
+  EXPECT_EQ(reached, "m0995");
+  EXPECT_EQ(log, QStringList({"cancelSelection", "startCreation m0995", "creation on"}));
+}
+
+// A submenu opened while it lists nothing ("Select" on a section without
+// items) still shows once it has entries: Qt keeps a menu that popped up
+// with no size off the screen for good.
+TEST_F(SliceEditor, ASubmenuOpenedEmptyShowsItsEntriesLater) {
+  show(*other);
+  OnScreenMenuPrompter prompter;
+  bool shown = false;
+  QStringList entries;
+  prompter.drive = [&](QMenu& menu) {
+    QMenu* const select = openSubmenu(menu, "Select");
+    ASSERT_NE(select, nullptr);
+    shown = onScreen(*select);
+    entries.clear();
+    for (const QAction* const entry : select->actions()) entries << entry->text();
+  };
+  rightClick();
+  EXPECT_EQ(entries, QStringList());
+  addItem(*stack.getModel(0), *other, {{1, 1}, {5, 1}, {5, 5}});
+  rightClick();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(entries, QStringList({"poly"}));
 }
 
 TEST_F(SliceEditor, EscapeAndCtrlAWithoutASectionShowNoBox) {

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <algorithm>
+#include <vector>
 
 #include "app/widgets/blackwhitedoubleslider.h"
 #include "app/widgets/colorselector.h"
@@ -22,6 +24,7 @@
 #include "app/widgets/vdxmenu.h"
 #include "app/widgets/vdxsplitter.h"
 #include "app/widgets/vdxvertexeditiontoolbar.h"
+#include "support/shownmenu.h"
 
 namespace {
 
@@ -165,6 +168,126 @@ TEST(VDXMenu, AnnouncesTheTriggeredEntryByItsText) {
   ASSERT_EQ(spy.count(), 2);
   EXPECT_EQ(spy[0][0].toString(), "&Models");
   EXPECT_EQ(spy[1][0].toString(), "/data/R&D/a&&b.sdf");
+}
+
+// The entries named "e000000", "e000001", ... up to `count`, every third
+// one disabled.
+std::vector<VDXMenu::Entry> numberedEntries(int count) {
+  std::vector<VDXMenu::Entry> entries;
+  for (int k = 0; k < count; ++k) entries.push_back({QString::asprintf("e%06d", k), k % 3 != 2});
+  return entries;
+}
+
+// The texts of a menu's entries, announced as shown first.
+QStringList shownTexts(QMenu& menu) {
+  QStringList texts;
+  for (const QAction* const entry : shownEntries(menu))
+    texts << entry->text() + (entry->isEnabled() ? "" : " [off]");
+  return texts;
+}
+
+// A listed menu asks for its entries only when about to show, and every
+// time it is: a changed list shows changed, enabled states follow, and a
+// name with "&" is shown and announced as it stands.
+TEST(VDXMenu, ListsItsEntriesEachTimeItIsAboutToShow) {
+  VDXMenu menu("Manual", nullptr);
+  std::vector<VDXMenu::Entry> entries{{"b"}, {"R&D", false}};
+  int asked = 0;
+  menu.listOnShow([&] {
+    ++asked;
+    return entries;
+  });
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(menu.actions().isEmpty());
+  EXPECT_EQ(shownTexts(menu), QStringList({"b", "R&&D [off]"}));
+  entries[1].enabled = true;
+  EXPECT_EQ(shownTexts(menu), QStringList({"b", "R&&D"}));
+  entries.push_back({"c"});
+  EXPECT_EQ(shownTexts(menu), QStringList({"b", "R&&D", "c"}));
+  entries.clear();
+  EXPECT_EQ(shownTexts(menu), QStringList());
+  EXPECT_EQ(asked, 4);
+
+  entries = {{"R&D"}};
+  QSignalSpy spy(&menu, qOverload<const QString&>(&VDXMenu::triggered));
+  shownEntries(menu).front()->trigger();
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_EQ(spy[0][0].toString(), "R&D");
+}
+
+// Every entry under a menu, in order, each menu announced as shown first;
+// no menu may hold more than a page, and a submenu's title names its first
+// and last entry. `depth` is the deepest level of submenus met.
+QStringList entriesBelow(QMenu& menu, int& depth, int level = 0) {
+  depth = std::max(depth, level);
+  QStringList found;
+  const QStringList texts = shownTexts(menu);
+  EXPECT_LE(texts.size(), VDXMenu::kPageEntries);
+  const QList<QAction*> actions = menu.actions();
+  for (int k = 0; k < actions.size(); ++k) {
+    if (actions[k]->menu() == nullptr) {
+      found << texts[k];
+      continue;
+    }
+    const QStringList inner = entriesBelow(*actions[k]->menu(), depth, level + 1);
+    found << inner;
+    QStringList names = inner;
+    names.replaceInStrings(" [off]", "");
+    EXPECT_EQ(actions[k]->text(),
+              names.size() == 1 ? names.front() : names.front() + " \u2013 " + names.back());
+  }
+  return found;
+}
+
+// A list longer than a page is split into submenus of consecutive entries,
+// each filled when shown; past a page of those they are split again. Every
+// entry is in exactly one place, in order, with its state, and an entry
+// chosen deep down is announced by the listed menu with its whole text.
+TEST(VDXMenu, SplitsALongListIntoPagesOfConsecutiveEntries) {
+  constexpr int page = VDXMenu::kPageEntries;
+  struct Case {
+    int count;
+    int depth;
+  };
+  for (const Case c :
+       {Case{page, 0}, Case{page + 1, 1}, Case{3 * page + 7, 1}, Case{page * page + 1, 2}}) {
+    SCOPED_TRACE(c.count);
+    const std::vector<VDXMenu::Entry> entries = numberedEntries(c.count);
+    VDXMenu menu("Manual", nullptr);
+    menu.listOnShow([&] { return entries; });
+    QStringList expected;
+    for (const VDXMenu::Entry& e : entries) expected << e.text + (e.enabled ? "" : " [off]");
+    if (c.count < page * page) {
+      int depth = 0;
+      EXPECT_EQ(entriesBelow(menu, depth), expected);
+      EXPECT_EQ(depth, c.depth);
+    }
+
+    // An entry deep down (the quarter million's only through its path),
+    // reached through the titles as a user would.
+    int chosen = c.count - 2;
+    while (!entries[chosen].enabled) --chosen;
+    QSignalSpy spy(&menu, qOverload<const QString&>(&VDXMenu::triggered));
+    QMenu* level = &menu;
+    int depth = 0;
+    for (QAction* entry = nullptr; level != nullptr; level = entry->menu(), ++depth) {
+      const QStringList titles = shownTexts(*level);
+      entry = nullptr;
+      for (int k = 0; k < titles.size() && entry == nullptr; ++k) {
+        const QString last = titles[k].section(" \u2013 ", -1).remove(" [off]");
+        if (last >= entries[chosen].text) entry = level->actions()[k];
+      }
+      ASSERT_NE(entry, nullptr);
+      if (entry->menu() == nullptr) {
+        EXPECT_EQ(entry->text(), entries[chosen].text);
+        entry->trigger();
+        break;
+      }
+    }
+    EXPECT_EQ(depth, c.depth);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy[0][0].toString(), entries[chosen].text);
+  }
 }
 
 // Given the width it asks for, a field shows its whole text and has no
