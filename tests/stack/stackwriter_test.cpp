@@ -177,6 +177,27 @@ TEST(StackWriter, WritesTheSameBytesUnderADecimalCommaLocale) {
   expectSameStack(stack, r.stack);
 }
 
+// The texts of a stack's parts.
+struct PartTexts {
+  std::string stack, annotation, section, sectionAnnotation, model, pose;
+};
+
+// Names and annotates the stack, and gives it a section on `source`, a
+// model and a pose so named; the section.
+StackSlice& nameParts(Stack& stack, const ImageSource& source, const PartTexts& texts) {
+  stack.setName(texts.stack);
+  stack.setAnnotation(texts.annotation);
+  StackSlice& slice = appendSlice(stack, &source);
+  slice.setName(texts.section);
+  slice.setAnnotation(texts.sectionAnnotation);
+  appendModel(stack, MPrimitive::Polygon, texts.model);
+  auto pose = std::make_unique<Pose>();
+  pose->setName(texts.pose);
+  pose->setStack(stack);
+  Pose::attach(std::move(pose));
+  return slice;
+}
+
 // Names, file names and annotations with the characters the syntax uses
 // come back byte for byte.
 TEST(StackWriter, KeepsTextsWithTheSyntaxCharacters) {
@@ -186,17 +207,7 @@ TEST(StackWriter, KeepsTextsWithTheSyntaxCharacters) {
     TempDir dir;
     const std::string image = text.empty() || text.find('\n') != std::string::npos ? "x" : text;
     Stack stack;
-    stack.setName(text);
-    stack.setAnnotation(text);
-    const ImageSourceFile source = imageSource(dir / image, 2, 2);
-    StackSlice& slice = appendSlice(stack, &source);
-    slice.setName(text);
-    slice.setAnnotation(text);
-    appendModel(stack, MPrimitive::Polygon, text);
-    auto pose = std::make_unique<Pose>();
-    pose->setName(text);
-    pose->setStack(stack);
-    Pose::attach(std::move(pose));
+    nameParts(stack, imageSource(dir / image, 2, 2), {text, text, text, text, text, text});
     const std::string first = written(stack, dir);
     ReadBack r;
     readInto(r, dir / "s.sdf");
@@ -230,34 +241,23 @@ std::string longAnnotation(std::size_t bytes) {
 }
 
 // Every text of a stack long and full of escaped characters: the file
-// holds exactly what StackIO::exportString makes of each, in the
-// statements and lines of a stack without them.
+// holds exactly what StackIO::exportString makes of each, between the
+// bytes the writer wrote for this stack before it streamed (frozen from
+// that writer's output).
 TEST(StackWriter, WritesLongTextsWithTheEscapesOfExportString) {
   TempDir dir;
   const std::string file = "a;b #1 \"c\".tif";
-  const std::string stackName = longEscapedText("stack");
-  const std::string annotation = longEscapedText("annotation");
-  const std::string sliceName = longEscapedText("section");
-  const std::string sliceAnnotation = longEscapedText("note");
-  const std::string modelName = longEscapedText("model");
-  const std::string poseName = longEscapedText("pose");
+  const PartTexts texts{longEscapedText("stack"),   longEscapedText("annotation"),
+                        longEscapedText("section"), longEscapedText("note"),
+                        longEscapedText("model"),   longEscapedText("pose")};
   const std::string imageName = longEscapedText("image");
   const std::string tag = longEscapedText("tag");
   const std::string curveName = longEscapedText("curve");
   const std::string sampleName = longEscapedText("sample");
   Stack stack;
-  stack.setName(stackName);
-  stack.setAnnotation(annotation);
-  stack.setLastSegmentedSlice(sliceName);
-  const ImageSourceFile source = imageSource(dir / file, 4, 3);
-  StackSlice& slice = appendSlice(stack, &source);
-  slice.setName(sliceName);
-  slice.setAnnotation(sliceAnnotation);
-  addItem(appendModel(stack, MPrimitive::Polygon, modelName), slice, {{1, 2}, {3, 4}});
-  auto pose = std::make_unique<Pose>();
-  pose->setName(poseName);
-  pose->setStack(stack);
-  Pose::attach(std::move(pose));
+  StackSlice& slice = nameParts(stack, imageSource(dir / file, 4, 3), texts);
+  stack.setLastSegmentedSlice(texts.section);
+  addItem(*stack.getModel(0), slice, {{1, 2}, {3, 4}});
   auto image = std::make_unique<StandardImage>();
   image->setName(imageName);
   image->setTag(tag);
@@ -276,18 +276,18 @@ TEST(StackWriter, WritesLongTextsWithTheEscapesOfExportString) {
     return " \"" + StackIO::exportString(text) + "\"";
   };
   const std::string expected =
-      "FileFormatVersion 1.03;\nSTACK" + quoted(stackName) +
+      "FileFormatVersion 1.03;\nSTACK" + quoted(texts.stack) +
       ";\nLengthUnitScale -6;\nPIXASPECT 1;\nPIXWIDTH 1;\nRELPOSITION 0;\n"
       "LASTSEGMENTEDSLICE" +
-      quoted(sliceName) + ";\nLASTREGISTEREDSLICE \"\";\nAnnotation" + quoted(annotation) +
-      ";\nAbsoluteImagesPathPolicy false;\n\nSLICE" + quoted(sliceName) + quoted(file) +
-      ";\nSliceSize1 3;\nSliceSize2 4;\nAnnotation" + quoted(sliceAnnotation) + ";\n\nMODEL" +
-      quoted(modelName) +
+      quoted(texts.section) + ";\nLASTREGISTEREDSLICE \"\";\nAnnotation" +
+      quoted(texts.annotation) + ";\nAbsoluteImagesPathPolicy false;\n\nSLICE" +
+      quoted(texts.section) + quoted(file) + ";\nSliceSize1 3;\nSliceSize2 4;\nAnnotation" +
+      quoted(texts.sectionAnnotation) + ";\n\nMODEL" + quoted(texts.model) +
       ";\nBRILLIANCY 32;\nCOLOR 255 0 0;\nECORENDERING false;\nFILLEDIN true;\n"
       "HIDDEN3D false;\nPOINTSIZE 3;\nPRIMITIVE Polygon;\nRENDERINGMODE Surface;\n"
       "RESAMPLING 100 100;\nTHICKNESS 1;\nTRANSPARENCY 255;\nVERTEXSYMBOL Sphere;\n\nMODELITEM" +
-      quoted(modelName) + quoted(sliceName) + ";\nMODELITEMDATA\n 1,2 3,4;\n\nPOSE" +
-      quoted(poseName) +
+      quoted(texts.model) + quoted(texts.section) + ";\nMODELITEMDATA\n 1,2 3,4;\n\nPOSE" +
+      quoted(texts.pose) +
       ";\nPOSEROTATION 0 0 0;\nPOSESHIFT 0 0;\nPOSEZOOM 100;\nAMBIENTLIGHT 0;\n"
       "DIFFUSELIGHT 0;\nSPECULARLIGHT 0;\n\nSTANDARDIMAGE" +
       quoted(imageName) + quoted(tag) + ";\nCALIBRATIONCURVE" + quoted(curveName) +
