@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <locale>
 #include <random>
+#include <utility>
 
 #include "foundation/fileexistserror.h"
 #include "foundation/filesyncerror.h"
@@ -102,14 +103,15 @@ bool claimTemporary(int descriptor, const std::string& name) {
 int createTemporaryIn(const std::string& folder, const std::string& prefix,
                       std::string& temporary) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = randomNameIn(folder, prefix);
+    std::string name = randomNameIn(folder, prefix);
     const int descriptor = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0) {
       if (errno != EEXIST) break;
       continue;
     }
     if (claimTemporary(descriptor, name)) {
-      temporary = name;
+      // Moved, not copied: nothing may fail once the file exists.
+      temporary = std::move(name);
       return descriptor;
     }
     ::close(descriptor);
@@ -182,8 +184,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target, const std::string&
       temporaryPrefix_(temporaryPrefixOf(target)),
       descriptor_(refuseExisting(target, where, keep, folder_, temporaryPrefix_, temporary_)),
       lockHolder_(descriptor_ < 0 ? -1 : ::fcntl(descriptor_, F_DUPFD_CLOEXEC, 0)),
-      buffer_(descriptor_),
-      stream_(&buffer_) {
+      stream_(nullptr) {
   if (descriptor_ < 0) throwFileError<FileWriteError>(where_, openWhat, target_);
   // Without its second descriptor the lock would end with the first, which
   // commit() closes before the rename: a sweep could then take the file.
@@ -191,12 +192,21 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target, const std::string&
     discard();
     throwFileError<FileWriteError>(where_, openWhat, target_);
   }
+  try {
+    buffer_.emplace(descriptor_);
+    stream_.rdbuf(&*buffer_);
+    stream_.imbue(std::locale::classic());
+  } catch (...) {
+    // Memory refused once the temporary file exists: the destructor will
+    // not run, so the file goes here, as after any other failure.
+    discard();
+    throw;
+  }
   // Rewriting a file in place would keep its permissions; the renamed file
   // takes them over too. A failure here only leaves the umask's default.
   struct stat existing;
   if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
     static_cast<void>(::fchmod(descriptor_, existing.st_mode & 0777));
-  stream_.imbue(std::locale::classic());
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::string& target, const std::string& where,

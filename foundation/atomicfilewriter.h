@@ -3,6 +3,7 @@
 // after any failure, left exactly as it was.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -26,9 +27,10 @@
 // removed and an existing target is untouched. The one exception is a
 // failed sync of the folder after the rename: it throws FileSyncError (a
 // FileWriteError with the same texts), and the new content then already
-// stands under the target name. A writer destroyed without commit() (for
-// instance while an exception unwinds) removes its temporary file and
-// never throws. The stream's exception mask is the caller's business while
+// stands under the target name. Memory refused to the constructor leaves
+// as std::bad_alloc, with no temporary file left behind either. A writer
+// destroyed without commit() (for instance while an exception unwinds)
+// removes its temporary file and never throws. The stream's exception mask is the caller's business while
 // writing; commit() and the destructor clear it. After commit() or a
 // failure the stream is bad and writes nothing.
 //
@@ -111,7 +113,9 @@ class AtomicFileWriter {
   // A second descriptor of the temporary file, which keeps its lock while
   // commit() closes descriptor_ and renames; -1 once the name is gone.
   int lockHolder_;
-  FileDescriptorBuffer buffer_;
+  // Made once the temporary file exists, so that a refused allocation can
+  // still remove it.
+  std::optional<FileDescriptorBuffer> buffer_;
   std::ostream stream_;
   bool committed_ = false;
 };

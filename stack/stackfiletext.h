@@ -3,7 +3,7 @@
 // takes the text, so that a stack never holds what its save would refuse.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 // True when `text`, written as a quoted text argument of a statement (with
 // StackIO's escapes), reads back as exactly `text` under the reader's rules:
@@ -13,5 +13,6 @@
 // space), and those holding a literal escape word ("__NL__", "__SC__",
 // "__DQ__", "__HS__") or forming one once escaped (as "__SC" before a line
 // feed). ";", double quotes, "#", line feeds, a trailing blank and any
-// other byte are held. O(length).
-bool stackFileHoldsText(const std::string& text);
+// other byte are held. O(length); the text is followed piece by piece, so
+// that a text of hundreds of MB takes a few hundred kB beside it.
+bool stackFileHoldsText(std::string_view text);

@@ -93,10 +93,7 @@ std::mutex& instancesMutex() {
   return mutex;
 }
 
-// The escapes in the order they are applied when writing; reading undoes
-// them in the same order.
-const std::pair<const char*, const char*> kEscapes[] = {
-    {";", "__SC__"}, {"\n", "__NL__"}, {"\"", "__DQ__"}, {"#", "__HS__"}};
+using detail::kEscapes;
 
 }  // namespace
 

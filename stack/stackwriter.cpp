@@ -1,7 +1,9 @@
 // Writing stack description files.
 #include "stack/stackwriter.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -17,10 +19,10 @@
 #include "stack/modelitem.h"
 #include "stack/pose.h"
 #include "stack/stack.h"
+#include "stack/stackfiletext.h"
 #include "stack/standardimage.h"
 #include "stack/standardsample.h"
 #include "stack/statementsyntax.h"
-#include "stack/statementtokens.h"
 
 namespace {
 
@@ -31,75 +33,72 @@ const char* const kWhere = "bool StackWriter::write(const Stack&, const string&)
 // Ends every statement.
 const char kEOL[] = ";\n";
 
-// One statement: the keyword and its arguments, each after one blank, then
-// the terminator. A statement with a text is read back with the reader's
-// own rules before it is written, so that no text is stored that would
-// read back otherwise.
+// Long output (a text, an item's vertices) is handed to the stream in
+// blocks of at most about this many bytes: one statement may run to
+// hundreds of MB.
+constexpr std::size_t kBlockBytes = std::size_t(1) << 16;
+
+void put(std::ostream& out, std::string_view text) {
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// One statement, written into the stream as it is made: the keyword and
+// its arguments, each after one blank, then the terminator (end). No text
+// is copied whole: a text that a file cannot give back as it is is refused
+// before any of it is written, and it goes into the stream escaped, a
+// block at a time.
 class Statement {
  public:
-  explicit Statement(Keyword keyword) : text_(StackIO::getString(keyword)) {
-    expected_.push_back(text_);
+  Statement(std::ostream& out, Keyword keyword) : out_(out) {
+    put(out_, StackIO::getString(keyword));
   }
 
   // A name, file name, directory or annotation, quoted and escaped;
   // `object` names it in the refusal.
-  Statement& text(const std::string& value, const char* object) {
-    text_ += " \"";
-    text_ += StackIO::exportString(value);
-    text_ += '"';
-    expected_.push_back(value);
-    if (object_ == nullptr) {
-      object_ = object;
-      value_ = &value;
-    }
+  Statement& text(std::string_view value, const char* object) {
+    if (!stackFileHoldsText(value))
+      throwError<FileWriteError>(kWhere, std::string("The ") + object + " \"" + std::string(value) +
+                                             "\" cannot be written in a stack file");
+    // The escape words and the short runs between them are gathered: a
+    // stream call each would cost more than copying them.
+    std::string block = " \"";
+    detail::forEachExportedPiece(value, [&](std::string_view piece) {
+      if (block.size() + piece.size() > kBlockBytes) {
+        put(out_, block);
+        block.clear();
+      }
+      if (piece.size() >= kBlockBytes)
+        put(out_, piece);
+      else
+        block += piece;
+    });
+    block += '"';
+    put(out_, block);
     return *this;
   }
-  Statement& word(const std::string& value) { return bare(value); }
+  Statement& word(std::string_view value) {
+    out_ << ' ';
+    put(out_, value);
+    return *this;
+  }
   Statement& integer(long long value) {
-    std::string number;
-    detail::appendInteger(number, value);
-    return bare(number);
+    number_.clear();
+    detail::appendInteger(number_, value);
+    return word(number_);
   }
   template <class Real>
   Statement& real(Real value) {
-    std::string number;
-    detail::appendReal(number, value);
-    return bare(number);
+    number_.clear();
+    detail::appendReal(number_, value);
+    return word(number_);
   }
-  Statement& boolean(bool value) { return bare(value ? "true" : "false"); }
+  Statement& boolean(bool value) { return word(value ? "true" : "false"); }
 
-  void writeTo(std::ostream& out) {
-    if (object_ != nullptr) check();
-    text_ += kEOL;
-    out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
-  }
+  void end() { put(out_, kEOL); }
 
  private:
-  Statement& bare(const std::string& value) {
-    text_ += ' ';
-    text_ += value;
-    expected_.push_back(value);
-    return *this;
-  }
-
-  void check() const {
-    std::string statement = text_ + kEOL;
-    detail::normaliseStatement(statement);
-    StatementTokens tokens;
-    tokens.split(statement);
-    bool same = tokens.size() == expected_.size();
-    for (std::size_t k = 0; same && k < tokens.size(); ++k)
-      same = StackIO::importString(tokens[k]) == expected_[k];
-    if (!same)
-      throwError<FileWriteError>(kWhere, std::string("The ") + object_ + " \"" + *value_ +
-                                             "\" cannot be written in a stack file");
-  }
-
-  std::string text_;
-  std::vector<std::string> expected_;
-  // The first text of the statement, named when the statement is refused.
-  const char* object_ = nullptr;
-  const std::string* value_ = nullptr;
+  std::ostream& out_;
+  std::string number_;
 };
 
 // A directory written as stored: repeated "/" collapsed, since each read
@@ -144,7 +143,8 @@ void requireWritable(const Stack& stack, const std::string& filename) {
   }
 }
 
-// The item's vertices, seven "x,y" to a line after the keyword's own line.
+// The item's vertices, seven "x,y" to a line after the keyword's own line,
+// handed to the stream a block at a time.
 void writeVertices(const Vertices<int>& vertices, std::string& buffer, std::ostream& out) {
   buffer = StackIO::getString(Keyword::ModelItemData);
   buffer += '\n';
@@ -157,17 +157,21 @@ void writeVertices(const Vertices<int>& vertices, std::string& buffer, std::ostr
     buffer += ',';
     detail::appendInteger(buffer, v[1]);
     if ((j + 1) % 7 == 0 && j != n - 1) buffer += '\n';
+    if (buffer.size() >= kBlockBytes) {
+      put(out, buffer);
+      buffer.clear();
+    }
   }
   buffer += kEOL;
-  out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+  put(out, buffer);
 }
 
 // "COLOR" with components 0, 1 and 2 (a missing one as 0).
 void writeColor(const Vector<int>& color, std::ostream& out) {
-  Statement statement(Keyword::Color);
+  Statement statement(out, Keyword::Color);
   for (int k = 0; k < 3; ++k)
     statement.integer(k < static_cast<int>(color.getSize()) ? color[k] : 0);
-  statement.writeTo(out);
+  statement.end();
 }
 
 }  // namespace
@@ -188,23 +192,23 @@ bool StackWriter::write(const Stack& stack, const std::string& filename) {
   try {
     std::string version;
     detail::appendFixed2(version, getFileFormatVersion());
-    Statement(Keyword::FileFormatVersion).word(version).writeTo(out);
-    Statement(Keyword::Stack).text(stack.getName(), "stack name").writeTo(out);
-    Statement(Keyword::LengthUnitScale).integer(stack.getLengthUnit().getScale()).writeTo(out);
+    Statement(out, Keyword::FileFormatVersion).word(version).end();
+    Statement(out, Keyword::Stack).text(stack.getName(), "stack name").end();
+    Statement(out, Keyword::LengthUnitScale).integer(stack.getLengthUnit().getScale()).end();
     const PixelCalibration& calibration = stack.getDefaultPixelCalibration();
-    Statement(Keyword::PixAspect).real(calibration.getAspectRatio()).writeTo(out);
-    Statement(Keyword::PixWidth).real(calibration.getPixelWidth()).writeTo(out);
-    Statement(Keyword::RelPosition).real(stack.getDefaultRelativePosition()).writeTo(out);
-    Statement(Keyword::LastSegmentedSlice)
+    Statement(out, Keyword::PixAspect).real(calibration.getAspectRatio()).end();
+    Statement(out, Keyword::PixWidth).real(calibration.getPixelWidth()).end();
+    Statement(out, Keyword::RelPosition).real(stack.getDefaultRelativePosition()).end();
+    Statement(out, Keyword::LastSegmentedSlice)
         .text(stack.getLastSegmentedSlice(), "last segmented section")
-        .writeTo(out);
-    Statement(Keyword::LastRegisteredSlice)
+        .end();
+    Statement(out, Keyword::LastRegisteredSlice)
         .text(stack.getLastRegisteredSlice(), "last registered section")
-        .writeTo(out);
-    Statement(Keyword::Annotation).text(stack.getAnnotation(), "stack annotation").writeTo(out);
-    Statement(Keyword::AbsoluteImagesPathPolicy)
+        .end();
+    Statement(out, Keyword::Annotation).text(stack.getAnnotation(), "stack annotation").end();
+    Statement(out, Keyword::AbsoluteImagesPathPolicy)
         .boolean(stack.getAbsoluteImagesPathPolicy())
-        .writeTo(out);
+        .end();
     // The reader resolves image directories against the folder of the name
     // it is given, the link's for a link.
     writeSlices(stack, FileInfo::dirName(filename), out);
@@ -225,7 +229,7 @@ void StackWriter::writeSlices(const Stack& stack, const std::string& baseDir, st
     const std::string path = imagesPathFor(stack, baseDir, dir);
     if (path == currentPath) return;
     currentPath = path;
-    Statement(Keyword::ImagesPath).text(path, "images directory").writeTo(out);
+    Statement(out, Keyword::ImagesPath).text(path, "images directory").end();
     out << '\n';
   };
   const PixelCalibration& defaults = stack.getDefaultPixelCalibration();
@@ -237,10 +241,10 @@ void StackWriter::writeSlices(const Stack& stack, const std::string& baseDir, st
       case 0: {
         const auto& file = dynamic_cast<const ImageSourceFile&>(source);
         imagesPathRule(FileInfo::dirName(file.getFilename()));
-        Statement(Keyword::Slice)
+        Statement(out, Keyword::Slice)
             .text(slice.getName(), "section name")
             .text(FileInfo::fileName(file.getFilename()), "image file")
-            .writeTo(out);
+            .end();
         break;
       }
       case 1: {
@@ -255,53 +259,53 @@ void StackWriter::writeSlices(const Stack& stack, const std::string& baseDir, st
         for (int t = 0; t < mosaic.getRows() * mosaic.getCols(); ++t)
           if (!tile(t).empty()) filled.push_back(t);
         if (!filled.empty()) imagesPathRule(FileInfo::dirName(tile(filled.front())));
-        Statement(Keyword::Slice)
+        Statement(out, Keyword::Slice)
             .text(slice.getName(), "section name")
             .integer(mosaic.getRows())
             .integer(mosaic.getCols())
-            .writeTo(out);
+            .end();
         for (const int t : filled) {
           imagesPathRule(FileInfo::dirName(tile(t)));
-          Statement(Keyword::Image)
+          Statement(out, Keyword::Image)
               .integer(t / mosaic.getCols() + 1)
               .integer(t % mosaic.getCols() + 1)
               .text(FileInfo::fileName(tile(t)), "image file")
-              .writeTo(out);
+              .end();
         }
         break;
       }
       default: {
         const auto& plane = dynamic_cast<const ImageSourceVoxelMatrixPlane&>(source);
         imagesPathRule(FileInfo::dirName(plane.getVoxelMatrixFilename()));
-        Statement(Keyword::StackSlice)
+        Statement(out, Keyword::StackSlice)
             .text(slice.getName(), "section name")
             .text(FileInfo::fileName(plane.getVoxelMatrixFilename()), "volume file")
             .integer(plane.getPlane())
-            .writeTo(out);
+            .end();
         break;
       }
     }
-    Statement(Keyword::SliceSize1).integer(source.getSize1()).writeTo(out);
-    Statement(Keyword::SliceSize2).integer(source.getSize2()).writeTo(out);
+    Statement(out, Keyword::SliceSize1).integer(source.getSize1()).end();
+    Statement(out, Keyword::SliceSize2).integer(source.getSize2()).end();
     if (!slice.useRelativePosition())
-      Statement(Keyword::Position).real(slice.getAbsolutePosition()).writeTo(out);
+      Statement(out, Keyword::Position).real(slice.getAbsolutePosition()).end();
     else if (!(slice.getRelativePosition() == stack.getDefaultRelativePosition()))
-      Statement(Keyword::RelPosition).real(slice.getRelativePosition()).writeTo(out);
+      Statement(out, Keyword::RelPosition).real(slice.getRelativePosition()).end();
     const PixelCalibration& calibration = slice.getPixelCalibration();
     if (!(calibration.getAspectRatio() == defaults.getAspectRatio()))
-      Statement(Keyword::PixAspect).real(calibration.getAspectRatio()).writeTo(out);
+      Statement(out, Keyword::PixAspect).real(calibration.getAspectRatio()).end();
     if (!(calibration.getPixelWidth() == defaults.getPixelWidth()))
-      Statement(Keyword::PixWidth).real(calibration.getPixelWidth()).writeTo(out);
+      Statement(out, Keyword::PixWidth).real(calibration.getPixelWidth()).end();
     const Registration& registration = slice.getRegistration();
     if (!(registration.getRotationAngle() == 0.0f))
-      Statement(Keyword::Rotate).real(registration.getRotationAngle()).writeTo(out);
+      Statement(out, Keyword::Rotate).real(registration.getRotationAngle()).end();
     if (registration.getHorShift() != 0 || registration.getVerShift() != 0)
-      Statement(Keyword::Shift)
+      Statement(out, Keyword::Shift)
           .integer(registration.getHorShift())
           .integer(registration.getVerShift())
-          .writeTo(out);
+          .end();
     if (!slice.getAnnotation().empty())
-      Statement(Keyword::Annotation).text(slice.getAnnotation(), "section annotation").writeTo(out);
+      Statement(out, Keyword::Annotation).text(slice.getAnnotation(), "section annotation").end();
   }
 }
 
@@ -318,50 +322,50 @@ void StackWriter::writeModels(const Stack& stack, std::ostream& out) {
     defaults.setDefaults();
     const ModelItemProperties i = model.getItemProperties() + defaults;
     out << '\n';
-    Statement(Keyword::Model).text(model.getName(), "model name").writeTo(out);
-    Statement(Keyword::Brilliancy).real(p.getSurfaceShininess()).writeTo(out);
+    Statement(out, Keyword::Model).text(model.getName(), "model name").end();
+    Statement(out, Keyword::Brilliancy).real(p.getSurfaceShininess()).end();
     writeColor(i.getColor(), out);
-    Statement(Keyword::EcoRendering).boolean(p.getEconomicRendering()).writeTo(out);
-    Statement(Keyword::FilledIn).boolean(i.getVertexSymbolFilling()).writeTo(out);
-    Statement(Keyword::Hidden3D).boolean(!i.getRenderingVisibility()).writeTo(out);
-    Statement(Keyword::PointSize).real(i.getPointSize()).writeTo(out);
-    Statement(Keyword::Primitive).word(ModelProperties::toString(p.getGeometry())).writeTo(out);
-    Statement(Keyword::RenderingMode)
+    Statement(out, Keyword::EcoRendering).boolean(p.getEconomicRendering()).end();
+    Statement(out, Keyword::FilledIn).boolean(i.getVertexSymbolFilling()).end();
+    Statement(out, Keyword::Hidden3D).boolean(!i.getRenderingVisibility()).end();
+    Statement(out, Keyword::PointSize).real(i.getPointSize()).end();
+    Statement(out, Keyword::Primitive).word(ModelProperties::toString(p.getGeometry())).end();
+    Statement(out, Keyword::RenderingMode)
         .word(ModelProperties::toString(p.getRenderingMode()))
-        .writeTo(out);
-    Statement(Keyword::Resampling)
+        .end();
+    Statement(out, Keyword::Resampling)
         .integer(p.getQuadMeshWidth())
         .integer(p.getQuadMeshHeight())
-        .writeTo(out);
-    Statement(Keyword::Thickness).real(i.getLineWidth()).writeTo(out);
-    Statement(Keyword::Transparency).real(p.getSurfaceOpacity()).writeTo(out);
-    Statement(Keyword::VertexSymbol)
+        .end();
+    Statement(out, Keyword::Thickness).real(i.getLineWidth()).end();
+    Statement(out, Keyword::Transparency).real(p.getSurfaceOpacity()).end();
+    Statement(out, Keyword::VertexSymbol)
         .word(ModelItemProperties::toString(i.getVertexSymbol()))
-        .writeTo(out);
+        .end();
     const ModelProperties& own = model.getProperties();
     if (own.hasBeginCapFlag())
-      Statement(Keyword::BeginCap).boolean(own.getBeginCapFlag()).writeTo(out);
-    if (own.hasEndCapFlag()) Statement(Keyword::EndCap).boolean(own.getEndCapFlag()).writeTo(out);
+      Statement(out, Keyword::BeginCap).boolean(own.getBeginCapFlag()).end();
+    if (own.hasEndCapFlag()) Statement(out, Keyword::EndCap).boolean(own.getEndCapFlag()).end();
 
     for (int k = 0; k < model.getNumItems(); ++k) {
       const ModelItem& item = *model.getItem(k);
       const ModelItemProperties& j = item.getProperties();
       out << '\n';
-      Statement(Keyword::ModelItem)
+      Statement(out, Keyword::ModelItem)
           .text(model.getName(), "model name")
           .text(item.getSlice()->getName(), "section name")
-          .writeTo(out);
+          .end();
       if (j.definesColor()) writeColor(j.getColor(), out);
       if (j.definesVertexSymbolFilling())
-        Statement(Keyword::FilledIn).boolean(j.getVertexSymbolFilling()).writeTo(out);
+        Statement(out, Keyword::FilledIn).boolean(j.getVertexSymbolFilling()).end();
       if (j.definesRenderingVisibility())
-        Statement(Keyword::Hidden3D).boolean(!j.getRenderingVisibility()).writeTo(out);
-      if (j.definesPointSize()) Statement(Keyword::PointSize).real(j.getPointSize()).writeTo(out);
-      if (j.definesLineWidth()) Statement(Keyword::Thickness).real(j.getLineWidth()).writeTo(out);
+        Statement(out, Keyword::Hidden3D).boolean(!j.getRenderingVisibility()).end();
+      if (j.definesPointSize()) Statement(out, Keyword::PointSize).real(j.getPointSize()).end();
+      if (j.definesLineWidth()) Statement(out, Keyword::Thickness).real(j.getLineWidth()).end();
       if (j.definesVertexSymbol())
-        Statement(Keyword::VertexSymbol)
+        Statement(out, Keyword::VertexSymbol)
             .word(ModelItemProperties::toString(j.getVertexSymbol()))
-            .writeTo(out);
+            .end();
       // A statement without vertex would be refused on reading; an item
       // without it simply keeps none.
       if (item.getSize() > 0) writeVertices(item.getVertices(), buffer, out);
@@ -373,20 +377,20 @@ void StackWriter::writePoses(const Stack& stack, std::ostream& out) {
   for (int i = 0; i < stack.getNumPoses(); ++i) {
     const Pose& pose = *stack.getPose(i);
     out << '\n';
-    Statement(Keyword::Pose).text(pose.getName(), "pose name").writeTo(out);
-    Statement(Keyword::PoseRotation)
+    Statement(out, Keyword::Pose).text(pose.getName(), "pose name").end();
+    Statement(out, Keyword::PoseRotation)
         .integer(pose.getXRotation())
         .integer(pose.getYRotation())
         .integer(pose.getZRotation())
-        .writeTo(out);
-    Statement(Keyword::PoseShift)
+        .end();
+    Statement(out, Keyword::PoseShift)
         .integer(pose.getXTranslation())
         .integer(pose.getYTranslation())
-        .writeTo(out);
-    Statement(Keyword::PoseZoom).integer(pose.getZoom()).writeTo(out);
-    Statement(Keyword::AmbientLight).integer(pose.getAmbientLight()).writeTo(out);
-    Statement(Keyword::DiffuseLight).integer(pose.getDiffuseLight()).writeTo(out);
-    Statement(Keyword::SpecularLight).integer(pose.getSpecularLight()).writeTo(out);
+        .end();
+    Statement(out, Keyword::PoseZoom).integer(pose.getZoom()).end();
+    Statement(out, Keyword::AmbientLight).integer(pose.getAmbientLight()).end();
+    Statement(out, Keyword::DiffuseLight).integer(pose.getDiffuseLight()).end();
+    Statement(out, Keyword::SpecularLight).integer(pose.getSpecularLight()).end();
   }
 }
 
@@ -394,30 +398,30 @@ void StackWriter::writeStandardImages(const Stack& stack, std::ostream& out) {
   for (int i = 0; i < stack.getNumStandardImages(); ++i) {
     const StandardImage& image = *stack.getStandardImage(i);
     out << '\n';
-    Statement(Keyword::StandardImage)
+    Statement(out, Keyword::StandardImage)
         .text(image.getName(), "standard image name")
         .text(image.getTag(), "standard image tag")
-        .writeTo(out);
+        .end();
     const CalibrationCurve* curve = image.getCalibrationCurve();
     if (curve == nullptr) continue;
-    Statement(Keyword::CalibrationCurve)
+    Statement(out, Keyword::CalibrationCurve)
         .text(curve->getName(), "calibration curve name")
-        .writeTo(out);
+        .end();
     if (curve->getFit() >= 0 && curve->getFit() <= 2)
-      Statement(Keyword::Fit).word(detail::kFitNames[curve->getFit()]).writeTo(out);
+      Statement(out, Keyword::Fit).word(detail::kFitNames[curve->getFit()]).end();
     for (int k = 0; k < curve->getNumSamples(); ++k) {
       const StandardSample& sample = *curve->getSample(k);
-      Statement(Keyword::Sample).text(sample.name, "sample name").writeTo(out);
+      Statement(out, Keyword::Sample).text(sample.name, "sample name").end();
       const Vector<int>& a = sample.box.getVertex1();
       const Vector<int>& b = sample.box.getVertex2();
       if (a.getSize() >= 2 && b.getSize() >= 2)
-        Statement(Keyword::SampleCoords)
+        Statement(out, Keyword::SampleCoords)
             .integer(a[0])
             .integer(a[1])
             .integer(b[0])
             .integer(b[1])
-            .writeTo(out);
-      Statement(Keyword::SampleValue).real(sample.value).writeTo(out);
+            .end();
+      Statement(out, Keyword::SampleValue).real(sample.value).end();
     }
   }
 }

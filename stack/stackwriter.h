@@ -33,6 +33,11 @@ class Stack;
 // "__NL__") are refused: write checks each statement that carries a text
 // by reading it back with the reader's own rules.
 //
+// Memory: each statement goes into the file as it is made, its texts
+// escaped on the way and an item's vertices a block at a time, so that a
+// save takes a few hundred kB beside the stack however long its texts and
+// items are.
+//
 // Image directories: under the stack's absolute policy each is written as
 // stored (runs of "/" collapsed); under the relative policy relative to
 // the folder of the name given, which is the one the reader resolves them

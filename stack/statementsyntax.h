@@ -6,6 +6,7 @@
 // Internal to stack/.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -19,6 +20,56 @@ inline constexpr const char* kFitNames[] = {"Linear", "Polynomial2", "Polynomial
 // White space as the C locale's isspace has it, whatever the process
 // locale: blank, tab, line feed, vertical tab, form feed, carriage return.
 inline bool isStatementSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The escapes of quoted texts, in the order StackIO::exportString applies
+// them and importString undoes them: each character the syntax cannot hold
+// in a quoted text (a one-character text) and the word that stands for it.
+// No word holds an escaped character, so each escape leaves the others'
+// words alone and escaping is one substitution per character.
+struct Escape {
+  const char* character;
+  const char* word;
+};
+inline constexpr Escape kEscapes[] = {
+    {";", "__SC__"}, {"\n", "__NL__"}, {"\"", "__DQ__"}, {"#", "__HS__"}};
+inline constexpr std::size_t kEscapeWordLength = 6;
+
+// For each byte, the index of its escape in kEscapes, or -1: a character
+// is looked up once per byte of every text written.
+struct EscapeIndex {
+  signed char of[256];
+};
+constexpr EscapeIndex makeEscapeIndex() {
+  EscapeIndex index{};
+  for (signed char& entry : index.of) entry = -1;
+  for (std::size_t k = 0; k < sizeof kEscapes / sizeof kEscapes[0]; ++k)
+    index.of[static_cast<unsigned char>(kEscapes[k].character[0])] = static_cast<signed char>(k);
+  return index;
+}
+inline constexpr EscapeIndex kEscapeIndex = makeEscapeIndex();
+
+// The escape word of a character; null for a character that needs none.
+inline const char* escapeWordOf(char c) {
+  const int k = kEscapeIndex.of[static_cast<unsigned char>(c)];
+  return k < 0 ? nullptr : kEscapes[k].word;
+}
+
+// Hands `piece` the text StackIO::exportString(text) makes, in order,
+// without making it: the runs of `text` that need no escape and the escape
+// words between them (each a std::string_view valid for the call).
+// O(length); allocates nothing.
+template <class Piece>
+void forEachExportedPiece(std::string_view text, Piece&& piece) {
+  std::size_t done = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char* const word = escapeWordOf(text[at]);
+    if (word == nullptr) continue;
+    if (at > done) piece(text.substr(done, at - done));
+    piece(std::string_view(word, kEscapeWordLength));
+    done = at + 1;
+  }
+  if (done < text.size()) piece(text.substr(done));
+}
 
 // One line of the stream into `line`: its bytes up to a line feed, a
 // carriage return, or a carriage return and a line feed together (the end

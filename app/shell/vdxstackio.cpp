@@ -56,6 +56,18 @@ QString shown(const std::string& name) {
 
 std::string local(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
+// Why saving `file` failed, for the exception being handled: plainly for
+// memory that ran out, whose own text says nothing to a user.
+QString savingFailure(const std::string& file) {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return QStringLiteral("Not enough memory to save ") + shown(file) + QStringLiteral(".");
+  } catch (...) {
+    return VDXGuiGuard::describeCurrentException();
+  }
+}
+
 // A file name the stack file must keep: one with white space it would
 // change is refused before anything is made of it.
 void requireHoldable(const std::string& file, const char* where) {
@@ -369,7 +381,7 @@ bool VDXStackIO::writeStack(VDXStack& stack, const std::string& file) {
       // become a backup now, or it is lost with the object.
       unconfirmed = true;
     } catch (...) {
-      failure = VDXGuiGuard::describeCurrentException();
+      failure = savingFailure(file);
     }
     notifyFinished(" ");
   }
@@ -422,7 +434,7 @@ bool VDXStackIO::saveBeforeClosing(VDXStack& stack) {
     try {
       if (stack.write(stack.getFilename())) return true;
     } catch (...) {
-      failure = VDXGuiGuard::describeCurrentException();
+      failure = savingFailure(stack.getFilename());
     }
     const QMessageBox::StandardButton answer = VDXPrompter::current().message(
         QMessageBox::Warning, parent_, QStringLiteral("Write error"),

@@ -116,11 +116,12 @@ class VDXStackIO : public ProgressProxy {
   // Writes the stack to `file` with StackWriter and rotates the backups
   // (VDXStackBackups, VDXPreferences::getMaxNumBackups()). On success the
   // stack becomes unmodified and `file` its file name. On failure the box
-  // "Error" shows "Error: cannot write to <file>" and the reason; the
-  // file, the backups, the flag and the file name stay as they were. A
-  // file written whose folder could not be synced (FileSyncError) counts
-  // as written, backups included, and the box "Warning" says that its
-  // durability was not confirmed.
+  // "Error" shows "Error: cannot write to <file>" and the reason ("Not
+  // enough memory to save <file>." for std::bad_alloc, the error's text
+  // otherwise); the file, the backups, the flag and the file name stay as
+  // they were. A file written whose folder could not be synced
+  // (FileSyncError) counts as written, backups included, and the box
+  // "Warning" says that its durability was not confirmed.
   bool writeStack(VDXStack& stack, const std::string& file);
   // Rotates the backups of `file` and copies it to backup 1 now.
   void makeBackups(const std::string& file) const;
@@ -129,8 +130,9 @@ class VDXStackIO : public ProgressProxy {
   // "Closing stack..." with Save, Ignore and Cancel: Save writes it to its
   // file without backups (VDXStack::write), or runs "Save stack as..." for
   // a stack without a file name (cancelling it cancels the close); a
-  // failed write asks "Write error" with Retry, Discard and Cancel. True
-  // when the stack was closed.
+  // failed write asks "Write error" with Retry, Discard and Cancel, naming
+  // the reason as writeStack does, and the stack stays open unless the
+  // answer is Discard. True when the stack was closed.
   bool closeStack(VDXStack& stack);
   // Closes the open stacks from the most recently opened to the first,
   // stopping at the first refusal. True when every one was closed; false

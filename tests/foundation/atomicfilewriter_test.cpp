@@ -7,10 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <locale>
+#include <new>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -21,9 +24,11 @@
 #include "foundation/filesyncerror.h"
 #include "foundation/filewriteerror.h"
 #include "foundation/usageerror.h"
+#include "support/addressspacelimit.h"
 #include "support/childprocess.h"
 #include "support/expecterror.h"
 #include "support/foldersyncfailure.h"
+#include "support/memoryhoard.h"
 #include "support/tempdir.h"
 #include "support/unprivileged.h"
 
@@ -220,6 +225,39 @@ TEST(AtomicFileWriter, AbandonedWriterRemovesItsTemporaryFile) {
   EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"shape.cv"});
 }
 
+// The descriptors this process holds open.
+std::size_t openDescriptors() {
+  return static_cast<std::size_t>(std::distance(
+      std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
+}
+
+// A writer refused the memory for its buffer, once its temporary file
+// exists, removes that file and closes its descriptors like any writer
+// that fails.
+TEST(AtomicFileWriter, AWriterRefusedItsBufferLeavesNoTemporaryFile) {
+  if (!AddressSpaceLimit::failedAllocationsThrow())
+    GTEST_SKIP() << "this build's allocator ends the process on a refused allocation";
+  const TempDir dir;
+  const std::string target = dir / "shape.cv";
+  writeFile(target, "old");
+  const std::size_t descriptors = openDescriptors();
+  bool refused = false;
+  {
+    const AddressSpaceLimit limit(std::uint64_t(64) << 20);
+    MemoryHoard hoard;
+    hoard.take();
+    try {
+      AtomicFileWriter writer(target, kWhere, "Cannot write file");
+    } catch (const std::bad_alloc&) {
+      refused = true;
+    }
+  }
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(contentOf(target), "old");
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"shape.cv"});
+  EXPECT_EQ(openDescriptors(), descriptors);
+}
+
 TEST(AtomicFileWriter, SecondCommitIsAUsageError) {
   const TempDir dir;
   AtomicFileWriter writer(dir / "a.txt", kWhere, "Cannot write file");
@@ -256,8 +294,7 @@ TEST(AtomicFileWriter, KeptTargetThatAppearsMeanwhileSurvivesTheCommit) {
                           AtomicFileWriter::Existing::Keep);
   writer.stream() << "mine";
   writeFile(target, "theirs");
-  expectFileError<FileExistsError>([&] { writer.commit(); }, kWhere, "File already exists",
-                                   target);
+  expectFileError<FileExistsError>([&] { writer.commit(); }, kWhere, "File already exists", target);
   EXPECT_EQ(contentOf(target), "theirs");
   EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"new.vm"});
 
@@ -323,8 +360,7 @@ class StoppedWriter {
       char signal = 'w';
       AtomicFileWriter writer(target, kWhere, "Cannot write file");
       writer.stream() << "theirs" << std::flush;
-      if (::write(fromChild[1], &signal, 1) != 1 || ::read(toChild[0], &signal, 1) != 1)
-        ::_exit(2);
+      if (::write(fromChild[1], &signal, 1) != 1 || ::read(toChild[0], &signal, 1) != 1) ::_exit(2);
       try {
         writer.commit();
       } catch (const FileWriteError&) {

@@ -5,17 +5,21 @@
 #include "stack/stackwriter.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <locale>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -25,6 +29,7 @@
 #include "richstack.h"
 #include "stack/statementsyntax.h"
 #include "stackfiletesting.h"
+#include "support/addressspacelimit.h"
 #include "support/expecterror.h"
 #include "support/stackfixtures.h"
 #include "support/tempdir.h"
@@ -172,6 +177,27 @@ TEST(StackWriter, WritesTheSameBytesUnderADecimalCommaLocale) {
   expectSameStack(stack, r.stack);
 }
 
+// The texts of a stack's parts.
+struct PartTexts {
+  std::string stack, annotation, section, sectionAnnotation, model, pose;
+};
+
+// Names and annotates the stack, and gives it a section on `source`, a
+// model and a pose so named; the section.
+StackSlice& nameParts(Stack& stack, const ImageSource& source, const PartTexts& texts) {
+  stack.setName(texts.stack);
+  stack.setAnnotation(texts.annotation);
+  StackSlice& slice = appendSlice(stack, &source);
+  slice.setName(texts.section);
+  slice.setAnnotation(texts.sectionAnnotation);
+  appendModel(stack, MPrimitive::Polygon, texts.model);
+  auto pose = std::make_unique<Pose>();
+  pose->setName(texts.pose);
+  pose->setStack(stack);
+  Pose::attach(std::move(pose));
+  return slice;
+}
+
 // Names, file names and annotations with the characters the syntax uses
 // come back byte for byte.
 TEST(StackWriter, KeepsTextsWithTheSyntaxCharacters) {
@@ -181,17 +207,7 @@ TEST(StackWriter, KeepsTextsWithTheSyntaxCharacters) {
     TempDir dir;
     const std::string image = text.empty() || text.find('\n') != std::string::npos ? "x" : text;
     Stack stack;
-    stack.setName(text);
-    stack.setAnnotation(text);
-    const ImageSourceFile source = imageSource(dir / image, 2, 2);
-    StackSlice& slice = appendSlice(stack, &source);
-    slice.setName(text);
-    slice.setAnnotation(text);
-    appendModel(stack, MPrimitive::Polygon, text);
-    auto pose = std::make_unique<Pose>();
-    pose->setName(text);
-    pose->setStack(stack);
-    Pose::attach(std::move(pose));
+    nameParts(stack, imageSource(dir / image, 2, 2), {text, text, text, text, text, text});
     const std::string first = written(stack, dir);
     ReadBack r;
     readInto(r, dir / "s.sdf");
@@ -200,6 +216,136 @@ TEST(StackWriter, KeepsTextsWithTheSyntaxCharacters) {
     StackWriter().write(r.stack, dir / "again.sdf");
     EXPECT_EQ(fileText(dir / "again.sdf"), first);
   }
+}
+
+// About 150 kB of text that holds every character the file escapes, many
+// times over and at every offset of the pieces the writer follows a text
+// in: ";", line feeds, double quotes and "#", with underscores and blanks
+// beside them and a two-byte character. It starts with `first`, so that
+// each text of a stack is its own.
+std::string longEscapedText(const std::string& first) {
+  const std::string unit = "; text \"quoted\" #3 with_under__scores;\nand_; __\" \xC3\xA9\n";
+  std::string text = first;
+  while (text.size() < 150'000) text += unit;
+  return text;
+}
+
+// An annotation of about `bytes` bytes as the annotation dialog leaves
+// texts: words parted by single blanks and line feeds, with the characters
+// the file escapes on every line.
+std::string longAnnotation(std::size_t bytes) {
+  std::string text = "annotated";
+  const std::string unit = " lines; of \"words\" #4\n";
+  while (text.size() + unit.size() <= bytes) text += unit;
+  return text;
+}
+
+// Every text of a stack long and full of escaped characters: the file
+// holds exactly what StackIO::exportString makes of each, between the
+// bytes the writer wrote for this stack before it streamed (frozen from
+// that writer's output).
+TEST(StackWriter, WritesLongTextsWithTheEscapesOfExportString) {
+  TempDir dir;
+  const std::string file = "a;b #1 \"c\".tif";
+  const PartTexts texts{longEscapedText("stack"),   longEscapedText("annotation"),
+                        longEscapedText("section"), longEscapedText("note"),
+                        longEscapedText("model"),   longEscapedText("pose")};
+  const std::string imageName = longEscapedText("image");
+  const std::string tag = longEscapedText("tag");
+  const std::string curveName = longEscapedText("curve");
+  const std::string sampleName = longEscapedText("sample");
+  Stack stack;
+  StackSlice& slice = nameParts(stack, imageSource(dir / file, 4, 3), texts);
+  stack.setLastSegmentedSlice(texts.section);
+  addItem(*stack.getModel(0), slice, {{1, 2}, {3, 4}});
+  auto image = std::make_unique<StandardImage>();
+  image->setName(imageName);
+  image->setTag(tag);
+  image->setStack(stack);
+  auto curve = std::make_unique<CalibrationCurve>(*image);
+  curve->setName(curveName);
+  auto sample = std::make_unique<StandardSample>();
+  sample->name = sampleName;
+  sample->box = BoundingBox<int>(Vector<int>{1, 2}, Vector<int>{3, 4});
+  sample->value = 0.5;
+  curve->addSample(std::move(sample));
+  image->setCalibrationCurve(std::move(curve));
+  stack.addStandardImage(std::move(image));
+
+  const auto quoted = [](const std::string& text) {
+    return " \"" + StackIO::exportString(text) + "\"";
+  };
+  const std::string expected =
+      "FileFormatVersion 1.03;\nSTACK" + quoted(texts.stack) +
+      ";\nLengthUnitScale -6;\nPIXASPECT 1;\nPIXWIDTH 1;\nRELPOSITION 0;\n"
+      "LASTSEGMENTEDSLICE" +
+      quoted(texts.section) + ";\nLASTREGISTEREDSLICE \"\";\nAnnotation" +
+      quoted(texts.annotation) + ";\nAbsoluteImagesPathPolicy false;\n\nSLICE" +
+      quoted(texts.section) + quoted(file) + ";\nSliceSize1 3;\nSliceSize2 4;\nAnnotation" +
+      quoted(texts.sectionAnnotation) + ";\n\nMODEL" + quoted(texts.model) +
+      ";\nBRILLIANCY 32;\nCOLOR 255 0 0;\nECORENDERING false;\nFILLEDIN true;\n"
+      "HIDDEN3D false;\nPOINTSIZE 3;\nPRIMITIVE Polygon;\nRENDERINGMODE Surface;\n"
+      "RESAMPLING 100 100;\nTHICKNESS 1;\nTRANSPARENCY 255;\nVERTEXSYMBOL Sphere;\n\nMODELITEM" +
+      quoted(texts.model) + quoted(texts.section) + ";\nMODELITEMDATA\n 1,2 3,4;\n\nPOSE" +
+      quoted(texts.pose) +
+      ";\nPOSEROTATION 0 0 0;\nPOSESHIFT 0 0;\nPOSEZOOM 100;\nAMBIENTLIGHT 0;\n"
+      "DIFFUSELIGHT 0;\nSPECULARLIGHT 0;\n\nSTANDARDIMAGE" +
+      quoted(imageName) + quoted(tag) + ";\nCALIBRATIONCURVE" + quoted(curveName) +
+      ";\nFIT Linear;\nSAMPLE" + quoted(sampleName) +
+      ";\nSAMPLECOORDS 1 2 3 4;\nSAMPLEVALUE 0.5;\n";
+  const std::string text = written(stack, dir);
+  if (text != expected) {
+    const std::size_t at = static_cast<std::size_t>(
+        std::mismatch(text.begin(), text.end(), expected.begin(), expected.end()).first -
+        text.begin());
+    const std::size_t from = at < 40 ? 0 : at - 40;
+    ADD_FAILURE() << "the file differs first at byte " << at << ": \"" << text.substr(from, 80)
+                  << "\" instead of \"" << expected.substr(from, 80) << "\"";
+  }
+  ReadBack r;
+  readInto(r, dir / "s.sdf");
+  EXPECT_TRUE(r.log.empty()) << r.log.front();
+  expectSameStack(stack, r.stack);
+}
+
+// Saving needs only a small part of the stack's size beside it, however
+// long its texts and items are: a section annotation of 16 MB full of
+// escaped characters and an item of a million vertices (a stack of 24 MB)
+// save within 2 MiB of address space beyond what the process holds, and
+// read back whole.
+TEST(StackWriter, SavesLongTextsAndItemsWithinAFractionOfTheStacksSize) {
+  if (!AddressSpaceLimit::failedAllocationsThrow())
+    GTEST_SKIP() << "this build's allocator ends the process on a refused allocation";
+  TempDir dir;
+  Stack stack;
+  const ImageSourceFile source = imageSource(dir / "a.tif", 4, 3);
+  StackSlice& slice = appendSlice(stack, &source);
+  slice.setName("s");
+  slice.setAnnotation(longAnnotation(16'000'000));
+  Vertices<int> vertices(2, 1'000'000, 0, 0);
+  for (int k = 0; k < vertices.getNumVertices(); ++k) {
+    vertices.coordinates(k)[0] = 10000 + k % 90000;
+    vertices.coordinates(k)[1] = 99999 - k % 90000;
+  }
+  addItem(appendModel(stack, MPrimitive::Polyline), slice, vertices);
+  // Memory that earlier steps freed goes back to the system first, or it
+  // would widen the allowance.
+  ::malloc_trim(0);
+  {
+    const AddressSpaceLimit limit(std::uint64_t(2) << 20);
+    EXPECT_TRUE(StackWriter().write(stack, dir / "s.sdf"));
+  }
+  ReadBack r;
+  readInto(r, dir / "s.sdf");
+  EXPECT_TRUE(r.log.empty()) << r.log.front();
+  ASSERT_EQ(r.stack.getNumSlices(), 1);
+  EXPECT_TRUE(r.stack.getSlice(0)->getAnnotation() == slice.getAnnotation());
+  ASSERT_EQ(r.stack.getNumModels(), 1);
+  ASSERT_EQ(r.stack.getModel(0)->getNumItems(), 1);
+  const Vertices<int>& back = r.stack.getModel(0)->getItem(0)->getVertices();
+  ASSERT_EQ(back.getNumVertices(), vertices.getNumVertices());
+  for (const int k : {0, 6, 7, 89'999, 999'999})
+    EXPECT_EQ(back[k], (Vector<int>{10000 + k % 90000, 99999 - k % 90000})) << k;
 }
 
 TEST(StackWriter, RefusesTextsTheFileCannotHold) {

@@ -2,8 +2,6 @@
 // with numbered backups and under a completed name, opening by a relative
 // name and failing to, closing with its questions, inserting sections as
 // one undo step, new stacks from the dialog and from a volume file.
-#include "app/shell/vdxstackio.h"
-
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -14,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -23,8 +22,10 @@
 #include "app/core/vdxpreferences.h"
 #include "app/core/vdxsettings.h"
 #include "app/shell/vdxstackbackups.h"
+#include "app/shell/vdxstackio.h"
 #include "foundation/fileformaterror.h"
 #include "foundation/filereaderror.h"
+#include "foundation/progressmonitor.h"
 #include "foundation/typeerror.h"
 #include "image/imagesourcefile.h"
 #include "image/imagesourcevoxelmatrixplane.h"
@@ -35,6 +36,7 @@
 #include "support/expecterror.h"
 #include "support/filedialoganswer.h"
 #include "support/foldersyncfailure.h"
+#include "support/memoryhoard.h"
 #include "support/newstackanswer.h"
 #include "support/openstacks.h"
 #include "support/scriptedprompter.h"
@@ -233,9 +235,9 @@ TEST_F(StackIOTest, SaveAsCompletesTheNameAndAsksBeforeReplacing) {
   prompter.buttons.push_back(QMessageBox::Cancel);
   EXPECT_FALSE(io.saveStackAs(other));
   EXPECT_EQ(prompter.asked.back().title, "Confirm overwrite");
-  EXPECT_EQ(prompter.asked.back().text,
-            QString::fromStdString(dir / "a.sdf" +
-                                   "\n\n already exists. Do you wish to overwrite it? "));
+  EXPECT_EQ(
+      prompter.asked.back().text,
+      QString::fromStdString(dir / "a.sdf" + "\n\n already exists. Do you wish to overwrite it? "));
   EXPECT_EQ(textOf(dir / "a.sdf"), kept);
   EXPECT_TRUE(other.isModified());
 
@@ -414,7 +416,8 @@ TEST_F(StackIOTest, AFailedSaveOnClosingOffersRetryDiscardAndCancel) {
   stack.setFilename(dir / "t.sdf");
   prompter.buttons = {QMessageBox::Save, QMessageBox::Retry, QMessageBox::Cancel};
   EXPECT_FALSE(io.closeStack(stack));
-  EXPECT_EQ(messageTitles(), (std::vector<QString>{"Closing stack...", "Write error", "Write error"}));
+  EXPECT_EQ(messageTitles(),
+            (std::vector<QString>{"Closing stack...", "Write error", "Write error"}));
   EXPECT_TRUE(prompter.asked.back().text.startsWith(
       QString::fromStdString("Stack tab\there:\nCould not write file " + dir / "t.sdf" + "\n")));
   EXPECT_EQ(stacks.server().getNumStacks(), 1);
@@ -423,6 +426,86 @@ TEST_F(StackIOTest, AFailedSaveOnClosingOffersRetryDiscardAndCancel) {
   prompter.buttons = {QMessageBox::Save, QMessageBox::Discard};
   EXPECT_TRUE(io.closeStack(stack));
   EXPECT_EQ(stacks.server().getNumStacks(), 0);
+}
+
+// Takes the memory while the front end says it is saving (as the root
+// status bar hears it say so) and gives it back when it says it is done.
+class HoardWhileSaving : public ProgressMonitor {
+ public:
+  void subjectStarted(const std::string&) override { hoard_.take(); }
+  void subjectFinished(const std::string&) override { hoard_.release(); }
+
+ private:
+  MemoryHoard hoard_;
+};
+
+// A save that runs out of memory, from "Save stack" or Save in "Closing
+// stack...", says so in its box and keeps the file, the backups and the
+// stack (open, modified, with its file name) as they were, with nothing
+// left beside them; with the memory back, the stack saves. ("Save stack
+// as..." saves through the same writeStack as "Save stack"; its file
+// dialog has a worker thread of its own, which a hoard would end.)
+TEST_F(StackIOTest, ASaveThatRunsOutOfMemorySaysSoAndKeepsEverything) {
+  if (!AddressSpaceLimit::failedAllocationsThrow())
+    GTEST_SKIP() << "this build's allocator ends the process on a refused allocation";
+  const std::string file = dir / "s.sdf";
+  putText(file, "old");
+  for (const int k : {1, 2, 3, 4, 5})
+    putText(VDXStackBackups::backupName(file, k), "b" + std::to_string(k));
+  VDXStack& stack = savedStack(dir / "first.sdf", "s");
+  std::filesystem::remove(dir / "first.sdf");
+  stack.setFilename(file);
+  stack.setModified(true);
+  const std::size_t entries =
+      static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()), {}));
+  const QString memory = QString::fromStdString("Not enough memory to save " + file + ".");
+  const QString errorBox = QString::fromStdString("Error: cannot write to " + file + "\n") + memory;
+  HoardWhileSaving hoardWhileSaving;
+  io.addMonitor(hoardWhileSaving);
+  const struct {
+    const char* command;
+    std::function<bool()> save;
+    std::vector<QString> titles;
+    QString text;
+  } cases[] = {
+      {"Save stack", [&] { return io.saveStack(stack); }, {"Error"}, errorBox},
+      {"Closing stack...",
+       [&] {
+         // The closing save says nothing of its progress: the memory goes
+         // before the question.
+         MemoryHoard hoard;
+         hoard.take();
+         prompter.buttons = {QMessageBox::Save, QMessageBox::Cancel};
+         return io.closeStack(stack);
+       },
+       {"Closing stack...", "Write error"},
+       QString::fromStdString("Stack s:\nCould not write file " + file + "\n") + memory},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    prompter.asked.clear();
+    bool saved = true;
+    {
+      const AddressSpaceLimit limit(std::uint64_t(64) << 20);
+      saved = c.save();
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(messageTitles(), c.titles);
+    EXPECT_EQ(prompter.asked.back().text, c.text);
+    EXPECT_EQ(textOf(file), "old");
+    for (const int k : {1, 2, 3, 4, 5})
+      EXPECT_EQ(textOf(VDXStackBackups::backupName(file, k)), "b" + std::to_string(k));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), entries);
+    EXPECT_EQ(stacks.server().find(stack), 0);
+    EXPECT_TRUE(stack.isModified());
+    EXPECT_EQ(stack.getFilename(), file);
+  }
+  io.removeMonitor(hoardWhileSaving);
+  prompter.asked.clear();
+  EXPECT_TRUE(io.saveStack(stack));
+  EXPECT_TRUE(prompter.asked.empty());
+  EXPECT_EQ(textOf(file).rfind("FileFormatVersion", 0), 0u);
+  EXPECT_EQ(textOf(VDXStackBackups::backupName(file, 1)), "old");
 }
 
 // Every header is read before the step opens: one unreadable file of three,
