@@ -17,9 +17,10 @@ class VDXStack;
 // stored under "itemAnalysisWidgetSplitter" (initially 250 and 850 pixels).
 // Choosing rows shows the items of the model of the first one chosen, also
 // when several models have its name; an empty choice empties the table.
-// Each row stands for its model, which the owner keeps
-// listed as the stack's models are added, renamed and deleted; models are
-// told apart by address and never read but when listed or shown.
+// Each row stands for its model, which the owner keeps listed as the
+// stack's models are added, renamed and deleted; models are told apart by
+// address and never read but when listed or shown. Listing n models costs
+// O(n log n), a model added, renamed or deleted one layout of the list.
 class VDXModelItemAnalysisWidget : public QWidget {
   Q_OBJECT
 
