@@ -46,22 +46,32 @@ void VDXModelItemAnalysisWidget::setStack(const VDXStack& stack) {
   stack_ = &stack;
   {
     const QSignalBlocker blocker(list_);
-    list_->clear();
-    for (int k = 0; k < stack.getNumModels(); ++k) addModel(*stack.getModel(k));
+    QStringList names;
+    QVariantList keys;
+    for (int k = 0; k < stack.getNumModels(); ++k) {
+      names.append(QString::fromStdString(stack.getModel(k)->getName()));
+      keys.append(modelKey(*stack.getModel(k)));
+    }
+    const QList<QListWidgetItem*> rows = list_->setModels(names, kModelRole, keys);
+    rows_.clear();
+    for (int k = 0; k < stack.getNumModels(); ++k) rows_.emplace(stack.getModel(k), rows[k]);
   }
   table_->setStack(stack);
 }
 
 QListWidgetItem* VDXModelItemAnalysisWidget::rowOf(const Model& model) const {
-  const QVariant key = modelKey(model);
-  for (int row = 0; row < list_->count(); ++row)
-    if (list_->item(row)->data(kModelRole) == key) return list_->item(row);
-  return nullptr;
+  const auto found = rows_.find(&model);
+  return found == rows_.end() ? nullptr : found->second;
+}
+
+const Model& VDXModelItemAnalysisWidget::modelOf(const QListWidgetItem& row) {
+  return *reinterpret_cast<const Model*>(row.data(kModelRole).value<quintptr>());
 }
 
 void VDXModelItemAnalysisWidget::addModel(const Model& model) {
   if (rowOf(model) != nullptr) return;
-  list_->addModel(QString::fromStdString(model.getName())).setData(kModelRole, modelKey(model));
+  rows_.emplace(&model, &list_->addModel(QString::fromStdString(model.getName()), kModelRole,
+                                         modelKey(model)));
 }
 
 void VDXModelItemAnalysisWidget::renameModel(const Model& model) {
@@ -74,6 +84,7 @@ void VDXModelItemAnalysisWidget::removeModel(const Model& model) {
   QListWidgetItem* const row = rowOf(model);
   if (row == nullptr) return;
   const QSignalBlocker blocker(list_);
+  rows_.erase(&model);
   delete row;
   if (table_->getModel() != &model) return;
   list_->clearSelected();
@@ -82,13 +93,13 @@ void VDXModelItemAnalysisWidget::removeModel(const Model& model) {
 
 void VDXModelItemAnalysisWidget::modelSelectionChange() {
   if (stack_ == nullptr) return;
-  const QStringList names = list_->selectedModels();
-  const int index = names.isEmpty() ? -1 : stack_->findModel(names.first().toStdString());
-  if (index < 0) {
+  // The row's model, not the first of its name: names may repeat.
+  const QList<QListWidgetItem*> chosen = list_->selectedItems();
+  if (chosen.isEmpty()) {
     table_->setStack(*stack_);
     return;
   }
-  setModel(*stack_->getModel(index));
+  setModel(modelOf(*chosen.first()));
 }
 
 void VDXModelItemAnalysisWidget::setModel(const Model& model) { table_->setModel(model); }

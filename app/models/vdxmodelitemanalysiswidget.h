@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QWidget>
+#include <unordered_map>
 
 class Model;
 class QListWidgetItem;
@@ -14,10 +15,12 @@ class VDXStack;
 
 // The list (sorted by name) and the table share a splitter whose state is
 // stored under "itemAnalysisWidgetSplitter" (initially 250 and 850 pixels).
-// Choosing names shows the items of the first one chosen; an empty choice
-// empties the table. Each row stands for its model, which the owner keeps
-// listed as the stack's models are added, renamed and deleted; models are
-// told apart by address and never read but when listed or shown.
+// Choosing rows shows the items of the model of the first one chosen, also
+// when several models have its name; an empty choice empties the table.
+// Each row stands for its model, which the owner keeps listed as the
+// stack's models are added, renamed and deleted; models are told apart by
+// address and never read but when listed or shown. Listing n models costs
+// O(n log n), a model added, renamed or deleted one layout of the list.
 class VDXModelItemAnalysisWidget : public QWidget {
   Q_OBJECT
 
@@ -46,8 +49,13 @@ class VDXModelItemAnalysisWidget : public QWidget {
  private:
   // The row standing for the model; null when it is not listed.
   QListWidgetItem* rowOf(const Model& model) const;
+  // The model a row stands for.
+  static const Model& modelOf(const QListWidgetItem& row);
 
   VDXModelListWidget* list_;
   VDXModelItemAnalysisTable* table_;
   const VDXStack* stack_;
+  // The row of each listed model: a stack may hold 100,000 models, and
+  // each event on one of them looks its row up.
+  std::unordered_map<const Model*, QListWidgetItem*> rows_;
 };

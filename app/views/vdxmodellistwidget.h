@@ -20,6 +20,17 @@ class VDXModelListWidget : public QListWidget {
 
   // Appends a row of that name (then sorted in) and returns it.
   QListWidgetItem& addModel(const QString& name);
+  // The same, the row also holding `key` under `role` (how an owner tells
+  // rows of one name apart) before it is sorted in.
+  QListWidgetItem& addModel(const QString& name, int role, const QVariant& key);
+  // Replaces the rows with one per name, the row of names[k] also holding
+  // keys[k] under `role` (how an owner tells rows of one name apart), and
+  // returns them in the order of `names`; rows of equal names keep that
+  // order. The rows are sorted once, where adding each would sort it in
+  // at a cost growing with the rows listed: O(n log n) for n names.
+  // `keys` has as many entries as `names`; `role` is a user role other
+  // than Qt::UserRole + 1, which holds the whole name.
+  QList<QListWidgetItem*> setModels(const QStringList& names, int role, const QVariantList& keys);
   // The row shows and keeps another name.
   static void setModelName(QListWidgetItem& row, const QString& name);
   // The whole names of the selected rows, in selectedItems() order (a row

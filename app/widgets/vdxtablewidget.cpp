@@ -26,10 +26,12 @@ QString tableLineText(QString text) {
 constexpr int kWholeTextRole = Qt::UserRole + 1;
 
 // A cell or title showing the text cut to a name's length, and keeping it
-// whole for the text form.
+// whole for the text form when it was cut. A sheet may hold millions of
+// cells, so a cell holds no second copy of a text it shows whole.
 QTableWidgetItem* tableItem(const QString& text) {
-  auto* const item = new QTableWidgetItem(VDXShownText::name(text));
-  item->setData(kWholeTextRole, text);
+  const QString shown = VDXShownText::name(text);
+  auto* const item = new QTableWidgetItem(shown);
+  if (shown != text) item->setData(kWholeTextRole, text);
   return item;
 }
 
@@ -48,10 +50,12 @@ VDXTableWidget::VDXTableWidget(QWidget* parent) : QTableWidget(parent) {
 VDXTableWidget::~VDXTableWidget() = default;
 
 void VDXTableWidget::setAlternateBackgroundColor() {
+  // One brush shared by every cell shaded.
+  const QBrush shade(kTableShade);
   setUpdatesEnabled(false);
   for (int row = 0; row < rowCount(); row += 2)
     for (int column = 0; column < columnCount(); ++column)
-      if (QTableWidgetItem* const cell = item(row, column)) cell->setBackground(kTableShade);
+      if (QTableWidgetItem* const cell = item(row, column)) cell->setBackground(shade);
   setUpdatesEnabled(true);
 }
 

@@ -16,15 +16,20 @@ W* childWithText(const QWidget& parent, const QString& text) {
   return nullptr;
 }
 
+// A click on the row, with the modifiers held. The list must be visible.
+inline void clickListRow(QListWidget& list, QListWidgetItem& row,
+                         Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  list.scrollToItem(&row);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, list.visualItemRect(&row).center());
+}
+
 // A click on the row showing the text (the first such row), with the
 // modifiers held; false when no row shows it. The list must be visible.
 inline bool clickListRow(QListWidget& list, const QString& text,
                          Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   const QList<QListWidgetItem*> rows = list.findItems(text, Qt::MatchExactly);
   if (rows.isEmpty()) return false;
-  list.scrollToItem(rows.first());
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers,
-                    list.visualItemRect(rows.first()).center());
+  clickListRow(list, *rows.first(), modifiers);
   return true;
 }
 

@@ -342,6 +342,38 @@ TEST_F(Analysis, TheModelShownDeletedWhileItsItemsAreMeasured) {
   dropClosedWindows();
 }
 
+// Models of one name (two spot extractions with one basename make them)
+// are rows of their own, in the stack's model order, and each row shows
+// the items of its own model, also after the other one left.
+TEST_F(Analysis, RowsOfOneNameShowTheItemsOfTheirOwnModels) {
+  const Pixels square{{10, 10}, {20, 10}, {20, 20}, {10, 20}};
+  Model& first = appendModel(*stack, MPrimitive::Polygon, "twin");
+  addItem(first, *stack->getSlice(4), square);
+  Model& second = appendModel(*stack, MPrimitive::Polygon, "twin");
+  addItem(second, *stack->getSlice(2), square);
+  addItem(second, *stack->getSlice(3), square);
+  QPointer<VDXAnalysisWindow> window = VDXAnalysisWindow::open(*stack);
+  auto& models = *window->findChild<VDXModelListWidget*>();
+  ASSERT_EQ(rowTexts(models), (QStringList{"A", "B", "C", "L", "twin", "twin"}));
+  // The sections of the items shown, top to bottom.
+  const auto shownSections = [&window] {
+    auto& table = *window->findChild<VDXModelItemAnalysisTable*>();
+    QStringList sections;
+    for (int row = 0; row < table.rowCount(); ++row) sections << table.item(row, 0)->text();
+    return sections;
+  };
+  clickListRow(models, *models.item(5));
+  EXPECT_EQ(shownSections(), (QStringList{"a2", "a3"}));
+  clickListRow(models, *models.item(4));
+  EXPECT_EQ(shownSections(), QStringList{"a4"});
+  stack->discardModel(first);
+  ASSERT_EQ(rowTexts(models), (QStringList{"A", "B", "C", "L", "twin"}));
+  clickListRow(models, *models.item(4));
+  EXPECT_EQ(shownSections(), (QStringList{"a2", "a3"}));
+  window->close();
+  dropClosedWindows();
+}
+
 TEST_F(Analysis, StacksWithoutModelsOrSectionsGiveEmptyTables) {
   for (const bool sections : {true, false}) {
     SCOPED_TRACE(sections ? "no models" : "no sections");

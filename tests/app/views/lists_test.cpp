@@ -248,6 +248,24 @@ TEST(VDXModelListWidget, RemovingTheSelectedRowsKeepsTheOthersSortedAndSilent) {
   EXPECT_EQ(changes.count(), 0);
 }
 
+// Filled at once, the rows stand sorted, those of one name in the order
+// given, each holding its key; rows added later are sorted in.
+TEST(VDXModelListWidget, RowsSetAtOnceStandSortedWithTheirKeys) {
+  VDXModelListWidget list(nullptr);
+  list.addModel("stale");
+  const int role = Qt::UserRole;
+  const QList<QListWidgetItem*> rows = list.setModels({"c", "a", "b", "a"}, role, {0, 1, 2, 3});
+  EXPECT_EQ(rowTexts(list), (QStringList{"a", "a", "b", "c"}));
+  ASSERT_EQ(rows.size(), 4);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(rows[k]->data(role).toInt(), k);
+  EXPECT_EQ(list.item(0), rows[1]);
+  EXPECT_EQ(list.item(1), rows[3]);
+  list.addModel("ab", role, 4);
+  list.addModel("0");
+  EXPECT_EQ(rowTexts(list), (QStringList{"0", "a", "a", "ab", "b", "c"}));
+  EXPECT_EQ(list.item(3)->data(role).toInt(), 4);
+}
+
 // A name too long to lay out (a stack file may hold one of a hundred
 // megabytes) shows its start and the cut mark in every list; the rows keep
 // their objects, and the model list hands back whole names.
