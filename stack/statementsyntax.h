@@ -24,6 +24,7 @@ inline bool isStatementSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r
 // carriage return, or a carriage return and a line feed together (the end
 // is not kept), or up to the end of the stream; `consumed` grows by the
 // bytes read, the end included. False when the stream had nothing left.
+// One pass over the line's bytes, whichever end it has.
 // A read error of the stream marks it bad (raising as its exception mask
 // asks); refused memory leaves as std::bad_alloc.
 bool readLine(std::istream& in, std::string& line, std::uint64_t& consumed);

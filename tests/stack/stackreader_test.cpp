@@ -142,18 +142,31 @@ class ChunkedText : public std::streambuf {
 };
 
 // Lines end at LF, CR or CR LF, also where the stream's buffer ends between
-// a CR and its LF or inside a line, and every byte read is counted.
+// a CR and its LF or inside a line, and every byte read is counted. Lines
+// of every length up to 40 bytes, in turn of each end, put each end at
+// every place of the blocks that the scan takes at once.
 TEST(StackReader, ReadsLinesEndedByLineFeedsCarriageReturnsOrBoth) {
-  const struct {
+  struct Case {
     std::string text;
     Lines lines;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"a\nbc\n", {"a", "bc"}},     {"a\rbc\r", {"a", "bc"}},
       {"a\r\nbc\r\n", {"a", "bc"}}, {"a\n\rb\r\r\nc", {"a", "", "b", "", "c"}},
       {"\r\n\n", {"", ""}},         {"", {}},
   };
+  Case lengths;
+  const char* const ends[] = {"\n", "\r", "\r\n"};
+  for (int n = 0; n <= 40; ++n)
+    for (const char* end : ends) {
+      std::string line;
+      for (int k = 0; k < n; ++k) line += char('a' + k % 26);
+      lengths.text += line + end;
+      lengths.lines.push_back(line);
+    }
+  cases.push_back(lengths);
   for (const auto& c : cases)
-    for (const std::size_t chunk : {0, 1, 2, 3, 4096}) {
+    for (const std::size_t chunk : {0, 1, 2, 3, 17, 4096}) {
       SCOPED_TRACE(::testing::PrintToString(c.text) + " in chunks of " + std::to_string(chunk));
       ChunkedText buffer(c.text, chunk);
       std::istream in(&buffer);
