@@ -189,6 +189,16 @@ bool parseReal(std::string_view text, double& value) {
   return true;
 }
 
+std::size_t characterPrefix(std::string_view text, std::size_t bound) {
+  if (text.size() <= bound) return text.size();
+  std::size_t end = bound;
+  const auto continues = [&text](std::size_t at) {
+    return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+  };
+  for (int back = 0; back < 3 && end > 0 && continues(end); ++back) --end;
+  return end;
+}
+
 void appendReal(std::string& out, float value) {
   char buffer[64];
   for (int digits = 6;; ++digits) {

@@ -6,6 +6,7 @@
 // Internal to stack/.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -61,6 +62,11 @@ bool parseInteger(std::string_view text, int& value);
 // The real at the start of the text as strtod reads it under the "C"
 // locale; false when there is none or it is not finite.
 bool parseReal(std::string_view text, double& value);
+
+// The length of the longest start of `text` of at most `bound` bytes that
+// ends between two characters of UTF-8 (whose characters take up to 4
+// bytes), for a log line that quotes a text cut.
+std::size_t characterPrefix(std::string_view text, std::size_t bound);
 
 // Appends the shortest text of 6 to 9 significant digits in %g notation
 // ("." as decimal point) that reads back as the same float.

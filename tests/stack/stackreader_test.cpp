@@ -576,34 +576,50 @@ TEST_F(StackReaderTest, LogLinesQuoteABoundedPartOfTheStatement) {
   }
 }
 
-// The log keeps its first StackReader::kMaxLogLines lines and ends with
-// the count of the rejected statements whose lines it left out; fatal
-// errors count whether or not their line is kept.
+// The log keeps the lines of its first StackReader::kMaxLogLines rejected
+// statements and ends with the count of those whose lines it left out; the
+// lines of fatal errors are kept beyond that bound, in their place, up to
+// their own bound, so that a log always says why its stack is unfit to
+// keep, however many statements were rejected before.
 TEST_F(StackReaderTest, LogKeepsItsFirstLinesAndCountsTheRest) {
   const std::size_t kept = StackReader::kMaxLogLines;
-  const std::string unknown = "Error on x: unknown keyword (ignored).";
+  const std::size_t fatalKept = StackReader::kMaxFatalLines;
+  const std::string unknown = "Error on Bogus: unknown keyword (ignored).";
+  const std::string missing =
+      "Error: " + dir / "missing.tif" + ": Cannot open file for reading.";
   const struct {
     const char* label;
     std::size_t unknowns;
-    int missing;
-    std::string last;
+    std::size_t missing;
+    std::uint64_t omitted;
+    std::string count;
   } cases[] = {
-      {"up to the bound", kept, 0, unknown},
-      {"one more", kept + 1, 0, "\u2026 and 1 more rejected statement"},
-      {"5,000", 5000, 0, "\u2026 and 4000 more rejected statements"},
-      {"fatal lines left out", 1500, 3, "\u2026 and 503 more rejected statements"},
+      {"up to the bound", kept, 0, 0, ""},
+      {"one more", kept + 1, 0, 1, "\u2026 and 1 more rejected statement"},
+      {"5,000", 5000, 0, 4000, "\u2026 and 4000 more rejected statements"},
+      {"a fatal line after the bound", kept + 1, 1, 1, "\u2026 and 1 more rejected statement"},
+      {"fatal lines after the bound", 1500, 3, 500, "\u2026 and 500 more rejected statements"},
+      {"fatal lines beyond their own bound", 10, fatalKept + 2, 2,
+       "\u2026 and 2 more rejected statements"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     std::string text = "STACK s;\n";
-    for (std::size_t k = 0; k < c.unknowns; ++k) text += "x;\n";
-    for (int k = 0; k < c.missing; ++k) text += "SLICE b missing.tif;\n";
+    for (std::size_t k = 0; k < c.unknowns; ++k) text += "Bogus;\n";
+    for (std::size_t k = 0; k < c.missing; ++k) text += "SLICE \"gone\" \"missing.tif\";\n";
     const ReadBack& r = read(text);
-    ASSERT_EQ(r.log.size(), c.unknowns + c.missing > kept ? kept + 1 : kept);
-    EXPECT_EQ(r.log.back(), c.last);
-    for (std::size_t k = 0; k < kept; ++k) ASSERT_EQ(r.log[k], unknown) << k;
-    EXPECT_EQ(r.fatal, c.missing);
-    EXPECT_EQ(r.stack.getNumSlices(), c.missing);
+    Lines expected(std::min(c.unknowns, kept), unknown);
+    expected.insert(expected.end(), std::min(c.missing, fatalKept), missing);
+    if (!c.count.empty()) expected.push_back(c.count);
+    EXPECT_EQ(r.log.size(), expected.size());
+    EXPECT_TRUE(r.log == expected) << "last line: " << r.log.back();
+    std::vector<std::size_t> fatalLines;
+    for (std::size_t k = 0; k < std::min(c.missing, fatalKept); ++k)
+      fatalLines.push_back(std::min(c.unknowns, kept) + k);
+    EXPECT_TRUE(r.fatalLines == fatalLines);
+    EXPECT_EQ(r.omitted, c.omitted);
+    EXPECT_EQ(r.fatal, static_cast<int>(c.missing));
+    EXPECT_EQ(r.stack.getNumSlices(), static_cast<int>(c.missing));
   }
 }
 
@@ -860,7 +876,6 @@ class MemoryHoard : public ProgressMonitor {
   }
   void subjectFinished(const std::string&) override { release(); }
 
- private:
   // Large blocks first, then every small size, so that no free block of
   // any size is left behind; each block links to the one before.
   void take() {
@@ -872,6 +887,7 @@ class MemoryHoard : public ProgressMonitor {
         blocks_ = block;
       }
   }
+ private:
   void release() {
     while (blocks_ != nullptr) {
       void* const next = *static_cast<void**>(blocks_);
@@ -887,7 +903,9 @@ class MemoryHoard : public ProgressMonitor {
 
 // The line that ends a reading for want of memory, and the count of the
 // lines left out, need no memory then: when none at all is left, the
-// reading still ends with them, before any statement or after many.
+// reading still ends with them, before any statement or after many. None
+// left before the reading starts (for the file's absolute name), the read
+// ends the same way, its stack untouched.
 TEST_F(StackReaderTest, MemoryRefusedWithNothingLeftStillEndsTheReadingWithItsOwnError) {
   if (!AddressSpaceLimit::failedAllocationsThrow())
     GTEST_SKIP() << "this build's allocator ends the process on a refused allocation";
@@ -901,13 +919,16 @@ TEST_F(StackReaderTest, MemoryRefusedWithNothingLeftStillEndsTheReadingWithItsOw
   const std::string unknown = "Error on x: unknown keyword (ignored).";
   const struct {
     const char* label;
+    bool beforeReading;
     unsigned int step;
     // The lines of rejected statements kept before the memory line.
     std::size_t kept;
     Lines end;
   } cases[] = {
-      {"before any statement", 0, 0, {memory}},
+      {"before the reading starts", true, 0, 0, {memory}},
+      {"before any statement", false, 0, 0, {memory}},
       {"after many",
+       false,
        50,
        StackReader::kMaxLogLines,
        {memory, "\u2026 and 1000 more rejected statements"}},
@@ -915,21 +936,27 @@ TEST_F(StackReaderTest, MemoryRefusedWithNothingLeftStillEndsTheReadingWithItsOw
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     ReadBack r;
+    StackReader reader;
     {
-      StackReader reader;
       MemoryHoard hoard(c.step);
       reader.addMonitor(hoard);
       const AddressSpaceLimit limit(std::uint64_t(64) << 20);
+      if (c.beforeReading) hoard.take();
       r.opened = reader.read(r.stack, file);
-      r.log = reader.getLog();
-      r.fatal = reader.getNumFatalErrors();
+      reader.removeMonitor(hoard);
     }
+    r.take(reader);
     EXPECT_TRUE(r.opened);
     EXPECT_EQ(r.fatal, 1);
     ASSERT_EQ(r.log.size(), c.kept + c.end.size());
     for (std::size_t k = 0; k < c.kept; ++k) ASSERT_EQ(r.log[k], unknown) << k;
     EXPECT_EQ(Lines(r.log.begin() + c.kept, r.log.end()), c.end);
+    EXPECT_EQ(r.fatalLines, std::vector<std::size_t>{c.kept});
     EXPECT_LT(r.stack.getNumModels(), 2000);
+    if (c.beforeReading) {
+      EXPECT_EQ(r.stack.getNumModels(), 0);
+      EXPECT_TRUE(r.stack.getImagesPath().empty());
+    }
   }
 }
 
@@ -1033,29 +1060,40 @@ TEST_F(StackReaderTest, AFileWithoutAStatementOfTheFormatIsNoStackDescription) {
   const std::string file = dir / "s.sdf";
   const Lines refused{"Error: " + file +
                       ": Not a stack description file (no statement recognised)."};
+  const std::string unapplied =
+      "Error: " + file + ": Not a stack description file (no statement could be applied).";
+  using Places = std::vector<std::size_t>;
   const struct {
     const char* label;
     std::string text;
     Lines log;
     int fatal;
+    Places fatalLines;
   } cases[] = {
-      {"empty", "", refused, 1},
-      {"blank lines and remarks", "\n  \n# a remark\n;\n", refused, 1},
-      {"a text", "Dear reader,\nthis is no stack.\n", refused, 1},
-      {"unknown statements", "hello; world;\nSTACK", refused, 1},
-      {"an image", fileText(dir / "a.tif"), refused, 1},
+      {"empty", "", refused, 1, {0}},
+      {"blank lines and remarks", "\n  \n# a remark\n;\n", refused, 1, {0}},
+      {"a text", "Dear reader,\nthis is no stack.\n", refused, 1, {0}},
+      {"unknown statements", "hello; world;\nSTACK", refused, 1, {0}},
+      {"an image", fileText(dir / "a.tif"), refused, 1, {0}},
       {"refused statements of the format",
        "STACK;\nhello;\nFileFormatVersion 1.03 STACK \"x\" MODEL m;\n",
-       {"Error: " + file + ": Not a stack description file (no statement could be applied).",
-        "Error on STACK: invalid number of arguments.",
+       {unapplied, "Error on STACK: invalid number of arguments.",
         "Error on hello: unknown keyword (ignored).",
         "Error on FileFormatVersion: invalid number of arguments."},
-       1},
+       1,
+       {0}},
+      {"a section on a missing image alone",
+       "hello;\nSLICE \"gone\" \"missing.tif\";\n",
+       {unapplied, "Error on hello: unknown keyword (ignored).",
+        "Error: " + dir / "missing.tif" + ": Cannot open file for reading."},
+       2,
+       {0, 2}},
       {"one statement applied",
        "STACK;\nhello;\nSTACK s;\n",
        {"Error on STACK: invalid number of arguments.",
         "Error on hello: unknown keyword (ignored)."},
-       0},
+       0,
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -1063,6 +1101,7 @@ TEST_F(StackReaderTest, AFileWithoutAStatementOfTheFormatIsNoStackDescription) {
     EXPECT_TRUE(r.opened);
     EXPECT_EQ(r.log, c.log);
     EXPECT_EQ(r.fatal, c.fatal);
+    EXPECT_EQ(r.fatalLines, c.fatalLines);
   }
   StackWriter().write(Stack(), file);
   ReadBack empty;
