@@ -148,9 +148,11 @@ class StackIO : public ProgressSubject {
 
  protected:
   // The reader's bookkeeping. The log's room is taken once, by
-  // takeLogRoom (the reader's constructor): the lines it keeps and three
-  // more, the count line and a line for want of memory. Whatever happens
-  // to memory afterwards, a read can then still end its log with them.
+  // takeLogRoom (the reader's constructor): the places of the lines it
+  // keeps and of three more (a line that ends a reading, one that refuses
+  // a file, the count), the count line's bytes and those of a line for
+  // want of memory. Whatever becomes of memory afterwards, a read can
+  // still end its log with them.
   void takeLogRoom();
   // A new read: an empty log, no fatal error, nothing left out. Allocates
   // nothing.
@@ -161,9 +163,8 @@ class StackIO : public ProgressSubject {
   // Whether the line of one more fatal error (countFatalError) is kept;
   // when it is not, its statement is counted among those left out.
   bool keepsFatalLine();
-  // Appends the line of a rejected statement (kept, as keepsRejection
-  // said; beyond the bound, at most the three lines the room is kept for).
-  // No allocation for a line moved in.
+  // Appends the line of a rejected statement, kept as keepsRejection
+  // said. No allocation for a line moved in.
   void appendLog(std::string line) { log_.push_back(std::move(line)); }
   // Appends the line of a fatal error (kept, as keepsFatalLine said, or
   // one that ends or refuses a reading).

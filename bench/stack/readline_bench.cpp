@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -22,33 +23,18 @@ constexpr std::size_t kTextBytes = std::size_t(8) << 20;
 enum class Ending { Lf, CrLf, Cr };
 enum class Source { String, File };
 
-const char* endingText(Ending ending) {
-  switch (ending) {
-    case Ending::Lf:
-      return "\n";
-    case Ending::CrLf:
-      return "\r\n";
-    case Ending::Cr:
-      return "\r";
-  }
-  return "";
-}
+// The text of each ending and its name, in the order of Ending.
+struct EndingForm {
+  const char* text;
+  const char* name;
+};
+constexpr EndingForm kEndings[] = {{"\n", "LF"}, {"\r\n", "CRLF"}, {"\r", "CR"}};
 
-const char* endingName(Ending ending) {
-  switch (ending) {
-    case Ending::Lf:
-      return "LF";
-    case Ending::CrLf:
-      return "CRLF";
-    case Ending::Cr:
-      return "CR";
-  }
-  return "";
-}
+const EndingForm& form(Ending ending) { return kEndings[static_cast<int>(ending)]; }
 
 // About kTextBytes of vertex lines, each of 64 bytes with its end.
 std::string text(Ending ending) {
-  const std::string end = endingText(ending);
+  const std::string end = form(ending).text;
   std::string line = " 1024,512 1030,515 1036,519 1041,523 1047,527 1052,531 1058,535";
   line.resize(64 - end.size(), ' ');
   line += end;
@@ -63,26 +49,15 @@ const ScratchFolder& folder() {
   return made;
 }
 
-// The text of each ending written once to a file.
-const std::string& textFile(Ending ending) {
-  static const std::string files[] = {
-      [] {
-        const std::string name = folder() / "lf.txt";
-        std::ofstream(name, std::ios::binary) << text(Ending::Lf);
-        return name;
-      }(),
-      [] {
-        const std::string name = folder() / "crlf.txt";
-        std::ofstream(name, std::ios::binary) << text(Ending::CrLf);
-        return name;
-      }(),
-      [] {
-        const std::string name = folder() / "cr.txt";
-        std::ofstream(name, std::ios::binary) << text(Ending::Cr);
-        return name;
-      }(),
-  };
-  return files[static_cast<int>(ending)];
+// The text of the ending, written to a file the first time.
+std::string textFile(Ending ending) {
+  const std::string name = folder() / (std::string(form(ending).name) + ".txt");
+  static bool written[std::size(kEndings)] = {};
+  if (!written[static_cast<int>(ending)]) {
+    std::ofstream(name, std::ios::binary) << text(ending);
+    written[static_cast<int>(ending)] = true;
+  }
+  return name;
 }
 
 // Reads the whole text with `readAll(stream)`, which returns the lines it
@@ -90,6 +65,7 @@ const std::string& textFile(Ending ending) {
 template <class ReadAll>
 void readLines(benchmark::State& state, Ending ending, Source source, ReadAll readAll) {
   const std::string all = text(ending);
+  const std::string file = source == Source::File ? textFile(ending) : std::string();
   const std::size_t lines = all.size() / 64;
   for (auto _ : state) {
     std::size_t read = 0;
@@ -97,7 +73,7 @@ void readLines(benchmark::State& state, Ending ending, Source source, ReadAll re
       std::istringstream in(all);
       read = readAll(in);
     } else {
-      std::ifstream in(textFile(ending), std::ios::binary);
+      std::ifstream in(file, std::ios::binary);
       read = readAll(in);
     }
     if (read != lines) state.SkipWithError("lines lost");
@@ -129,7 +105,7 @@ std::size_t byGetline(std::istream& in, char end) {
 const bool registered = [] {
   for (const Ending ending : {Ending::Lf, Ending::CrLf, Ending::Cr})
     for (const Source source : {Source::String, Source::File}) {
-      const std::string suffix = std::string("/") + endingName(ending) +
+      const std::string suffix = std::string("/") + form(ending).name +
                                  (source == Source::String ? "/string" : "/file");
       const char end = ending == Ending::Cr ? '\r' : '\n';
       benchmark::RegisterBenchmark(("readLine" + suffix).c_str(),
