@@ -225,6 +225,7 @@ void StackReader::readOpened(std::istream& in, Stack& stack, const std::string& 
     in.exceptions(std::ios::badbit);
     statements = readStatements(in, context, size);
   } catch (const std::bad_alloc&) {
+    // read ends the reading for want of memory, whatever the stream says.
     throw;
   } catch (...) {
     // A read error of the file, whatever the library's exception type.
