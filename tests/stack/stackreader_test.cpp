@@ -580,7 +580,8 @@ TEST_F(StackReaderTest, LogLinesQuoteABoundedPartOfTheStatement) {
 // statements and ends with the count of those whose lines it left out; the
 // lines of fatal errors are kept beyond that bound, in their place, up to
 // their own bound, so that a log always says why its stack is unfit to
-// keep, however many statements were rejected before.
+// keep, however many statements were rejected before. One reader reads
+// every case: each read's log is its own.
 TEST_F(StackReaderTest, LogKeepsItsFirstLinesAndCountsTheRest) {
   const std::size_t kept = StackReader::kMaxLogLines;
   const std::size_t fatalKept = StackReader::kMaxFatalLines;
@@ -602,12 +603,16 @@ TEST_F(StackReaderTest, LogKeepsItsFirstLinesAndCountsTheRest) {
       {"fatal lines beyond their own bound", 10, fatalKept + 2, 2,
        "\u2026 and 2 more rejected statements"},
   };
+  StackReader reader;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     std::string text = "STACK s;\n";
     for (std::size_t k = 0; k < c.unknowns; ++k) text += "Bogus;\n";
     for (std::size_t k = 0; k < c.missing; ++k) text += "SLICE \"gone\" \"missing.tif\";\n";
-    const ReadBack& r = read(text);
+    writeText(dir / "s.sdf", text);
+    ReadBack r;
+    EXPECT_TRUE(reader.read(r.stack, dir / "s.sdf"));
+    r.take(reader);
     Lines expected(std::min(c.unknowns, kept), unknown);
     expected.insert(expected.end(), std::min(c.missing, fatalKept), missing);
     if (!c.count.empty()) expected.push_back(c.count);
@@ -905,7 +910,8 @@ class MemoryHoard : public ProgressMonitor {
 // lines left out, need no memory then: when none at all is left, the
 // reading still ends with them, before any statement or after many. None
 // left before the reading starts (for the file's absolute name), the read
-// ends the same way, its stack untouched.
+// ends the same way, its stack untouched. One reader reads every case, so
+// that each finds the room the reads before it used.
 TEST_F(StackReaderTest, MemoryRefusedWithNothingLeftStillEndsTheReadingWithItsOwnError) {
   if (!AddressSpaceLimit::failedAllocationsThrow())
     GTEST_SKIP() << "this build's allocator ends the process on a refused allocation";
@@ -925,6 +931,7 @@ TEST_F(StackReaderTest, MemoryRefusedWithNothingLeftStillEndsTheReadingWithItsOw
     std::size_t kept;
     Lines end;
   } cases[] = {
+      // First: a read frees the log of the read before.
       {"before the reading starts", true, 0, 0, {memory}},
       {"before any statement", false, 0, 0, {memory}},
       {"after many",
@@ -933,10 +940,10 @@ TEST_F(StackReaderTest, MemoryRefusedWithNothingLeftStillEndsTheReadingWithItsOw
        StackReader::kMaxLogLines,
        {memory, "\u2026 and 1000 more rejected statements"}},
   };
+  StackReader reader;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     ReadBack r;
-    StackReader reader;
     {
       MemoryHoard hoard(c.step);
       reader.addMonitor(hoard);
