@@ -1,6 +1,10 @@
 // The keyword table and the text escapes of stack description files.
 #include "stack/stackio.h"
 
+#include <limits.h>
+
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -165,19 +169,81 @@ void StackIO::buildKeywordMap() {
 
 void StackIO::eraseKeywordMap() { __keywordMap.clear(); }
 
+namespace {
+
+// The lines a log keeps besides those of kept statements: one that ends
+// a reading, one that refuses a file, and the count.
+constexpr std::size_t kClosingLines = 3;
+// "… and ", 20 digits at most, " more rejected statements".
+constexpr std::size_t kCountLineBytes = 64;
+// "Error: ", a path, ": ", a reason of at most 64 bytes, ".".
+constexpr std::size_t kRoomLineBytes = PATH_MAX + 128;
+
+}  // namespace
+
+void StackIO::takeLogRoom() {
+  log_.reserve(kMaxLogLines + kMaxFatalLines + kClosingLines);
+  fatalLines_.reserve(kMaxFatalLines + kClosingLines);
+  countLine_.reserve(kCountLineBytes);
+  roomLine_.reserve(kRoomLineBytes);
+}
+
 void StackIO::clearLog() {
+  // The count line, when logged, is the last.
+  if (countLogged_) countLine_.swap(log_.back());
+  if (roomLineAt_ != kNotLogged) roomLine_.swap(log_[roomLineAt_]);
+  countLogged_ = false;
+  roomLineAt_ = kNotLogged;
   log_.clear();
-  log_.reserve(kMaxLogLines + 3);
+  fatalLines_.clear();
+  rejectionLines_ = 0;
   omittedLines_ = 0;
-  // "… and ", 20 digits at most, " more rejected statements".
-  countLine_.reserve(64);
   numFatalErrors_ = 0;
 }
 
 bool StackIO::keepsRejection() {
-  if (log_.size() < kMaxLogLines) return true;
+  if (rejectionLines_ < kMaxLogLines) {
+    ++rejectionLines_;
+    return true;
+  }
   ++omittedLines_;
   return false;
+}
+
+bool StackIO::keepsFatalLine() {
+  if (fatalLines_.size() < kMaxFatalLines) return true;
+  ++omittedLines_;
+  return false;
+}
+
+void StackIO::appendFatalLine(std::string line) {
+  log_.push_back(std::move(line));
+  fatalLines_.push_back(log_.size() - 1);
+}
+
+void StackIO::prependFatalLine(std::string line) {
+  log_.insert(log_.begin(), std::move(line));
+  for (std::size_t& at : fatalLines_) ++at;
+  fatalLines_.insert(fatalLines_.begin(), 0);
+  if (roomLineAt_ != kNotLogged) ++roomLineAt_;
+}
+
+void StackIO::appendFatalLineInRoom(std::string_view file, std::string_view what) {
+  constexpr std::string_view kCut = "\u2026";
+  const std::size_t fixed = std::strlen("Error: ") + std::strlen(": ") + what.size() + 1;
+  const std::size_t room = roomLine_.capacity() - std::min(roomLine_.capacity(), fixed);
+  roomLine_.assign("Error: ");
+  if (file.size() <= room) {
+    roomLine_.append(file);
+  } else {
+    roomLine_.append(file.substr(0, detail::characterPrefix(file, room - std::min(room, kCut.size()))))
+        .append(kCut);
+  }
+  roomLine_.append(": ").append(what).append(".");
+  log_.emplace_back();
+  log_.back().swap(roomLine_);
+  roomLineAt_ = log_.size() - 1;
+  fatalLines_.push_back(roomLineAt_);
 }
 
 void StackIO::closeLog() {
@@ -185,5 +251,7 @@ void StackIO::closeLog() {
   countLine_.assign("\u2026 and ");
   detail::appendInteger(countLine_, static_cast<long long>(omittedLines_));
   countLine_.append(omittedLines_ == 1 ? " more rejected statement" : " more rejected statements");
-  log_.push_back(std::move(countLine_));
+  log_.emplace_back();
+  log_.back().swap(countLine_);
+  countLogged_ = true;
 }

@@ -105,13 +105,24 @@ class StackIO : public ProgressSubject {
   // The lines of rejected statements a log keeps: a file may hold millions
   // of them, and one is enough to tell what a file's lines are like.
   static constexpr std::size_t kMaxLogLines = 1000;
+  // The lines of fatal errors a log keeps besides them, wherever they come:
+  // a stack with any is refused, and its log must say why; a file may still
+  // name a million images that are not there.
+  static constexpr std::size_t kMaxFatalLines = 1000;
 
   // One line per statement the last read rejected, oldest first, without
-  // line feeds: the first kMaxLogLines of them, then, when there were more,
-  // the last line "… and N more rejected statements" (singular for
-  // one) counting those left out. A line that ends the reading before the
-  // end of the file comes before that count.
+  // line feeds: those of the first kMaxLogLines statements rejected without
+  // a fatal error and those of the first kMaxFatalLines fatal errors, each
+  // in its place, then, when lines were left out, the last line "… and N
+  // more rejected statements" (singular for one) counting them. A line
+  // that ends the reading before the end of the file comes before that
+  // count.
   const std::vector<std::string>& getLog() const { return log_; }
+  // The positions in getLog() of the lines of fatal errors, in order.
+  const std::vector<std::size_t>& getFatalLines() const { return fatalLines_; }
+  // The rejected statements whose lines the log left out: the N of its
+  // last line, 0 when it has none.
+  std::uint64_t getNumOmittedStatements() const { return omittedLines_; }
   // The fatal errors of the last read (an image file that could not be
   // used); 0 after a write.
   int getNumFatalErrors() const { return numFatalErrors_; }
@@ -136,22 +147,37 @@ class StackIO : public ProgressSubject {
   static void eraseKeywordMap();
 
  protected:
-  // The reader's bookkeeping. A new read starts with an empty log and no
-  // fatal error; the log then holds room for the lines of rejected
-  // statements it keeps and for three more, and the count line its own
-  // room, so that what ends a reading for want of memory needs none.
+  // The reader's bookkeeping. The log's room is taken once, by
+  // takeLogRoom (the reader's constructor): the places of the lines it
+  // keeps and of three more (a line that ends a reading, one that refuses
+  // a file, the count), the count line's bytes and those of a line for
+  // want of memory. Whatever becomes of memory afterwards, a read can
+  // still end its log with them.
+  void takeLogRoom();
+  // A new read: an empty log, no fatal error, nothing left out. Allocates
+  // nothing.
   void clearLog();
-  // Whether the line of one more rejected statement is kept; when it is
-  // not, the statement is counted instead.
+  // Whether the line of one more statement rejected without a fatal error
+  // is kept; when it is not, the statement is counted instead.
   bool keepsRejection();
-  // Appends a line (a rejected statement's when keepsRejection said so;
-  // beyond the bound, at most the three lines the room is kept for). No
-  // allocation for a line moved in.
+  // Whether the line of one more fatal error (countFatalError) is kept;
+  // when it is not, its statement is counted among those left out.
+  bool keepsFatalLine();
+  // Appends the line of a rejected statement, kept as keepsRejection
+  // said. No allocation for a line moved in.
   void appendLog(std::string line) { log_.push_back(std::move(line)); }
-  // Puts a line before all others (room as for appendLog).
-  void prependLog(std::string line) { log_.insert(log_.begin(), std::move(line)); }
+  // Appends the line of a fatal error (kept, as keepsFatalLine said, or
+  // one that ends or refuses a reading).
+  void appendFatalLine(std::string line);
+  // Puts the line of a fatal error before all others.
+  void prependFatalLine(std::string line);
+  // Appends the fatal line "Error: <file>: <what>." in the room kept for
+  // it, so that it needs no memory: a file name too long for the room
+  // (longer than a path can be) is cut and marked with "…". Once per
+  // read; `what` of at most 64 bytes.
+  void appendFatalLineInRoom(std::string_view file, std::string_view what);
   // Appends the count of the rejected statements left out, when there
-  // were any; allocates nothing.
+  // were any, in the room kept for it; allocates nothing.
   void closeLog();
   void countFatalError() { ++numFatalErrors_; }
 
@@ -159,11 +185,21 @@ class StackIO : public ProgressSubject {
   static std::map<Keyword, std::vector<std::string>> __keywordMap;
   static int __numInstances;
 
+  static constexpr std::size_t kNotLogged = static_cast<std::size_t>(-1);
+
   std::vector<std::string> log_;
+  std::vector<std::size_t> fatalLines_;
+  // The lines of rejected statements kept without a fatal error.
+  std::size_t rejectionLines_ = 0;
   // The rejected statements whose lines were left out.
   std::uint64_t omittedLines_ = 0;
-  // The count line's text, its room taken when the log is cleared.
+  // The rooms of the count line and of the memory line. While logged, a
+  // line holds its room's bytes; clearLog gives them back, so the room
+  // taken once serves every read.
   std::string countLine_;
+  std::string roomLine_;
+  bool countLogged_ = false;
+  std::size_t roomLineAt_ = kNotLogged;
   int numFatalErrors_;
   float fileFormatVersion_;
 };

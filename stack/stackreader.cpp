@@ -138,12 +138,7 @@ E enumerationArgument(std::string_view token, E (*parse)(const std::string&), E 
 // characters take up to 4 bytes) and marked as cut.
 std::string quoted(std::string_view text) {
   if (text.size() <= StackReader::kQuotedBytes) return std::string(text);
-  std::size_t end = StackReader::kQuotedBytes;
-  const auto continues = [&text](std::size_t at) {
-    return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
-  };
-  for (int back = 0; back < 3 && end > 0 && continues(end); ++back) --end;
-  std::string cut(text.substr(0, end));
+  std::string cut(text.substr(0, detail::characterPrefix(text, StackReader::kQuotedBytes)));
   cut += "\u2026";
   return cut;
 }
@@ -163,66 +158,40 @@ FileError heldError(const Exception& e, const std::string& file) {
 
 }  // namespace
 
-StackReader::StackReader() = default;
+StackReader::StackReader() { takeLogRoom(); }
 
 StackReader::~StackReader() = default;
 
 bool StackReader::read(Stack& stack, const std::string& fileName) {
-  const std::string name = absoluteStackFileName(fileName);
   clearLog();
-  std::uint64_t size = 0;
-  if (!isRegularFile(name, &size)) return false;
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  size = std::max<std::uint64_t>(size, 1);
-
-  // Made before the reading: what ends it for want of memory must need
-  // none.
-  std::string memoryLine = "Error: " + name + ": Not enough memory for the stack description.";
-  StackIOContext context;
-  context.setStack(&stack);
-  context.setStackFilename(name);
-  if (name.find('/') != std::string::npos) {
-    stack.setImagesPath(FileInfo::dirName(name));
-    context.setImagesPath(stack.getImagesPath());
-  }
-  setFileFormatVersion(1.0f);
   volumes_.clear();
-  notifyStarted("Reading " + name + "...");
-  notifyProgressed(0, 100);
-
-  Statements statements;
-  bool whole = false;
+  // The name messages give: the absolute one once it is made.
+  std::string name;
+  bool started = false;
   try {
-    // The stream's failures, a refused allocation included, end the
-    // reading as exceptions instead of as a bad stream that looks alike.
-    in.exceptions(std::ios::badbit);
-    statements = readStatements(in, context, size);
-    whole = true;
+    name = absoluteStackFileName(fileName);
+    std::uint64_t size = 0;
+    if (!isRegularFile(name, &size)) return false;
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return false;
+    std::string startText = "Reading " + name + "...";
+    started = true;
+    notifyStarted(startText);
+    notifyProgressed(0, 100);
+    readOpened(in, stack, name, std::max<std::uint64_t>(size, 1));
   } catch (const std::bad_alloc&) {
-    // The statement being read has let go of its memory on the way out;
-    // the statements before it are in the stack, but the rest is lost:
-    // the stack must not be kept as if it were whole.
-    appendLog(std::move(memoryLine));
-    countFatalError();
-  } catch (...) {
-    // A read error of the file, whatever the library's exception type.
-    if (!in.bad()) throw;
-    appendLog("Error: " + name + ": Cannot read file.");
-    countFatalError();
-  }
-  volumes_.clear();
-  if (whole && !statements.recognised) {
-    clearLog();
-    appendLog("Error: " + name + ": Not a stack description file (no statement recognised).");
-    countFatalError();
-  } else if (whole && !statements.applied) {
-    // Its lines tell why, after this one.
-    prependLog("Error: " + name +
-               ": Not a stack description file (no statement could be applied).");
+    // Wherever memory was refused, from the name to the last statement:
+    // what was made has let go of its memory on the way out, and the
+    // statements before are in the stack, but the rest is lost: the stack
+    // must not be kept as if it were whole. The line is made in the log's
+    // own room.
+    volumes_.clear();
+    appendFatalLineInRoom(name.empty() ? std::string_view(fileName) : std::string_view(name),
+                          "Not enough memory for the stack description");
     countFatalError();
   }
   closeLog();
+  if (!started) return true;
 
   PixelCalibration calibration = stack.getDefaultPixelCalibration();
   calibration.compute();
@@ -236,6 +205,48 @@ bool StackReader::read(Stack& stack, const std::string& fileName) {
   notifyProgressed(100, 100);
   notifyFinished("");
   return true;
+}
+
+void StackReader::readOpened(std::istream& in, Stack& stack, const std::string& name,
+                             std::uint64_t size) {
+  StackIOContext context;
+  context.setStack(&stack);
+  context.setStackFilename(name);
+  if (name.find('/') != std::string::npos) {
+    stack.setImagesPath(FileInfo::dirName(name));
+    context.setImagesPath(stack.getImagesPath());
+  }
+  setFileFormatVersion(1.0f);
+
+  Statements statements;
+  try {
+    // The stream's failures, a refused allocation included, end the
+    // reading as exceptions instead of as a bad stream that looks alike.
+    in.exceptions(std::ios::badbit);
+    statements = readStatements(in, context, size);
+  } catch (const std::bad_alloc&) {
+    // read ends the reading for want of memory, whatever the stream says.
+    throw;
+  } catch (...) {
+    // A read error of the file, whatever the library's exception type.
+    if (!in.bad()) throw;
+    volumes_.clear();
+    appendFatalLine("Error: " + name + ": Cannot read file.");
+    countFatalError();
+    return;
+  }
+  volumes_.clear();
+  if (!statements.recognised) {
+    clearLog();
+    appendFatalLine("Error: " + name +
+                    ": Not a stack description file (no statement recognised).");
+    countFatalError();
+  } else if (!statements.applied) {
+    // Its lines tell why, after this one.
+    prependFatalLine("Error: " + name +
+                     ": Not a stack description file (no statement could be applied).");
+    countFatalError();
+  }
 }
 
 StackReader::Statements StackReader::readStatements(std::istream& in, StackIOContext& context,
@@ -274,8 +285,15 @@ StackReader::Statements StackReader::readStatements(std::istream& in, StackIOCon
 }
 
 StackReader::Applied StackReader::applyStatement(const Tokens& tokens, StackIOContext& context) {
-  const auto log = [this](auto line) {
-    if (keepsRejection()) appendLog(line());
+  // A fatal error (an image file that cannot be used) keeps its line
+  // whatever came before: it says why the stack cannot be kept.
+  const int fatalBefore = getNumFatalErrors();
+  const auto log = [this, fatalBefore](auto line) {
+    if (getNumFatalErrors() > fatalBefore) {
+      if (keepsFatalLine()) appendFatalLine(line());
+    } else if (keepsRejection()) {
+      appendLog(line());
+    }
   };
   const auto keyword = [&tokens] { return quoted(tokens.front()); };
   // A statement of no keyword is logged without throwing: a file may hold
@@ -293,11 +311,12 @@ StackReader::Applied StackReader::applyStatement(const Tokens& tokens, StackIOCo
   } catch (const ContextError&) {
     log([&] { return "Error: " + keyword() + " is invalid in this context."; });
   } catch (const FileError& e) {
-    log([&] { return "Error: " + quoted(e.getFile()) + ": " + quoted(e.getWhat()) + "."; });
     countFatalError();
+    log([&] { return "Error: " + quoted(e.getFile()) + ": " + quoted(e.getWhat()) + "."; });
   } catch (const NumArgsError&) {
     log([&] { return "Error on " + keyword() + ": invalid number of arguments."; });
   } catch (const Exception& e) {
+    // Fatal too when the handler counted it so (a mosaic tile).
     log([&] { return "Error on " + keyword() + ": " + quoted(e.getWhat()) + "."; });
   }
   return Applied::Rejected;

@@ -66,9 +66,12 @@
 //   "Error: unterminated statement at end of file (ignored)."
 // A line quotes at most kQuotedBytes of kw, of file and of what, each cut
 // at the start of a character and marked with a trailing "…" when
-// longer. The log keeps the lines of the first kMaxLogLines rejected
-// statements (fatal errors count all the same) and ends with
-// "… and N more rejected statements" when there were more.
+// longer. The log keeps the lines of the first kMaxLogLines statements
+// rejected without a fatal error and, wherever they come, those of the
+// first kMaxFatalLines fatal errors (getFatalLines gives their places), so
+// that it always says why a stack is unfit to keep; it ends with
+// "… and N more rejected statements" when it left lines out
+// (getNumOmittedStatements gives N).
 //
 // Files that are no stack description. A file read to its end in which no
 // statement has a keyword of the format (an empty file, a text, an image)
@@ -85,11 +88,14 @@
 // bounded lines, so that its peak stays within a few times the file's
 // size, however many tokens a statement has (an item's vertices are held
 // once, by the item) and however many statements are rejected. Memory the
-// system refuses never leaves as std::bad_alloc: the reading stops there
-// with the fatal line "Error: file: Not enough memory for the stack
+// system refuses never leaves read as std::bad_alloc: the reading stops
+// there with the fatal line "Error: file: Not enough memory for the stack
 // description." (what was read before stays in the stack, unfit to keep),
-// made before the reading, so that it needs no memory then; it stops with
-// "Error: file: Cannot read file." on a read error.
+// made in room the reader takes when it is constructed, so that it needs
+// no memory then. Refused before the reading starts (for the file's
+// absolute name, the progress text), it ends the read the same way, the
+// file named as given, the stack untouched and no progress notified. The
+// reading stops with "Error: file: Cannot read file." on a read error.
 //
 // Images. The description file's name is made absolute against the
 // working directory first, so that the images stay found, and a save
@@ -123,6 +129,8 @@ class StackReader : public StackIO {
   // text, in bytes; a longer one is cut and marked with "…".
   static constexpr std::size_t kQuotedBytes = 256;
 
+  // Takes the room of the log (some 80 KB), so that a read can end its
+  // log whatever becomes of memory.
   StackReader();
   ~StackReader() override;
 
@@ -221,6 +229,10 @@ class StackReader : public StackIO {
     bool applied = false;
   };
 
+  // The reading of the opened file `name` (absolute) of `size` bytes:
+  // its statements, then its fatal lines when it could not be read whole
+  // or is no stack description.
+  void readOpened(std::istream& in, Stack& stack, const std::string& name, std::uint64_t size);
   // The statements of the stream applied in turn, with their progress.
   // `size`: the file's bytes.
   Statements readStatements(std::istream& in, StackIOContext& context, std::uint64_t size);

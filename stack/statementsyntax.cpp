@@ -13,6 +13,10 @@
 #include <new>
 #include <streambuf>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace detail {
 
 namespace {
@@ -36,6 +40,27 @@ class BufferedText : public std::streambuf {
   // n: at most last - first.
   static void take(std::streambuf& buffer, int n) { (buffer.*&BufferedText::gbump)(n); }
 };
+
+// The first line feed or carriage return of [first, last), else last: one
+// pass, so that a line costs its own length whichever end it has (a search
+// for one end and then for the other before it would scan all the text
+// ahead of a CR-only line, all of a string stream's text).
+const char* lineEnd(const char* first, const char* last) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time, as fast as memchr on lines of some dozens of
+  // bytes, the stack files' usual.
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (; last - first >= 16; first += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+    const int ends =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+    if (ends != 0) return first + __builtin_ctz(static_cast<unsigned int>(ends));
+  }
+#endif
+  while (first != last && *first != '\n' && *first != '\r') ++first;
+  return first;
+}
 
 bool hasText(const std::string& text) {
   for (const char c : text)
@@ -77,12 +102,7 @@ bool readLine(std::istream& in, std::string& line, std::uint64_t& consumed) {
         line += c;
         continue;
       }
-      // A line feed first, as most files end their lines; then a carriage
-      // return before it.
-      const char* end = static_cast<const char*>(std::memchr(first, '\n', last - first));
-      if (end == nullptr) end = last;
-      if (const void* cr = std::memchr(first, '\r', end - first))
-        end = static_cast<const char*>(cr);
+      const char* const end = lineEnd(first, last);
       line.append(first, end);
       if (end == last) {
         BufferedText::take(buffer, static_cast<int>(end - first));
@@ -167,6 +187,16 @@ bool parseReal(std::string_view text, double& value) {
   if (end == terminated.c_str() || !std::isfinite(parsed)) return false;
   value = parsed;
   return true;
+}
+
+std::size_t characterPrefix(std::string_view text, std::size_t bound) {
+  if (text.size() <= bound) return text.size();
+  std::size_t end = bound;
+  const auto continues = [&text](std::size_t at) {
+    return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+  };
+  for (int back = 0; back < 3 && end > 0 && continues(end); ++back) --end;
+  return end;
 }
 
 void appendReal(std::string& out, float value) {

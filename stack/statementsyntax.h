@@ -75,6 +75,7 @@ void forEachExportedPiece(std::string_view text, Piece&& piece) {
 // carriage return, or a carriage return and a line feed together (the end
 // is not kept), or up to the end of the stream; `consumed` grows by the
 // bytes read, the end included. False when the stream had nothing left.
+// One pass over the line's bytes, whichever end it has.
 // A read error of the stream marks it bad (raising as its exception mask
 // asks); refused memory leaves as std::bad_alloc.
 bool readLine(std::istream& in, std::string& line, std::uint64_t& consumed);
@@ -111,6 +112,11 @@ bool parseInteger(std::string_view text, int& value);
 // The real at the start of the text as strtod reads it under the "C"
 // locale; false when there is none or it is not finite.
 bool parseReal(std::string_view text, double& value);
+
+// The length of the longest start of `text` of at most `bound` bytes that
+// ends between two characters of UTF-8 (whose characters take up to 4
+// bytes), for a log line that quotes a text cut.
+std::size_t characterPrefix(std::string_view text, std::size_t bound);
 
 // Appends the shortest text of 6 to 9 significant digits in %g notation
 // ("." as decimal point) that reads back as the same float.

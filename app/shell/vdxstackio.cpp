@@ -332,7 +332,8 @@ std::unique_ptr<VDXStack> VDXStackIO::readStack(const std::string& file, const s
   if (!reader.getLog().empty()) {
     VDXStackErrorDialog dialog(parent_);
     dialog.setBanner(QStringLiteral("In ") + shown(name) + QStringLiteral(":"));
-    dialog.setLog(reader.getLog());
+    dialog.setLog(reader.getLog(), reader.getFatalLines(), reader.getNumOmittedStatements());
+    dialog.setStackOpened(reader.getNumFatalErrors() == 0);
     VDXPrompter::current().exec(dialog);
   }
   if (reader.getNumFatalErrors() > 0) return nullptr;

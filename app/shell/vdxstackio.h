@@ -99,7 +99,8 @@ class VDXStackIO : public ProgressProxy {
   // file, "Not a regular file." for a folder. A non-empty reader log is
   // shown in the "Stack error messages" dialog; a stack with fatal errors
   // (a file that is no stack description, or too large for the memory, is
-  // one) is then dropped (null), and the open stacks stay as they were.
+  // one) is then dropped (null), which the dialog says, and the open
+  // stacks stay as they were.
   // Whatever is thrown while the file is read and its log shown gives the
   // Error box "Error: cannot read <name>" with the reason ("Not enough
   // memory to open it." for std::bad_alloc, the error's text otherwise)

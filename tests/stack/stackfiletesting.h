@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -40,15 +42,25 @@ inline std::string testData(const std::string& name) {
 struct ReadBack {
   Stack stack;
   std::vector<std::string> log;
+  // The places of the fatal lines in the log.
+  std::vector<std::size_t> fatalLines;
+  // The rejected statements the log left out.
+  std::uint64_t omitted = 0;
   int fatal = 0;
   bool opened = false;
+
+  void take(const StackReader& reader) {
+    log = reader.getLog();
+    fatalLines = reader.getFatalLines();
+    omitted = reader.getNumOmittedStatements();
+    fatal = reader.getNumFatalErrors();
+  }
 };
 
 inline void readInto(ReadBack& r, const std::string& file) {
   StackReader reader;
   r.opened = reader.read(r.stack, file);
-  r.log = reader.getLog();
-  r.fatal = reader.getNumFatalErrors();
+  r.take(reader);
 }
 
 inline void readText(ReadBack& r, const TempDir& dir, const std::string& text) {

@@ -142,18 +142,31 @@ class ChunkedText : public std::streambuf {
 };
 
 // Lines end at LF, CR or CR LF, also where the stream's buffer ends between
-// a CR and its LF or inside a line, and every byte read is counted.
+// a CR and its LF or inside a line, and every byte read is counted. Lines
+// of every length up to 40 bytes, in turn of each end, put each end at
+// every place of the blocks that the scan takes at once.
 TEST(StackReader, ReadsLinesEndedByLineFeedsCarriageReturnsOrBoth) {
-  const struct {
+  struct Case {
     std::string text;
     Lines lines;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"a\nbc\n", {"a", "bc"}},     {"a\rbc\r", {"a", "bc"}},
       {"a\r\nbc\r\n", {"a", "bc"}}, {"a\n\rb\r\r\nc", {"a", "", "b", "", "c"}},
       {"\r\n\n", {"", ""}},         {"", {}},
   };
+  Case lengths;
+  const char* const ends[] = {"\n", "\r", "\r\n"};
+  for (int n = 0; n <= 40; ++n)
+    for (const char* end : ends) {
+      std::string line;
+      for (int k = 0; k < n; ++k) line += char('a' + k % 26);
+      lengths.text += line + end;
+      lengths.lines.push_back(line);
+    }
+  cases.push_back(lengths);
   for (const auto& c : cases)
-    for (const std::size_t chunk : {0, 1, 2, 3, 4096}) {
+    for (const std::size_t chunk : {0, 1, 2, 3, 17, 4096}) {
       SCOPED_TRACE(::testing::PrintToString(c.text) + " in chunks of " + std::to_string(chunk));
       ChunkedText buffer(c.text, chunk);
       std::istream in(&buffer);
@@ -563,34 +576,55 @@ TEST_F(StackReaderTest, LogLinesQuoteABoundedPartOfTheStatement) {
   }
 }
 
-// The log keeps its first StackReader::kMaxLogLines lines and ends with
-// the count of the rejected statements whose lines it left out; fatal
-// errors count whether or not their line is kept.
+// The log keeps the lines of its first StackReader::kMaxLogLines rejected
+// statements and ends with the count of those whose lines it left out; the
+// lines of fatal errors are kept beyond that bound, in their place, up to
+// their own bound, so that a log always says why its stack is unfit to
+// keep, however many statements were rejected before. One reader reads
+// every case: each read's log is its own.
 TEST_F(StackReaderTest, LogKeepsItsFirstLinesAndCountsTheRest) {
   const std::size_t kept = StackReader::kMaxLogLines;
-  const std::string unknown = "Error on x: unknown keyword (ignored).";
+  const std::size_t fatalKept = StackReader::kMaxFatalLines;
+  const std::string unknown = "Error on Bogus: unknown keyword (ignored).";
+  const std::string missing =
+      "Error: " + dir / "missing.tif" + ": Cannot open file for reading.";
   const struct {
     const char* label;
     std::size_t unknowns;
-    int missing;
-    std::string last;
+    std::size_t missing;
+    std::uint64_t omitted;
+    std::string count;
   } cases[] = {
-      {"up to the bound", kept, 0, unknown},
-      {"one more", kept + 1, 0, "\u2026 and 1 more rejected statement"},
-      {"5,000", 5000, 0, "\u2026 and 4000 more rejected statements"},
-      {"fatal lines left out", 1500, 3, "\u2026 and 503 more rejected statements"},
+      {"up to the bound", kept, 0, 0, ""},
+      {"one more", kept + 1, 0, 1, "\u2026 and 1 more rejected statement"},
+      {"5,000", 5000, 0, 4000, "\u2026 and 4000 more rejected statements"},
+      {"a fatal line after the bound", kept + 1, 1, 1, "\u2026 and 1 more rejected statement"},
+      {"fatal lines after the bound", 1500, 3, 500, "\u2026 and 500 more rejected statements"},
+      {"fatal lines beyond their own bound", 10, fatalKept + 2, 2,
+       "\u2026 and 2 more rejected statements"},
   };
+  StackReader reader;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     std::string text = "STACK s;\n";
-    for (std::size_t k = 0; k < c.unknowns; ++k) text += "x;\n";
-    for (int k = 0; k < c.missing; ++k) text += "SLICE b missing.tif;\n";
-    const ReadBack& r = read(text);
-    ASSERT_EQ(r.log.size(), c.unknowns + c.missing > kept ? kept + 1 : kept);
-    EXPECT_EQ(r.log.back(), c.last);
-    for (std::size_t k = 0; k < kept; ++k) ASSERT_EQ(r.log[k], unknown) << k;
-    EXPECT_EQ(r.fatal, c.missing);
-    EXPECT_EQ(r.stack.getNumSlices(), c.missing);
+    for (std::size_t k = 0; k < c.unknowns; ++k) text += "Bogus;\n";
+    for (std::size_t k = 0; k < c.missing; ++k) text += "SLICE \"gone\" \"missing.tif\";\n";
+    writeText(dir / "s.sdf", text);
+    ReadBack r;
+    EXPECT_TRUE(reader.read(r.stack, dir / "s.sdf"));
+    r.take(reader);
+    Lines expected(std::min(c.unknowns, kept), unknown);
+    expected.insert(expected.end(), std::min(c.missing, fatalKept), missing);
+    if (!c.count.empty()) expected.push_back(c.count);
+    EXPECT_EQ(r.log.size(), expected.size());
+    EXPECT_TRUE(r.log == expected) << "last line: " << r.log.back();
+    std::vector<std::size_t> fatalLines;
+    for (std::size_t k = 0; k < std::min(c.missing, fatalKept); ++k)
+      fatalLines.push_back(std::min(c.unknowns, kept) + k);
+    EXPECT_TRUE(r.fatalLines == fatalLines);
+    EXPECT_EQ(r.omitted, c.omitted);
+    EXPECT_EQ(r.fatal, static_cast<int>(c.missing));
+    EXPECT_EQ(r.stack.getNumSlices(), static_cast<int>(c.missing));
   }
 }
 
@@ -847,7 +881,6 @@ class MemoryHoard : public ProgressMonitor {
   }
   void subjectFinished(const std::string&) override { release(); }
 
- private:
   // Large blocks first, then every small size, so that no free block of
   // any size is left behind; each block links to the one before.
   void take() {
@@ -859,6 +892,7 @@ class MemoryHoard : public ProgressMonitor {
         blocks_ = block;
       }
   }
+ private:
   void release() {
     while (blocks_ != nullptr) {
       void* const next = *static_cast<void**>(blocks_);
@@ -874,7 +908,10 @@ class MemoryHoard : public ProgressMonitor {
 
 // The line that ends a reading for want of memory, and the count of the
 // lines left out, need no memory then: when none at all is left, the
-// reading still ends with them, before any statement or after many.
+// reading still ends with them, before any statement or after many. None
+// left before the reading starts (for the file's absolute name), the read
+// ends the same way, its stack untouched. One reader reads every case, so
+// that each finds the room the reads before it used.
 TEST_F(StackReaderTest, MemoryRefusedWithNothingLeftStillEndsTheReadingWithItsOwnError) {
   if (!AddressSpaceLimit::failedAllocationsThrow())
     GTEST_SKIP() << "this build's allocator ends the process on a refused allocation";
@@ -888,35 +925,45 @@ TEST_F(StackReaderTest, MemoryRefusedWithNothingLeftStillEndsTheReadingWithItsOw
   const std::string unknown = "Error on x: unknown keyword (ignored).";
   const struct {
     const char* label;
+    bool beforeReading;
     unsigned int step;
     // The lines of rejected statements kept before the memory line.
     std::size_t kept;
     Lines end;
   } cases[] = {
-      {"before any statement", 0, 0, {memory}},
+      // First: a read frees the log of the read before.
+      {"before the reading starts", true, 0, 0, {memory}},
+      {"before any statement", false, 0, 0, {memory}},
       {"after many",
+       false,
        50,
        StackReader::kMaxLogLines,
        {memory, "\u2026 and 1000 more rejected statements"}},
   };
+  StackReader reader;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     ReadBack r;
     {
-      StackReader reader;
       MemoryHoard hoard(c.step);
       reader.addMonitor(hoard);
       const AddressSpaceLimit limit(std::uint64_t(64) << 20);
+      if (c.beforeReading) hoard.take();
       r.opened = reader.read(r.stack, file);
-      r.log = reader.getLog();
-      r.fatal = reader.getNumFatalErrors();
+      reader.removeMonitor(hoard);
     }
+    r.take(reader);
     EXPECT_TRUE(r.opened);
     EXPECT_EQ(r.fatal, 1);
     ASSERT_EQ(r.log.size(), c.kept + c.end.size());
     for (std::size_t k = 0; k < c.kept; ++k) ASSERT_EQ(r.log[k], unknown) << k;
     EXPECT_EQ(Lines(r.log.begin() + c.kept, r.log.end()), c.end);
+    EXPECT_EQ(r.fatalLines, std::vector<std::size_t>{c.kept});
     EXPECT_LT(r.stack.getNumModels(), 2000);
+    if (c.beforeReading) {
+      EXPECT_EQ(r.stack.getNumModels(), 0);
+      EXPECT_TRUE(r.stack.getImagesPath().empty());
+    }
   }
 }
 
@@ -1020,29 +1067,40 @@ TEST_F(StackReaderTest, AFileWithoutAStatementOfTheFormatIsNoStackDescription) {
   const std::string file = dir / "s.sdf";
   const Lines refused{"Error: " + file +
                       ": Not a stack description file (no statement recognised)."};
+  const std::string unapplied =
+      "Error: " + file + ": Not a stack description file (no statement could be applied).";
+  using Places = std::vector<std::size_t>;
   const struct {
     const char* label;
     std::string text;
     Lines log;
     int fatal;
+    Places fatalLines;
   } cases[] = {
-      {"empty", "", refused, 1},
-      {"blank lines and remarks", "\n  \n# a remark\n;\n", refused, 1},
-      {"a text", "Dear reader,\nthis is no stack.\n", refused, 1},
-      {"unknown statements", "hello; world;\nSTACK", refused, 1},
-      {"an image", fileText(dir / "a.tif"), refused, 1},
+      {"empty", "", refused, 1, {0}},
+      {"blank lines and remarks", "\n  \n# a remark\n;\n", refused, 1, {0}},
+      {"a text", "Dear reader,\nthis is no stack.\n", refused, 1, {0}},
+      {"unknown statements", "hello; world;\nSTACK", refused, 1, {0}},
+      {"an image", fileText(dir / "a.tif"), refused, 1, {0}},
       {"refused statements of the format",
        "STACK;\nhello;\nFileFormatVersion 1.03 STACK \"x\" MODEL m;\n",
-       {"Error: " + file + ": Not a stack description file (no statement could be applied).",
-        "Error on STACK: invalid number of arguments.",
+       {unapplied, "Error on STACK: invalid number of arguments.",
         "Error on hello: unknown keyword (ignored).",
         "Error on FileFormatVersion: invalid number of arguments."},
-       1},
+       1,
+       {0}},
+      {"a section on a missing image alone",
+       "hello;\nSLICE \"gone\" \"missing.tif\";\n",
+       {unapplied, "Error on hello: unknown keyword (ignored).",
+        "Error: " + dir / "missing.tif" + ": Cannot open file for reading."},
+       2,
+       {0, 2}},
       {"one statement applied",
        "STACK;\nhello;\nSTACK s;\n",
        {"Error on STACK: invalid number of arguments.",
         "Error on hello: unknown keyword (ignored)."},
-       0},
+       0,
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -1050,6 +1108,7 @@ TEST_F(StackReaderTest, AFileWithoutAStatementOfTheFormatIsNoStackDescription) {
     EXPECT_TRUE(r.opened);
     EXPECT_EQ(r.log, c.log);
     EXPECT_EQ(r.fatal, c.fatal);
+    EXPECT_EQ(r.fatalLines, c.fatalLines);
   }
   StackWriter().write(Stack(), file);
   ReadBack empty;

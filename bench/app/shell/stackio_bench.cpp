@@ -100,8 +100,9 @@ void openThroughFrontEnd(benchmark::State& state) {
 }
 BENCHMARK(openThroughFrontEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A million sections on images that are not there: one fatal log line
-// each.
+// A million sections on images that are not there: one fatal error each,
+// the log keeping the lines of the first StackIO::kMaxFatalLines and
+// counting the others.
 const std::string& missingImagesFile() {
   static const std::string file = [] {
     const std::string name = folder() / "missing.sdf";
@@ -132,7 +133,7 @@ void readMissingImagesAlone(benchmark::State& state) {
   for (auto _ : state) {
     auto stack = std::make_unique<Stack>();
     StackReader reader;
-    if (!reader.read(*stack, file) || reader.getLog().size() != 1000000)
+    if (!reader.read(*stack, file) || reader.getLog().size() != StackIO::kMaxFatalLines + 1)
       state.SkipWithError("unexpected log");
     state.PauseTiming();
     stack.reset();

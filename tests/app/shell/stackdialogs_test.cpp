@@ -3,6 +3,7 @@
 // Apply and Reset rules, questions and bus events.
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +13,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -129,12 +132,127 @@ TEST(VDXStackErrorDialog, CountsTheLinesLeftOut) {
   dialog.setLog(lines);
   ASSERT_EQ(view->document()->blockCount(), 51);
   EXPECT_EQ(view->document()->lastBlock().text(),
-            "... and 1 more line (\"Save log...\" writes the whole log)");
+            "\u2026 and 1 more rejected statement (\"Save log...\" writes the whole log)");
   EXPECT_FALSE(save->isHidden());
   lines.resize(2);
   dialog.setLog(lines);
   EXPECT_EQ(view->document()->blockCount(), 2);
   EXPECT_TRUE(save->isHidden());
+}
+
+// A reader's log: the lines of fatal errors are shown wherever they come,
+// in bold, taking the places of the first other lines, and the last line
+// counts every rejected statement not shown, with those the reader left
+// out of its log (its own count line is not shown). When the stack was not
+// opened a line above the log says so.
+TEST(VDXStackErrorDialog, ShowsTheFatalLinesAndTheReadersCount) {
+  const auto numbered = [](const char* text, int n) {
+    std::vector<std::string> lines;
+    for (int k = 0; k < n; ++k) lines.push_back(text + std::to_string(k));
+    return lines;
+  };
+  const auto more = [](std::uint64_t n) {
+    return "\u2026 and " + std::to_string(n) +
+           " more rejected statements (\"Save log...\" writes the whole log)";
+  };
+  using Places = std::vector<std::size_t>;
+  struct Case {
+    const char* label;
+    std::vector<std::string> lines;
+    Places fatal;
+    std::uint64_t omitted;
+    // The lines shown, by place in the log, then the count's line.
+    Places shown;
+    std::string count;
+  };
+  std::vector<Case> cases;
+  {
+    // 1,000 kept, a fatal line, the reader's count of 14,999,000.
+    Case c{"a fatal line after the bound", numbered("r", 1000), {1000}, 14'999'000, {}, ""};
+    c.lines.push_back("fatal");
+    c.lines.push_back("\u2026 and 14999000 more rejected statements");
+    for (std::size_t k = 0; k < 49; ++k) c.shown.push_back(k);
+    c.shown.push_back(1000);
+    c.count = more(14'999'000 + 951);
+    cases.push_back(c);
+  }
+  {
+    Case c{"fatal lines among the first", numbered("r", 60), {2, 55}, 0, {}, ""};
+    for (std::size_t k = 0; k < 49; ++k) c.shown.push_back(k);
+    c.shown.push_back(55);
+    c.count = more(10);
+    cases.push_back(c);
+  }
+  {
+    Case c{"more fatal lines than are shown", numbered("r", 200), {}, 0, {}, ""};
+    for (std::size_t k = 100; k < 200; ++k) c.fatal.push_back(k);
+    for (std::size_t k = 100; k < 150; ++k) c.shown.push_back(k);
+    c.count = more(150);
+    cases.push_back(c);
+  }
+  cases.push_back({"a short log", numbered("r", 3), {1}, 0, {0, 1, 2}, ""});
+
+  VDXStackErrorDialog dialog(nullptr);
+  auto* view = dialog.findChild<QTextEdit*>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    dialog.setLog(c.lines, c.fatal, c.omitted);
+    std::vector<std::string> shown;
+    std::vector<bool> bold;
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+      shown.push_back(block.text().toStdString());
+      bold.push_back(block.begin().fragment().charFormat().fontWeight() == QFont::Bold);
+    }
+    std::vector<std::string> expected;
+    std::vector<bool> expectedBold;
+    for (const std::size_t at : c.shown) {
+      expected.push_back(c.lines[at]);
+      expectedBold.push_back(std::find(c.fatal.begin(), c.fatal.end(), at) != c.fatal.end());
+    }
+    if (!c.count.empty()) {
+      expected.push_back(c.count);
+      expectedBold.push_back(false);
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(bold, expectedBold);
+    EXPECT_EQ(button(dialog, "Save log...")->isHidden(), c.count.empty());
+  }
+
+  QLabel* refusal = nullptr;
+  for (QLabel* label : dialog.findChildren<QLabel*>())
+    if (label->text().startsWith("The stack")) refusal = label;
+  EXPECT_EQ(refusal, nullptr);
+  dialog.setStackOpened(false);
+  for (QLabel* label : dialog.findChildren<QLabel*>())
+    if (label->text().startsWith("The stack")) refusal = label;
+  ASSERT_NE(refusal, nullptr);
+  EXPECT_FALSE(refusal->isHidden());
+  EXPECT_EQ(refusal->text(), "The stack was not opened because of the error in bold.");
+  dialog.setLog(cases[2].lines, cases[2].fatal, 0);
+  EXPECT_EQ(refusal->text(), "The stack was not opened because of the errors in bold.");
+  dialog.setStackOpened(true);
+  EXPECT_TRUE(refusal->isHidden());
+}
+
+// OK is the default button: Return closes the dialog, wherever the focus
+// is, and never saves the log.
+TEST(VDXStackErrorDialog, ReturnClosesTheDialog) {
+  for (const char* focus : {"nothing", "log", "Save log..."}) {
+    SCOPED_TRACE(focus);
+    ScriptedPrompter prompter;
+    VDXStackErrorDialog dialog(nullptr);
+    dialog.setLog(std::vector<std::string>(100, "line"));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QWidget* target = &dialog;
+    if (std::string(focus) == "log") target = dialog.findChild<QTextEdit*>();
+    if (std::string(focus) == "Save log...") target = button(dialog, "Save log...");
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+    EXPECT_TRUE(prompter.askedOf("file").empty());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+  }
 }
 
 // A line too long to lay out shows its first characters and the cut mark,

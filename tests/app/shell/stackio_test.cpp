@@ -353,7 +353,8 @@ TEST_F(StackIOTest, ALongLogShowsItsStartAndSavesWhole) {
   ASSERT_EQ(lines.size(), 51);
   EXPECT_EQ(lines[0], "Error on K0: unknown keyword (ignored).");
   EXPECT_EQ(lines[49], "Error on K49: unknown keyword (ignored).");
-  EXPECT_EQ(lines[50], "... and 70 more lines (\"Save log...\" writes the whole log)");
+  EXPECT_EQ(lines[50],
+            "\u2026 and 70 more rejected statements (\"Save log...\" writes the whole log)");
   EXPECT_EQ(textOf(dir / "long.log"), log);
 
   putText(dir / "short.sdf", statements.substr(0, statements.find("K50;")));

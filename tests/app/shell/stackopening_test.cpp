@@ -3,20 +3,28 @@
 // be opened (no such file, or an image, another file or a folder chosen as
 // a stack); the reader's fatal line is shown for
 // a file that is no stack description, a section on a file that is no
-// volume, and a description too large for the memory allowed; nothing is
+// volume, a description too large for the memory allowed, and a missing
+// image after more rejected statements than the log keeps; nothing is
 // opened or recorded, and the demo stack stays as it was.
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QFont>
+#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QWidget>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -133,6 +141,73 @@ TEST_F(StackOpeningTest, FatalLinesOfTheReaderAreShownAndNothingOpens) {
   expectOnlyTheDemoStack();
 }
 
+// A stack refused for a fatal error met after more rejected statements than
+// the reader's log keeps: the demo with 1,001 "Bogus;" after its header,
+// then a section on an image that is not there. The dialog says that the
+// stack was not opened, shows the fatal line, in bold, among its first
+// lines and counts every rejected statement it does not show; "Save
+// log..." writes the reader's log, the fatal line in it; nothing opens.
+TEST_F(StackOpeningTest, AFatalErrorAfterTheLogsBoundIsShownSavedAndTheStackRefused) {
+  std::string text;
+  {
+    std::ifstream in(demoFile, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // The header ends where the first section, or its images folder, begins.
+  std::size_t header = text.size();
+  for (const char* first : {"\nImagesPath ", "\nSLICE ", "\nStackSlice "})
+    header = std::min(header, text.find(first));
+  ASSERT_LT(header, text.size());
+  std::string inserted;
+  for (int k = 0; k < 1001; ++k) inserted += "Bogus;\n";
+  inserted += "SLICE \"gone\" \"missing.tif\";\n";
+  text.insert(header + 1, inserted);
+  const std::string folder = demoFile.substr(0, demoFile.rfind('/') + 1);
+  const std::string file = folder + "bogus.sdf";
+  writeFileText(file, text);
+
+  const std::string bogus = "Error on Bogus: unknown keyword (ignored).";
+  const std::string fatal = "Error: " + folder + "missing.tif: Cannot open file for reading.";
+  const std::string saved = dir / "bogus.log";
+  QStringList shown;
+  QString refusal;
+  std::vector<bool> bold;
+  prompter.dialogs.push_back(takeShownLog(shown, [&](QDialog& dialog) {
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+      if (!label->isHidden() && label->text().startsWith("The stack")) refusal = label->text();
+    for (QTextBlock block = dialog.findChild<QTextEdit*>()->document()->begin(); block.isValid();
+         block = block.next())
+      bold.push_back(block.begin().fragment().charFormat().fontWeight() == QFont::Bold);
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+      if (button->text() == "Save log..." && !button->isHidden()) {
+        prompter.files.push_back({QString::fromStdString(saved)});
+        button->click();
+      }
+  }));
+  EXPECT_EQ(io.openStack(file), nullptr);
+
+  ASSERT_EQ(shown.size(), VDXStackErrorDialog::kShownLines + 1);
+  const qsizetype bogusShown = VDXStackErrorDialog::kShownLines - 1;
+  for (qsizetype k = 0; k < bogusShown; ++k) EXPECT_EQ(shown[k].toStdString(), bogus) << k;
+  EXPECT_EQ(shown[bogusShown].toStdString(), fatal);
+  EXPECT_EQ(shown.back().toStdString(),
+            "\u2026 and " + std::to_string(1001 - bogusShown) +
+                " more rejected statements (\"Save log...\" writes the whole log)");
+  std::vector<bool> boldExpected(shown.size(), false);
+  boldExpected[bogusShown] = true;
+  EXPECT_EQ(bold, boldExpected);
+  EXPECT_EQ(refusal, "The stack was not opened because of the error in bold.");
+
+  std::ifstream in(saved);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), StackIO::kMaxLogLines + 2);
+  EXPECT_EQ(lines[StackIO::kMaxLogLines - 1], bogus);
+  EXPECT_EQ(lines[StackIO::kMaxLogLines], fatal);
+  EXPECT_EQ(lines.back(), "\u2026 and 1 more rejected statement");
+  expectOnlyTheDemoStack();
+}
+
 // A description that the memory allowed cannot hold (one statement of about
 // 20 million one-letter tokens, 40 MB, whose tokens alone take 160 MB) is
 // refused by the reader's own fatal line, never by std::bad_alloc leaving
@@ -232,6 +307,10 @@ TEST_F(StackOpeningTest, HostileDescriptionsOpenWithinAFewTimesTheirSizeAndShowT
       continue;
     }
     EXPECT_EQ(shown.size(), VDXStackErrorDialog::kShownLines + 1);
+    // Every rejected statement not shown, those the reader left out too.
+    EXPECT_EQ(shown.back().toStdString(),
+              "\u2026 and " + std::to_string(10'000'000 - VDXStackErrorDialog::kShownLines) +
+                  " more rejected statements (\"Save log...\" writes the whole log)");
     std::ifstream in(saved);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
