@@ -102,6 +102,10 @@ class StackIO : public ProgressSubject {
   // least v (in double precision, so that 1.01 as a float counts as 1.01).
   bool ensureFileFormatVersion(float v) const;
 
+  // The most a message quotes of a text (a log line of a keyword, a file
+  // name or an error's text; a writer's refusal of a text), in bytes; a
+  // longer one is cut and marked with "…".
+  static constexpr std::size_t kQuotedBytes = 256;
   // The lines of rejected statements a log keeps: a file may hold millions
   // of them, and one is enough to tell what a file's lines are like.
   static constexpr std::size_t kMaxLogLines = 1000;

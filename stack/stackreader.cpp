@@ -133,14 +133,9 @@ E enumerationArgument(std::string_view token, E (*parse)(const std::string&), E 
   return value;
 }
 
-// At most StackReader::kQuotedBytes of a text of the file, for a log line:
-// a longer one is cut at the start of a character (of UTF-8, whose
-// characters take up to 4 bytes) and marked as cut.
+// At most StackReader::kQuotedBytes of a text of the file, for a log line.
 std::string quoted(std::string_view text) {
-  if (text.size() <= StackReader::kQuotedBytes) return std::string(text);
-  std::string cut(text.substr(0, detail::characterPrefix(text, StackReader::kQuotedBytes)));
-  cut += "\u2026";
-  return cut;
+  return detail::quotedPart(text, StackReader::kQuotedBytes);
 }
 
 // An error while a section's image source was set up, kept to be thrown

@@ -125,10 +125,6 @@ class StackReader : public StackIO {
   class ArgValueError {};
   class KeywordError {};
 
-  // The most a log line quotes of a keyword, a file name or an error's
-  // text, in bytes; a longer one is cut and marked with "…".
-  static constexpr std::size_t kQuotedBytes = 256;
-
   // Takes the room of the log (some 80 KB), so that a read can end its
   // log whatever becomes of memory.
   StackReader();

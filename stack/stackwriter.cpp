@@ -54,10 +54,12 @@ class Statement {
   }
 
   // A name, file name, directory or annotation, quoted and escaped;
-  // `object` names it in the refusal.
+  // `object` names it in the refusal, which quotes at most
+  // StackIO::kQuotedBytes of it (an annotation may run to hundreds of MB).
   Statement& text(std::string_view value, const char* object) {
     if (!stackFileHoldsText(value))
-      throwError<FileWriteError>(kWhere, std::string("The ") + object + " \"" + std::string(value) +
+      throwError<FileWriteError>(kWhere, std::string("The ") + object + " \"" +
+                                             detail::quotedPart(value, StackIO::kQuotedBytes) +
                                              "\" cannot be written in a stack file");
     // The escape words and the short runs between them are gathered: a
     // stream call each would cost more than copying them.

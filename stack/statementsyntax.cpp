@@ -199,6 +199,13 @@ std::size_t characterPrefix(std::string_view text, std::size_t bound) {
   return end;
 }
 
+std::string quotedPart(std::string_view text, std::size_t bound) {
+  if (text.size() <= bound) return std::string(text);
+  std::string cut(text.substr(0, characterPrefix(text, bound)));
+  cut += "\u2026";
+  return cut;
+}
+
 void appendReal(std::string& out, float value) {
   char buffer[64];
   for (int digits = 6;; ++digits) {

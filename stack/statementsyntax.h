@@ -117,6 +117,10 @@ bool parseReal(std::string_view text, double& value);
 // ends between two characters of UTF-8 (whose characters take up to 4
 // bytes), for a log line that quotes a text cut.
 std::size_t characterPrefix(std::string_view text, std::size_t bound);
+// At most `bound` bytes of `text`, for a message: a longer text is cut at
+// the start of a character (characterPrefix) and marked with a trailing
+// "…".
+std::string quotedPart(std::string_view text, std::size_t bound);
 
 // Appends the shortest text of 6 to 9 significant digits in %g notation
 // ("." as decimal point) that reads back as the same float.

@@ -361,6 +361,15 @@ TEST(StackWriter, RefusesTextsTheFileCannotHold) {
         "The stack annotation \"" + text + "\" cannot be written in a stack file", dir / "s.sdf");
     EXPECT_EQ(fileText(dir / "s.sdf"), "old");
   }
+  // A refused text of any length is quoted in part.
+  TempDir dir;
+  Stack stack;
+  stack.setAnnotation(" " + std::string(1 << 20, 'a'));
+  expectFileError<FileWriteError>(
+      [&] { StackWriter().write(stack, dir / "s.sdf"); }, where,
+      "The stack annotation \" " + std::string(StackIO::kQuotedBytes - 1, 'a') +
+          "\u2026\" cannot be written in a stack file",
+      dir / "s.sdf");
 }
 
 TEST(StackWriter, RefusesASectionWithoutImageBeforeWriting) {
