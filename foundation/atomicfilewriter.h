@@ -30,9 +30,10 @@
 // stands under the target name. Memory refused to the constructor leaves
 // as std::bad_alloc, with no temporary file left behind either. A writer
 // destroyed without commit() (for instance while an exception unwinds)
-// removes its temporary file and never throws. The stream's exception mask is the caller's business while
-// writing; commit() and the destructor clear it. After commit() or a
-// failure the stream is bad and writes nothing.
+// removes its temporary file and never throws. The stream's exception
+// mask is the caller's business while writing; commit() and the
+// destructor clear it. After commit() or a failure the stream is bad and
+// writes nothing.
 //
 // Leftovers of killed writers: a process killed while writing cannot remove
 // its temporary file, so commit(), once the new content stands under the

@@ -43,8 +43,8 @@ class ProgressMonitor;
 // structure and says what to do (VDXFusionInputCheck): registration of
 // fewer than two stacks, a stack without contours of a reference
 // structure, a model with coordinates that are not finite or lie too far
-// from the origin. An error that a step still
-// raises is told with the step, and the stack where one is at fault
+// from the origin. An error that a step still raises is told with the
+// step, and the stack where one is at fault
 // ("Registration failed: ...", "Alignment of stack "b" failed: ...").
 //
 // Run: build the sets; principal-axes alignment (every set after the first

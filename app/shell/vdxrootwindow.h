@@ -130,9 +130,10 @@ class VDXRootWindow : public QWidget {
   // menus, has `then` called once the last loop has returned, and answers
   // true.
   bool waitForNestedLoops(std::function<void()> then);
-  // Closes the top-level windows other than root windows, menus and
-  // dialogs of a window; when one at work refuses to go, has `then` called
-  // once it has gone (deleted) and answers true.
+  // Closes in turn the top-level windows other than root windows, menus
+  // and dialogs of a window, up to the first one at work that refuses to
+  // go: then has `then` called once that one has gone (deleted) and
+  // answers true.
   bool waitForBusyWindows(std::function<void()> then);
   // Another root window is on the screen (one whose close was accepted is
   // hidden until it goes).
