@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the layering, builds Veldra twice with
-# clang, with AddressSanitizer and UndefinedBehaviorSanitizer in build/asan
-# and in Release in build/release-tests, gives the fuzz targets a short run
-# and runs every test in both builds. Exits non-zero on any failure.
+# Installs what is missing, checks the layering, builds Veldra twice, with
+# clang, AddressSanitizer and UndefinedBehaviorSanitizer in build/asan and
+# with gcc in Release in build/release-tests, gives the fuzz targets a
+# short run and runs every test in both builds. Exits non-zero on any
+# failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
@@ -38,18 +39,20 @@ asan="$root/build/asan"
 scripts/configure.sh --sanitizer
 cmake --build "$asan" --parallel "$jobs"
 
-# The Release configuration: a read of memory that nothing wrote, which the
-# sanitizers' fill of new memory hides, or a result that changes with
-# optimisation shows here. The libraries, which hold the code under test,
-# take the optimisation of users' builds; the test programs, the larger part
-# of the compile time, are not optimised. clang compiles this build too: it
-# takes about two thirds of gcc's time here (most of all for the test
-# programs), which keeps a cold run within 25 minutes on two cores. Users'
-# builds (run.sh, bench.sh) keep gcc, whose code is faster in places
-# (marching cubes).
+# The Release configuration, built with gcc, the compiler of the users'
+# builds (run.sh, bench.sh, the README's build without sanitizers): a
+# source that gcc refuses stops CI here, and the tests run on the code
+# users run. A read of memory that nothing wrote, which the sanitizers'
+# fill of new memory hides, or a result that changes with optimisation
+# shows here too. The libraries, which hold the code under test, take the
+# optimisation of users' builds; the test programs, the larger part of the
+# compile time, are not optimised. gcc goes without precompiled headers,
+# as in users' builds, so that a source missing an include of its own
+# fails here as it would there (clang's sanitizer build precompiles the
+# common headers, which hides that).
 stage "release build"
 release="$root/build/release-tests"
-scripts/configure.sh "$release" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+scripts/configure.sh "$release" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release \
   -DVELDRA_TEST_CXX_FLAGS="-O0" -DVELDRA_BUILD_BENCHMARKS=OFF
 cmake --build "$release" --parallel "$jobs"
 
