@@ -51,7 +51,10 @@ void MosaicStackFile(benchmark::State& state) {
   for (auto _ : state) {
     Stack stack;
     StackReader reader;
-    if (!reader.read(stack, file) || !reader.getLog().empty()) state.SkipWithError("read failed");
+    if (!reader.read(stack, file) || !reader.getLog().empty()) {
+      state.SkipWithError("read failed");
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * side * side);
 }

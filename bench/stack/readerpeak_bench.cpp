@@ -116,8 +116,10 @@ void readWithPeak(benchmark::State& state, const std::string& file, bool logged)
     auto stack = std::make_unique<Stack>();
     StackReader reader;
     if (!reader.read(*stack, file) || reader.getNumFatalErrors() > 0 ||
-        reader.getLog().empty() != !logged)
+        reader.getLog().empty() != !logged) {
       state.SkipWithError("unexpected read");
+      break;
+    }
     lines = reader.getLog().size();
     state.PauseTiming();
     stack.reset();

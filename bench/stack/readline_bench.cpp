@@ -76,7 +76,10 @@ void readLines(benchmark::State& state, Ending ending, Source source, ReadAll re
       std::ifstream in(file, std::ios::binary);
       read = readAll(in);
     }
-    if (read != lines) state.SkipWithError("lines lost");
+    if (read != lines) {
+      state.SkipWithError("lines lost");
+      break;
+    }
   }
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(all.size()));
 }

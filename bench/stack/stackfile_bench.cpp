@@ -126,7 +126,10 @@ void readStackFile(benchmark::State& state) {
   for (auto _ : state) {
     auto stack = std::make_unique<Stack>();
     StackReader reader;
-    if (!reader.read(*stack, file) || !reader.getLog().empty()) state.SkipWithError("read failed");
+    if (!reader.read(*stack, file) || !reader.getLog().empty()) {
+      state.SkipWithError("read failed");
+      break;
+    }
     state.PauseTiming();
     stack.reset();
     state.ResumeTiming();

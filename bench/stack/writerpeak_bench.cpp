@@ -88,8 +88,10 @@ void readThenWrite(benchmark::State& state, const std::string& file) {
     auto stack = std::make_unique<Stack>();
     {
       StackReader reader;
-      if (!reader.read(*stack, file) || !reader.getLog().empty())
+      if (!reader.read(*stack, file) || !reader.getLog().empty()) {
         state.SkipWithError("unexpected read");
+        break;
+      }
     }
     state.counters["read_peak_MB"] = peakMemoryMB(empty);
     ::malloc_trim(0);

@@ -71,7 +71,10 @@ void FusionFromTheWindow(benchmark::State& state) {
   for (auto _ : state) {
     prompter.dialogs.push_back(normalizationAnswer(namesOf(stacks)));
     window.mediator().fusionAction().trigger();
-    if (!waitForFusionResults(window.mediator())) state.SkipWithError("no results");
+    if (!waitForFusionResults(window.mediator())) {
+      state.SkipWithError("no results");
+      break;
+    }
   }
   state.counters["shapes"] = static_cast<double>(window.mediator().getPainters().size());
 }

@@ -83,8 +83,10 @@ void AnalysisStackReadReference(benchmark::State& state) {
   const std::string file = modelStackFile(n);
   for (auto _ : state) {
     auto stack = std::make_unique<Stack>();
-    if (!StackReader().read(*stack, file) || stack->getNumModels() != n)
+    if (!StackReader().read(*stack, file) || stack->getNumModels() != n) {
       state.SkipWithError("read failed");
+      break;
+    }
     state.PauseTiming();
     stack.reset();
     state.ResumeTiming();

@@ -119,7 +119,10 @@ void CanvasRepaint(benchmark::State& state) {
   VDXRegistrationCanvas canvas(nullptr);
   canvas.resize(contents + QSize(22, 22));
   canvas.show();
-  if (!QTest::qWaitForWindowExposed(&canvas)) state.SkipWithError("canvas not shown");
+  if (!QTest::qWaitForWindowExposed(&canvas)) {
+    state.SkipWithError("canvas not shown");
+    return;
+  }
   canvas.setScale(70);
   canvas.setSlice(*stack.getSlice(1));
   canvas.setTransparencyMode(static_cast<ImageTransparencyMode>(state.range(0)));

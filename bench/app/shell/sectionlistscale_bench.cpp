@@ -36,8 +36,10 @@ void SectionListReadReference(benchmark::State& state) {
   const std::string file = planeStackFile(n);
   for (auto _ : state) {
     auto stack = std::make_unique<Stack>();
-    if (!StackReader().read(*stack, file) || stack->getNumSlices() != n)
+    if (!StackReader().read(*stack, file) || stack->getNumSlices() != n) {
       state.SkipWithError("read failed");
+      break;
+    }
     state.PauseTiming();
     stack.reset();
     state.ResumeTiming();
@@ -96,10 +98,14 @@ void SectionListFromVolume(benchmark::State& state) {
     list.setStack(*stack);
     settle();
     state.PauseTiming();
-    if (stack->getNumSlices() != n) state.SkipWithError("wrong section count");
+    const bool complete = stack->getNumSlices() == n;
     list.clear();
     VDXStackServer::stackServer.removeStack(*stack);
     settle();
+    if (!complete) {
+      state.SkipWithError("wrong section count");
+      break;
+    }
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * n);

@@ -76,7 +76,10 @@ void readAlone(benchmark::State& state) {
   for (auto _ : state) {
     auto stack = std::make_unique<Stack>();
     StackReader reader;
-    if (!reader.read(*stack, file) || !reader.getLog().empty()) state.SkipWithError("read failed");
+    if (!reader.read(*stack, file) || !reader.getLog().empty()) {
+      state.SkipWithError("read failed");
+      break;
+    }
     state.PauseTiming();
     stack.reset();
     state.ResumeTiming();
@@ -90,9 +93,12 @@ void openThroughFrontEnd(benchmark::State& state) {
   const double base = startPeakMemory();
   for (auto _ : state) {
     VDXStack* stack = VDXStackIO(nullptr).openStack(file);
-    if (stack == nullptr) state.SkipWithError("open failed");
+    if (stack == nullptr) {
+      state.SkipWithError("open failed");
+      break;
+    }
     state.PauseTiming();
-    if (stack != nullptr) VDXStackServer::stackServer.removeStack(*stack);
+    VDXStackServer::stackServer.removeStack(*stack);
     VDXSettings::getRecentFilesList().clear();
     state.ResumeTiming();
   }
@@ -133,8 +139,10 @@ void readMissingImagesAlone(benchmark::State& state) {
   for (auto _ : state) {
     auto stack = std::make_unique<Stack>();
     StackReader reader;
-    if (!reader.read(*stack, file) || reader.getLog().size() != StackIO::kMaxFatalLines + 1)
+    if (!reader.read(*stack, file) || reader.getLog().size() != StackIO::kMaxFatalLines + 1) {
       state.SkipWithError("unexpected log");
+      break;
+    }
     state.PauseTiming();
     stack.reset();
     state.ResumeTiming();
@@ -149,7 +157,10 @@ void openMissingImagesThroughFrontEnd(benchmark::State& state) {
   const VDXPrompterScope scope(prompter);
   const double base = startPeakMemory();
   for (auto _ : state)
-    if (VDXStackIO(nullptr).openStack(file) != nullptr) state.SkipWithError("stack kept");
+    if (VDXStackIO(nullptr).openStack(file) != nullptr) {
+      state.SkipWithError("stack kept");
+      break;
+    }
   reportFile(state, base, file);
 }
 BENCHMARK(openMissingImagesThroughFrontEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -171,7 +182,10 @@ void saveThroughFrontEnd(benchmark::State& state) {
   StackWriter().write(stack, file);
   const double base = startPeakMemory();
   for (auto _ : state)
-    if (!VDXStackIO(nullptr).writeStack(stack, file)) state.SkipWithError("save failed");
+    if (!VDXStackIO(nullptr).writeStack(stack, file)) {
+      state.SkipWithError("save failed");
+      break;
+    }
   reportFile(state, base, file);
 }
 BENCHMARK(saveThroughFrontEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -216,7 +230,10 @@ void stackFromVolumeFile(benchmark::State& state) {
   const double base = startPeakMemory();
   for (auto _ : state) {
     VDXStack* stack = VDXStackIO(nullptr).newStackFromFile(file);
-    if (stack->getNumSlices() != 512) state.SkipWithError("wrong section count");
+    if (stack->getNumSlices() != 512) {
+      state.SkipWithError("wrong section count");
+      break;
+    }
     state.PauseTiming();
     VDXStackServer::stackServer.removeStack(*stack);
     state.ResumeTiming();

@@ -214,7 +214,10 @@ void stackReadFloor(benchmark::State& state) {
   const Load load(state.range(0) == 1);
   for (auto _ : state) {
     Stack stack;
-    if (!StackReader().read(stack, file)) state.SkipWithError("read failed");
+    if (!StackReader().read(stack, file)) {
+      state.SkipWithError("read failed");
+      break;
+    }
   }
 }
 BENCHMARK(stackReadFloor)
