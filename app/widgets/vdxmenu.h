@@ -1,11 +1,12 @@
 // VDXMenu: a menu that announces each triggered entry by its text (file
-// names of the recent stacks, model names), and that can list its entries
-// only when it is about to show.
+// names of the recent stacks, model names) and a listed entry also by its
+// key (the model it stands for), and that can list its entries only when it
+// is about to show.
 #pragma once
 
 #include <QMenu>
 #include <QString>
-#include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <vector>
 
@@ -27,16 +28,23 @@ class VDXScrollableMenuStyle;
 // consecutive entries, each titled with its first and last entry
 // ("m000000 – m000499") and filled when it is first shown; past
 // kPageEntries of those, they are grouped the same way again. Entries in
-// those submenus are announced by this menu as its own. GUI thread only.
+// those submenus are announced by this menu as its own.
+//
+// Texts are data: they show as they stand, every "&" included (none
+// becomes a mnemonic), cut to a name's length (VDXShownText). GUI thread
+// only.
 class VDXMenu : public QMenu {
   Q_OBJECT
 
  public:
-  // One entry of a listed menu: the text, shown as a literal entry, and
-  // whether it can be chosen.
+  // One entry of a listed menu: the text, shown as a literal entry,
+  // whether it can be chosen, and what `chosen` hands over for it (the
+  // model a model list's entry stands for: texts may repeat and may not
+  // tell their object exactly).
   struct Entry {
     QString text;
     bool enabled = true;
+    QVariant key = QVariant();
   };
   using Lister = std::function<std::vector<Entry>()>;
 
@@ -45,14 +53,9 @@ class VDXMenu : public QMenu {
 
   VDXMenu(const QString& title, QWidget* parent);
 
-  // Enabled entries of the texts, in order.
-  static std::vector<Entry> entries(const QStringList& texts);
-
-  // An entry that shows `text` as it stands, every "&" included (none
-  // becomes a mnemonic), cut to a name's length (VDXShownText), and is
+  // An entry that shows `text` as data (see the class comment) and is
   // announced by the whole text. For texts that are data, such as file
-  // and model names; entries added with addAction keep Qt's reading of
-  // "&".
+  // names; entries added with addAction keep Qt's reading of "&".
   QAction* addLiteralEntry(const QString& text);
 
   // From now on the menu's entries are those `lister` gives, asked each
@@ -62,8 +65,13 @@ class VDXMenu : public QMenu {
   void listOnShow(Lister lister);
 
  signals:
-  // The text of the triggered action (a literal entry's own text).
+  // The text of the triggered action (a literal or listed entry's own
+  // text).
   void triggered(const QString& text);
+  // The key of the triggered listed entry, in whichever submenu it was
+  // (after triggered(text)). Not for entries of a VDXMenu inside this one,
+  // which announces its own.
+  void chosen(const QVariant& key);
 
  private slots:
   void actionTriggered(QAction* action);
