@@ -2,6 +2,7 @@
 #include "app/widgets/vdxmenu.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QMetaType>
 #include <QVariant>
 #include <algorithm>
@@ -11,6 +12,15 @@
 #include "app/widgets/vdxscrollablemenustyle.h"
 
 namespace {
+
+// The text as a menu shows data within `characters` average characters of
+// its font (see the class comment), before "&" is doubled.
+QString fittedText(const QMenu& menu, const QString& text, int characters) {
+  if (text.isEmpty()) return QStringLiteral("\"\"");
+  const QFontMetrics metrics = menu.fontMetrics();
+  return metrics.elidedText(VDXShownText::name(text), Qt::ElideRight,
+                            metrics.averageCharWidth() * characters);
+}
 
 // "&&", which is how a menu shows one "&", for each "&".
 QString withLiteralAmpersands(QString text) {
@@ -38,10 +48,12 @@ bool sameTexts(const std::vector<VDXMenu::Entry>& a, const std::vector<VDXMenu::
       [](const VDXMenu::Entry& x, const VDXMenu::Entry& y) { return x.text == y.text; });
 }
 
-// Scrolling, and a window even when empty (see the class comment).
+// Scrolling, a window even when empty (see the class comment), and the
+// whole texts of cut entries as tool tips.
 void setUpMenu(QMenu& menu, QStyle& style) {
   menu.setStyle(&style);
   menu.setMinimumSize(1, 1);
+  menu.setToolTipsVisible(true);
 }
 
 }  // namespace
@@ -97,7 +109,12 @@ void VDXMenu::relist() {
 void VDXMenu::fill(QMenu& menu, int begin, int end) {
   const int count = end - begin;
   if (count <= kPageEntries) {
-    for (int k = begin; k < end; ++k) addLiteral(menu, VDXShownText::name(listed_[k].text), k);
+    for (int k = begin; k < end; ++k) {
+      const QString& text = listed_[k].text;
+      const QString shown = fittedText(menu, text, kShownCharacters);
+      QAction* const entry = addLiteral(menu, shown, k);
+      if (shown != text && !text.isEmpty()) entry->setToolTip(VDXShownText::name(text));
+    }
     return;
   }
   // Entries per submenu: the least power of kPageEntries that leaves at
@@ -106,8 +123,11 @@ void VDXMenu::fill(QMenu& menu, int begin, int end) {
   while (span * kPageEntries < count) span *= kPageEntries;
   for (qint64 first = begin; first < end; first += span) {
     const int last = static_cast<int>(std::min<qint64>(end, first + span)) - 1;
-    QString title = VDXShownText::name(listed_[first].text);
-    if (last > first) title += QStringLiteral(" \u2013 ") + VDXShownText::name(listed_[last].text);
+    // Each name in half an entry's width, so that the title is no wider.
+    QString title = fittedText(menu, listed_[first].text, kShownCharacters / 2);
+    if (last > first)
+      title +=
+          QStringLiteral(" \u2013 ") + fittedText(menu, listed_[last].text, kShownCharacters / 2);
     // A child of the menu, so that its entries are announced by this one.
     QMenu* const page = menu.addMenu(withLiteralAmpersands(title));
     setUpMenu(*page, *style_);

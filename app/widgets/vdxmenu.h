@@ -31,8 +31,13 @@ class VDXScrollableMenuStyle;
 // those submenus are announced by this menu as its own.
 //
 // Texts are data: they show as they stand, every "&" included (none
-// becomes a mnemonic), cut to a name's length (VDXShownText). GUI thread
-// only.
+// becomes a mnemonic), cut to a name's length (VDXShownText). A listed
+// entry's text is also cut to the width of kShownCharacters average
+// characters of the menu's font (each name of a submenu's title to half
+// that), with "…", so that a list of long names stays beside the menus it
+// opened from; the whole text, cut to a name's length, is then the entry's
+// tool tip. An empty listed text shows as "" (two quotation marks), so
+// that an entry or a title of an empty name reads. GUI thread only.
 class VDXMenu : public QMenu {
   Q_OBJECT
 
@@ -50,12 +55,16 @@ class VDXMenu : public QMenu {
 
   // The most entries (or submenus) one menu of a listed menu holds.
   static constexpr int kPageEntries = 500;
+  // The widest a listed entry's text shows, in average characters of the
+  // menu's font.
+  static constexpr int kShownCharacters = 64;
 
   VDXMenu(const QString& title, QWidget* parent);
 
-  // An entry that shows `text` as data (see the class comment) and is
-  // announced by the whole text. For texts that are data, such as file
-  // names; entries added with addAction keep Qt's reading of "&".
+  // An entry that shows `text` as it stands, cut to a name's length but not
+  // to a width (a file name's end tells it), and is announced by the whole
+  // text. For texts that are data, such as file names; entries added with
+  // addAction keep Qt's reading of "&".
   QAction* addLiteralEntry(const QString& text);
 
   // From now on the menu's entries are those `lister` gives, asked each

@@ -27,6 +27,7 @@
 #include "app/views/vdxsliceeditwidgetmediator.h"
 #include "app/views/vdxsliceeditwidgetmediatordelegate.h"
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
+#include "app/widgets/vdxmenu.h"
 #include "foundation/progresssubject.h"
 #include "support/activewindow.h"
 #include "support/coutcapture.h"
@@ -620,6 +621,43 @@ TEST_F(SliceEditor, ALongModelListStaysWithinTheScreenAndTheKeyboardReachesEvery
   EXPECT_EQ(pages, QStringList({"Apoly \u2013 m0496", "m0497 \u2013 m0996", "m0997 \u2013 poly"}));
   EXPECT_EQ(reached, "m0995");
   EXPECT_EQ(log, QStringList({"cancelSelection", "startCreation m0995", "creation on"}));
+}
+
+// On the screen, a page of long model names (5,000 characters each) shows
+// them cut, no wider than a name is shown, and opens beside the menus it
+// came from instead of over them.
+TEST_F(SliceEditor, APageOfLongNamesOpensBesideTheMenusItCameFrom) {
+  for (int k = 0; k < 600; ++k)
+    appendModel(stack, MPrimitive::Polygon,
+                QString::asprintf("m%04d", k).toStdString() + std::string(4995, 'x'));
+  show(*slice);
+  OnScreenMenuPrompter prompter;
+  bool driven = false;
+  prompter.drive = [&](QMenu& menu) {
+    QMenu* const draw = openSubmenu(menu, "Draw");
+    ASSERT_NE(draw, nullptr);
+    QMenu* const manual = openSubmenu(*draw, "Manual");
+    ASSERT_TRUE(manual != nullptr && onScreen(*manual));
+    ASSERT_EQ(manual->actions().size(), 2);
+    manual->setActiveAction(manual->actions().front());
+    QMenu* const page = manual->actions().front()->menu();
+    ASSERT_TRUE(page != nullptr && onScreen(*page));
+    const int widest = page->fontMetrics().averageCharWidth() * VDXMenu::kShownCharacters;
+    for (const QAction* const entry : page->actions())
+      ASSERT_LE(page->fontMetrics().horizontalAdvance(entry->text()), widest);
+    // Qt lays a submenu over its opener's frame, not over its entries.
+    for (QMenu* const opener : {&menu, draw, manual}) {
+      const QRect entry = opener->actionGeometry(opener->actions().front());
+      const int left = opener->mapToGlobal(entry.topLeft()).x();
+      const int right = opener->mapToGlobal(entry.topRight()).x();
+      EXPECT_TRUE(page->geometry().left() >= right || page->geometry().right() <= left)
+          << "a page from x " << page->geometry().left() << " to " << page->geometry().right()
+          << " over entries from x " << left << " to " << right;
+    }
+    driven = true;
+  };
+  rightClick();
+  EXPECT_TRUE(driven);
 }
 
 // A submenu opened while it lists nothing ("Select" on a section without

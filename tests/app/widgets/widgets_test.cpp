@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/core/vdxshowntext.h"
 #include "app/widgets/blackwhitedoubleslider.h"
 #include "app/widgets/colorselector.h"
 #include "app/widgets/qinputbox.h"
@@ -240,6 +241,39 @@ TEST(VDXMenu, AListedMenuInsideAnotherAnnouncesItsOwnEntries) {
   EXPECT_EQ(innerKeys[0][0].toInt(), 7);
   EXPECT_EQ(outerKeys.count(), 0);
   EXPECT_EQ(outerTexts.count(), 0);
+}
+
+// A long name shows cut to the menu's width for a name, with the cut mark,
+// and its tool tip holds the whole name as far as a name is shown; a short
+// one shows whole without a tool tip. An empty name shows as "", also in
+// the title of a submenu it starts.
+TEST(VDXMenu, LongNamesShowCutWithTheWholeAsToolTipAndAnEmptyNameReads) {
+  const QString longName = "L" + QString(4999, QLatin1Char('o'));
+  VDXMenu menu("Manual", nullptr);
+  std::vector<VDXMenu::Entry> entries{{"short"}, {longName}, {""}};
+  menu.listOnShow([&] { return entries; });
+  const QList<QAction*> shown = shownEntries(menu);
+  ASSERT_EQ(shown.size(), 3);
+  EXPECT_EQ(shown[0]->text(), "short");
+  EXPECT_EQ(shown[0]->toolTip(), "short") << "no tool tip of its own";
+  const QString cut = shown[1]->text();
+  EXPECT_TRUE(cut.startsWith("Loo")) << cut.toStdString();
+  EXPECT_TRUE(cut.endsWith(QChar(VDXShownText::kCutMark)));
+  EXPECT_LE(menu.fontMetrics().horizontalAdvance(cut),
+            menu.fontMetrics().averageCharWidth() * VDXMenu::kShownCharacters);
+  EXPECT_EQ(shown[1]->toolTip(), VDXShownText::name(longName));
+  EXPECT_EQ(shown[2]->text(), "\"\"");
+  EXPECT_TRUE(menu.toolTipsVisible());
+
+  // "", then the 498 names from "e000000" and two "dup": the first
+  // submenu ends with one "dup", the second holds the other.
+  entries = {{""}};
+  for (int k = 0; k < 498; ++k) entries.push_back({QString::asprintf("e%06d", k)});
+  entries.push_back({"dup"});
+  entries.push_back({"dup"});
+  QStringList titles;
+  for (const QAction* const page : shownEntries(menu)) titles << page->text();
+  EXPECT_EQ(titles, QStringList({"\"\" \u2013 dup", "dup"}));
 }
 
 // Every entry under a menu, in order, each menu announced as shown first;
