@@ -7,18 +7,14 @@
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxstack.h"
 #include "app/models/vdxmodelitemanalysistable.h"
+#include "app/views/vdxmodelkey.h"
 #include "app/views/vdxmodellistwidget.h"
 #include "app/widgets/vdxsplitter.h"
 
 namespace {
 
-// A row keeps its model's address under this role: names change and may
-// repeat, the model behind a row does not.
+// A row keeps its model's key (modelKey) under this role.
 constexpr int kModelRole = Qt::UserRole;
-
-QVariant modelKey(const Model& model) {
-  return QVariant::fromValue(reinterpret_cast<quintptr>(&model));
-}
 
 }  // namespace
 
@@ -65,7 +61,7 @@ QListWidgetItem* VDXModelItemAnalysisWidget::rowOf(const Model& model) const {
 }
 
 const Model& VDXModelItemAnalysisWidget::modelOf(const QListWidgetItem& row) {
-  return *reinterpret_cast<const Model*>(row.data(kModelRole).value<quintptr>());
+  return *modelOfKey(row.data(kModelRole));
 }
 
 void VDXModelItemAnalysisWidget::addModel(const Model& model) {

@@ -1,4 +1,4 @@
-// The model a command names.
+// The model a name stands for.
 #include "app/tools/vdxmodelbyname.h"
 
 #include <QString>

@@ -1,13 +1,13 @@
-// The model that a command names: the editor's menus and dialogs carry
-// model names as text.
+// The model that a name given as text stands for, where the name is the
+// only key there is (the model dialog's list of names).
 #pragma once
 
 class Model;
 class QString;
 class Stack;
 
-// The first model of the stack with the name (case-sensitive, exact), the
-// rule by which every command finds its model; null when none has it. A
-// name reaches the stack through UTF-8, so a model whose name is not valid
-// UTF-8 is never found: a command given such a name must do nothing.
+// The first model of the stack with the name (case-sensitive, exact); null
+// when none has it. A name reaches the stack through UTF-8, so a model
+// whose name is not valid UTF-8 is never found: lists that must reach
+// every model keep the model itself (modelKey), not its name.
 Model* findModelByName(Stack& stack, const QString& name);

@@ -11,7 +11,6 @@
 #include "app/core/vdxstepguard.h"
 #include "app/tools/vdxcontourdecimation.h"
 #include "app/tools/vdxedittoolsupport.h"
-#include "app/tools/vdxmodelbyname.h"
 #include "stack/model.h"
 #include "stack/modelitem.h"
 #include "stack/stackslice.h"
@@ -81,12 +80,11 @@ bool selectAllItems(StackSlice& slice) {
   return slice.getNumItems() > 0;
 }
 
-bool selectModelItems(StackSlice& slice, const QString& model) {
-  const std::string name = model.toStdString();
+bool selectModelItems(StackSlice& slice, const Model& model) {
   bool matched = false;
   for (int i = 0; i < slice.getNumItems(); ++i) {
     ModelItem& item = *slice.getItem(i);
-    if (item.getModel()->getName() != name) continue;
+    if (item.getModel() != &model) continue;
     applyWholeSelection(item, true);
     matched = true;
   }
@@ -100,9 +98,7 @@ void clearSelection(StackSlice& slice) {
   }
 }
 
-bool convertSelection(StackSlice& slice, const QString& model) {
-  Model* const destination = findModelByName(*slice.getStack(), model);
-  if (destination == nullptr) return false;
+bool convertSelection(StackSlice& slice, Model& destination) {
   VDXActionHistory& history = stackHistory(slice);
   VDXStepGuard step(history);
   bool pushed = false;
@@ -110,9 +106,9 @@ bool convertSelection(StackSlice& slice, const QString& model) {
   // item join the section's list behind the items still to visit.
   for (int i = slice.getNumItems() - 1; i >= 0; --i) {
     ModelItem& item = *slice.getItem(i);
-    if (item.getSelection().isEmpty() || item.getModel() == destination) continue;
+    if (item.getSelection().isEmpty() || item.getModel() == &destination) continue;
     auto conversion = std::make_unique<VDXItemSelectionConversionAction>(item);
-    conversion->setModel(*destination);
+    conversion->setModel(destination);
     history.push(std::move(conversion), true);
     pushed = true;
   }

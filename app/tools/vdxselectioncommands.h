@@ -5,10 +5,9 @@
 // Internal to app/.
 #pragma once
 
-#include <QString>
-
 #include "geometry/boundingbox.h"
 
+class Model;
 class StackSlice;
 
 namespace detail {
@@ -26,14 +25,13 @@ bool selectNearPosition(StackSlice& slice, const Vector<int>& position, int tole
 bool selectWithinBox(StackSlice& slice, const BoundingBox<int>& box);
 // Every item of the section wholly selected.
 bool selectAllItems(StackSlice& slice);
-// Every item of the named model wholly selected; the others keep theirs.
-bool selectModelItems(StackSlice& slice, const QString& model);
+// Every item of the model wholly selected; the others keep theirs.
+bool selectModelItems(StackSlice& slice, const Model& model);
 // Every selection of the section cleared.
 void clearSelection(StackSlice& slice);
-// The selected parts of the items of other models move to the named one
-// (found by findModelByName; nothing when none has the name), one undo
-// step on the stack's history.
-bool convertSelection(StackSlice& slice, const QString& model);
+// The selected parts of the items of other models move to `destination`
+// (a model of the section's stack), one undo step on the stack's history.
+bool convertSelection(StackSlice& slice, Model& destination);
 // Wholly selected items are deleted, the selected vertices of the others
 // removed, unless fewer than their geometry's minimum would remain (a
 // warning box names the item's model and that item is left as it is); one

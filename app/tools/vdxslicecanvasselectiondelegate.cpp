@@ -51,11 +51,11 @@ void VDXSliceCanvasSelectionDelegate::selectAllModelItems() {
   if (StackSlice* const slice = shownSlice()) detail::selectAllItems(*slice);
 }
 
-void VDXSliceCanvasSelectionDelegate::selectModelItems(const QString& model) {
+void VDXSliceCanvasSelectionDelegate::selectModelItems(const Model& model) {
   if (StackSlice* const slice = shownSlice()) detail::selectModelItems(*slice, model);
 }
 
-void VDXSliceCanvasSelectionDelegate::convertSelection(const QString& model) {
+void VDXSliceCanvasSelectionDelegate::convertSelection(Model& model) {
   if (StackSlice* const slice = shownSlice()) detail::convertSelection(*slice, model);
 }
 

@@ -38,10 +38,10 @@ class VDXSliceCanvasSelectionDelegate : public VDXSliceCanvasSelectionTool {
   bool emptySelection() const override;
   bool multipleSelection() const override;
   bool homogeneousSelection(MPrimitive& geometry) const override;
+  void selectModelItems(const Model& model) override;
+  void convertSelection(Model& model) override;
 
  public slots:
-  void selectModelItems(const QString& model) override;
-  void convertSelection(const QString& model) override;
   void removeSelection() override;
   void cancelSelection() override;
 

@@ -6,8 +6,6 @@
 
 // Every tool of the editor, with the model dialogs given (which live in
 // higher parts of the program; empty ones leave "Models..." and
-// "Properties..." without effect). The drawing and thresholding makers
-// find their model by name (findModelByName) and build nothing when none
-// has it.
+// "Properties..." without effect).
 VDXSliceCanvasTools sliceCanvasTools(std::function<void(VDXStack&)> modelDialog,
                                      std::function<void(ModelItem&, QWidget*)> itemDialog);

@@ -23,18 +23,14 @@ void addSelectionTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& t
   tools.decimateSelection = [selection] { selection->decimateSelection(); };
   tools.selectAllModelItems = [selection] { selection->selectAllModelItems(); };
   tools.editSelectionProperties = [selection] { selection->editSelectionProperties(); };
-  tools.selectModelItems = [selection](const QString& model) {
-    selection->selectModelItems(model);
-  };
-  tools.convertSelection = [selection](const QString& model) {
-    selection->convertSelection(model);
-  };
+  tools.selectModelItems = [selection](Model& model) { selection->selectModelItems(model); };
+  tools.convertSelection = [selection](Model& model) { selection->convertSelection(model); };
 }
 
 void addCreationTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& tools) {
   auto* const creation = new VDXSliceEditWidgetMediatorCreationDelegate(mediator);
   tools.creation = creation;
-  tools.startCreation = [creation](const QString& model) { creation->activate(model); };
+  tools.startCreation = [creation](Model& model) { creation->activate(model); };
   tools.cancelCreation = [creation] { creation->cancel(); };
 }
 
@@ -68,7 +64,7 @@ void addDouglasPeuckerTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditToo
 void addThresholdingTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& tools) {
   auto* const thresholding = new VDXSliceEditWidgetMediatorThresholdingDelegate(mediator);
   tools.thresholding = thresholding;
-  tools.startThresholding = [thresholding](const QString& model) { thresholding->activate(model); };
+  tools.startThresholding = [thresholding](Model& model) { thresholding->activate(model); };
 }
 
 void addEditionTool(VDXSliceEditWidgetMediator& mediator, VDXSliceEditTools& tools) {

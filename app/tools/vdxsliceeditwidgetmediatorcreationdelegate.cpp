@@ -11,7 +11,6 @@
 #include "app/core/vdxprompter.h"
 #include "app/tools/vdxdrawnitem.h"
 #include "app/tools/vdxedittoolsupport.h"
-#include "app/tools/vdxmodelbyname.h"
 #include "app/views/vdxsliceeditwidgetcanvas.h"
 #include "app/views/vdxsliceeditwidgetmediator.h"
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
@@ -35,19 +34,17 @@ VDXSliceEditWidgetMediatorCreationDelegate::VDXSliceEditWidgetMediatorCreationDe
 
 VDXSliceEditWidgetMediatorCreationDelegate::~VDXSliceEditWidgetMediatorCreationDelegate() = default;
 
-void VDXSliceEditWidgetMediatorCreationDelegate::activate(const QString& model) {
+void VDXSliceEditWidgetMediatorCreationDelegate::activate(Model& model) {
   if (isActive()) return;
   VDXSliceEditWidgetMediator& mediator = getMediator();
   VDXSliceEditWidgetCanvas& canvas = mediator.getCanvas();
   if (!canvas.hasSlice()) return;
   StackSlice& slice = canvas.getSlice();
-  Model* const found = findModelByName(*slice.getStack(), model);
-  if (found == nullptr) return;
   VDXSliceEditWidgetMediatorDelegate::activate();
   item_ = std::make_unique<ModelItem>();
-  item_->setModel(*found);
+  item_->setModel(model);
   item_->setSlice(slice);
-  hold(*found);
+  hold(model);
   hold(slice);
   canvas.setExtraItem(item_.get());
   if (mediator.hasStatusBar()) mediator.getStatusBar().setEditModeInfo(QStringLiteral("CREATE"));

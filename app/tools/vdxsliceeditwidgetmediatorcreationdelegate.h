@@ -3,11 +3,11 @@
 // contour or a set of points, by the model's geometry.
 #pragma once
 
-#include <QString>
 #include <memory>
 
 #include "app/views/vdxsliceeditwidgetmediatordelegate.h"
 
+class Model;
 class ModelItem;
 class QPoint;
 
@@ -55,11 +55,11 @@ class VDXSliceEditWidgetMediatorCreationDelegate : public VDXSliceEditWidgetMedi
   // The item being drawn, or null.
   const ModelItem* drawing() const { return item_.get(); }
 
+  // Starts drawing an item of the model, one of the shown section's
+  // stack; nothing when no section is shown, or while a drawing runs.
+  void activate(Model& model);
+
  public slots:
-  // Starts drawing an item of the first model of that name in the shown
-  // section's stack; nothing when no section is shown or no model has the
-  // name, or while a drawing runs.
-  void activate(const QString& model);
   // Stores the drawing (see above) and ends it.
   void apply();
   // Drops the drawing and ends it; nothing while no drawing runs.

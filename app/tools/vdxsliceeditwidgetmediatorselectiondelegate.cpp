@@ -68,7 +68,7 @@ void VDXSliceEditWidgetMediatorSelectionDelegate::selectAllModelItems() {
   if (slice != nullptr && detail::selectAllItems(*slice)) announceSelection(*slice);
 }
 
-void VDXSliceEditWidgetMediatorSelectionDelegate::selectModelItems(const QString& model) {
+void VDXSliceEditWidgetMediatorSelectionDelegate::selectModelItems(const Model& model) {
   StackSlice* const slice = shownSlice();
   if (slice != nullptr && detail::selectModelItems(*slice, model)) announceSelection(*slice);
 }
@@ -80,7 +80,7 @@ void VDXSliceEditWidgetMediatorSelectionDelegate::cancelSelection() {
   announceSelection(*slice);
 }
 
-void VDXSliceEditWidgetMediatorSelectionDelegate::convertSelection(const QString& model) {
+void VDXSliceEditWidgetMediatorSelectionDelegate::convertSelection(Model& model) {
   StackSlice* const slice = shownSlice();
   if (slice != nullptr && detail::convertSelection(*slice, model)) announceSelection(*slice);
 }

@@ -7,7 +7,6 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRubberBand>
-#include <QString>
 #include <functional>
 #include <memory>
 
@@ -15,6 +14,7 @@
 #include "app/views/vdxsliceeditwidgetmediatordelegate.h"
 #include "geometry/boundingbox.h"
 
+class Model;
 class ModelItem;
 class ModelItemSelection;
 class QWidget;
@@ -39,9 +39,9 @@ class StackSlice;
 // the image is loading, changes nothing and starts no drag. A drag under
 // way is finished even if the tool was deactivated meanwhile.
 //
-// Every command does nothing while the editor shows no section. Models
-// are named as in the editor's menus and found by findModelByName; a name
-// that finds no model makes the command do nothing. GUI thread only.
+// Every command does nothing while the editor shows no section; a model
+// given to one is of the shown section's stack (the editor's menus hand
+// over the model of the entry chosen). GUI thread only.
 class VDXSliceEditWidgetMediatorSelectionDelegate : public VDXSliceEditWidgetMediatorDelegate,
                                                     public VDXEventClient {
   Q_OBJECT
@@ -62,14 +62,14 @@ class VDXSliceEditWidgetMediatorSelectionDelegate : public VDXSliceEditWidgetMed
   void selectItemsNearPosition(const Vector<int>& position, bool additive);
   // Toggles every vertex inside the box (image positions, bounds included).
   void selectItemsWithinBox(const BoundingBox<int>& box);
+  // Every item of the model wholly selected; the others keep theirs.
+  void selectModelItems(const Model& model);
+  // The selected parts of the items of other models move to the model.
+  void convertSelection(Model& model);
 
  public slots:
   // Every item of the section wholly selected.
   void selectAllModelItems();
-  // Every item of the named model wholly selected; the others keep theirs.
-  void selectModelItems(const QString& model);
-  // The selected parts of the items of other models move to the named one.
-  void convertSelection(const QString& model);
   // Each contour or line with a selected vertex loses its collinear
   // vertices; an information box per changed item says how many went.
   void decimateSelection();

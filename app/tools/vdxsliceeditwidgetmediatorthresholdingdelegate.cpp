@@ -7,7 +7,6 @@
 
 #include "app/core/vdximageproxy.h"
 #include "app/tools/vdxedittoolsupport.h"
-#include "app/tools/vdxmodelbyname.h"
 #include "app/tools/vdxrunprogress.h"
 #include "app/tools/vdxthresholdcontour.h"
 #include "app/tools/vdxtoolrun.h"
@@ -16,7 +15,6 @@
 #include "app/views/vdxsliceeditwidgetmediator.h"
 #include "image/pixelmatrix.h"
 #include "stack/modelitem.h"
-#include "stack/stack.h"
 #include "stack/stackslice.h"
 
 namespace {
@@ -68,13 +66,10 @@ VDXSliceEditWidgetMediatorThresholdingDelegate::~VDXSliceEditWidgetMediatorThres
   detail::dropBand(rubberBand_);
 }
 
-void VDXSliceEditWidgetMediatorThresholdingDelegate::activate(const QString& modelName) {
-  Stack* const stack = getMediator().getCanvas().getSlice().getStack();
-  Model* const model = stack != nullptr ? findModelByName(*stack, modelName) : nullptr;
-  if (model == nullptr) return;
+void VDXSliceEditWidgetMediatorThresholdingDelegate::activate(Model& model) {
   VDXSliceEditWidgetMediatorDelegate::activate();
-  model_ = model;
-  hold(*model_);
+  model_ = &model;
+  hold(model);
 }
 
 void VDXSliceEditWidgetMediatorThresholdingDelegate::deactivate() {

@@ -5,7 +5,6 @@
 
 #include <QPoint>
 #include <QPointer>
-#include <QString>
 #include <memory>
 
 #include "app/views/vdxsliceeditwidgetmediatordelegate.h"
@@ -13,9 +12,8 @@
 class Model;
 class QRubberBand;
 
-// Blocking: while active it consumes every canvas event. activate(name)
-// takes the stack's first model of that name (nothing happens, and the
-// tool stays inactive, when there is none). A left press inside the image
+// Blocking: while active it consumes every canvas event. activate(model)
+// takes a model of the shown section's stack. A left press inside the image
 // sets the rectangle's first corner; the rectangle follows the pointer;
 // the next left press inside the image runs the extraction and ends the
 // tool. Presses outside the image, and presses before the section's image
@@ -55,7 +53,7 @@ class VDXSliceEditWidgetMediatorThresholdingDelegate : public VDXSliceEditWidget
   ~VDXSliceEditWidgetMediatorThresholdingDelegate() override;
 
   using VDXSliceEditWidgetMediatorDelegate::activate;
-  void activate(const QString& modelName);
+  void activate(Model& model);
   void deactivate() override;
 
  protected:

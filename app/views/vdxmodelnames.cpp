@@ -1,9 +1,11 @@
-// The model names of the section editors' menus.
+// The model lists of the section editors' menus.
 #include "app/views/vdxmodelnames.h"
 
-#include <string>
-#include <unordered_map>
+#include <QString>
+#include <algorithm>
+#include <unordered_set>
 
+#include "app/views/vdxmodelkey.h"
 #include "stack/model.h"
 #include "stack/modelitem.h"
 #include "stack/stack.h"
@@ -11,54 +13,54 @@
 
 namespace {
 
-QString modelNameOf(const Model& model) { return QString::fromStdString(model.getName()); }
-
-template <class Test>
-QStringList namesOfStackModels(const StackSlice& slice, Test test) {
-  QStringList names;
-  if (const Stack* const stack = slice.getStack())
-    for (int i = 0; i < stack->getNumModels(); ++i)
-      if (test(*stack->getModel(i))) names << modelNameOf(*stack->getModel(i));
-  names.sort();
-  return names;
+// An entry for each model of the section's stack that `listed` takes,
+// enabled as `enabled` says, sorted by name.
+template <class Listed, class Enabled>
+std::vector<VDXMenu::Entry> modelEntries(const StackSlice& slice, Listed listed, Enabled enabled) {
+  std::vector<VDXMenu::Entry> entries;
+  if (const Stack* const stack = slice.getStack()) {
+    entries.reserve(stack->getNumModels());
+    for (int i = 0; i < stack->getNumModels(); ++i) {
+      const Model& model = *stack->getModel(i);
+      if (listed(model))
+        entries.push_back(
+            {QString::fromStdString(model.getName()), enabled(model), modelKey(model)});
+    }
+  }
+  std::stable_sort(
+      entries.begin(), entries.end(),
+      [](const VDXMenu::Entry& a, const VDXMenu::Entry& b) { return a.text < b.text; });
+  return entries;
 }
+
+bool always(const Model&) { return true; }
 
 }  // namespace
 
 namespace detail {
 
-QStringList stackModelNames(const StackSlice& slice) {
-  return namesOfStackModels(slice, [](const Model&) { return true; });
+std::vector<VDXMenu::Entry> stackModelEntries(const StackSlice& slice) {
+  return modelEntries(slice, always, always);
 }
 
-QStringList polygonModelNames(const StackSlice& slice) {
-  return namesOfStackModels(slice, [](const Model& model) {
-    return model.getProperties().getGeometry() == MPrimitive::Polygon;
-  });
+std::vector<VDXMenu::Entry> polygonModelEntries(const StackSlice& slice) {
+  return modelEntries(
+      slice,
+      [](const Model& model) { return model.getProperties().getGeometry() == MPrimitive::Polygon; },
+      always);
 }
 
-QStringList sliceModelNames(const StackSlice& slice) {
-  QStringList names;
-  for (int i = 0; i < slice.getNumItems(); ++i) names << modelNameOf(*slice.getItem(i)->getModel());
-  names.removeDuplicates();
-  names.sort();
-  return names;
+std::vector<VDXMenu::Entry> sliceModelEntries(const StackSlice& slice) {
+  std::unordered_set<const Model*> onSection;
+  for (int i = 0; i < slice.getNumItems(); ++i) onSection.insert(slice.getItem(i)->getModel());
+  return modelEntries(
+      slice, [&onSection](const Model& model) { return onSection.count(&model) > 0; }, always);
 }
 
 std::vector<VDXMenu::Entry> conversionTargets(const StackSlice& slice, MPrimitive geometry) {
-  std::unordered_map<std::string, MPrimitive> geometries;
-  if (const Stack* const stack = slice.getStack())
-    for (int i = 0; i < stack->getNumModels(); ++i) {
-      const Model& model = *stack->getModel(i);
-      const auto [place, first] = geometries.try_emplace(model.getName());
-      if (first) place->second = model.getProperties().getGeometry();
-    }
-  std::vector<VDXMenu::Entry> entries = VDXMenu::entries(stackModelNames(slice));
-  for (VDXMenu::Entry& entry : entries) {
-    const auto found = geometries.find(entry.text.toStdString());
-    entry.enabled = found != geometries.end() && found->second == geometry;
-  }
-  return entries;
+  return modelEntries(slice, always, [geometry](const Model& model) {
+    return model.getProperties().getGeometry() == geometry;
+  });
 }
 
 }  // namespace detail

@@ -1,10 +1,9 @@
-// The model names the section editors offer in their menus: the stack's
+// The model lists the section editors offer in their menus: the stack's
 // models, its closed-contour models and the models present on a section.
 //
 // Internal to app/.
 #pragma once
 
-#include <QStringList>
 #include <vector>
 
 #include "app/widgets/vdxmenu.h"
@@ -14,17 +13,21 @@ class StackSlice;
 
 namespace detail {
 
-// The names of the models of the section's stack, sorted (none without a
-// stack).
-QStringList stackModelNames(const StackSlice& slice);
+// Each list has an entry per model: its name as text (a name that is not
+// valid UTF-8 shows replacement characters), its key (modelKey) as the
+// entry's key, so that models of one name, or of a name that does not come
+// back from text, are each reached. Sorted by name, case-sensitively (as
+// QString compares), models of one name in the stack's order; empty
+// without a stack. Linear in the stack's models, plus the sort.
+
+// The models of the section's stack.
+std::vector<VDXMenu::Entry> stackModelEntries(const StackSlice& slice);
 // The same, of the closed-contour (Polygon) models only.
-QStringList polygonModelNames(const StackSlice& slice);
-// The names of the models with an item on the section, sorted, each once.
-QStringList sliceModelNames(const StackSlice& slice);
-// The entries of a "Convert" menu: the stack's model names (as
-// stackModelNames), each enabled when the first model of that name has the
-// geometry. A name that does not come back from UTF-8 finds no model and
-// is disabled.
+std::vector<VDXMenu::Entry> polygonModelEntries(const StackSlice& slice);
+// The models with an item on the section.
+std::vector<VDXMenu::Entry> sliceModelEntries(const StackSlice& slice);
+// The entries of a "Convert" menu: the stack's models, each enabled when
+// its own geometry is `geometry`.
 std::vector<VDXMenu::Entry> conversionTargets(const StackSlice& slice, MPrimitive geometry);
 
 }  // namespace detail

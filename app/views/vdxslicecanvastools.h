@@ -8,6 +8,7 @@
 
 #include "app/views/vdxslicecanvasselectiontool.h"
 
+class Model;
 class ModelItem;
 class QWidget;
 class VDXSliceCanvasDelegate;
@@ -19,12 +20,10 @@ class VDXStack;
 // effect.
 struct VDXSliceCanvasTools {
   std::function<std::unique_ptr<VDXSliceCanvasSelectionTool>(VDXSliceEditCanvas&)> selection;
-  // The drawing and thresholding tools for the stack's model of that name;
-  // null when no model has it.
-  std::function<std::unique_ptr<VDXSliceCanvasDelegate>(VDXSliceEditCanvas&, const QString&)>
-      drawing;
-  std::function<std::unique_ptr<VDXSliceCanvasDelegate>(VDXSliceEditCanvas&, const QString&)>
-      thresholding;
+  // The drawing and thresholding tools for a model of the shown section's
+  // stack.
+  std::function<std::unique_ptr<VDXSliceCanvasDelegate>(VDXSliceEditCanvas&, Model&)> drawing;
+  std::function<std::unique_ptr<VDXSliceCanvasDelegate>(VDXSliceEditCanvas&, Model&)> thresholding;
   std::function<std::unique_ptr<VDXSliceCanvasDelegate>(VDXSliceEditCanvas&, ModelItem&)> edition;
   std::function<std::unique_ptr<VDXSliceCanvasDelegate>(VDXSliceEditCanvas&, ModelItem&)> snake;
   // The model dialog on the stack, run modally.

@@ -12,6 +12,7 @@
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxprompter.h"
 #include "app/core/vdxstack.h"
+#include "app/views/vdxmodelkey.h"
 #include "app/views/vdxmodelnames.h"
 #include "app/widgets/vdxmenu.h"
 #include "stack/model.h"
@@ -48,16 +49,24 @@ void VDXSliceEditCanvas::delegateDone(VDXSliceCanvasDelegate& tool) {
   update();
 }
 
-QStringList VDXSliceEditCanvas::buildSliceModelList() const {
-  return isEmpty() ? QStringList() : detail::sliceModelNames(*getSlice());
+std::vector<VDXMenu::Entry> VDXSliceEditCanvas::modelEntries(
+    std::vector<VDXMenu::Entry> (*entries)(const StackSlice&)) const {
+  return isEmpty() ? std::vector<VDXMenu::Entry>() : entries(*getSlice());
 }
 
-QStringList VDXSliceEditCanvas::buildStackModelList() const {
-  return isEmpty() ? QStringList() : detail::stackModelNames(*getSlice());
-}
-
-QStringList VDXSliceEditCanvas::buildPolygonModelList() const {
-  return isEmpty() ? QStringList() : detail::polygonModelNames(*getSlice());
+void VDXSliceEditCanvas::onModelChosen(VDXMenu& menu, QObject& context,
+                                       std::function<void(Model&)> command) {
+  connect(&menu, &VDXMenu::chosen, &context,
+          [this, command = std::move(command)](const QVariant& key) {
+            VDXGuiGuard::run(this, [&] {
+              StackSlice* const slice = getSlice();
+              // The menu is modal, but what it ran may have deleted the model.
+              Model* const model = slice != nullptr && slice->getStack() != nullptr
+                                       ? stackModelOfKey(*slice->getStack(), key)
+                                       : nullptr;
+              if (model != nullptr) command(*model);
+            });
+          });
 }
 
 bool VDXSliceEditCanvas::mayActivate(const char* signature) const {
@@ -81,15 +90,14 @@ ModelItem* VDXSliceEditCanvas::firstSelectedItem() {
   return nullptr;
 }
 
-void VDXSliceEditCanvas::activateDrawingDelegate(const QString& model) {
-  if (!mayActivate("void VDXSliceEditCanvas::activateDrawingDelegate(const QString&)")) return;
+void VDXSliceEditCanvas::activateDrawingDelegate(Model& model) {
+  if (!mayActivate("void VDXSliceEditCanvas::activateDrawingDelegate(Model&)")) return;
   if (isEmpty() || !tools_.drawing) return;
   adopt(tools_.drawing(*this, model));
 }
 
-void VDXSliceEditCanvas::activateThresholdingDelegate(const QString& model) {
-  if (!mayActivate("void VDXSliceEditCanvas::activateThresholdingDelegate(const QString&)"))
-    return;
+void VDXSliceEditCanvas::activateThresholdingDelegate(Model& model) {
+  if (!mayActivate("void VDXSliceEditCanvas::activateThresholdingDelegate(Model&)")) return;
   if (isEmpty() || !tools_.thresholding) return;
   adopt(tools_.thresholding(*this, model));
 }
@@ -168,7 +176,6 @@ void VDXSliceEditCanvas::showContextMenu(QContextMenuEvent* event) {
   const std::unique_ptr<VDXSliceCanvasSelectionTool> selection = tools_.selection(*this);
   const bool empty = selection->emptySelection();
   using Report = VDXGuiGuard::Report;
-  const auto byName = qOverload<const QString&>(&VDXMenu::triggered);
 
   QMenu popup(this);
   VDXMenu* const create = new VDXMenu(QStringLiteral("Create"), &popup);
@@ -177,13 +184,11 @@ void VDXSliceEditCanvas::showContextMenu(QContextMenuEvent* event) {
     // The model lists are taken when their menus show, so that a
     // right-click costs nothing per model.
     VDXMenu* const manual = new VDXMenu(QStringLiteral("Manual"), create);
-    manual->listOnShow([this] { return VDXMenu::entries(buildStackModelList()); });
-    VDXGuiGuard::connect(manual, byName, this, &VDXSliceEditCanvas::activateDrawingDelegate,
-                         Report::Now);
+    manual->listOnShow([this] { return modelEntries(&detail::stackModelEntries); });
+    onModelChosen(*manual, *this, [this](Model& model) { activateDrawingDelegate(model); });
     VDXMenu* const automatic = new VDXMenu(QStringLiteral("Automatic"), create);
-    automatic->listOnShow([this] { return VDXMenu::entries(buildPolygonModelList()); });
-    VDXGuiGuard::connect(automatic, byName, this,
-                         &VDXSliceEditCanvas::activateThresholdingDelegate, Report::Now);
+    automatic->listOnShow([this] { return modelEntries(&detail::polygonModelEntries); });
+    onModelChosen(*automatic, *this, [this](Model& model) { activateThresholdingDelegate(model); });
     create->addMenu(manual);
     create->addMenu(automatic);
   }
@@ -214,9 +219,9 @@ void VDXSliceEditCanvas::showContextMenu(QContextMenuEvent* event) {
   VDXMenu* const select = new VDXMenu(QStringLiteral("Select"), &popup);
   select->setEnabled(empty);
   if (empty) {
-    select->listOnShow([this] { return VDXMenu::entries(buildSliceModelList()); });
-    VDXGuiGuard::connect(select, byName, selection.get(),
-                         &VDXSliceCanvasSelectionTool::selectModelItems, Report::Now);
+    select->listOnShow([this] { return modelEntries(&detail::sliceModelEntries); });
+    onModelChosen(*select, *selection,
+                  [tool = selection.get()](Model& model) { tool->selectModelItems(model); });
   }
   popup.addMenu(select);
 
@@ -228,8 +233,8 @@ void VDXSliceEditCanvas::showContextMenu(QContextMenuEvent* event) {
       return isEmpty() ? std::vector<VDXMenu::Entry>()
                        : detail::conversionTargets(*getSlice(), geometry);
     });
-    VDXGuiGuard::connect(convert, byName, selection.get(),
-                         &VDXSliceCanvasSelectionTool::convertSelection, Report::Now);
+    onModelChosen(*convert, *selection,
+                  [tool = selection.get()](Model& model) { tool->convertSelection(model); });
   }
   popup.addMenu(convert);
 

@@ -4,14 +4,17 @@
 #pragma once
 
 #include <QPointer>
-#include <QStringList>
+#include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/views/vdxslicecanvas.h"
 #include "app/views/vdxslicecanvastools.h"
+#include "app/widgets/vdxmenu.h"
 #include "foundation/progressproxy.h"
 
+class Model;
 class ModelItem;
 
 // Like the canvas it extends, no window of the program opens it.
@@ -22,9 +25,12 @@ class ModelItem;
 // "Automatic", "Edit", "Select", "Convert", "Delete", "Models...") asks a
 // selection tool built for the time of the menu about the selection, and
 // starts the drawing, thresholding, vertex edition and snake tools or
-// sends the selection commands to that tool. A tool stays current until
-// it calls done(); activating a tool while one is current writes a warning
-// on standard error and starts nothing. The tools relay their progress
+// sends the selection commands to that tool. Its model menus list the
+// models as the section editor's do (an entry per model, carrying its
+// model; see VDXSliceEditWidgetMediator), and act on the model chosen only
+// while it is still one of the shown section's stack. A tool stays
+// current until it calls done(); activating a tool while one is current
+// writes a warning on standard error and starts nothing. The tools relay their progress
 // through the canvas to its monitors, and lock it (locked(true)) while
 // they run. Tools and dialogs come from the makers given to setTools.
 // GUI thread only.
@@ -46,9 +52,10 @@ class VDXSliceEditCanvas : public VDXSliceCanvas, public ProgressProxy {
   // and is deleted once control is back in the event loop.
   void delegateDone(VDXSliceCanvasDelegate& tool);
 
-  QStringList buildSliceModelList() const;
-  QStringList buildStackModelList() const;
-  QStringList buildPolygonModelList() const;
+  // Start the drawing or thresholding tool for the model, one of the
+  // shown section's stack.
+  void activateDrawingDelegate(Model& model);
+  void activateThresholdingDelegate(Model& model);
 
  signals:
   void locked(bool on);
@@ -56,8 +63,6 @@ class VDXSliceEditCanvas : public VDXSliceCanvas, public ProgressProxy {
  public slots:
   void runModelDialog();
   void runModelItemDialog();
-  void activateDrawingDelegate(const QString& model);
-  void activateThresholdingDelegate(const QString& model);
   void activateEditionDelegate();
   void activateSnakeDelegate();
 
@@ -78,6 +83,13 @@ class VDXSliceEditCanvas : public VDXSliceCanvas, public ProgressProxy {
   // The first item of the section with a selected vertex, or null.
   ModelItem* firstSelectedItem();
   void showContextMenu(QContextMenuEvent* event);
+  // The list the function makes of the shown section (none without one).
+  std::vector<VDXMenu::Entry> modelEntries(
+      std::vector<VDXMenu::Entry> (*entries)(const StackSlice&)) const;
+  // Runs `command`, behind the guard, on the model of each entry of the
+  // menu chosen while `context` lives, if it is still one of the shown
+  // section's stack.
+  void onModelChosen(VDXMenu& menu, QObject& context, std::function<void(Model&)> command);
 
   VDXSliceCanvasTools tools_;
   std::unique_ptr<VDXSliceCanvasDelegate> current_;

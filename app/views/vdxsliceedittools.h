@@ -3,9 +3,9 @@
 // the views) plug into the editor.
 #pragma once
 
-#include <QString>
 #include <functional>
 
+class Model;
 class ProgressSubject;
 class VDXSliceEditWidgetMediator;
 class VDXSliceEditWidgetMediatorDelegate;
@@ -21,7 +21,8 @@ class VDXSliceEditWidgetMediatorDelegate;
 //
 // The functions are the tools' commands that the editor's actions and
 // menus call; an empty one leaves its command without effect. The
-// selection commands run only while a section is shown.
+// selection commands run only while a section is shown; those given a
+// model get one of the shown section's stack.
 struct VDXSliceEditTools {
   VDXSliceEditWidgetMediatorDelegate* creation = nullptr;
   VDXSliceEditWidgetMediatorDelegate* edition = nullptr;
@@ -41,11 +42,11 @@ struct VDXSliceEditTools {
   std::function<void()> decimateSelection;
   std::function<void()> selectAllModelItems;
   std::function<void()> editSelectionProperties;
-  std::function<void(const QString& model)> selectModelItems;
-  std::function<void(const QString& model)> convertSelection;
+  std::function<void(Model& model)> selectModelItems;
+  std::function<void(Model& model)> convertSelection;
   // Drawing an item of the model by hand, or finding one by thresholding.
-  std::function<void(const QString& model)> startCreation;
-  std::function<void(const QString& model)> startThresholding;
+  std::function<void(Model& model)> startCreation;
+  std::function<void(Model& model)> startThresholding;
   // Stopping a running drawing, vertex edition or snake run (nothing when
   // the tool is not running).
   std::function<void()> cancelCreation;

@@ -8,6 +8,7 @@
 
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxprompter.h"
+#include "app/views/vdxmodelkey.h"
 #include "app/views/vdxmodelnames.h"
 #include "app/views/vdxsliceeditwidget.h"
 #include "app/views/vdxsliceeditwidgetcanvas.h"
@@ -102,22 +103,23 @@ void VDXSliceEditWidgetMediator::createMenus() {
   convertMenu_->setEnabled(false);
   // Each list is taken when its menu is about to show: a right-click
   // costs nothing per model.
-  const auto listed = [this](QStringList (VDXSliceEditWidgetMediator::*names)() const) {
-    return [this, names] {
-      return getCanvas().hasSlice() ? VDXMenu::entries((this->*names)())
+  const auto listed = [this](std::vector<VDXMenu::Entry> (*entries)(const StackSlice&)) {
+    return [this, entries] {
+      return getCanvas().hasSlice() ? entries(getCanvas().getSlice())
                                     : std::vector<VDXMenu::Entry>();
     };
   };
-  manualMenu_->listOnShow(listed(&VDXSliceEditWidgetMediator::buildStackModelList));
-  automaticMenu_->listOnShow(listed(&VDXSliceEditWidgetMediator::buildPolygonModelList));
-  selectMenu_->listOnShow(listed(&VDXSliceEditWidgetMediator::buildSliceModelList));
+  manualMenu_->listOnShow(listed(&detail::stackModelEntries));
+  automaticMenu_->listOnShow(listed(&detail::polygonModelEntries));
+  selectMenu_->listOnShow(listed(&detail::sliceModelEntries));
   convertMenu_->listOnShow([this] { return convertEntries(); });
-  const auto chosen = qOverload<const QString&>(&VDXMenu::triggered);
-  VDXGuiGuard::connect(manualMenu_.get(), chosen, this, &VDXSliceEditWidgetMediator::drawByHand);
-  VDXGuiGuard::connect(automaticMenu_.get(), chosen, this,
+  VDXGuiGuard::connect(manualMenu_.get(), &VDXMenu::chosen, this,
+                       &VDXSliceEditWidgetMediator::drawByHand);
+  VDXGuiGuard::connect(automaticMenu_.get(), &VDXMenu::chosen, this,
                        &VDXSliceEditWidgetMediator::drawByThreshold);
-  VDXGuiGuard::connect(selectMenu_.get(), chosen, this, &VDXSliceEditWidgetMediator::selectModel);
-  VDXGuiGuard::connect(convertMenu_.get(), chosen, this,
+  VDXGuiGuard::connect(selectMenu_.get(), &VDXMenu::chosen, this,
+                       &VDXSliceEditWidgetMediator::selectModel);
+  VDXGuiGuard::connect(convertMenu_.get(), &VDXMenu::chosen, this,
                        &VDXSliceEditWidgetMediator::convertSelection);
 }
 
@@ -220,42 +222,35 @@ void VDXSliceEditWidgetMediator::stopTools() {
     if (stop) stop();
 }
 
-void VDXSliceEditWidgetMediator::drawByHand(const QString& model) {
-  onSection(tools_.cancelSelection);
-  onSection([&] {
-    if (tools_.startCreation) tools_.startCreation(model);
+void VDXSliceEditWidgetMediator::onChosenModel(const QVariant& key,
+                                               const std::function<void(Model&)>& command) {
+  if (!command || !getCanvas().hasSlice()) return;
+  Stack* const stack = getCanvas().getSlice().getStack();
+  // A menu is modal, but what it ran meanwhile may have deleted the model.
+  Model* const model = stack != nullptr ? stackModelOfKey(*stack, key) : nullptr;
+  if (model != nullptr) command(*model);
+}
+
+void VDXSliceEditWidgetMediator::drawByHand(const QVariant& model) {
+  onChosenModel(model, [this](Model& chosen) {
+    onSection(tools_.cancelSelection);
+    if (tools_.startCreation) tools_.startCreation(chosen);
   });
 }
 
-void VDXSliceEditWidgetMediator::drawByThreshold(const QString& model) {
-  onSection(tools_.cancelSelection);
-  onSection([&] {
-    if (tools_.startThresholding) tools_.startThresholding(model);
+void VDXSliceEditWidgetMediator::drawByThreshold(const QVariant& model) {
+  onChosenModel(model, [this](Model& chosen) {
+    onSection(tools_.cancelSelection);
+    if (tools_.startThresholding) tools_.startThresholding(chosen);
   });
 }
 
-void VDXSliceEditWidgetMediator::selectModel(const QString& model) {
-  onSection([&] {
-    if (tools_.selectModelItems) tools_.selectModelItems(model);
-  });
+void VDXSliceEditWidgetMediator::selectModel(const QVariant& model) {
+  onChosenModel(model, tools_.selectModelItems);
 }
 
-void VDXSliceEditWidgetMediator::convertSelection(const QString& model) {
-  onSection([&] {
-    if (tools_.convertSelection) tools_.convertSelection(model);
-  });
-}
-
-QStringList VDXSliceEditWidgetMediator::buildStackModelList() const {
-  return detail::stackModelNames(getCanvas().getSlice());
-}
-
-QStringList VDXSliceEditWidgetMediator::buildPolygonModelList() const {
-  return detail::polygonModelNames(getCanvas().getSlice());
-}
-
-QStringList VDXSliceEditWidgetMediator::buildSliceModelList() const {
-  return detail::sliceModelNames(getCanvas().getSlice());
+void VDXSliceEditWidgetMediator::convertSelection(const QVariant& model) {
+  onChosenModel(model, tools_.convertSelection);
 }
 
 std::vector<VDXMenu::Entry> VDXSliceEditWidgetMediator::convertEntries() const {

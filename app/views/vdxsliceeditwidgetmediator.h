@@ -5,7 +5,8 @@
 #pragma once
 
 #include <QList>
-#include <QStringList>
+#include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,13 +45,17 @@ class VDXSliceEditWidgetStatusBar;
 // "Automatic" (the Polygon models), "Edit" (the nine entries from
 // "Properties..." to "Run Snake"; enabled with a selection), "Select" (the
 // models with an item on the section; enabled without a selection),
-// "Convert" (every model, each entry enabled when its geometry is the
-// selection's; enabled when the selection has one geometry), "Delete",
-// then the contextual actions of the owner in the order added. Model lists
-// are sorted case-sensitively; two models of one name give two entries
-// except in "Select". Each list is taken when its menu is about to show,
-// so that a right-click costs nothing per model; a long one scrolls and is
-// split into submenus of consecutive names (VDXMenu).
+// "Convert" (every model, each entry enabled when its own model's geometry
+// is the selection's; enabled when the selection has one geometry),
+// "Delete", then the contextual actions of the owner in the order added.
+// Model lists have an entry per model, sorted by name case-sensitively,
+// models of one name in the stack's order (detail::stackModelEntries):
+// each entry carries its model, not its name, so that two models of one
+// name, or one whose name is not valid UTF-8, are each reached. Each list
+// is taken when its menu is about to show, so that a right-click costs
+// nothing per model; a long one scrolls and is split into submenus of
+// consecutive names (VDXMenu). The model chosen is acted on only while it
+// is still one of the shown section's stack (nothing otherwise).
 //
 // Lock: a tool that must keep its section while it runs asks for the lock
 // (requestLock(true)) and gives it back (requestLock(false)); the editor
@@ -115,13 +120,6 @@ class VDXSliceEditWidgetMediator : public VDXSliceWidgetMediator {
   void selectionChange(const StackSliceSelectionInfo& info);
   void sliceItemSelectionEvent(VDXSliceItemSelectionEvent& event) override;
 
-  // Model names of the shown section's stack (all, Polygon ones) and of
-  // its items (each once), sorted; ProgramError "No slice in this canvas"
-  // without a section.
-  QStringList buildSliceModelList() const;
-  QStringList buildStackModelList() const;
-  QStringList buildPolygonModelList() const;
-
   // Shows the context menu; false (not consumed) without a section.
   bool contextMenuEvent(QContextMenuEvent* event);
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -149,12 +147,15 @@ class VDXSliceEditWidgetMediator : public VDXSliceWidgetMediator {
   // (Escape); not named cancel, which would override the progress relay's
   // own.
   void cancelTools();
-  void drawByHand(const QString& model);
-  void drawByThreshold(const QString& model);
-  void selectModel(const QString& model);
-  void convertSelection(const QString& model);
-  // The stack's models, each enabled when the first model of its name has
-  // the selection's geometry; none without a section.
+  // Runs the command on the model of a menu entry's key while it is one
+  // of the shown section's stack; nothing otherwise.
+  void onChosenModel(const QVariant& key, const std::function<void(Model&)>& command);
+  void drawByHand(const QVariant& model);
+  void drawByThreshold(const QVariant& model);
+  void selectModel(const QVariant& model);
+  void convertSelection(const QVariant& model);
+  // The stack's models, each enabled when it has the selection's
+  // geometry; none without a section.
   std::vector<VDXMenu::Entry> convertEntries() const;
 
   VDXActionTable commands_;

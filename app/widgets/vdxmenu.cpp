@@ -2,6 +2,7 @@
 #include "app/widgets/vdxmenu.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QMetaType>
 #include <QVariant>
 #include <algorithm>
@@ -12,18 +13,33 @@
 
 namespace {
 
-// What a menu shows of a text that is data: cut to a name's length, with
-// "&&", which is how a menu shows one "&", for each "&".
-QString literalText(const QString& text) {
-  QString shown = VDXShownText::name(text);
-  shown.replace(QLatin1Char('&'), QLatin1String("&&"));
-  return shown;
+// The text as a menu shows data within `characters` average characters of
+// its font (see the class comment), before "&" is doubled.
+QString fittedText(const QMenu& menu, const QString& text, int characters) {
+  if (text.isEmpty()) return QStringLiteral("\"\"");
+  const QFontMetrics metrics = menu.fontMetrics();
+  return metrics.elidedText(VDXShownText::name(text), Qt::ElideRight,
+                            metrics.averageCharWidth() * characters);
 }
 
-QAction* addLiteral(QMenu& menu, const QString& text) {
-  QAction* const entry = menu.addAction(literalText(text));
-  entry->setData(text);
+// "&&", which is how a menu shows one "&", for each "&".
+QString withLiteralAmpersands(QString text) {
+  text.replace(QLatin1Char('&'), QLatin1String("&&"));
+  return text;
+}
+
+QAction* addLiteral(QMenu& menu, const QString& shown, const QVariant& data) {
+  QAction* const entry = menu.addAction(withLiteralAmpersands(shown));
+  entry->setData(data);
   return entry;
+}
+
+// The listed menu that made the action: the nearest VDXMenu above it, as
+// submenus of consecutive entries are plain menus.
+const VDXMenu* listingMenu(const QAction& action) {
+  for (const QObject* owner = action.parent(); owner != nullptr; owner = owner->parent())
+    if (const auto* const menu = qobject_cast<const VDXMenu*>(owner)) return menu;
+  return nullptr;
 }
 
 bool sameTexts(const std::vector<VDXMenu::Entry>& a, const std::vector<VDXMenu::Entry>& b) {
@@ -32,10 +48,12 @@ bool sameTexts(const std::vector<VDXMenu::Entry>& a, const std::vector<VDXMenu::
       [](const VDXMenu::Entry& x, const VDXMenu::Entry& y) { return x.text == y.text; });
 }
 
-// Scrolling, and a window even when empty (see the class comment).
+// Scrolling, a window even when empty (see the class comment), and the
+// whole texts of cut entries as tool tips.
 void setUpMenu(QMenu& menu, QStyle& style) {
   menu.setStyle(&style);
   menu.setMinimumSize(1, 1);
+  menu.setToolTipsVisible(true);
 }
 
 }  // namespace
@@ -47,18 +65,25 @@ VDXMenu::VDXMenu(const QString& title, QWidget* parent)
   connect(this, qOverload<QAction*>(&QMenu::triggered), this, &VDXMenu::actionTriggered);
 }
 
-std::vector<VDXMenu::Entry> VDXMenu::entries(const QStringList& texts) {
-  std::vector<Entry> made;
-  made.reserve(texts.size());
-  for (const QString& text : texts) made.push_back({text});
-  return made;
+QAction* VDXMenu::addLiteralEntry(const QString& text) {
+  return addLiteral(*this, VDXShownText::name(text), text);
 }
 
-QAction* VDXMenu::addLiteralEntry(const QString& text) { return addLiteral(*this, text); }
-
 void VDXMenu::actionTriggered(QAction* action) {
-  const QVariant literal = action->data();
-  emit triggered(literal.typeId() == QMetaType::QString ? literal.toString() : action->text());
+  const QVariant data = action->data();
+  if (data.typeId() != QMetaType::Int) {
+    emit triggered(data.typeId() == QMetaType::QString ? data.toString() : action->text());
+    return;
+  }
+  // A listed entry, by its place in the list: Qt also announces an entry
+  // to the menus that hold its menu, and a VDXMenu inside this one
+  // announces its own.
+  const int index = data.toInt();
+  if (listingMenu(*action) != this || index < 0 || index >= static_cast<int>(listed_.size()))
+    return;
+  const Entry& entry = listed_[index];
+  emit triggered(entry.text);
+  emit chosen(entry.key);
 }
 
 void VDXMenu::listOnShow(Lister lister) {
@@ -84,7 +109,12 @@ void VDXMenu::relist() {
 void VDXMenu::fill(QMenu& menu, int begin, int end) {
   const int count = end - begin;
   if (count <= kPageEntries) {
-    for (int k = begin; k < end; ++k) addLiteral(menu, listed_[k].text);
+    for (int k = begin; k < end; ++k) {
+      const QString& text = listed_[k].text;
+      const QString shown = fittedText(menu, text, kShownCharacters);
+      QAction* const entry = addLiteral(menu, shown, k);
+      if (shown != text && !text.isEmpty()) entry->setToolTip(VDXShownText::name(text));
+    }
     return;
   }
   // Entries per submenu: the least power of kPageEntries that leaves at
@@ -93,10 +123,13 @@ void VDXMenu::fill(QMenu& menu, int begin, int end) {
   while (span * kPageEntries < count) span *= kPageEntries;
   for (qint64 first = begin; first < end; first += span) {
     const int last = static_cast<int>(std::min<qint64>(end, first + span)) - 1;
-    QString title = literalText(listed_[first].text);
-    if (last > first) title += QStringLiteral(" \u2013 ") + literalText(listed_[last].text);
+    // Each name in half an entry's width, so that the title is no wider.
+    QString title = fittedText(menu, listed_[first].text, kShownCharacters / 2);
+    if (last > first)
+      title +=
+          QStringLiteral(" \u2013 ") + fittedText(menu, listed_[last].text, kShownCharacters / 2);
     // A child of the menu, so that its entries are announced by this one.
-    QMenu* const page = menu.addMenu(title);
+    QMenu* const page = menu.addMenu(withLiteralAmpersands(title));
     setUpMenu(*page, *style_);
     if (&menu == this) pages_.push_back(page);
     const int from = static_cast<int>(first);

@@ -1,11 +1,12 @@
 // VDXMenu: a menu that announces each triggered entry by its text (file
-// names of the recent stacks, model names), and that can list its entries
-// only when it is about to show.
+// names of the recent stacks, model names) and a listed entry also by its
+// key (the model it stands for), and that can list its entries only when it
+// is about to show.
 #pragma once
 
 #include <QMenu>
 #include <QString>
-#include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <vector>
 
@@ -27,32 +28,43 @@ class VDXScrollableMenuStyle;
 // consecutive entries, each titled with its first and last entry
 // ("m000000 – m000499") and filled when it is first shown; past
 // kPageEntries of those, they are grouped the same way again. Entries in
-// those submenus are announced by this menu as its own. GUI thread only.
+// those submenus are announced by this menu as its own.
+//
+// Texts are data: they show as they stand, every "&" included (none
+// becomes a mnemonic), cut to a name's length (VDXShownText). A listed
+// entry's text is also cut to the width of kShownCharacters average
+// characters of the menu's font (each name of a submenu's title to half
+// that), with "…", so that a list of long names stays beside the menus it
+// opened from; the whole text, cut to a name's length, is then the entry's
+// tool tip. An empty listed text shows as "" (two quotation marks), so
+// that an entry or a title of an empty name reads. GUI thread only.
 class VDXMenu : public QMenu {
   Q_OBJECT
 
  public:
-  // One entry of a listed menu: the text, shown as a literal entry, and
-  // whether it can be chosen.
+  // One entry of a listed menu: the text, shown as a literal entry,
+  // whether it can be chosen, and what `chosen` hands over for it (the
+  // model a model list's entry stands for: texts may repeat and may not
+  // tell their object exactly).
   struct Entry {
     QString text;
     bool enabled = true;
+    QVariant key = QVariant();
   };
   using Lister = std::function<std::vector<Entry>()>;
 
   // The most entries (or submenus) one menu of a listed menu holds.
   static constexpr int kPageEntries = 500;
+  // The widest a listed entry's text shows, in average characters of the
+  // menu's font.
+  static constexpr int kShownCharacters = 64;
 
   VDXMenu(const QString& title, QWidget* parent);
 
-  // Enabled entries of the texts, in order.
-  static std::vector<Entry> entries(const QStringList& texts);
-
-  // An entry that shows `text` as it stands, every "&" included (none
-  // becomes a mnemonic), cut to a name's length (VDXShownText), and is
-  // announced by the whole text. For texts that are data, such as file
-  // and model names; entries added with addAction keep Qt's reading of
-  // "&".
+  // An entry that shows `text` as it stands, cut to a name's length but not
+  // to a width (a file name's end tells it), and is announced by the whole
+  // text. For texts that are data, such as file names; entries added with
+  // addAction keep Qt's reading of "&".
   QAction* addLiteralEntry(const QString& text);
 
   // From now on the menu's entries are those `lister` gives, asked each
@@ -62,8 +74,13 @@ class VDXMenu : public QMenu {
   void listOnShow(Lister lister);
 
  signals:
-  // The text of the triggered action (a literal entry's own text).
+  // The text of the triggered action (a literal or listed entry's own
+  // text).
   void triggered(const QString& text);
+  // The key of the triggered listed entry, in whichever submenu it was
+  // (after triggered(text)). Not for entries of a VDXMenu inside this one,
+  // which announces its own.
+  void chosen(const QVariant& key);
 
  private slots:
   void actionTriggered(QAction* action);

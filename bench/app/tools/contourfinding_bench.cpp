@@ -186,7 +186,7 @@ void BM_ThresholdingTool(benchmark::State& state) {
   for (auto _ : state) {
     ScriptedPrompter prompter;
     prompter.inputs = {smoothing, 0};
-    tool.activate(QStringLiteral("found"));
+    tool.activate(*scene.sections.model);
     QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, kBandFrom);
     QTest::mouseMove(&canvas, kBandTo);
     QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, kBandTo);

@@ -11,10 +11,12 @@
 #include "app/core/vdxpreferences.h"
 #include "app/tools/vdxsliceedittoolmaker.h"
 #include "app/tools/vdxsliceeditwidgetmediatorcreationdelegate.h"
+#include "stack/stackreader.h"
 #include "support/coutcapture.h"
 #include "support/editedstack.h"
 #include "support/menupathprompter.h"
 #include "support/sliceeditordriver.h"
+#include "support/stackfile.h"
 
 namespace {
 
@@ -37,8 +39,11 @@ class Drawing : public testing::Test {
   VDXSliceEditWidgetMediatorCreationDelegate& creation() {
     return editor.tool<VDXSliceEditWidgetMediatorCreationDelegate>();
   }
-  // Starts a drawing for the model as the "Manual" menu does.
-  void start(const QString& model) { creation().activate(model); }
+  // Starts a drawing for the fixture's model of that name, as its entry in
+  // "Manual" does.
+  void start(const std::string& model) {
+    creation().activate(*edited.stack.getModel(edited.stack.findModel(model)));
+  }
   void clickAll(const Pixels& pixels) {
     for (const auto& [x, y] : pixels) editor.click(x, y);
   }
@@ -330,24 +335,75 @@ TEST_F(Drawing, AutomaticDecimationKeepsCornersAndEnds) {
   }
 }
 
-// A model whose name does not survive the trip through UTF-8 is found by no
-// lookup: choosing it in "Manual" must start nothing.
-TEST_F(Drawing, AModelNameThatFindsNoModelStartsNothing) {
-  appendModel(edited.stack, MPrimitive::Polygon, "bad\xff");
-  QSignalSpy locks(&editor.mediator(), &VDXSliceEditWidgetMediator::lockRequested);
+// Models of one name each have an entry of their own in "Manual", in the
+// stack's order, also on either side of the split into pages of 500: the
+// triangle drawn through an entry goes to that entry's model.
+TEST_F(Drawing, EachModelOfARepeatedNameIsDrawnIntoThroughItsOwnEntry) {
+  Model& first = appendModel(edited.stack, MPrimitive::Polygon, "zz");
+  Model& second = appendModel(edited.stack, MPrimitive::Polygon, "zz");
+  const Pixels toFirst = {{20, 20}, {80, 20}, {50, 70}};
+  const Pixels toSecond = {{110, 20}, {170, 20}, {140, 70}};
+  struct Case {
+    const char* name;
+    int fillers;  // models named before "zz", so that the second "zz" starts a page
+    MenuPath first, second;
+  };
+  const Case cases[] = {
+      {"one menu", 0, {"Draw/Manual/zz", 0}, {"Draw/Manual/zz", 1}},
+      // contours, 496 fillers, lines, points and the first "zz" fill the
+      // first page.
+      {"two pages", 496, {"Draw/Manual/contours \u2013 zz/zz"}, {"Draw/Manual/zz/zz"}},
+  };
   MenuPathPrompter prompter;
-  prompter.menuPaths = {"Draw/Manual/" + QString::fromStdString("bad\xff")};
-  ASSERT_TRUE(editor.contextMenu(50, 50));
-  ASSERT_EQ(prompter.askedOf("menu").size(), 1u);
-  EXPECT_FALSE(creation().isActive());
-  EXPECT_TRUE(locks.isEmpty());
-  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  const auto drawThrough = [&](const MenuPath& path, const Pixels& triangle) {
+    prompter.menuPaths = {path};
+    ASSERT_TRUE(editor.contextMenu(100, 150));
+    ASSERT_TRUE(creation().isActive()) << path.texts.toStdString();
+    clickAll(triangle);
+    editor.key(Qt::Key_Return);
+  };
+  int drawn = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int k = 0; k < c.fillers; ++k)
+      appendModel(edited.stack, MPrimitive::Polygon, QString::asprintf("f%03d", k).toStdString());
+    // The lower entry first: a drawing that went to the first model of the
+    // name would leave the second without it.
+    drawThrough(c.second, toSecond);
+    drawThrough(c.first, toFirst);
+    ++drawn;
+    ASSERT_EQ(first.getNumItems(), drawn);
+    ASSERT_EQ(second.getNumItems(), drawn);
+    EXPECT_EQ(itemPixels(*first.getItem(drawn - 1)), toFirst);
+    EXPECT_EQ(itemPixels(*second.getItem(drawn - 1)), toSecond);
+  }
   EXPECT_TRUE(prompter.askedOf("message").empty());
-  // The same menu starts a drawing for a model that is found.
-  prompter.menuPaths = {"Draw/Manual/lines"};
-  editor.contextMenu(50, 50);
-  EXPECT_TRUE(creation().isActive());
-  creation().cancel();
+}
+
+// A model whose name is not valid UTF-8 (Latin-1 from another system) is
+// drawn into through its entry, which shows a replacement character, and
+// the file saved then names it with its own bytes.
+TEST_F(Drawing, AModelWhoseNameIsNotUtf8IsDrawnIntoAndSavedUnderItsOwnBytes) {
+  const std::string latin1 = "zz \xe4";
+  Model& model = appendModel(edited.stack, MPrimitive::Polygon, latin1);
+  const Pixels triangle = {{20, 20}, {80, 20}, {50, 70}};
+  MenuPathPrompter prompter;
+  prompter.menuPaths = {"Draw/Manual/zz \uFFFD"};
+  ASSERT_TRUE(editor.contextMenu(100, 150));
+  ASSERT_TRUE(creation().isActive());
+  clickAll(triangle);
+  editor.key(Qt::Key_Return);
+  ASSERT_EQ(model.getNumItems(), 1);
+  EXPECT_EQ(itemPixels(*model.getItem(0)), triangle);
+
+  const std::string saved = edited.path("saved.sdf");
+  EXPECT_NE(stackFileText(edited.stack, saved).find("\"" + latin1 + "\""), std::string::npos);
+  Stack read;
+  StackReader().read(read, saved);
+  const int found = read.findModel(latin1);
+  ASSERT_GE(found, 0);
+  ASSERT_EQ(read.getModel(found)->getNumItems(), 1);
+  EXPECT_EQ(itemPixels(*read.getModel(found)->getItem(0)), triangle);
 }
 
 // Closing the editor in the middle of a drawing drops it: nothing is

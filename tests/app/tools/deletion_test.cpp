@@ -106,7 +106,7 @@ class EveryToolFollowsDeletion : public DeletedWhileRunning,
     switch (tool) {
       case Tool::Drawing: {
         auto& creation = editor.tool<VDXSliceEditWidgetMediatorCreationDelegate>();
-        creation.activate("contours");
+        creation.activate(*edited.contours);
         editor.click(30, 30);
         editor.click(60, 30);
         return creation;
@@ -125,7 +125,7 @@ class EveryToolFollowsDeletion : public DeletedWhileRunning,
         return editor.tool<VDXSliceEditWidgetMediatorSplitDelegate>();
       case Tool::Thresholding: {
         auto& thresholding = editor.tool<VDXSliceEditWidgetMediatorThresholdingDelegate>();
-        thresholding.activate(QStringLiteral("contours"));
+        thresholding.activate(*edited.contours);
         editor.press(50, 50);
         editor.move(150, 150);
         return thresholding;

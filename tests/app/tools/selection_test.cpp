@@ -12,6 +12,7 @@
 #include "app/tools/vdxsliceedittoolmaker.h"
 #include "app/tools/vdxsliceeditwidgetmediatorselectiondelegate.h"
 #include "support/editedstack.h"
+#include "support/menupathprompter.h"
 #include "support/screenshot.h"
 #include "support/scriptedprompter.h"
 #include "support/sliceeditordriver.h"
@@ -182,10 +183,11 @@ TEST_F(Selecting, APressOffTheImageOrWhileItLoadsStartsNothing) {
 
 TEST_F(Selecting, SelectAllByModelAndCancelAnnounceTheSection) {
   SelectionEventCount events;
-  selection().selectModelItems("lines");
+  selection().selectModelItems(*edited.lines);
   EXPECT_EQ(selectedIndexes(*line), allOf(*line));
   EXPECT_EQ(selectedIndexes(*square), std::vector<int>());
-  selection().selectModelItems("nothing of that name");
+  // A model without items on the section selects nothing, announces nothing.
+  selection().selectModelItems(appendModel(edited.stack, MPrimitive::Polygon, "empty"));
   EXPECT_EQ(events.count, 1);
   selection().selectAllModelItems();
   for (ModelItem* item : {square, triangle, line, dots})
@@ -296,7 +298,7 @@ TEST_F(Selecting, ConvertMovesTheSelectionToTheModelInOneStep) {
   selectVertices(*square, allOf(*square));
   selectVertices(*triangle, allOf(*triangle));
   SelectionEventCount events;
-  selection().convertSelection("other");
+  selection().convertSelection(other);
   timeline.stepRecorded();
   EXPECT_EQ(square->getModel(), &other);
   EXPECT_EQ(triangle->getModel(), &other);
@@ -306,23 +308,50 @@ TEST_F(Selecting, ConvertMovesTheSelectionToTheModelInOneStep) {
   selectVertices(*square, {});
   selectVertices(*triangle, {});
   selectVertices(*dots, {1});
-  selection().convertSelection("spots");
+  selection().convertSelection(spots);
   timeline.stepRecorded();
   ASSERT_EQ(spots.getNumItems(), 1);
   EXPECT_EQ(spots.getItem(0)->getSize(), 1);
   EXPECT_EQ(dots->getSize(), 2);
   EXPECT_TRUE(timeline.undoAndRedoAll());
 
-  // A name that finds no model, and a selection already in the model,
-  // change nothing and record nothing.
+  // A selection already in the model changes nothing and records nothing.
   edited.stack.history()->clear();
   for (int i = 0; i < edited.slice().getNumItems(); ++i)
     selectVertices(*edited.slice().getItem(i), {});
   selectVertices(*square, allOf(*square));
-  selection().convertSelection(QString::fromStdString("no\xff"));
-  selection().convertSelection("other");
+  selection().convertSelection(other);
   EXPECT_FALSE(edited.stack.history()->isUndoable());
   EXPECT_EQ(events.count, 2);
+}
+
+// "Select" lists each model with an item on the section, also when two
+// share a name, and each entry selects its own model's items; each entry
+// of "Convert" converts into its own model.
+TEST_F(Selecting, EachEntryOfSelectAndConvertActsOnItsOwnModel) {
+  Model& first = appendModel(edited.stack, MPrimitive::Polygon, "zz");
+  Model& second = appendModel(edited.stack, MPrimitive::Polygon, "zz");
+  ModelItem& ofFirst = addItem(first, edited.slice(), Pixels{{100, 170}, {120, 170}, {110, 190}});
+  ModelItem& ofSecond = addItem(second, edited.slice(), Pixels{{20, 170}, {40, 170}, {30, 190}});
+  MenuPathPrompter prompter;
+  const auto choose = [&](const MenuPath& path) {
+    prompter.menuPaths = {path};
+    ASSERT_TRUE(editor.contextMenu(190, 100));
+    ASSERT_TRUE(prompter.menuPaths.empty());
+  };
+  choose({"Select/zz", 1});
+  EXPECT_TRUE(ofSecond.getSelection().isComplete());
+  EXPECT_TRUE(ofFirst.getSelection().isEmpty());
+  editor.key(Qt::Key_Escape);
+  choose({"Select/zz", 0});
+  EXPECT_TRUE(ofFirst.getSelection().isComplete());
+  EXPECT_TRUE(ofSecond.getSelection().isEmpty());
+
+  // The first model's item, selected, goes to the second model.
+  choose({"Convert/zz", 1});
+  EXPECT_EQ(first.getNumItems(), 0);
+  EXPECT_EQ(second.getNumItems(), 2);
+  EXPECT_TRUE(prompter.askedOf("message").empty());
 }
 
 TEST_F(Selecting, PropertiesOpenOnTheFirstSelectedItemOnly) {
@@ -345,7 +374,7 @@ TEST_F(Selecting, WithoutASectionTheCommandsDoNothing) {
   editor.key(Qt::Key_Escape);
   editor.key(Qt::Key_A, Qt::ControlModifier);
   selection().removeSelection();
-  selection().convertSelection("lines");
+  selection().convertSelection(*edited.lines);
   selection().decimateSelection();
   EXPECT_TRUE(prompter.asked.empty());
   EXPECT_TRUE(square->getSelection().isComplete());

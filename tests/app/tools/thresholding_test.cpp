@@ -58,10 +58,12 @@ class Thresholding : public testing::Test {
     return editor.tool<VDXSliceEditWidgetMediatorThresholdingDelegate>();
   }
 
-  // Chooses the model in "Draw" > "Automatic", presses at one corner,
-  // moves to the other and presses there, with the levels queued.
-  void threshold(const QString& model, QPoint from, QPoint to, int smoothing, int decimation) {
-    prompter.menuPaths.push_back("Draw/Automatic/" + model);
+  // Chooses the model's entry in "Draw" > "Automatic" (the occurrence-th
+  // of those of its name), presses at one corner, moves to the other and
+  // presses there, with the levels queued.
+  void threshold(const QString& model, QPoint from, QPoint to, int smoothing, int decimation,
+                 int occurrence = 0) {
+    prompter.menuPaths.push_back({"Draw/Automatic/" + model, occurrence});
     prompter.inputs.push_back(smoothing);
     prompter.inputs.push_back(decimation);
     editor.contextMenu(from.x(), from.y());
@@ -259,7 +261,7 @@ TEST_F(Thresholding, WithoutADarkPixelOnTheMiddleRowOrEnoughVerticesNothingIsSto
   }
 }
 
-TEST_F(Thresholding, PressesOutsideTheImageAreIgnoredAndAnUnreadableModelNameStartsNothing) {
+TEST_F(Thresholding, PressesOutsideTheImageAreIgnored) {
   const DiscPicture disc;
   StackSlice& slice = showPicture(disc);
   editor.setZoom(0.5f);  // the 200-pixel image fills half the canvas
@@ -275,18 +277,34 @@ TEST_F(Thresholding, PressesOutsideTheImageAreIgnoredAndAnUnreadableModelNameSta
   EXPECT_TRUE(tool().isActive()) << "nor ends it";
   editor.press(kTo.x(), kTo.y());
   EXPECT_EQ(slice.getNumItems(), 1);
+}
 
-  // A name that does not survive the trip through UTF-8 finds no model.
-  appendModel(edited.stack, MPrimitive::Polygon, "bad\xff");
-  prompter.menuPaths.push_back("Draw/Automatic/" + QString::fromStdString("bad\xff"));
-  editor.contextMenu(20, 40);
-  ASSERT_EQ(prompter.askedOf("menu").size(), 2u);
-  EXPECT_FALSE(tool().isActive());
-  const std::size_t offers = prompter.offers.size();
-  editor.press(kFrom.x(), kFrom.y());
-  editor.press(kTo.x(), kTo.y());
-  EXPECT_EQ(prompter.offers.size(), offers);
-  EXPECT_EQ(slice.getNumItems(), 1);
+// Each entry of "Automatic" gives the contour found to its own model: one
+// of two models of one name, or one whose name is not valid UTF-8 (its
+// entry shows a replacement character).
+TEST_F(Thresholding, EachEntryGivesTheContourFoundToItsOwnModel) {
+  Model& first = appendModel(edited.stack, MPrimitive::Polygon, "zz");
+  Model& second = appendModel(edited.stack, MPrimitive::Polygon, "zz");
+  Model& latin1 = appendModel(edited.stack, MPrimitive::Polygon, "zz \xe4");
+  const DiscPicture disc;
+  StackSlice& slice = showPicture(disc);
+  const struct {
+    const char* name;
+    QString entry;
+    int occurrence;
+    Model* model;
+  } cases[] = {{"the second of a name", "zz", 1, &second},
+               {"the first of a name", "zz", 0, &first},
+               {"a name not in UTF-8", "zz \uFFFD", 0, &latin1}};
+  int found = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    threshold(c.entry, kFrom, kTo, 0, 0, c.occurrence);
+    EXPECT_FALSE(tool().isActive());
+    ASSERT_EQ(slice.getNumItems(), ++found);
+    EXPECT_EQ(slice.getItem(found - 1)->getModel(), c.model);
+    EXPECT_EQ(c.model->getNumItems(), 1);
+  }
 }
 
 // The rectangle keeps both corners whichever way it is dragged: from
@@ -365,7 +383,7 @@ TEST_F(Thresholding, AModelDeletedDuringTheRunOrAnImageStillLoadingGetsNothing) 
   std::remove(edited.path("gone.tif").c_str());
   editor.widget().setSlice(loading);
   ASSERT_FALSE(editor.canvas().getImageProxy().hasImage());
-  tool().activate(QStringLiteral("contours"));
+  tool().activate(*edited.contours);
   ASSERT_TRUE(tool().isActive());
   const std::size_t offers = prompter.offers.size();
   for (int press = 0; press < 2; ++press)

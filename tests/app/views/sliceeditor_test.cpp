@@ -27,6 +27,7 @@
 #include "app/views/vdxsliceeditwidgetmediator.h"
 #include "app/views/vdxsliceeditwidgetmediatordelegate.h"
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
+#include "app/widgets/vdxmenu.h"
 #include "foundation/progresssubject.h"
 #include "support/activewindow.h"
 #include "support/coutcapture.h"
@@ -93,11 +94,14 @@ QStringList menuLines(QMenu& menu, const QString& prefix = QString(), bool shown
 }
 
 // Answers a context menu by recording what it offers and choosing the
-// entry at a path ("Draw/Manual/poly"), as a user would click through it.
+// entry at a path ("Draw/Manual/poly"; the last of the entries showing a
+// text), as a user would click through it. `beforeChoice`, if set, runs
+// once the entry is found, before it is chosen.
 class MenuPrompter : public ScriptedPrompter {
  public:
   std::vector<QStringList> shown;
   QString choice;
+  std::function<void()> beforeChoice;
 
   QAction* exec(QMenu& menu, const QPoint& at) override {
     ScriptedPrompter::exec(menu, at);
@@ -111,7 +115,9 @@ class MenuPrompter : public ScriptedPrompter {
       if (entry == nullptr) return nullptr;
       level = entry->menu();
     }
-    if (entry != nullptr) entry->trigger();
+    if (entry == nullptr) return nullptr;
+    if (beforeChoice) beforeChoice();
+    entry->trigger();
     return entry;
   }
 };
@@ -207,7 +213,7 @@ class SliceEditor : public testing::Test {
       };
     };
     const auto withModel = [this](const QString& name) {
-      return [this, name](const QString& model) { log << name + " " + model; };
+      return [this, name](Model& model) { log << name + " " + modelText(model); };
     };
     StandInTool* const selection = tool("selection", false);
     StandInTool* const creation = tool("creation", true, true);
@@ -231,8 +237,8 @@ class SliceEditor : public testing::Test {
     tools.editSelectionProperties = onSlice("editSelectionProperties");
     tools.selectModelItems = withModel("selectModelItems");
     tools.convertSelection = withModel("convertSelection");
-    tools.startCreation = [this, creation](const QString& model) {
-      log << "startCreation " + model;
+    tools.startCreation = [this, creation](Model& model) {
+      log << "startCreation " + modelText(model);
       creation->activate();
     };
     tools.startThresholding = withModel("startThresholding");
@@ -249,6 +255,17 @@ class SliceEditor : public testing::Test {
       snake->stop();
     };
     return tools;
+  }
+
+  // How the log names a model: its name, and its place in the stack when
+  // another model has that name.
+  QString modelText(const Model& model) const {
+    QString text = QString::fromStdString(model.getName());
+    int named = 0;
+    for (int k = 0; k < stack.getNumModels(); ++k)
+      if (stack.getModel(k)->getName() == model.getName()) ++named;
+    if (named > 1) text += QString("#%1").arg(stack.findModel(model));
+    return text;
   }
 
   VDXSliceEditWidgetMediator& mediator() { return editor->getMediator(); }
@@ -423,10 +440,10 @@ TEST_F(SliceEditor, TheContextMenuOffersTheModelsAndTheOwnersCommands) {
   EXPECT_TRUE(prompter.askedOf("message").empty());
 }
 
-// A name that does not come back from UTF-8 finds no model, so its
-// "Convert" entry is off and "Select" lists nothing of a stack without
-// items on the section.
-TEST_F(SliceEditor, ConvertEntriesOfUnknownNamesAreOffAndSelectCanBeEmpty) {
+// Each "Convert" entry follows its own model's geometry, also when the
+// name does not come back from UTF-8; "Select" lists nothing of a section
+// without items.
+TEST_F(SliceEditor, ConvertEntriesFollowTheirOwnModelAndSelectCanBeEmpty) {
   appendModel(stack, MPrimitive::Polygon,
               "\xff"
               "bad");
@@ -436,10 +453,8 @@ TEST_F(SliceEditor, ConvertEntriesOfUnknownNamesAreOffAndSelectCanBeEmpty) {
   MenuPrompter prompter;
   rightClick();
   const QStringList lines = prompter.shown.back();
-  int off = 0;
-  for (const QString& entry : entriesUnder(lines, "Convert"))
-    if (entry.endsWith("[off]")) ++off;
-  EXPECT_EQ(off, 3) << "dots, line and the unknown name";
+  EXPECT_EQ(entriesUnder(lines, "Convert"),
+            QStringList({"Apoly", "dots [off]", "line [off]", "poly", "\uFFFDbad"}));
 
   delete other->getItem(0);
   announceSelection(*other);
@@ -447,13 +462,65 @@ TEST_F(SliceEditor, ConvertEntriesOfUnknownNamesAreOffAndSelectCanBeEmpty) {
   EXPECT_EQ(entriesUnder(prompter.shown.back(), "Select"), QStringList());
 }
 
+// Models of one name each have an entry in every model list, handing over
+// its own model; a model deleted while its menu was open is not reached.
+TEST_F(SliceEditor, EachEntryHandsOverItsOwnModelAndAModelGoneMeanwhileIsNotReached) {
+  Model& again = appendModel(stack, MPrimitive::Polygon, "poly");
+  addItem(again, *slice, {{20, 60}, {30, 60}, {30, 70}});
+  show(*slice);
+  MenuPrompter prompter;
+  rightClick();
+  EXPECT_EQ(entriesUnder(prompter.shown.back(), "Draw/Manual"),
+            QStringList({"Apoly", "dots", "line", "poly", "poly"}));
+  EXPECT_EQ(entriesUnder(prompter.shown.back(), "Select"),
+            QStringList({"dots", "line", "poly", "poly"}));
+  // The prompter takes the last entry of a text: the second model.
+  const struct {
+    const char* choice;
+    bool selected;
+    QStringList logged;
+  } chosen[] = {
+      {"Draw/Manual/poly", false, {"cancelSelection", "startCreation poly#4", "creation on"}},
+      {"Draw/Automatic/poly", false, {"cancelSelection", "startThresholding poly#4"}},
+      {"Select/poly", false, {"selectModelItems poly#4"}},
+      {"Convert/poly", true, {"convertSelection poly#4"}},
+  };
+  for (const auto& c : chosen) {
+    SCOPED_TRACE(c.choice);
+    first->getSelection().set(c.selected);
+    announceSelection(*slice);
+    log.clear();
+    prompter.choice = c.choice;
+    rightClick();
+    EXPECT_EQ(log, c.logged);
+    key(Qt::Key_Escape);
+  }
+
+  log.clear();
+  const struct {
+    const char* choice;
+    bool selected;
+  } gone[] = {{"Draw/Manual/doomed", false},
+              {"Draw/Automatic/doomed", false},
+              {"Select/doomed", false},
+              {"Convert/doomed", true}};
+  for (const auto& c : gone) {
+    SCOPED_TRACE(c.choice);
+    addItem(appendModel(stack, MPrimitive::Polygon, "doomed"), *slice, {{1, 1}, {5, 1}, {5, 5}});
+    first->getSelection().set(c.selected);
+    announceSelection(*slice);
+    prompter.choice = c.choice;
+    prompter.beforeChoice = [this] { stack.deleteModel(stack.findModel("doomed")); };
+    rightClick();
+    EXPECT_EQ(stack.findModel("doomed"), -1);
+  }
+  EXPECT_EQ(log, QStringList());
+}
+
 // A model name too long to lay out shows cut, with the cut mark, in every
-// list of models; choosing it reaches the tools with the whole name, and
-// "Convert" finds its model.
+// list of models; choosing it reaches the tools with its model.
 TEST_F(SliceEditor, LongModelNamesShowCutAndChooseTheirModel) {
   const std::string name = "Z" + std::string(100'000, 'z');
-  const QString shown = "Z" + QString(VDXShownText::kNameLength - 1, QLatin1Char('z')) +
-                        QChar(VDXShownText::kCutMark);
   Model& model = appendModel(stack, MPrimitive::Polygon, name);
   addItem(model, *slice, {{20, 20}, {30, 20}, {30, 30}});
   MenuPrompter prompter;
@@ -462,6 +529,10 @@ TEST_F(SliceEditor, LongModelNamesShowCutAndChooseTheirModel) {
   announceSelection(*slice);
   rightClick();
   ASSERT_EQ(prompter.shown.size(), 1u);
+  QString shown;
+  for (const QString& entry : entriesUnder(prompter.shown.back(), "Draw/Manual"))
+    if (entry.startsWith("Zz")) shown = entry;
+  EXPECT_TRUE(shown.endsWith(QChar(VDXShownText::kCutMark))) << shown.toStdString();
   for (const char* const list : {"Draw/Manual", "Draw/Automatic", "Convert"}) {
     SCOPED_TRACE(list);
     const QStringList entries = entriesUnder(prompter.shown.back(), list);
@@ -550,6 +621,43 @@ TEST_F(SliceEditor, ALongModelListStaysWithinTheScreenAndTheKeyboardReachesEvery
   EXPECT_EQ(pages, QStringList({"Apoly \u2013 m0496", "m0497 \u2013 m0996", "m0997 \u2013 poly"}));
   EXPECT_EQ(reached, "m0995");
   EXPECT_EQ(log, QStringList({"cancelSelection", "startCreation m0995", "creation on"}));
+}
+
+// On the screen, a page of long model names (5,000 characters each) shows
+// them cut, no wider than a name is shown, and opens beside the menus it
+// came from instead of over them.
+TEST_F(SliceEditor, APageOfLongNamesOpensBesideTheMenusItCameFrom) {
+  for (int k = 0; k < 600; ++k)
+    appendModel(stack, MPrimitive::Polygon,
+                QString::asprintf("m%04d", k).toStdString() + std::string(4995, 'x'));
+  show(*slice);
+  OnScreenMenuPrompter prompter;
+  bool driven = false;
+  prompter.drive = [&](QMenu& menu) {
+    QMenu* const draw = openSubmenu(menu, "Draw");
+    ASSERT_NE(draw, nullptr);
+    QMenu* const manual = openSubmenu(*draw, "Manual");
+    ASSERT_TRUE(manual != nullptr && onScreen(*manual));
+    ASSERT_EQ(manual->actions().size(), 2);
+    manual->setActiveAction(manual->actions().front());
+    QMenu* const page = manual->actions().front()->menu();
+    ASSERT_TRUE(page != nullptr && onScreen(*page));
+    const int widest = page->fontMetrics().averageCharWidth() * VDXMenu::kShownCharacters;
+    for (const QAction* const entry : page->actions())
+      ASSERT_LE(page->fontMetrics().horizontalAdvance(entry->text()), widest);
+    // Qt lays a submenu over its opener's frame, not over its entries.
+    for (QMenu* const opener : {&menu, draw, manual}) {
+      const QRect entry = opener->actionGeometry(opener->actions().front());
+      const int left = opener->mapToGlobal(entry.topLeft()).x();
+      const int right = opener->mapToGlobal(entry.topRight()).x();
+      EXPECT_TRUE(page->geometry().left() >= right || page->geometry().right() <= left)
+          << "a page from x " << page->geometry().left() << " to " << page->geometry().right()
+          << " over entries from x " << left << " to " << right;
+    }
+    driven = true;
+  };
+  rightClick();
+  EXPECT_TRUE(driven);
 }
 
 // A submenu opened while it lists nothing ("Select" on a section without

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/core/vdxshowntext.h"
 #include "app/widgets/blackwhitedoubleslider.h"
 #include "app/widgets/colorselector.h"
 #include "app/widgets/qinputbox.h"
@@ -171,10 +172,10 @@ TEST(VDXMenu, AnnouncesTheTriggeredEntryByItsText) {
 }
 
 // The entries named "e000000", "e000001", ... up to `count`, every third
-// one disabled.
+// one disabled, each keyed by its number.
 std::vector<VDXMenu::Entry> numberedEntries(int count) {
   std::vector<VDXMenu::Entry> entries;
-  for (int k = 0; k < count; ++k) entries.push_back({QString::asprintf("e%06d", k), k % 3 != 2});
+  for (int k = 0; k < count; ++k) entries.push_back({QString::asprintf("e%06d", k), k % 3 != 2, k});
   return entries;
 }
 
@@ -208,11 +209,71 @@ TEST(VDXMenu, ListsItsEntriesEachTimeItIsAboutToShow) {
   EXPECT_EQ(shownTexts(menu), QStringList());
   EXPECT_EQ(asked, 4);
 
-  entries = {{"R&D"}};
+  // An entry hands over the key it is listed with now, also when only the
+  // keys changed (texts may repeat: the key tells them apart).
+  entries = {{"R&D", true, 1}, {"R&D", true, 2}};
   QSignalSpy spy(&menu, qOverload<const QString&>(&VDXMenu::triggered));
-  shownEntries(menu).front()->trigger();
-  ASSERT_EQ(spy.count(), 1);
+  QSignalSpy keys(&menu, &VDXMenu::chosen);
+  shownEntries(menu).back()->trigger();
+  entries[1].key = 3;
+  shownEntries(menu).back()->trigger();
+  ASSERT_EQ(spy.count(), 2);
   EXPECT_EQ(spy[0][0].toString(), "R&D");
+  ASSERT_EQ(keys.count(), 2);
+  EXPECT_EQ(keys[0][0].toInt(), 2);
+  EXPECT_EQ(keys[1][0].toInt(), 3);
+}
+
+// A listed menu inside another announces its entries; the outer one, which
+// Qt also tells of them, announces none.
+TEST(VDXMenu, AListedMenuInsideAnotherAnnouncesItsOwnEntries) {
+  VDXMenu outer("Create", nullptr);
+  outer.listOnShow([] { return std::vector<VDXMenu::Entry>{{"a", true, 1}}; });
+  // A child, as the software-painted editor's "Manual" is of "Create".
+  auto* const inner = new VDXMenu("Manual", &outer);
+  inner->listOnShow([] { return std::vector<VDXMenu::Entry>{{"b", true, 7}}; });
+  shownEntries(outer);
+  QSignalSpy outerKeys(&outer, &VDXMenu::chosen);
+  QSignalSpy outerTexts(&outer, qOverload<const QString&>(&VDXMenu::triggered));
+  QSignalSpy innerKeys(inner, &VDXMenu::chosen);
+  shownEntries(*inner).front()->trigger();
+  ASSERT_EQ(innerKeys.count(), 1);
+  EXPECT_EQ(innerKeys[0][0].toInt(), 7);
+  EXPECT_EQ(outerKeys.count(), 0);
+  EXPECT_EQ(outerTexts.count(), 0);
+}
+
+// A long name shows cut to the menu's width for a name, with the cut mark,
+// and its tool tip holds the whole name as far as a name is shown; a short
+// one shows whole without a tool tip. An empty name shows as "", also in
+// the title of a submenu it starts.
+TEST(VDXMenu, LongNamesShowCutWithTheWholeAsToolTipAndAnEmptyNameReads) {
+  const QString longName = "L" + QString(4999, QLatin1Char('o'));
+  VDXMenu menu("Manual", nullptr);
+  std::vector<VDXMenu::Entry> entries{{"short"}, {longName}, {""}};
+  menu.listOnShow([&] { return entries; });
+  const QList<QAction*> shown = shownEntries(menu);
+  ASSERT_EQ(shown.size(), 3);
+  EXPECT_EQ(shown[0]->text(), "short");
+  EXPECT_EQ(shown[0]->toolTip(), "short") << "no tool tip of its own";
+  const QString cut = shown[1]->text();
+  EXPECT_TRUE(cut.startsWith("Loo")) << cut.toStdString();
+  EXPECT_TRUE(cut.endsWith(QChar(VDXShownText::kCutMark)));
+  EXPECT_LE(menu.fontMetrics().horizontalAdvance(cut),
+            menu.fontMetrics().averageCharWidth() * VDXMenu::kShownCharacters);
+  EXPECT_EQ(shown[1]->toolTip(), VDXShownText::name(longName));
+  EXPECT_EQ(shown[2]->text(), "\"\"");
+  EXPECT_TRUE(menu.toolTipsVisible());
+
+  // "", then the 498 names from "e000000" and two "dup": the first
+  // submenu ends with one "dup", the second holds the other.
+  entries = {{""}};
+  for (int k = 0; k < 498; ++k) entries.push_back({QString::asprintf("e%06d", k)});
+  entries.push_back({"dup"});
+  entries.push_back({"dup"});
+  QStringList titles;
+  for (const QAction* const page : shownEntries(menu)) titles << page->text();
+  EXPECT_EQ(titles, QStringList({"\"\" \u2013 dup", "dup"}));
 }
 
 // Every entry under a menu, in order, each menu announced as shown first;
@@ -242,7 +303,8 @@ QStringList entriesBelow(QMenu& menu, int& depth, int level = 0) {
 // A list longer than a page is split into submenus of consecutive entries,
 // each filled when shown; past a page of those they are split again. Every
 // entry is in exactly one place, in order, with its state, and an entry
-// chosen deep down is announced by the listed menu with its whole text.
+// chosen deep down is announced by the listed menu with its whole text and
+// its key.
 TEST(VDXMenu, SplitsALongListIntoPagesOfConsecutiveEntries) {
   constexpr int page = VDXMenu::kPageEntries;
   struct Case {
@@ -268,6 +330,7 @@ TEST(VDXMenu, SplitsALongListIntoPagesOfConsecutiveEntries) {
     int chosen = c.count - 2;
     while (!entries[chosen].enabled) --chosen;
     QSignalSpy spy(&menu, qOverload<const QString&>(&VDXMenu::triggered));
+    QSignalSpy keys(&menu, &VDXMenu::chosen);
     QMenu* level = &menu;
     int depth = 0;
     for (QAction* entry = nullptr; level != nullptr; level = entry->menu(), ++depth) {
@@ -287,6 +350,8 @@ TEST(VDXMenu, SplitsALongListIntoPagesOfConsecutiveEntries) {
     EXPECT_EQ(depth, c.depth);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy[0][0].toString(), entries[chosen].text);
+    ASSERT_EQ(keys.count(), 1);
+    EXPECT_EQ(keys[0][0].toInt(), chosen);
   }
 }
 

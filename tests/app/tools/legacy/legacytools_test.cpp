@@ -68,7 +68,7 @@ class LegacyTools : public testing::Test {
   void click(int x, int y) { QTest::mouseClick(&canvas, Qt::LeftButton, Qt::NoModifier, at(x, y)); }
   // Lets ended tools go.
   static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-  void rightClickMenu(const QString& path) {
+  void rightClickMenu(const MenuPath& path) {
     prompter.menuPaths.push_back(path);
     showMenu();
   }
@@ -210,7 +210,7 @@ TEST_F(LegacyTools, DrawingFromTheMenuIsOneExactStep) {
   VDXSliceCanvasDelegate* const drawing = canvas.currentTool();
   ASSERT_NE(drawing, nullptr);
   EXPECT_TRUE(canvas.isLocked());
-  canvas.activateThresholdingDelegate(QStringLiteral("contours"));
+  canvas.activateThresholdingDelegate(*edited.contours);
   EXPECT_EQ(canvas.currentTool(), drawing) << "a second tool is not started";
   for (const auto& [x, y] : Pixels{{120, 20}, {120, 80}, {180, 80}, {180, 20}}) click(x, y);
   QTest::keyClick(&canvas, Qt::Key_Return);
@@ -223,6 +223,47 @@ TEST_F(LegacyTools, DrawingFromTheMenuIsOneExactStep) {
   EXPECT_FALSE(drawn.isClockwise());
   timeline.stepRecorded();
   EXPECT_TRUE(timeline.undoAndRedoAll());
+}
+
+// Each entry of the model menus acts on its own model: "Manual" draws into
+// one of two models of one name, or into one whose name is not valid UTF-8
+// (its entry shows a replacement character); "Select" selects the items
+// of its own model, "Convert" converts into its own model.
+TEST_F(LegacyTools, EachModelEntryActsOnItsOwnModel) {
+  Model& first = appendModel(edited.stack, MPrimitive::Polygon, "zz");
+  Model& second = appendModel(edited.stack, MPrimitive::Polygon, "zz");
+  Model& latin1 = appendModel(edited.stack, MPrimitive::Polygon, "zz \xe4");
+  const struct {
+    const char* name;
+    MenuPath entry;
+    Model* model;
+    Pixels drawn;
+  } cases[] = {
+      {"the second of a name", {"Create/Manual/zz", 1}, &second, {{120, 20}, {180, 20}, {150, 50}}},
+      {"the first of a name", {"Create/Manual/zz", 0}, &first, {{120, 60}, {180, 60}, {150, 90}}},
+      {"a name not in UTF-8",
+       {"Create/Manual/zz \uFFFD"},
+       &latin1,
+       {{90, 65}, {110, 65}, {100, 80}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rightClickMenu(c.entry);
+    ASSERT_NE(canvas.currentTool(), nullptr);
+    for (const auto& [x, y] : c.drawn) click(x, y);
+    QTest::keyClick(&canvas, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(c.model->getNumItems(), 1);
+    EXPECT_EQ(itemPixels(*c.model->getItem(0)), c.drawn);
+  }
+
+  rightClickMenu({"Select/zz", 1});
+  EXPECT_TRUE(second.getItem(0)->getSelection().isComplete());
+  EXPECT_TRUE(first.getItem(0)->getSelection().isEmpty());
+  rightClickMenu({"Convert/zz", 0});
+  EXPECT_EQ(first.getNumItems(), 2);
+  EXPECT_EQ(second.getNumItems(), 0);
+  EXPECT_TRUE(prompter.askedOf("message").empty());
 }
 
 // A line of one vertex is refused with the Part's box and nothing stored.
