@@ -18,7 +18,8 @@ class QWidget;
 // VDXPrompter::current(). The base class asks through Qt's own dialogs and
 // is the program's prompter; each of its questions runs an event loop of
 // its own, marked for its length in VDXNestedLoops, so that no window is
-// destroyed under it. A test installs a prompter of its own with
+// destroyed under it, and each but the menus takes the windows' closes
+// that work held back before it (VDXHeldCloses). A test installs a prompter of its own with
 // VDXPrompterScope and answers every question without a window manager or
 // a nested event loop.
 //

@@ -52,7 +52,9 @@ class VDXRootStatusBar;
 // and takes effect once the loop has returned. Closing the last window
 // there still quits at once: the windows go only after the program's own
 // event loop has ended. The window manager's close of a window that a
-// modal dialog blocks never reaches it: Qt drops it.
+// modal dialog blocks never reaches it: Qt drops it. One made before the
+// dialog came, held back by work that ended in the dialog (the reader's
+// log after a read), is taken once the dialog has closed.
 //
 // Dropped files (URLs of local files) are opened as stack files in drop
 // order once the drop is over, each joining the open stacks; nothing open

@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr char kNotOpened[] = "The stack was not opened.";
+
 // The length of the UTF-8 sequence at the start of `bytes` when it is a
 // whole and shortest one of a character that prints (a blank prints, a
 // control or format character does not); 0 otherwise.
@@ -186,7 +188,7 @@ void VDXStackErrorDialog::updateRefusal() {
   refusalLabel->setVisible(!opened_);
   if (opened_) return;
   if (fatalShown_ == 0)
-    refusalLabel->setText(QStringLiteral("The stack was not opened."));
+    refusalLabel->setText(QString::fromLatin1(kNotOpened));
   else if (fatalShown_ == 1)
     refusalLabel->setText(QStringLiteral("The stack was not opened because of the error in bold."));
   else
@@ -200,6 +202,8 @@ void VDXStackErrorDialog::saveLog() {
   if (name.isEmpty()) return;
   AtomicFileWriter writer(QFile::encodeName(name).toStdString(),
                           "void VDXStackErrorDialog::saveLog()", "Cannot write the log");
+  // As the dialog, the file says first that the stack was not opened.
+  if (!opened_) writer.stream() << kNotOpened << '\n';
   writer.stream().write(log_.data(), static_cast<std::streamsize>(log_.size()));
   writer.commit();
 }

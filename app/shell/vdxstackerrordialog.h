@@ -32,7 +32,8 @@ class QTextEdit;
 // take minutes and gigabytes, or crash. The whole log stays available
 // through "Save log...", shown when anything was left out, which writes
 // every line whole as the reader logged it to the file the user names
-// (through VDXPrompter; a failed write names the file in the Error box).
+// (through VDXPrompter; a failed write names the file in the Error box),
+// after the line "The stack was not opened." when it was not.
 class VDXStackErrorDialog : public QDialog {
   Q_OBJECT
 

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressBar>
@@ -21,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -603,6 +605,93 @@ TEST_F(ClosingTogether, WindowsClosedWhileAStackIsReadAskOnceItIsOpen) {
   ASSERT_NO_FATAL_FAILURE(expectAskedAndKept());
   EXPECT_TRUE(window.isVisible());
 }
+
+struct LoggedReadCase {
+  std::string name;
+  // Appended to the stack's description: rejected statements only, or a
+  // section whose image is missing, which refuses the stack.
+  std::string statements;
+  bool twoWindows;
+};
+
+// A read that ends in the reader's log ("Stack error messages", shown for
+// real), the stack opened or refused. Meanwhile the user closes the window
+// that reads, the last one, or that window and then the other: the reading
+// holds the closes back, as it holds all input.
+class ClosingDuringALoggedRead : public ClosingTogether,
+                                 public testing::WithParamInterface<LoggedReadCase> {};
+
+// The closes used to reach the windows inside the log dialog's loop, where
+// Qt drops a close to a window under a dialog: after OK nothing happened.
+// They are now taken once the log is closed, and the last window asks about
+// the modified stack.
+TEST_P(ClosingDuringALoggedRead, TheClosesAreTakenOnceTheLogIsClosed) {
+  const std::string file = dir / "logged.sdf";
+  StackWriter().write(*stack, file);
+  std::ofstream(file, std::ios::binary | std::ios::app) << GetParam().statements;
+  if (!GetParam().twoWindows) {
+    EXPECT_TRUE(other->close());
+    ASSERT_TRUE(goesOnceEventsAreHandled(other));
+  }
+  VDXRootWindow& reading = GetParam().twoWindows ? *other : window;
+  const ProbeFilter probes;
+  CloseEvents closes({&reading});
+  if (GetParam().twoWindows) window.installEventFilter(&closes);
+  menus.realDialogs = true;
+  bool sentDuringTheRead = false;
+  bool answered = false;
+  // The user reads the log while the program handles all it has received,
+  // then answers OK.
+  std::function<void()> answer = [&] {
+    auto* const dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      QTimer::singleShot(0, &window, answer);
+      return;
+    }
+    EXPECT_EQ(dialog->windowTitle(), "Stack error messages");
+    sendProbe(dialog);
+    QElapsedTimer shown;
+    shown.start();
+    while (probes.seen < 2 && shown.elapsed() < 30000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    answered = true;
+    dialog->accept();
+  };
+  QMetaObject::invokeMethod(
+      &reading,
+      [&] {
+        sentDuringTheRead = QApplication::activeModalWidget() == nullptr;
+        if (GetParam().twoWindows)
+          sendWindowManagerClose({other.data(), &window});
+        else
+          sendWindowManagerClose({&window});
+        sendProbe(&reading);
+        // The reading reports on until the closes have been read.
+        QElapsedTimer reporting;
+        reporting.start();
+        while (probes.seen == 0 && reporting.elapsed() < 30000)
+          reading.getStatusBar().subjectProgressed(std::string("Reading..."));
+        QTimer::singleShot(0, &window, answer);
+      },
+      Qt::QueuedConnection);
+  reading.getMediator().openStack(QString::fromStdString(file));
+  EXPECT_TRUE(sentDuringTheRead);
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(closes.count, 0) << "no close reaches a window before the log is closed";
+  QSignalSpy handled(&closes, &CloseEvents::handled);
+  ASSERT_TRUE(waitUntil(handled, [&] { return !menus.askedOf("message").empty(); }))
+      << "the close is taken once the log is closed";
+  ASSERT_NO_FATAL_FAILURE(expectAskedAndKept());
+  EXPECT_TRUE(window.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, ClosingDuringALoggedRead,
+    testing::Values(LoggedReadCase{"OpenedOneWindow", "x;\n", false},
+                    LoggedReadCase{"RefusedOneWindow", "SLICE \"a\" \"nowhere.tif\";\n", false},
+                    LoggedReadCase{"OpenedTwoWindows", "x;\n", true},
+                    LoggedReadCase{"RefusedTwoWindows", "SLICE \"a\" \"nowhere.tif\";\n", true}),
+    [](const testing::TestParamInfo<LoggedReadCase>& info) { return info.param.name; });
 
 // For a test that expects the program's event loop to end once a window
 // at work has gone: the loop ends with status 2 when it still runs 10

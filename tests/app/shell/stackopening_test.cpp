@@ -146,7 +146,8 @@ TEST_F(StackOpeningTest, FatalLinesOfTheReaderAreShownAndNothingOpens) {
 // then a section on an image that is not there. The dialog says that the
 // stack was not opened, shows the fatal line, in bold, among its first
 // lines and counts every rejected statement it does not show; "Save
-// log..." writes the reader's log, the fatal line in it; nothing opens.
+// log..." writes the reader's log, the fatal line in it, after the line
+// saying that the stack was not opened; nothing opens.
 TEST_F(StackOpeningTest, AFatalErrorAfterTheLogsBoundIsShownSavedAndTheStackRefused) {
   std::string text;
   {
@@ -201,9 +202,10 @@ TEST_F(StackOpeningTest, AFatalErrorAfterTheLogsBoundIsShownSavedAndTheStackRefu
   std::ifstream in(saved);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  ASSERT_EQ(lines.size(), StackIO::kMaxLogLines + 2);
-  EXPECT_EQ(lines[StackIO::kMaxLogLines - 1], bogus);
-  EXPECT_EQ(lines[StackIO::kMaxLogLines], fatal);
+  ASSERT_EQ(lines.size(), StackIO::kMaxLogLines + 3);
+  EXPECT_EQ(lines[0], "The stack was not opened.") << "the file says it, as the dialog";
+  EXPECT_EQ(lines[StackIO::kMaxLogLines], bogus);
+  EXPECT_EQ(lines[StackIO::kMaxLogLines + 1], fatal);
   EXPECT_EQ(lines.back(), "\u2026 and 1 more rejected statement");
   expectOnlyTheDemoStack();
 }

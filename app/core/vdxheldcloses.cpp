@@ -1,0 +1,83 @@
+// The window manager's closes held back by work that ends in a question.
+#include "app/core/vdxheldcloses.h"
+
+#include <xcb/xcb.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QWidget>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+xcb_atom_t internedAtom(xcb_connection_t* connection, const char* name) {
+  xcb_intern_atom_reply_t* const reply = xcb_intern_atom_reply(
+      connection,
+      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+      nullptr);
+  const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+  std::free(reply);
+  return atom;
+}
+
+// The atoms of the window manager's close, interned once (the program
+// keeps one connection).
+struct CloseAtoms {
+  explicit CloseAtoms(xcb_connection_t* connection)
+      : protocols(internedAtom(connection, "WM_PROTOCOLS")),
+        deleteWindow(internedAtom(connection, "WM_DELETE_WINDOW")) {}
+
+  const xcb_atom_t protocols;
+  const xcb_atom_t deleteWindow;
+};
+
+const CloseAtoms& closeAtoms(xcb_connection_t* connection) {
+  static const CloseAtoms atoms(connection);
+  return atoms;
+}
+
+}  // namespace
+
+VDXHeldCloses::VDXHeldCloses() {
+  const auto* const application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  const auto* const x11 = application != nullptr
+                              ? application->nativeInterface<QNativeInterface::QX11Application>()
+                              : nullptr;
+  if (x11 == nullptr) return;
+  connection_ = x11->connection();
+  closeAtoms(connection_);
+  start_ = static_cast<std::uint16_t>(xcb_no_operation(connection_).sequence);
+  // Carried out now, before anything of the question reaches the server.
+  xcb_flush(connection_);
+  QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+VDXHeldCloses::~VDXHeldCloses() {
+  if (connection_ == nullptr) return;
+  QCoreApplication::instance()->removeNativeEventFilter(this);
+  for (const QPointer<QWidget>& window : closed_)
+    if (!window.isNull())
+      QMetaObject::invokeMethod(
+          window.data(), [window] { window->close(); }, Qt::QueuedConnection);
+}
+
+bool VDXHeldCloses::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+  if (eventType != "xcb_generic_event_t") return false;
+  const auto* const event = static_cast<const xcb_generic_event_t*>(message);
+  if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+  const auto* const client = static_cast<const xcb_client_message_event_t*>(message);
+  const CloseAtoms& atoms = closeAtoms(connection_);
+  if (client->format != 32 || client->type != atoms.protocols ||
+      client->data.data32[0] != atoms.deleteWindow)
+    return false;
+  // Sent once the start was carried out: the question may be on screen.
+  if (static_cast<std::int16_t>(static_cast<std::uint16_t>(client->sequence - start_)) >= 0)
+    return false;
+  QWidget* const window = QWidget::find(client->window);
+  if (window == nullptr || !window->isWindow()) return false;
+  if (!closed_.contains(window)) closed_.append(window);
+  return true;
+}
