@@ -32,11 +32,17 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=true
 # VELDRA_JOBS caps the parallel jobs (default: one per core).
 jobs=${VELDRA_JOBS:-$(nproc)}
+# Each test program runs as a few shards, a process each, which pays for
+# starting the sanitizers' runtime, an X server and Qt. Four keep many cores
+# busy to the end; with fewer than four jobs, two per program keep them as
+# busy with half the processes.
+shards=4
+if ((jobs < 4)); then shards=2; fi
 
 # clang, since the fuzz targets are part of this build.
 stage "sanitizer build"
 asan="$root/build/asan"
-scripts/configure.sh --sanitizer
+scripts/configure.sh --sanitizer -DVELDRA_TEST_SHARDS="$shards"
 cmake --build "$asan" --parallel "$jobs"
 
 # The Release configuration, built with gcc, the compiler of the users'
@@ -53,7 +59,7 @@ cmake --build "$asan" --parallel "$jobs"
 stage "release build"
 release="$root/build/release-tests"
 scripts/configure.sh "$release" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release \
-  -DVELDRA_TEST_CXX_FLAGS="-O0" -DVELDRA_BUILD_BENCHMARKS=OFF
+  -DVELDRA_TEST_CXX_FLAGS="-O0" -DVELDRA_BUILD_BENCHMARKS=OFF -DVELDRA_TEST_SHARDS="$shards"
 cmake --build "$release" --parallel "$jobs"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0"

@@ -47,20 +47,21 @@ set(VELDRA_TEST_CXX_FLAGS "" CACHE STRING "Extra compile flags of the test progr
 option(VELDRA_TEST_UNITY "Compile the test sources of a folder a few to a unit" ON)
 separate_arguments(veldra_test_flags UNIX_COMMAND "${VELDRA_TEST_CXX_FLAGS}")
 
-# Precompiled headers: the Qt and GoogleTest headers that nearly every
-# source of the application and of the test programs includes are parsed
-# once per target instead of once per unit, which saves clang one to two
-# seconds a unit. gcc's headers are large (100 to 200 MB a target) and load
-# slowly, which takes back most of the gain, so they are on for clang only.
-# The libraries below app/ spend their time in code generation and go
-# without. Each source still includes what it uses, so the build works
-# without them too.
+# Precompiled headers: the Qt headers that nearly every source of the
+# application includes are parsed once instead of once per unit, which
+# saves clang one to two seconds a unit. gcc's headers are large (100 to
+# 200 MB a target) and load slowly, which takes back most of the gain, so
+# they are on for clang only. The libraries below app/ spend their time in
+# code generation, and a test program is a unit or two (see veldra_test),
+# for which making the header costs as much as parsing it: they go without.
+# Each source still includes what it uses, so the build works without them
+# too.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(veldra_pch_default ON)
 else()
   set(veldra_pch_default OFF)
 endif()
-option(VELDRA_PCH "Precompile the headers most application and test sources include"
+option(VELDRA_PCH "Precompile the headers most application sources include"
   ${veldra_pch_default})
 if(VELDRA_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # Without a timestamp in the header, ccache can cache what uses it.
@@ -122,13 +123,6 @@ function(veldra_test name)
   set_target_properties(${name} PROPERTIES
     UNITY_BUILD ${VELDRA_TEST_UNITY} UNITY_BUILD_BATCH_SIZE 32)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
-  if(VELDRA_PCH)
-    set(headers <gtest/gtest.h> ${VELDRA_PCH_STD_HEADERS} <random> <sstream>)
-    if(app IN_LIST ARG_DEPENDS)
-      list(APPEND headers ${VELDRA_PCH_QT_HEADERS} <QSignalSpy> <QTest>)
-    endif()
-    target_precompile_headers(${name} PRIVATE ${headers})
-  endif()
   set(environment
     "VELDRA_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data"
     "QT_QPA_PLATFORM=${ARG_PLATFORM}"
