@@ -144,7 +144,9 @@ TEST_F(ItemTest, TakesAListAloneOnItsStoreAndCopiesAnyOther) {
     item.takeVertices(std::move(*given));
     EXPECT_EQ(pixelsOf(item.getVertices()), c.expected);
     EXPECT_EQ(item.getVertices().getServer() == store, c.taken);
-    if (c.taken) EXPECT_EQ(given->getNumVertices(), 0);
+    if (c.taken) {
+      EXPECT_EQ(given->getNumVertices(), 0);
+    }
     EXPECT_EQ(item.getVertices().getServer()->getRefs(), 1);
     EXPECT_EQ(item.getVertices().getServer()->getGrowth(), 20);
     EXPECT_EQ(flagsOf(item), std::vector<bool>(c.expected.size(), false));

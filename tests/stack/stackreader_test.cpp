@@ -1003,7 +1003,9 @@ TEST_F(StackReaderTest, ReadsThePlanesOfSeveralVolumes) {
     const StackSlice& slice = *r.stack.getSlice(i);
     EXPECT_EQ(slice.getName(), expected[i].name);
     EXPECT_EQ(sourceText(slice), expected[i].source);
-    if (slice.hasImageSource()) EXPECT_EQ(slice.width(), expected[i].width);
+    if (slice.hasImageSource()) {
+      EXPECT_EQ(slice.width(), expected[i].width);
+    }
   }
 }
 

@@ -18,7 +18,7 @@ namespace windowmanagerclose_detail {
 inline xcb_atom_t atom(xcb_connection_t* x, const char* name) {
   xcb_intern_atom_reply_t* const reply = xcb_intern_atom_reply(
       x, xcb_intern_atom(x, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t found = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+  const xcb_atom_t found = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
   std::free(reply);
   return found;
 }
@@ -34,7 +34,7 @@ inline void sendClientMessages(std::initializer_list<QWidget*> windows, const ch
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
   message.type = atom(x, type);
-  message.data.data32[0] = data != nullptr ? atom(x, data) : XCB_ATOM_NONE;
+  message.data.data32[0] = data != nullptr ? atom(x, data) : xcb_atom_t{XCB_ATOM_NONE};
   message.data.data32[1] = XCB_CURRENT_TIME;
   for (QWidget* const window : windows) {
     message.window = static_cast<xcb_window_t>(window->winId());

@@ -409,9 +409,10 @@ TEST_F(FusionRunTest, TheSummarySetsTheErrorColumnsApart) {
         if (row == 0) headings.push_back(text.toStdString());
         if (text.isEmpty()) continue;
         const std::pair<double, double> span = textSpan(cell);
-        if (!previous.isEmpty())
+        if (!previous.isEmpty()) {
           EXPECT_GE(span.first - before.second, em)
               << "\"" << previous.toStdString() << "\" then \"" << text.toStdString() << "\"";
+        }
         before = span;
         previous = text;
       }

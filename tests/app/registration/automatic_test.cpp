@@ -245,7 +245,9 @@ TEST_F(AutomaticRegistration, AllSlicesGoesPastEveryRefusedPair) {
     for (int i = 1; i < 5; ++i) {
       const bool registered = std::count(c.registered.begin(), c.registered.end(), i) > 0;
       EXPECT_EQ(registrationOf(stack, i).isNull(), !registered) << i;
-      if (registered) EXPECT_NEAR(registrationOf(stack, i).getRotationAngle(), -5.0, 1.5) << i;
+      if (registered) {
+        EXPECT_NEAR(registrationOf(stack, i).getRotationAngle(), -5.0, 1.5) << i;
+      }
     }
     EXPECT_EQ(window->mediator().currentSlice(), stack.getSlice(c.current));
     EXPECT_TRUE(window->mediator().pendingRegistration().isNull());

@@ -438,8 +438,9 @@ class ClosingInsideALoop : public ClosingWindows, public testing::WithParamInter
         EXPECT_TRUE(submenu != nullptr && submenu != up.data()) << "the submenu is open";
       }
       inside();
-      if (loop != Loop::AboutBox)
+      if (loop != Loop::AboutBox) {
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the close shuts the menus";
+      }
       // After what the close posted, as the user answers later.
       QMetaObject::invokeMethod(
           qApp,

@@ -90,7 +90,9 @@ TEST(VolumePlanes, TooManyToHoldAsSectionsAreRefusedBeforeAnyIsMade) {
     const double needed = double(c.planes) * VDXStackIO::sectionBytes / 1e9;
     EXPECT_NEAR(std::stod(parts[3]), needed, 0.05);
     EXPECT_LT(std::stod(parts[4]), needed);
-    if (c.headroom) EXPECT_LE(std::stod(parts[4]), *c.headroom / 1e9 + 0.05);
+    if (c.headroom) {
+      EXPECT_LE(std::stod(parts[4]), *c.headroom / 1e9 + 0.05);
+    }
     EXPECT_EQ(parts[5], file);
     EXPECT_EQ(stacks.server().getNumStacks(), 0);
     EXPECT_TRUE(VDXSettings::getRecentFilesList().isEmpty());

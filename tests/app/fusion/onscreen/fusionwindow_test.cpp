@@ -102,8 +102,12 @@ void expectFieldsWhole(const QScrollArea& area, const QWidget& panel) {
     if ((!valueField && button == nullptr) || !field->isVisibleTo(&panel)) continue;
     SCOPED_TRACE(field->metaObject()->className() +
                  (button != nullptr ? " " + button->text().toStdString() : std::string()));
-    if (valueField) EXPECT_GE(field->width(), field->sizeHint().width());
-    if (button != nullptr) EXPECT_TRUE(textFits(*button));
+    if (valueField) {
+      EXPECT_GE(field->width(), field->sizeHint().width());
+    }
+    if (button != nullptr) {
+      EXPECT_TRUE(textFits(*button));
+    }
     EXPECT_TRUE(shownWhole(area, *field));
   }
 }
