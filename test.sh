@@ -47,19 +47,22 @@ cmake --build "$asan" --parallel "$jobs"
 
 # The Release configuration, built with gcc, the compiler of the users'
 # builds (run.sh, bench.sh, the README's build without sanitizers): a
-# source that gcc refuses stops CI here, and the tests run on the code
-# users run. A read of memory that nothing wrote, which the sanitizers'
-# fill of new memory hides, or a result that changes with optimisation
-# shows here too. The libraries, which hold the code under test, take the
-# optimisation of users' builds; the test programs, the larger part of the
-# compile time, are not optimised. gcc goes without precompiled headers,
-# as in users' builds, so that a source missing an include of its own
-# fails here as it would there (clang's sanitizer build precompiles the
-# common headers, which hides that).
+# source that gcc refuses stops CI here, and the tests run on code that gcc
+# optimised, as users run it. A read of memory that nothing wrote, which the
+# sanitizers' fill of new memory hides, or a result that changes with
+# optimisation shows here too. The libraries, which hold the code under
+# test, take -O2: users' -O3 adds loop passes that cost a 2-core CI a
+# minute and change no result of correct code (floating-point contraction
+# is off). The test programs, the larger part of the compile time, are not
+# optimised. gcc goes without precompiled headers, as in users' builds, so
+# that a source missing an include of its own fails here as it would there
+# (clang's sanitizer build precompiles the application's common headers,
+# which hides that).
 stage "release build"
 release="$root/build/release-tests"
 scripts/configure.sh "$release" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release \
-  -DVELDRA_TEST_CXX_FLAGS="-O0" -DVELDRA_BUILD_BENCHMARKS=OFF -DVELDRA_TEST_SHARDS="$shards"
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DVELDRA_TEST_CXX_FLAGS="-O0" \
+  -DVELDRA_BUILD_BENCHMARKS=OFF -DVELDRA_TEST_SHARDS="$shards"
 cmake --build "$release" --parallel "$jobs"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0"
