@@ -46,7 +46,9 @@ VDXHeldCloses::VDXHeldCloses() {
   const auto* const x11 = application != nullptr
                               ? application->nativeInterface<QNativeInterface::QX11Application>()
                               : nullptr;
-  if (x11 == nullptr) return;
+  // Platforms without an X connection (offscreen) may still answer the
+  // X11 interface, with a null connection.
+  if (x11 == nullptr || x11->connection() == nullptr) return;
   connection_ = x11->connection();
   closeAtoms(connection_);
   start_ = static_cast<std::uint16_t>(xcb_no_operation(connection_).sequence);
