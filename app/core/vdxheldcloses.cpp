@@ -3,13 +3,19 @@
 
 #include <xcb/xcb.h>
 
+#include <QAbstractEventDispatcher>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QThread>
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+
+#include "app/core/vdxclosingrun.h"
+#include "app/core/vdxnestedloops.h"
 
 namespace {
 
@@ -39,6 +45,53 @@ const CloseAtoms& closeAtoms(xcb_connection_t* connection) {
   return atoms;
 }
 
+// The program is back at its own event loop with nothing asked and nothing
+// running: the loop that is about to wait is the outermost (the program's,
+// or the processing before it runs) and no question's loop or work's
+// event processing (VDXNestedLoops) is under way.
+bool atTheProgramsOwnLoop() {
+  return QThread::currentThread()->loopLevel() <= 1 && !VDXNestedLoops::instance().running();
+}
+
+// The closes that questions set aside, in the order the user made them,
+// taken at the program's own loop when it is about to wait for events.
+// Anywhere else a close re-enters code that is half done: the loop of the
+// next question delivers a close from code even to the windows it blocks,
+// and work that reports next lets it through. They are taken right there,
+// outside the handling of any event, as Qt delivers the window manager's
+// close: Qt takes a deferred deletion in the event processing of any later
+// handler when it was asked deeper than that handler runs, so a window
+// closed from inside a handler could be deleted under a later report to
+// its own status bar.
+class SetAsideCloses {
+ public:
+  static SetAsideCloses& instance() {
+    static SetAsideCloses closes;
+    return closes;
+  }
+
+  void add(const QList<QPointer<QWidget>>& windows) {
+    for (const QPointer<QWidget>& window : windows)
+      if (!window.isNull() && !windows_.contains(window)) windows_.append(window);
+    if (windows_.isEmpty() || idle_) return;
+    idle_ = QObject::connect(QAbstractEventDispatcher::instance(),
+                             &QAbstractEventDispatcher::aboutToBlock,
+                             QCoreApplication::instance(), [this] { takeAtTheProgramsOwnLoop(); });
+  }
+
+ private:
+  void takeAtTheProgramsOwnLoop() {
+    if (!atTheProgramsOwnLoop()) return;
+    QObject::disconnect(idle_);
+    const QList<QPointer<QWidget>> windows = std::exchange(windows_, {});
+    for (const QPointer<QWidget>& window : windows)
+      if (!window.isNull()) window->close();
+  }
+
+  QList<QPointer<QWidget>> windows_;
+  QMetaObject::Connection idle_;
+};
+
 }  // namespace
 
 VDXHeldCloses::VDXHeldCloses() {
@@ -60,10 +113,7 @@ VDXHeldCloses::VDXHeldCloses() {
 VDXHeldCloses::~VDXHeldCloses() {
   if (connection_ == nullptr) return;
   QCoreApplication::instance()->removeNativeEventFilter(this);
-  for (const QPointer<QWidget>& window : closed_)
-    if (!window.isNull())
-      QMetaObject::invokeMethod(
-          window.data(), [window] { window->close(); }, Qt::QueuedConnection);
+  SetAsideCloses::instance().add(closed_);
 }
 
 bool VDXHeldCloses::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
@@ -80,6 +130,8 @@ bool VDXHeldCloses::nativeEventFilter(const QByteArray& eventType, void* message
     return false;
   QWidget* const window = QWidget::find(client->window);
   if (window == nullptr || !window->isWindow()) return false;
+  // Made while the quit asks: taken by the quit under way, whatever its end.
+  if (VDXClosingRun::covers(window)) return true;
   if (!closed_.contains(window)) closed_.append(window);
   return true;
 }

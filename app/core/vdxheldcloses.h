@@ -22,14 +22,18 @@ struct xcb_connection_t;
 // Held for the length of a modal question, an object of this class takes
 // the closes that the X server sent before the question was asked and
 // closes those windows again, in the order the user closed them, once the
-// question has returned (queued, so that its caller goes on first, as if
-// the user had closed them after answering). A close sent while the
-// question is on screen is left to Qt, which drops it for a window the
-// question blocks. The server's sequence numbers tell the two apart: an
+// program is back at its own event loop with no question up and no work
+// running (as if the user had closed them then): a close taken in the loop
+// of a later question, or in the processing of work that reports, would
+// re-enter code that is half done. A close of a window that the quit under
+// way covers (VDXClosingRun) is part of that quit and is not taken again,
+// whatever the quit's end. A close sent while the question is on screen
+// is left to Qt, which drops it for a window the question blocks. The server's sequence numbers tell the two apart: an
 // event carries the number of the last request of the program that the
 // server had carried out when it sent it, and the object marks the
-// question's start with a request of its own. Only on the xcb platform;
-// elsewhere it does nothing. GUI thread only.
+// question's start with a request of its own. Only where the program has
+// an xcb connection; elsewhere (offscreen) it does nothing. GUI thread
+// only.
 class VDXHeldCloses : public QAbstractNativeEventFilter {
  public:
   VDXHeldCloses();

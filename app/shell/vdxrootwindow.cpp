@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/core/vdxclosingrun.h"
 #include "app/core/vdxconfig.h"
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxnestedloops.h"
@@ -202,6 +203,13 @@ void VDXRootWindow::newWindow() {
 }
 
 void VDXRootWindow::quit() {
+  // A quit asked for while the quit asks (a close held back by a stack's
+  // writing, or sent from code, which the questions do not block) is part
+  // of it.
+  if (VDXClosingRun::underWay()) return;
+  QList<QWidget*> roots;
+  for (VDXRootWindow* const root : windows()) roots.append(root);
+  const VDXClosingRun run(roots);
   statusBar_->setMessage(QStringLiteral("Exiting application..."));
   // A run works on a stack that the quit would close under it.
   if (waitForRunningTools(windows(), [this] { quit(); })) return;
@@ -310,6 +318,11 @@ bool VDXRootWindow::anotherWindowOpen() const {
 }
 
 void VDXRootWindow::closeEvent(QCloseEvent* event) {
+  // Part of the quit under way, which closes every window once confirmed.
+  if (!__uponQuitting && VDXClosingRun::covers(this)) {
+    event->ignore();
+    return;
+  }
   // A window whose close was accepted is hidden at once but goes only
   // later (deferred delete): closes that arrive together must not count it.
   if (__uponQuitting || anotherWindowOpen()) {

@@ -54,7 +54,12 @@ class VDXRootStatusBar;
 // event loop has ended. The window manager's close of a window that a
 // modal dialog blocks never reaches it: Qt drops it. One made before the
 // dialog came, held back by work that ended in the dialog (the reader's
-// log after a read), is taken once the dialog has closed.
+// log after a read), is taken once the program is back at its own event
+// loop with nothing asked and nothing running (VDXHeldCloses). A close or a
+// quit that comes while the quit runs (a close held back while a stack is
+// saved between two of its questions, or sent from code) is part of it
+// (VDXClosingRun): it starts no second quit, and nothing more is asked
+// once the user has cancelled.
 //
 // Dropped files (URLs of local files) are opened as stack files in drop
 // order once the drop is over, each joining the open stacks; nothing open

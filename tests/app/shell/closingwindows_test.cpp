@@ -11,11 +11,13 @@
 // Qt drops.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,6 +28,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "app/core/vdxactionhistory.h"
 #include "app/core/vdximageproxy.h"
@@ -40,6 +43,8 @@
 #include "app/views/vdxsliceeditwidgetcanvas.h"
 #include "stack/model.h"
 #include "stack/modelitem.h"
+#include "stack/stack.h"
+#include "stack/stackreader.h"
 #include "stack/stackwriter.h"
 #include "support/discimage.h"
 #include "support/menupathprompter.h"
@@ -50,6 +55,19 @@
 #include "support/windowmanagerclose.h"
 
 namespace {
+
+// Lets the program handle everything the X server sent it so far: a probe
+// sent now has been handled once this returns (false after 30 seconds
+// without it).
+bool handlesWhatWasSent(QWidget& window, const ProbeFilter& probes) {
+  const int before = probes.seen;
+  sendProbe(&window);
+  QElapsedTimer waiting;
+  waiting.start();
+  while (probes.seen == before && waiting.elapsed() < 30000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return probes.seen > before;
+}
 
 // Answers menus by their paths and our own dialogs from the script, or,
 // when asked, shows them for real in the event loops of QMenu::exec and
@@ -68,6 +86,46 @@ class LoopsPrompter : public MenuPathPrompter {
   int exec(QDialog& dialog) override {
     return realDialogs ? VDXPrompter::exec(dialog) : ScriptedPrompter::exec(dialog);
   }
+
+  // Message boxes shown for real when set, each clicked once on the screen
+  // with the next of `buttons` (Cancel when none is left), after the
+  // program has handled what the X server sent it before; `answered` then
+  // runs with the box's number (0 the first), before the program goes on.
+  bool realMessages = false;
+  std::function<void(int)> answered;
+
+  QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget* parent,
+                                      const QString& title, const QString& text,
+                                      QMessageBox::StandardButtons choices,
+                                      QMessageBox::StandardButton defaultButton,
+                                      Qt::TextFormat format) override {
+    if (!realMessages)
+      return MenuPathPrompter::message(icon, parent, title, text, choices, defaultButton, format);
+    asked.push_back({"message", title, text, format});
+    const int number = messagesShown_++;
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    if (!buttons.empty()) {
+      answer = buttons.front();
+      buttons.pop_front();
+    }
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      auto* const box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible() || box->text() != text) return;
+      user.stop();
+      EXPECT_TRUE(handlesWhatWasSent(*box, probes_));
+      box->button(answer)->click();
+    });
+    user.start(0);
+    const QMessageBox::StandardButton chosen =
+        VDXPrompter::message(icon, parent, title, text, choices, defaultButton, format);
+    if (answered) answered(number);
+    return chosen;
+  }
+
+ private:
+  int messagesShown_ = 0;
+  const ProbeFilter probes_;
 };
 
 class ClosingWindows : public RootWindowTest {
@@ -706,6 +764,8 @@ class QuitDeadline {
   void startWhenGone(QObject& window) {
     QObject::connect(&window, &QObject::destroyed, &timer_, [this] { timer_.start(10000); });
   }
+  // For a program that is to end on its own: 30 seconds from now.
+  void start() { timer_.start(30000); }
   // The program's event loop; its status.
   static int runProgram() {
     const int status = QApplication::exec();
@@ -846,6 +906,177 @@ TEST_F(ClosingWhileRegistering, ARegistrationWindowClosedWhileAtWorkStaysTheStac
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(registration.isNull()) << "it goes once the run has returned";
   EXPECT_FALSE(shapes->registrationWindowOpen);
+}
+
+// Three stacks opened in turn, "demo2", "demo" and "W", each saved to its
+// file and then edited (Edit > Delete slice): the quit asks about W first,
+// then demo, then demo2, in message boxes shown for real. While W is
+// written, after the first box's answer, the user closes the window again
+// through the window manager; the program reads that close once the second
+// box is up.
+class ClosingWhileQuitting : public ClosingWindows {
+ protected:
+  void SetUp() override {
+    ClosingWindows::SetUp();
+    VDXStackServer::stackServer.removeStack(*stack);
+    stack = nullptr;
+    for (const char* const name : {"demo2", "demo", "W"}) {
+      VDXStack& opened = openStack(name, 3);
+      ASSERT_TRUE(opened.write(file(name)));
+      window.getMediator().setStack(opened);
+      command("Delete slice").trigger();
+      ASSERT_TRUE(opened.isModified());
+    }
+    menus.realMessages = true;
+    menus.answered = [this](int box) {
+      if (box == 0) sendWindowManagerClose({&window});
+    };
+  }
+
+  std::string file(const std::string& name) const { return dir / (name + ".sdf"); }
+
+  // The stacks the quit asked about, in order.
+  std::vector<QString> askedAbout() const {
+    std::vector<QString> texts;
+    for (const ScriptedPrompter::Question& question : menus.askedOf("message")) {
+      EXPECT_EQ(question.title, "Closing stack...");
+      texts.push_back(question.text.section('"', 1, 1));
+    }
+    return texts;
+  }
+
+  // The sections of the stack saved in the file.
+  int savedSections(const std::string& name) const {
+    Stack saved;
+    EXPECT_TRUE(StackReader().read(saved, file(name))) << name;
+    return saved.getNumSlices();
+  }
+};
+
+struct QuitStart {
+  std::string name;
+  bool byMenu;  // "Quit", else the window manager's close
+};
+
+class SavingEveryStackWhileQuitting : public ClosingWhileQuitting,
+                                      public testing::WithParamInterface<QuitStart> {};
+
+// The second close used to be taken again inside the third box, as a
+// second quit under the first: two boxes on the screen and a crash once
+// they were answered (by the menu), or the program ending without a
+// question about demo2, whose change was lost (by the window manager). It
+// is now part of the quit under way: each stack is asked about once and
+// every answer is on disk.
+TEST_P(SavingEveryStackWhileQuitting, AsksAboutEachStackOnceAndKeepsEveryAnswer) {
+  menus.buttons = {QMessageBox::Save, QMessageBox::Save, QMessageBox::Save};
+  QuitDeadline deadline;
+  deadline.start();
+  QMetaObject::invokeMethod(
+      &window,
+      [this] {
+        if (GetParam().byMenu)
+          command("Quit").trigger();
+        else
+          sendWindowManagerClose({&window});
+      },
+      Qt::QueuedConnection);
+  EXPECT_EQ(QuitDeadline::runProgram(), 0) << "the program ended";
+  EXPECT_EQ(askedAbout(), (std::vector<QString>{"W", "demo", "demo2"}));
+  for (const char* const name : {"W", "demo", "demo2"})
+    EXPECT_EQ(savedSections(name), 2) << name << ": the deletion is saved";
+  EXPECT_EQ(VDXStackServer::stackServer.getNumStacks(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, SavingEveryStackWhileQuitting,
+                         testing::Values(QuitStart{"ByTheMenu", true},
+                                         QuitStart{"ByTheWindowManager", false}),
+                         [](const testing::TestParamInfo<QuitStart>& info) {
+                           return info.param.name;
+                         });
+
+// Cancel in the second box ends the quit, and the close made before it was
+// part of that quit: it used to be taken again right after the Cancel,
+// asking about demo once more. Nothing more is asked, also once the program
+// is back at its own loop; W is saved and closed, demo and demo2 stay open
+// with their changes.
+TEST_F(ClosingWhileQuitting, CancelInTheSecondBoxEndsTheQuitForGood) {
+  menus.buttons = {QMessageBox::Save, QMessageBox::Cancel};
+  const ProbeFilter probes;
+  command("Quit").trigger();
+  ASSERT_TRUE(handlesWhatWasSent(window, probes));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(askedAbout(), (std::vector<QString>{"W", "demo"}));
+  EXPECT_FALSE(VDXRootWindow::__uponQuitting);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(savedSections("W"), 2);
+  ASSERT_EQ(VDXStackServer::stackServer.getNumStacks(), 2);
+  for (int k = 0; k < 2; ++k) {
+    const VDXStack& kept = *VDXStackServer::stackServer.getStack(k);
+    EXPECT_TRUE(kept.isModified()) << kept.getName();
+    EXPECT_EQ(kept.getNumSlices(), 2) << kept.getName();
+  }
+}
+
+// The program starts with two stacks whose reads end in the reader's log,
+// as "veldra first.sdf second.sdf" reads them before its event loop runs,
+// and the user closes the window while the first is read. Held back by the
+// read and set aside by the first log, the close used to be taken inside
+// the second read: the first stack closed unasked, and the program, not yet
+// in its loop, did not end, its window standing empty. The close is now
+// taken once the reads are over, and the program ends.
+TEST_F(ClosingWindows, AWindowClosedWhileTheFirstOfTwoLoggedStacksIsReadGoesAfterBoth) {
+  std::vector<std::string> files;
+  for (const char* const name : {"first.sdf", "second.sdf"}) {
+    files.push_back(dir / name);
+    StackWriter().write(*stack, files.back());
+    std::ofstream(files.back(), std::ios::binary | std::ios::app) << "x;\n";
+  }
+  VDXStackServer::stackServer.removeStack(*stack);
+  stack = nullptr;
+  menus.realDialogs = true;
+  const ProbeFilter probes;
+  const CloseEvents closes({&window});
+  // The user reads each log once the program has handled all it received,
+  // then answers OK.
+  int logsAnswered = 0;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* const log = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (log == nullptr || !log->isVisible()) return;
+    user.stop();
+    EXPECT_EQ(log->windowTitle(), "Stack error messages");
+    EXPECT_TRUE(handlesWhatWasSent(*log, probes));
+    ++logsAnswered;
+    log->accept();
+    user.start(0);
+  });
+  user.start(0);
+  bool sentDuringTheRead = false;
+  QMetaObject::invokeMethod(
+      &window,
+      [&] {
+        sentDuringTheRead = QApplication::activeModalWidget() == nullptr;
+        sendWindowManagerClose({&window});
+        sendProbe(&window);
+        // The reading reports on until the close has been read.
+        QElapsedTimer reporting;
+        reporting.start();
+        while (probes.seen == 0 && reporting.elapsed() < 30000)
+          window.getStatusBar().subjectProgressed(std::string("Reading..."));
+      },
+      Qt::QueuedConnection);
+  for (const std::string& file : files) window.startupOpenStack(QString::fromStdString(file));
+  user.stop();
+  EXPECT_TRUE(sentDuringTheRead);
+  EXPECT_EQ(logsAnswered, 2);
+  EXPECT_EQ(closes.count, 0) << "no close reaches the window while the stacks are read";
+  EXPECT_EQ(VDXStackServer::stackServer.getNumStacks(), 2);
+  QuitDeadline deadline;
+  deadline.start();
+  EXPECT_EQ(QuitDeadline::runProgram(), 0) << "the close is taken once the reads are over";
+  EXPECT_EQ(closes.count, 1);
+  EXPECT_TRUE(menus.askedOf("message").empty());
+  EXPECT_EQ(VDXStackServer::stackServer.getNumStacks(), 0);
 }
 
 }  // namespace
