@@ -33,7 +33,8 @@
 // The cut is for the eyes only: stacks keep their texts whole, and a widget
 // that shows a cut text never hands it back as the object's text (the
 // annotation dialog refuses to edit such a text; lists and menus keep the
-// whole name beside the one they show). Any thread.
+// object beside the name they show, the name box gives back the name it
+// was given). Any thread.
 class VDXShownText {
  public:
   // A name on one line: a stack, section, model or pose, a window title,

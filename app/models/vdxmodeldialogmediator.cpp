@@ -1,9 +1,9 @@
 // The logic of the model dialog.
 #include "app/models/vdxmodeldialogmediator.h"
 
+#include <QListWidgetItem>
 #include <QMessageBox>
 #include <QPushButton>
-#include <algorithm>
 
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxprompter.h"
@@ -13,19 +13,22 @@
 #include "app/models/vdxmodelitempropertieseditor.h"
 #include "app/models/vdxmodelnameeditor.h"
 #include "app/models/vdxmodelpropertieseditor.h"
-#include "app/tools/vdxmodelbyname.h"
 #include "app/views/vdxmodellistwidget.h"
+#include "app/views/vdxmodelrows.h"
 #include "stack/model.h"
 #include "stack/modelitem.h"
+#include "stack/stack.h"
 #include "stack/stackfiletext.h"
 
 namespace {
 
 QString modelNameText(const std::string& name) { return QString::fromStdString(name); }
 
-// The name as the name box shows it and gives it back untouched.
-std::string modelNameAsShown(const std::string& name) {
-  return modelNameText(name).simplified().toStdString();
+// Whether a model of the stack other than `model` has the name.
+bool nameOfAnotherModel(const Stack& stack, const Model& model, const std::string& name) {
+  for (int i = 0; i < stack.getNumModels(); ++i)
+    if (stack.getModel(i) != &model && stack.getModel(i)->getName() == name) return true;
+  return false;
 }
 
 }  // namespace
@@ -81,9 +84,7 @@ void VDXModelDialogMediator::initialize() { enterStandardMode(); }
 
 void VDXModelDialogMediator::setStack(VDXStack& stack) {
   stack_ = &stack;
-  list_->clear();
-  for (int i = 0; i < stack.getNumModels(); ++i)
-    list_->addModel(modelNameText(stack.getModel(i)->getName()));
+  setModelRows(*list_, stack);
 }
 
 void VDXModelDialogMediator::disconnectMode() {
@@ -144,7 +145,7 @@ void VDXModelDialogMediator::applyCreation() {
   newModel_->setItemProperties(itemPropertiesEditor_->properties());
   Model& added = stack_->addModel(std::move(newModel_));
   stack_->setModified(true);
-  list_->addModel(modelNameText(added.getName()));
+  addModelRow(*list_, added);
   list_->sortItems();
   VDXModelCreateEvent event(added);
   notifyEvent(event);
@@ -158,13 +159,7 @@ void VDXModelDialogMediator::cancelCreation() {
 
 void VDXModelDialogMediator::modelSelectionChange() {
   selected_.clear();
-  if (stack_ != nullptr)
-    for (const QString& name : list_->selectedModels()) {
-      Model* const model = findModelByName(*stack_, name);
-      if (model != nullptr &&
-          std::find(selected_.begin(), selected_.end(), model) == selected_.end())
-        selected_.push_back(model);
-    }
+  if (stack_ != nullptr) selected_ = selectedRowModels(*stack_, *list_);
   if (selected_.empty())
     enterStandardMode();
   else
@@ -219,10 +214,9 @@ void VDXModelDialogMediator::applyEdition() {
     Model& model = *selected_.front();
     if (!checkModelName(model, false)) return;
     const std::string name = nameEditor_->getName();
-    if (name != modelNameAsShown(model.getName())) {
+    if (name != model.getName()) {
       model.setName(name);
-      const QList<QListWidgetItem*> rows = list_->selectedItems();
-      if (!rows.isEmpty()) VDXModelListWidget::setModelName(*rows.front(), modelNameText(name));
+      if (QListWidgetItem* const row = rowOfModel(*list_, model)) setRowModel(*row, model);
     }
   }
   const ModelProperties properties = propertiesEditor_->properties();
@@ -281,10 +275,11 @@ void VDXModelDialogMediator::deleteSelectedModels() {
 
 bool VDXModelDialogMediator::checkModelName(const Model& model, bool creating) const {
   const std::string name = nameEditor_->getName();
-  // A new model's proposed name is its current name, but may be taken.
-  if (!creating && (name == model.getName() || name == modelNameAsShown(model.getName())))
-    return true;
-  if (stack_->findModel(name) >= 0) {
+  // A model may keep the name it has, byte for byte (the name box gives it
+  // back while the user leaves it), though another model has it too. A
+  // new model's proposed name is its current name, but may be taken.
+  if (!creating && name == model.getName()) return true;
+  if (nameOfAnotherModel(*stack_, model, name)) {
     refuseName(QStringLiteral("Error: duplicate identifier.\n\n"
                               "   A model named %1 already exists in this stack.\n"
                               "   Please enter another model name.")

@@ -34,10 +34,16 @@ class VDXStack;
 // - edition: only "Apply" (rename one model; give each selected model the
 //   attributes the boxes define) and "Cancel" (show the models again).
 //
-// Name check: an edited name (blanks simplified) must be new in the stack
-// (a model keeps its own name; a new model's proposed name is looked up
-// too), not empty, and one a stack file can hold; otherwise a warning box
-// titled "Veldra" says which, and the mode stays with the edits.
+// Each row of the list stands for its own model (app/views/vdxmodelrows):
+// names may repeat, and a name that is not valid UTF-8 shows otherwise
+// than it is, yet its model is chosen, edited, renamed and deleted like
+// any other.
+//
+// Name check: an edited name (blanks simplified) must be one no other
+// model of the stack has (a model keeps its own name, byte for byte, even
+// one another model shares; a new model's proposed name is looked up too),
+// not empty, and one a stack file can hold; otherwise a warning box titled
+// "Veldra" says which, and the mode stays with the edits.
 //
 // Every change marks the stack modified and is announced on the bus
 // (VDXModelCreateEvent, VDXModelDeleteEvent per model after its items left

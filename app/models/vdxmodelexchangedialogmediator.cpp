@@ -3,9 +3,12 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QListWidgetItem>
 #include <QMessageBox>
 #include <QPushButton>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/core/vdxconfig.h"
 #include "app/core/vdxguiguard.h"
@@ -15,7 +18,9 @@
 #include "app/core/vdxstackserver.h"
 #include "app/models/vdxmodelexchangeactiondialog.h"
 #include "app/views/vdxmodellistwidget.h"
+#include "app/views/vdxmodelrows.h"
 #include "app/views/vdxstacklistwidget.h"
+#include "stack/model.h"
 #include "stack/modelitem.h"
 
 namespace {
@@ -155,8 +160,7 @@ VDXStack* VDXModelExchangeDialogMediator::stackSelectionChange(VDXStackListWidge
     return nullptr;
   }
   label.setText(QStringLiteral("Models in ") + VDXShownText::name(stack->getName()));
-  for (int k = 0; k < stack->getNumModels(); ++k)
-    models.addModel(QString::fromStdString(stack->getModel(k)->getName()));
+  setModelRows(models, *stack);
   return stack;
 }
 
@@ -166,12 +170,12 @@ void VDXModelExchangeDialogMediator::stacksChanged() {
 
 void VDXModelExchangeDialogMediator::modelSelectionChangeLeft() {
   rightModels_->clearSelected();
-  if (!leftModels_->selectedModels().isEmpty()) enterMode(Mode::ModelChosenLeft);
+  if (!leftModels_->selectedItems().isEmpty()) enterMode(Mode::ModelChosenLeft);
 }
 
 void VDXModelExchangeDialogMediator::modelSelectionChangeRight() {
   leftModels_->clearSelected();
-  if (!rightModels_->selectedModels().isEmpty()) enterMode(Mode::ModelChosenRight);
+  if (!rightModels_->selectedItems().isEmpty()) enterMode(Mode::ModelChosenRight);
 }
 
 void VDXModelExchangeDialogMediator::enterMode(Mode mode) {
@@ -210,34 +214,36 @@ void VDXModelExchangeDialogMediator::transfer(VDXModelListWidget& from, VDXModel
                                               VDXStack& source, VDXStack& target) {
   int choice = VDXModelExchangeActionDialog::None;
   bool forAll = false;
-  for (const QString& modelName : from.selectedModels()) {
-    const std::string name = modelName.toStdString();
-    if (source.findModel(name) < 0) continue;
-    if (target.findModel(name) < 0) {
-      copyModel(name, name, source, target);
-      to.addModel(modelName);
+  // The chosen rows' own models, whatever other models share their names;
+  // the target's model is the one of the same name.
+  for (const Model* const original : selectedRowModels(source, from)) {
+    const std::string& name = original->getName();
+    const int taken = target.findModel(name);
+    if (taken < 0) {
+      addModelRow(to, copyModel(*original, name, source, target));
       continue;
     }
     if (!forAll) {
       VDXModelExchangeActionDialog question(&dialog_);
-      question.setModelName(modelName);
+      question.setModelName(QString::fromStdString(name));
       VDXPrompter::current().exec(question);
       choice = question.getChoice();
       forAll = question.getForAll();
     }
     switch (choice) {
-      case VDXModelExchangeActionDialog::Replace:
+      case VDXModelExchangeActionDialog::Replace: {
+        // The name stays listed, its row then standing for the copy.
+        QListWidgetItem* const row = rowOfModel(to, *target.getModel(taken));
         deleteModel(name, target);
-        copyModel(name, name, source, target);
-        break;
-      case VDXModelExchangeActionDialog::Duplicate: {
-        const std::string copyName = generateCopyName(name, target);
-        copyModel(name, copyName, source, target);
-        to.addModel(QString::fromStdString(copyName));
+        const Model& copy = copyModel(*original, name, source, target);
+        if (row != nullptr) setRowModel(*row, copy);
         break;
       }
+      case VDXModelExchangeActionDialog::Duplicate:
+        addModelRow(to, copyModel(*original, generateCopyName(name, target), source, target));
+        break;
       case VDXModelExchangeActionDialog::Append:
-        appendModel(name, source, target);
+        appendModel(*original, source, target);
         break;
       default:
         break;
@@ -245,9 +251,8 @@ void VDXModelExchangeDialogMediator::transfer(VDXModelListWidget& from, VDXModel
   }
 }
 
-void VDXModelExchangeDialogMediator::copyModel(const std::string& name, const std::string& copyName,
-                                               const VDXStack& source, VDXStack& target) {
-  const Model& original = *source.getModel(source.findModel(name));
+Model& VDXModelExchangeDialogMediator::copyModel(const Model& original, const std::string& copyName,
+                                                 const VDXStack& source, VDXStack& target) {
   auto model = std::make_unique<Model>();
   model->setName(copyName);
   model->setProperties(original.getProperties());
@@ -257,12 +262,12 @@ void VDXModelExchangeDialogMediator::copyModel(const std::string& name, const st
   VDXModelCreateEvent event(copy);
   notifyEvent(event);
   copyItems(original, source, copy, target);
+  return copy;
 }
 
-void VDXModelExchangeDialogMediator::appendModel(const std::string& name, const VDXStack& source,
+void VDXModelExchangeDialogMediator::appendModel(const Model& original, const VDXStack& source,
                                                  VDXStack& target) {
-  copyItems(*source.getModel(source.findModel(name)), source,
-            *target.getModel(target.findModel(name)), target);
+  copyItems(original, source, *target.getModel(target.findModel(original.getName())), target);
   target.setModified(true);
 }
 

@@ -26,6 +26,10 @@ class VDXStackListWidget;
 // the section of the same index; a model whose name the target already has
 // is replaced, duplicated under the name followed by " (copy)" (as often as
 // needed) or appended to, as the user answers per model or once for all.
+// Each row of a side's list stands for its own model (app/views/
+// vdxmodelrows), so the source of a transfer is the chosen row's model
+// even where names repeat or are not valid UTF-8; the target's model that
+// it meets is the first of its name.
 //
 // Transfers change the target directly and are not undoable. Replacing
 // deletes the target's model outside the undo history, so the target's
@@ -82,10 +86,12 @@ class VDXModelExchangeDialogMediator : public QObject, private VDXEventClient {
   void transfer(VDXModelListWidget& from, VDXModelListWidget& to, VDXStack& source,
                 VDXStack& target);
   // A new model of the target named `copyName`, with the properties of the
-  // source's model `name` and copies of its items.
-  void copyModel(const std::string& name, const std::string& copyName, const VDXStack& source,
-                 VDXStack& target);
-  void appendModel(const std::string& name, const VDXStack& source, VDXStack& target);
+  // source's model `original` and copies of its items; returns it.
+  Model& copyModel(const Model& original, const std::string& copyName, const VDXStack& source,
+                   VDXStack& target);
+  // Copies of the items of the source's model `original` added to the
+  // target's model of its name.
+  void appendModel(const Model& original, const VDXStack& source, VDXStack& target);
   void deleteModel(const std::string& name, VDXStack& target);
   // Copies of the items of `from` (on source sections) made items of `to`
   // on the target sections of the same indexes, each announced.

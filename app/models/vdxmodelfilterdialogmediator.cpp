@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "app/core/vdxeventbatchguard.h"
 #include "app/core/vdxguiguard.h"
@@ -18,19 +19,15 @@
 #include "app/core/vdxstepguard.h"
 #include "app/models/vdxreferencecontours.h"
 #include "app/views/vdxmodellistwidget.h"
+#include "app/views/vdxmodelrows.h"
 #include "app/widgets/vdxwaitcursor.h"
+#include "stack/model.h"
 #include "stack/modelitem.h"
 
 namespace {
 
 // The filter ids of the dialog's radio buttons.
 constexpr int kRemoveNonIntersectingModels = 0;
-
-// The first model of the stack named `name`, or null.
-Model* filteredModelNamed(VDXStack& stack, const QString& name) {
-  const int index = stack.findModel(name.toStdString());
-  return index >= 0 ? stack.getModel(index) : nullptr;
-}
 
 // Whether removing the selected vertices would leave an item that is no
 // longer one of its kind: none left, a contour of fewer than 3 vertices, a
@@ -90,22 +87,21 @@ void VDXModelFilterDialogMediator::setStack(VDXStack& stack) {
 }
 
 void VDXModelFilterDialogMediator::updateModelLists() {
-  referenceList_->clear();
-  modelList_->clear();
-  if (stack_ != nullptr)
-    for (int k = 0; k < stack_->getNumModels(); ++k) {
-      const Model& model = *stack_->getModel(k);
-      const QString name = QString::fromStdString(model.getName());
-      if (model.getProperties().getGeometry() == MPrimitive::Polygon)
-        referenceList_->addModel(name);
-      modelList_->addModel(name);
-    }
+  if (stack_ != nullptr) {
+    setModelRows(*referenceList_, *stack_, [](const Model& model) {
+      return model.getProperties().getGeometry() == MPrimitive::Polygon;
+    });
+    setModelRows(*modelList_, *stack_);
+  } else {
+    referenceList_->clear();
+    modelList_->clear();
+  }
   modelSelectionChange();
 }
 
 void VDXModelFilterDialogMediator::modelSelectionChange() {
-  applyButton_->setEnabled(referenceList_->selectedModels().size() == 1 &&
-                           !modelList_->selectedModels().isEmpty());
+  applyButton_->setEnabled(referenceList_->selectedItems().size() == 1 &&
+                           !modelList_->selectedItems().isEmpty());
 }
 
 void VDXModelFilterDialogMediator::cancel() { dialog_.reject(); }
@@ -117,15 +113,13 @@ void VDXModelFilterDialogMediator::apply() {
 
 void VDXModelFilterDialogMediator::runFilter() {
   if (stack_ == nullptr) return;
-  const QStringList referenceNames = referenceList_->selectedModels();
-  if (referenceNames.size() != 1) return;
-  const Model* const reference = filteredModelNamed(*stack_, referenceNames.first());
-  if (reference == nullptr) return;
+  // The chosen rows' own models: names may repeat.
+  const std::vector<Model*> references = selectedRowModels(*stack_, *referenceList_);
+  if (references.size() != 1) return;
+  const Model* const reference = references.front();
   std::vector<Model*> models;
-  for (const QString& name : modelList_->selectedModels()) {
-    Model* const model = filteredModelNamed(*stack_, name);
-    if (model != nullptr && model != reference) models.push_back(model);
-  }
+  for (Model* const model : selectedRowModels(*stack_, *modelList_))
+    if (model != reference) models.push_back(model);
 
   VDXStepGuard step(*stack_->history());
   {

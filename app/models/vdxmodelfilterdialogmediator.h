@@ -48,8 +48,9 @@ class VDXModelFilterDialogMediator : public QObject {
   // The stack whose models are filtered; it must stay open while the
   // dialog runs (the dialog is modal).
   void setStack(VDXStack& stack);
-  // The Polygon models' names in the reference list, every model's name in
-  // the other list; both selections cleared, "Apply" disabled.
+  // A row per Polygon model in the reference list, a row per model in the
+  // other list, each standing for its own model (app/views/vdxmodelrows),
+  // since names may repeat; both selections cleared, "Apply" disabled.
   void updateModelLists();
 
   // The filters, recording into the history's open step (usable without

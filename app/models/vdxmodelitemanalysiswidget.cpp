@@ -7,16 +7,10 @@
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxstack.h"
 #include "app/models/vdxmodelitemanalysistable.h"
-#include "app/views/vdxmodelkey.h"
 #include "app/views/vdxmodellistwidget.h"
+#include "app/views/vdxmodelrows.h"
 #include "app/widgets/vdxsplitter.h"
-
-namespace {
-
-// A row keeps its model's key (modelKey) under this role.
-constexpr int kModelRole = Qt::UserRole;
-
-}  // namespace
+#include "stack/model.h"
 
 VDXModelItemAnalysisWidget::VDXModelItemAnalysisWidget(QWidget* parent)
     : QWidget(parent), list_(nullptr), table_(nullptr), stack_(nullptr) {
@@ -42,13 +36,7 @@ void VDXModelItemAnalysisWidget::setStack(const VDXStack& stack) {
   stack_ = &stack;
   {
     const QSignalBlocker blocker(list_);
-    QStringList names;
-    QVariantList keys;
-    for (int k = 0; k < stack.getNumModels(); ++k) {
-      names.append(QString::fromStdString(stack.getModel(k)->getName()));
-      keys.append(modelKey(*stack.getModel(k)));
-    }
-    const QList<QListWidgetItem*> rows = list_->setModels(names, kModelRole, keys);
+    const QList<QListWidgetItem*> rows = setModelRows(*list_, stack);
     rows_.clear();
     for (int k = 0; k < stack.getNumModels(); ++k) rows_.emplace(stack.getModel(k), rows[k]);
   }
@@ -61,19 +49,17 @@ QListWidgetItem* VDXModelItemAnalysisWidget::rowOf(const Model& model) const {
 }
 
 const Model& VDXModelItemAnalysisWidget::modelOf(const QListWidgetItem& row) {
-  return *modelOfKey(row.data(kModelRole));
+  return *modelOfRow(row);
 }
 
 void VDXModelItemAnalysisWidget::addModel(const Model& model) {
   if (rowOf(model) != nullptr) return;
-  rows_.emplace(&model, &list_->addModel(QString::fromStdString(model.getName()), kModelRole,
-                                         modelKey(model)));
+  rows_.emplace(&model, &addModelRow(*list_, model));
 }
 
 void VDXModelItemAnalysisWidget::renameModel(const Model& model) {
   QListWidgetItem* const row = rowOf(model);
-  if (row != nullptr)
-    VDXModelListWidget::setModelName(*row, QString::fromStdString(model.getName()));
+  if (row != nullptr) setRowModel(*row, model);
 }
 
 void VDXModelItemAnalysisWidget::removeModel(const Model& model) {

@@ -19,19 +19,22 @@ VDXModelNameEditor::VDXModelNameEditor(QWidget* parent) : QWidget(parent) {
 }
 
 void VDXModelNameEditor::setName(const std::string& name) {
-  const bool cut = !VDXShownText::fits(name, VDXShownText::kNameLength);
-  cutName_ = cut ? name : std::string();
-  text_->setReadOnly(cut);
+  text_->setReadOnly(!VDXShownText::fits(name, VDXShownText::kNameLength));
   text_->setText(VDXShownText::name(name));
+  name_ = name;
+  // As the line edit gives it back, to be compared with what it gives later.
+  shownName_ = text_->text();
 }
 
 void VDXModelNameEditor::clear() {
-  cutName_.clear();
+  name_.clear();
+  shownName_.clear();
   text_->setReadOnly(false);
   text_->clear();
 }
 
 std::string VDXModelNameEditor::getName() const {
-  const QString name = cutName_.empty() ? text_->text() : QString::fromStdString(cutName_);
-  return name.simplified().toStdString();
+  const QString text = text_->text();
+  if (text == shownName_) return name_;
+  return text.simplified().toStdString();
 }

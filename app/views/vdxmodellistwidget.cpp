@@ -11,9 +11,6 @@
 
 namespace {
 
-// The whole name of a row, beside the name it shows.
-constexpr int kWholeNameRole = Qt::UserRole + 1;
-
 // A row, not yet listed, holding all its data: once in a sorted list, a
 // change of its data sorts it in again, at a cost growing with the rows
 // listed.
@@ -29,13 +26,6 @@ std::unique_ptr<QListWidgetItem> modelRow(const QString& name, int role, const Q
 VDXModelListWidget::VDXModelListWidget(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSortingEnabled(true);
-}
-
-QListWidgetItem& VDXModelListWidget::addModel(const QString& name) {
-  auto* const row = new QListWidgetItem;
-  setModelName(*row, name);
-  addItem(row);
-  return *row;
 }
 
 QListWidgetItem& VDXModelListWidget::addModel(const QString& name, int role, const QVariant& key) {
@@ -67,16 +57,6 @@ QList<QListWidgetItem*> VDXModelListWidget::setModels(const QStringList& names, 
 
 void VDXModelListWidget::setModelName(QListWidgetItem& row, const QString& name) {
   row.setText(VDXShownText::name(name));
-  row.setData(kWholeNameRole, name);
-}
-
-QStringList VDXModelListWidget::selectedModels() const {
-  QStringList names;
-  for (const QListWidgetItem* item : selectedItems()) {
-    const QVariant whole = item->data(kWholeNameRole);
-    names.append(whole.isValid() ? whole.toString() : item->text());
-  }
-  return names;
 }
 
 void VDXModelListWidget::removeSelectedModels() {

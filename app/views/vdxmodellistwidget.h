@@ -4,12 +4,15 @@
 
 #include <QListWidget>
 #include <QStringList>
+#include <QVariant>
+#include <QVariantList>
 
-// Rows carry a model name; the dialogs that show the list fill it with
-// addModel, and may use the other inherited QListWidget operations.
-// A row shows its name cut to a name's length (VDXShownText) and keeps the
-// whole name, which selectedModels hands back. Extended selection, sorted
-// by the names shown. Changes made from code (removeSelectedModels,
+// Rows show a model name and hold a key under a role of the owner's (how
+// the owner tells rows of one name apart and reaches each row's object;
+// app/views/vdxmodelrows fills a list with a stack's models that way); the
+// owners may use the other inherited QListWidget operations. A row shows
+// its name cut to a name's length (VDXShownText). Extended selection,
+// sorted by the names shown. Changes made from code (removeSelectedModels,
 // clearSelected) emit no signal, so an owner that reacts to the user is
 // not called back by its own updates.
 class VDXModelListWidget : public QListWidget {
@@ -18,24 +21,18 @@ class VDXModelListWidget : public QListWidget {
  public:
   explicit VDXModelListWidget(QWidget* parent);
 
-  // Appends a row of that name (then sorted in) and returns it.
-  QListWidgetItem& addModel(const QString& name);
-  // The same, the row also holding `key` under `role` (how an owner tells
-  // rows of one name apart) before it is sorted in.
+  // Appends a row of that name holding `key` under `role` (then sorted in)
+  // and returns it.
   QListWidgetItem& addModel(const QString& name, int role, const QVariant& key);
   // Replaces the rows with one per name, the row of names[k] also holding
-  // keys[k] under `role` (how an owner tells rows of one name apart), and
-  // returns them in the order of `names`; rows of equal names keep that
-  // order. The rows are sorted once, where adding each would sort it in
-  // at a cost growing with the rows listed: O(n log n) for n names.
-  // `keys` has as many entries as `names`; `role` is a user role other
-  // than Qt::UserRole + 1, which holds the whole name.
+  // keys[k] under `role`, and returns them in the order of `names`; rows
+  // of equal names keep that order. The rows are sorted once, where adding
+  // each would sort it in at a cost growing with the rows listed:
+  // O(n log n) for n names. `keys` has as many entries as `names`; `role`
+  // is a user role.
   QList<QListWidgetItem*> setModels(const QStringList& names, int role, const QVariantList& keys);
-  // The row shows and keeps another name.
+  // The row shows another name.
   static void setModelName(QListWidgetItem& row, const QString& name);
-  // The whole names of the selected rows, in selectedItems() order (a row
-  // added otherwise than by addModel gives its text).
-  QStringList selectedModels() const;
   // Removes every selected row.
   void removeSelectedModels();
   // Deselects every row.

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QListWidget>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -37,5 +38,12 @@ inline bool clickListRow(QListWidget& list, const QString& text,
 inline QStringList rowTexts(const QListWidget& list) {
   QStringList texts;
   for (int row = 0; row < list.count(); ++row) texts.append(list.item(row)->text());
+  return texts;
+}
+
+// The texts of the selected rows, in selectedItems() order.
+inline QStringList selectedRowTexts(const QListWidget& list) {
+  QStringList texts;
+  for (const QListWidgetItem* const row : list.selectedItems()) texts.append(row->text());
   return texts;
 }

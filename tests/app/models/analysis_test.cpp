@@ -301,14 +301,14 @@ TEST_F(Analysis, TheItemsListFollowsModelsDeletedRenamedAndAdded) {
   ASSERT_TRUE(clickListRow(edited, "A"));
   press("Delete");
   EXPECT_EQ(rowTexts(models), (QStringList{"C", "L"}));
-  EXPECT_EQ(models.selectedModels(), QStringList{"L"});
+  EXPECT_EQ(selectedRowTexts(models), QStringList{"L"});
   EXPECT_EQ(table.rowCount(), 2);
 
   ASSERT_TRUE(clickListRow(edited, "L"));
   typeName("Axons");
   press("Apply");
   EXPECT_EQ(rowTexts(models), (QStringList{"Axons", "C"}));
-  EXPECT_EQ(models.selectedModels(), QStringList{"Axons"});
+  EXPECT_EQ(selectedRowTexts(models), QStringList{"Axons"});
   EXPECT_EQ(table.rowCount(), 2);
   ASSERT_TRUE(clickListRow(models, "C"));
   ASSERT_TRUE(clickListRow(models, "Axons"));

@@ -1,14 +1,18 @@
 // The model dialog driven through its widgets: its four modes, models
 // created, renamed, edited one or several at a time and deleted, the name
-// check with its warning boxes, values the boxes cannot show kept, and the
-// undo history cleared before a model dies.
+// check with its warning boxes, values the boxes cannot show kept, the
+// undo history cleared before a model dies, and rows that reach their own
+// model where names repeat or do not come back from text.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/core/vdxeventclient.h"
 #include "app/core/vdxitemdeletionaction.h"
@@ -20,8 +24,13 @@
 #include "app/models/vdxmodelpropertieseditor.h"
 #include "app/models/vdxoptionalspinbox.h"
 #include "app/views/vdxmodellistwidget.h"
+#include "stack/stackreader.h"
+#include "stack/stackwriter.h"
 #include "support/editedstack.h"
+#include "support/qtprinting.h"
 #include "support/scriptedprompter.h"
+#include "support/stackfile.h"
+#include "support/widgetdriving.h"
 
 namespace {
 
@@ -43,6 +52,59 @@ class ModelEventLog : public VDXEventClient {
     lines << QString::fromLatin1(kind) + " " + QString::fromStdString(model.getName());
   }
 };
+
+// Answers the deletion question with "Delete".
+int confirmDeletion(QDialog& box) {
+  childWithText<QPushButton>(box, "Delete")->click();
+  return 0;
+}
+
+// The models of the stack that have the name, in the stack's order.
+std::vector<const Model*> modelsNamed(const Stack& stack, const std::string& name) {
+  std::vector<const Model*> models;
+  for (int k = 0; k < stack.getNumModels(); ++k)
+    if (stack.getModel(k)->getName() == name) models.push_back(stack.getModel(k));
+  return models;
+}
+
+// The names of the stack's models as the list shows them, sorted as the
+// list sorts its rows.
+QStringList shownNames(const Stack& stack) {
+  QStringList names;
+  for (int k = 0; k < stack.getNumModels(); ++k)
+    names << QString::fromStdString(stack.getModel(k)->getName());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Two closed models named "zz" after the stack's others, the red one first
+// in the stack's order and the blue one second; the red one has two items
+// on s0 and the blue one one, so that a count of items tells them apart.
+struct RepeatedNames {
+  explicit RepeatedNames(EditedStack& edited)
+      : red(appendModel(edited.stack, MPrimitive::Polygon, "zz")),
+        blue(appendModel(edited.stack, MPrimitive::Polygon, "zz")) {
+    red.getItemProperties().setColor(Vector<int>{255, 0, 0});
+    blue.getItemProperties().setColor(Vector<int>{0, 0, 255});
+    addItem(red, edited.slice(0), Pixels{{1, 1}, {9, 1}, {5, 9}});
+    addItem(red, edited.slice(0), Pixels{{11, 1}, {19, 1}, {15, 9}});
+    addItem(blue, edited.slice(0), Pixels{{21, 1}, {29, 1}, {25, 9}});
+  }
+  Model& red;
+  Model& blue;
+};
+
+// The line width of the stack's model `index` read back from the file
+// (models are saved and read in the stack's order).
+float savedLineWidth(const std::string& path, int index) {
+  Stack read;
+  StackReader().read(read, path);
+  if (index >= read.getNumModels()) {
+    ADD_FAILURE() << "model " << index << " not saved";
+    return -1.0f;
+  }
+  return read.getModel(index)->getItemProperties().getLineWidth();
+}
 
 class ModelsDialog : public testing::Test {
  protected:
@@ -100,6 +162,15 @@ class ModelsDialog : public testing::Test {
       on << "geometry";
     return on;
   }
+  // The rows showing the text, top to bottom.
+  QList<QListWidgetItem*> rowsShowing(const QString& text) {
+    QList<QListWidgetItem*> found;
+    for (int row = 0; row < list->count(); ++row)
+      if (list->item(row)->text() == text) found << list->item(row);
+    return found;
+  }
+  // The line width box.
+  VDXOptionalSpinBox& lineWidthSpin() { return *items->findChildren<VDXOptionalSpinBox*>()[0]; }
   QStringList rows() {
     QStringList texts;
     for (int row = 0; row < list->count(); ++row) texts << list->item(row)->text();
@@ -343,6 +414,166 @@ TEST_F(ModelsDialog, DeleteAsksWhenItemsGoAndClearsTheHistory) {
   EXPECT_EQ(enabled(), QStringList({"list", "New"}));
   edited.stack.history()->undo();
   EXPECT_TRUE(edited.stack.isModified());
+}
+
+// Of two models of one name, each row edits and renames its own: the
+// upper row the first in the stack's order, the lower row the second. The
+// name the model already has is no duplicate, though another model has it.
+TEST_F(ModelsDialog, EditsAndRenamesReachTheRowsOwnModelAmongRepeatedNames) {
+  for (const int row : {1, 0}) {
+    SCOPED_TRACE(row == 0 ? "upper row" : "lower row");
+    EditedStack fresh{64, 64, 2};
+    const RepeatedNames zz(fresh);
+    Model& chosen = row == 0 ? zz.red : zz.blue;
+    Model& other = row == 0 ? zz.blue : zz.red;
+    const float otherWidth = other.getItemProperties().getLineWidth();
+    ScriptedPrompter prompter;
+    open(fresh.stack);
+    ASSERT_EQ(rowsShowing("zz").size(), 2);
+
+    clickListRow(*list, *rowsShowing("zz")[row]);
+    typeInto(lineWidthSpin(), 7);
+    press("Apply");
+    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_EQ(chosen.getItemProperties().getLineWidth(), 7.0f);
+    EXPECT_EQ(other.getItemProperties().getLineWidth(), otherWidth);
+    const std::string saved = fresh.path("saved.sdf");
+    StackWriter().write(fresh.stack, saved);
+    EXPECT_EQ(savedLineWidth(saved, fresh.stack.findModel(chosen)), 7.0f);
+    EXPECT_EQ(savedLineWidth(saved, fresh.stack.findModel(other)), otherWidth);
+
+    clickListRow(*list, *rowsShowing("zz")[row]);
+    typeName("yy");
+    press("Apply");
+    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_EQ(chosen.getName(), "yy");
+    EXPECT_EQ(other.getName(), "zz");
+    EXPECT_EQ(rows(), shownNames(fresh.stack));
+  }
+}
+
+// Delete takes the chosen rows' own models, counts their items in its
+// question, and leaves the list showing what the stack holds.
+TEST_F(ModelsDialog, DeleteTakesTheRowsOwnModelsAmongRepeatedNames) {
+  const struct {
+    const char* name;
+    std::vector<int> rows;  // of the two "zz", top to bottom
+    const char* question;
+    std::vector<bool> kept;  // red, blue
+  } cases[] = {
+      {"the lower row", {1}, "Deleting model \"zz\" will delete 1 item(s).", {true, false}},
+      {"the upper row", {0}, "Deleting model \"zz\" will delete 2 item(s).", {false, true}},
+      {"both rows", {0, 1}, "Deleting models \"zz, etc.\" will delete 3 item(s).", {false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditedStack fresh{64, 64, 2};
+    const RepeatedNames zz(fresh);
+    ScriptedPrompter prompter;
+    prompter.dialogs.push_back(confirmDeletion);
+    open(fresh.stack);
+    const QList<QListWidgetItem*> zzRows = rowsShowing("zz");
+    ASSERT_EQ(zzRows.size(), 2);
+    for (std::size_t k = 0; k < c.rows.size(); ++k)
+      clickListRow(*list, *zzRows[c.rows[k]], k == 0 ? Qt::NoModifier : Qt::ControlModifier);
+    press("Delete");
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].text, c.question);
+
+    // Told apart by colour: a model deleted in place of another is gone.
+    std::vector<Vector<int>> kept;
+    if (c.kept[0]) kept.push_back(Vector<int>{255, 0, 0});
+    if (c.kept[1]) kept.push_back(Vector<int>{0, 0, 255});
+    std::vector<Vector<int>> left;
+    int items = 0;
+    for (const Model* const m : modelsNamed(fresh.stack, "zz")) {
+      left.push_back(m->getItemProperties().getColor());
+      items += m->getNumItems();
+    }
+    EXPECT_EQ(left, kept);
+    EXPECT_EQ(items, (c.kept[0] ? 2 : 0) + (c.kept[1] ? 1 : 0));
+    EXPECT_EQ(fresh.slice(0).getNumItems(), items);
+    EXPECT_EQ(rows(), shownNames(fresh.stack)) << "the list shows what the stack holds";
+    EXPECT_EQ(fresh.stack.getNumModels(), 3 + static_cast<int>(kept.size()));
+  }
+}
+
+// A model whose name is not valid UTF-8 (Latin-1 from another system)
+// shows replacement characters, as does the model beside it named with
+// U+FFFD itself; its row still edits, renames and deletes that model, and
+// an edit of its properties alone keeps the name's bytes.
+TEST_F(ModelsDialog, AModelWhoseNameIsNotUtf8IsEditedRenamedAndDeletedThroughItsRow) {
+  const std::string latin1 = "zz \xe4";
+  const std::string replacement = "zz \xef\xbf\xbd";
+  const QString shown = QString::fromUtf8(replacement);
+  // The two models after the others, the one not UTF-8 (red, with an item)
+  // first.
+  struct Stacked {
+    Stacked()
+        : notUtf8(appendModel(fresh.stack, MPrimitive::Polygon, "zz \xe4")),
+          utf8(appendModel(fresh.stack, MPrimitive::Polygon, "zz \xef\xbf\xbd")) {
+      addItem(notUtf8, fresh.slice(0), Pixels{{1, 1}, {9, 1}, {5, 9}});
+      notUtf8.getItemProperties().setColor(Vector<int>{255, 0, 0});
+      utf8.getItemProperties().setColor(Vector<int>{0, 0, 255});
+    }
+    EditedStack fresh{64, 64, 2};
+    Model& notUtf8;
+    Model& utf8;
+  };
+
+  {
+    SCOPED_TRACE("properties");
+    Stacked s;
+    const float width = s.utf8.getItemProperties().getLineWidth();
+    ScriptedPrompter prompter;
+    open(s.fresh.stack);
+    ASSERT_EQ(rowsShowing(shown).size(), 2);
+    clickListRow(*list, *rowsShowing(shown)[0]);
+    EXPECT_EQ(enabled(), QStringList({"list", "Delete", "name", "properties", "items"}));
+    EXPECT_EQ(name->text(), shown);
+    typeInto(lineWidthSpin(), 7);
+    press("Apply");
+    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_EQ(s.notUtf8.getItemProperties().getLineWidth(), 7.0f);
+    EXPECT_EQ(s.notUtf8.getName(), latin1) << "a name untouched keeps its bytes";
+    EXPECT_EQ(s.utf8.getItemProperties().getLineWidth(), width);
+    EXPECT_EQ(s.utf8.getName(), replacement);
+    const std::string saved = s.fresh.path("saved.sdf");
+    EXPECT_NE(stackFileText(s.fresh.stack, saved).find("\"" + latin1 + "\""), std::string::npos);
+    EXPECT_EQ(savedLineWidth(saved, s.fresh.stack.findModel(s.notUtf8)), 7.0f);
+  }
+  {
+    SCOPED_TRACE("rename");
+    Stacked s;
+    ScriptedPrompter prompter;
+    open(s.fresh.stack);
+    clickListRow(*list, *rowsShowing(shown)[0]);
+    typeName("yy");
+    press("Apply");
+    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_EQ(s.notUtf8.getName(), "yy");
+    EXPECT_EQ(s.utf8.getName(), replacement);
+    EXPECT_EQ(rows(), shownNames(s.fresh.stack));
+  }
+  {
+    SCOPED_TRACE("delete with another row");
+    Stacked s;
+    ScriptedPrompter prompter;
+    prompter.dialogs.push_back(confirmDeletion);
+    open(s.fresh.stack);
+    clickListRow(*list, *rowsShowing(shown)[0]);
+    clickListRow(*list, *rowsShowing("points")[0], Qt::ControlModifier);
+    press("Delete");
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].text,
+              "Deleting models \"" + shown + ", etc.\" will delete 1 item(s).");
+    EXPECT_TRUE(modelsNamed(s.fresh.stack, latin1).empty());
+    EXPECT_TRUE(modelsNamed(s.fresh.stack, "points").empty());
+    EXPECT_EQ(modelsNamed(s.fresh.stack, replacement).size(), 1u);
+    EXPECT_EQ(rows(), shownNames(s.fresh.stack));
+    EXPECT_EQ(stackFileText(s.fresh.stack, s.fresh.path("saved.sdf")).find(latin1),
+              std::string::npos);
+  }
 }
 
 }  // namespace

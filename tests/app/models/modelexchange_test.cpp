@@ -1,7 +1,7 @@
 // The model transfer dialog driven through its widgets: which stacks may
 // meet, the modes, copying, replacing (which clears the target's history),
-// duplicating and appending, the question asked once for all, and the
-// stored geometry.
+// duplicating and appending, the question asked once for all, sources
+// taken from the rows' own models, and the stored geometry.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -106,6 +106,13 @@ class ModelExchange : public ::testing::Test {
     std::vector<std::string> names;
     for (int k = 0; k < stack.getNumModels(); ++k) names.push_back(stack.getModel(k)->getName());
     return names;
+  }
+  // The rows of the list showing the text, top to bottom.
+  static QList<QListWidgetItem*> rowsShowing(const QListWidget& list, const QString& text) {
+    QList<QListWidgetItem*> found;
+    for (int row = 0; row < list.count(); ++row)
+      if (list.item(row)->text() == text) found << list.item(row);
+    return found;
   }
   static Model& model(Stack& stack, const std::string& name) {
     return *stack.getModel(stack.findModel(name));
@@ -347,6 +354,71 @@ TEST_F(ModelConflicts, OneAnswerForAllServesEveryConflictOfTheTransfer) {
     while (model(right, "a").getNumItems() > 1) delete model(right, "a").getItem(1);
     while (model(right, "c").getNumItems() > 0) delete model(right, "c").getItem(0);
   }
+}
+
+// A transfer's source is the chosen row's own model, whatever other model
+// of the source has its name; the target's model of that name is found by
+// name, as the question is asked by name. On the left: "zz" red (an item
+// on s0), then "zz" blue (items on s1 and s2), then a model whose name is
+// not valid UTF-8 (Latin-1), shown with a replacement character.
+TEST_F(ModelExchange, ASourceIsTheRowsOwnModelWhereNamesRepeat) {
+  Model& red = appendModel(left, MPrimitive::Polygon, "zz");
+  red.getItemProperties().setColor(Vector<int>{255, 0, 0});
+  addItem(red, *left.getSlice(0), circlePixels(5, 8.0, 20.0, 20.0));
+  Model& blue = appendModel(left, MPrimitive::Polygon, "zz");
+  blue.getItemProperties().setColor(Vector<int>{0, 0, 255});
+  addItem(blue, *left.getSlice(1), circlePixels(6, 8.0, 20.0, 20.0));
+  addItem(blue, *left.getSlice(2), circlePixels(7, 8.0, 20.0, 20.0));
+  const std::string latin1 = "a \xe4";
+  addItem(appendModel(left, MPrimitive::Polypoint, latin1), *left.getSlice(2), Pixels{{3, 3}});
+  ASSERT_NO_FATAL_FAILURE(showDialog());
+  ASSERT_TRUE(clickListRow(*leftStacks, "left"));
+  ASSERT_TRUE(clickListRow(*rightStacks, "right"));
+  ASSERT_EQ(rowsShowing(*leftModels, "zz").size(), 2);
+  const auto transferLeftRows = [&](const std::vector<QListWidgetItem*>& rows) {
+    for (std::size_t k = 0; k < rows.size(); ++k)
+      clickListRow(*leftModels, *rows[k], k == 0 ? Qt::NoModifier : Qt::ControlModifier);
+    ASSERT_TRUE(toRight->isEnabled());
+    QTest::mouseClick(toRight, Qt::LeftButton);
+  };
+  const auto blueOnRight = [&] {
+    const Model& copy = model(right, "zz");
+    return copy.getItemProperties().getColor() == Vector<int>{0, 0, 255};
+  };
+
+  // The lower "zz" and the Latin-1 model, neither in the target.
+  ASSERT_NO_FATAL_FAILURE(transferLeftRows(
+      {rowsShowing(*leftModels, "zz")[1], rowsShowing(*leftModels, "a \uFFFD")[0]}));
+  EXPECT_TRUE(prompter.asked.empty());
+  ASSERT_GE(right.findModel("zz"), 0);
+  EXPECT_TRUE(blueOnRight());
+  EXPECT_EQ(itemSections(right, model(right, "zz")), (std::vector<int>{1, 2}));
+  ASSERT_EQ(modelNames(right), (std::vector<std::string>{"zz", latin1}));
+  EXPECT_EQ(model(right, latin1).getNumItems(), 1);
+
+  // The upper "zz" appended to the target's "zz".
+  prompter.dialogs.push_back(answer("Append"));
+  ASSERT_NO_FATAL_FAILURE(transferLeftRows({rowsShowing(*leftModels, "zz")[0]}));
+  ASSERT_EQ(prompter.askedOf("dialog").size(), 1u);
+  EXPECT_EQ(prompter.asked.back().title, "Action for zz");
+  EXPECT_EQ(itemSections(right, model(right, "zz")), (std::vector<int>{1, 2, 0}));
+
+  // The lower "zz" replaces it; the target's row then stands for the copy,
+  // which goes back to the left as a duplicate.
+  prompter.dialogs.push_back(answer("Replace"));
+  ASSERT_NO_FATAL_FAILURE(transferLeftRows({rowsShowing(*leftModels, "zz")[1]}));
+  ASSERT_EQ(modelNames(right), (std::vector<std::string>{latin1, "zz"}));
+  EXPECT_TRUE(blueOnRight());
+  EXPECT_EQ(itemSections(right, model(right, "zz")), (std::vector<int>{1, 2}));
+  EXPECT_EQ(rowTexts(*rightModels), (QStringList{"a \uFFFD", "zz"}));
+  prompter.dialogs.push_back(answer("Duplicate"));
+  ASSERT_TRUE(clickListRow(*rightModels, "zz"));
+  ASSERT_TRUE(toLeft->isEnabled());
+  QTest::mouseClick(toLeft, Qt::LeftButton);
+  ASSERT_EQ(modelNames(left), (std::vector<std::string>{"zz", "zz", latin1, "zz (copy)"}));
+  const Model& back = model(left, "zz (copy)");
+  EXPECT_EQ(back.getItemProperties().getColor(), (Vector<int>{0, 0, 255}));
+  EXPECT_EQ(itemSections(left, back), (std::vector<int>{1, 2}));
 }
 
 TEST_F(ModelExchange, TheDialogOpensAtItsStoredPlaceOrAtAThirdOfTheDesktop) {

@@ -1,7 +1,7 @@
 // The model filter dialog driven through its widgets: which models and
 // vertices each filter removes, one undo step per Apply that gives the
-// stack file back, the guards around a failing step, the lists and the
-// stored geometry.
+// stack file back, the guards around a failing step, the lists (whose rows
+// reach their own models where names repeat) and the stored geometry.
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
@@ -59,6 +59,13 @@ class ModelFilter : public ::testing::Test {
     return *stack.getModel(stack.findModel(model))->getItem(k);
   }
   std::string file() { return stackFileText(stack, dir / "filtered.sdf"); }
+  // The rows of the list showing the text, top to bottom.
+  static QList<QListWidgetItem*> rowsShowing(const QListWidget& list, const QString& text) {
+    QList<QListWidgetItem*> found;
+    for (int row = 0; row < list.count(); ++row)
+      if (list.item(row)->text() == text) found << list.item(row);
+    return found;
+  }
 
   // The dialog shown on the stack, its lists and buttons.
   void open() {
@@ -265,6 +272,56 @@ TEST_F(ModelFilter, TheDialogReopensWhereItWasClosed) {
   second.show();
   EXPECT_EQ(second.geometry(), closed);
   EXPECT_EQ(second.size(), QSize(431, 287));
+}
+
+// Where names repeat, the chosen rows of both lists stand for their own
+// models. A second closed model "ref" (a square on s0, columns and rows 44
+// to 60) follows the first, both green, and then two "zz" models: the red
+// one inside the second square, the blue one inside the first.
+TEST_F(ModelFilter, TheRowsOwnModelsAreFilteredWhereNamesRepeat) {
+  Model& second = appendModel(stack, MPrimitive::Polygon, "ref");
+  addItem(second, *stack.getSlice(0), Pixels{{44, 44}, {60, 44}, {60, 60}, {44, 60}});
+  for (Model* const square : {reference, &second})
+    square->getItemProperties().setColor(Vector<int>{0, 255, 0});
+  Model& red = appendModel(stack, MPrimitive::Polygon, "zz");
+  red.getItemProperties().setColor(Vector<int>{255, 0, 0});
+  addItem(red, *stack.getSlice(0), Pixels{{48, 48}, {56, 48}, {52, 56}});
+  Model& blue = appendModel(stack, MPrimitive::Polygon, "zz");
+  blue.getItemProperties().setColor(Vector<int>{0, 0, 255});
+  addItem(blue, *stack.getSlice(0), Pixels{{20, 20}, {30, 20}, {25, 30}});
+  const struct {
+    const char* name;
+    int reference;  // of the two "ref" rows, top to bottom
+    int processed;  // of the two "zz" rows
+    const Model* deleted;
+  } cases[] = {
+      {"first square, blue inside", 0, 1, nullptr},
+      {"first square, red outside", 0, 0, &red},
+      {"second square, red inside", 1, 0, nullptr},
+      {"second square, blue outside", 1, 1, &blue},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_EQ(rowsShowing(*references, "ref").size(), 2);
+    ASSERT_EQ(rowsShowing(*models, "zz").size(), 2);
+    clickListRow(*references, *rowsShowing(*references, "ref")[c.reference]);
+    clickListRow(*models, *rowsShowing(*models, "zz")[c.processed]);
+    ASSERT_TRUE(apply->isEnabled());
+    QTest::mouseClick(apply, Qt::LeftButton);
+
+    const bool deleting = c.deleted != nullptr;
+    EXPECT_EQ(stack.getNumModels(), deleting ? 3 : 4);
+    EXPECT_EQ(stack.findModel(red) >= 0, c.deleted != &red);
+    EXPECT_EQ(stack.findModel(blue) >= 0, c.deleted != &blue);
+    EXPECT_EQ(rowsShowing(*models, "zz").size(), deleting ? 1 : 2);
+    const std::string saved = file();
+    EXPECT_EQ(saved.find("COLOR 255 0 0") != std::string::npos, c.deleted != &red);
+    EXPECT_EQ(saved.find("COLOR 0 0 255") != std::string::npos, c.deleted != &blue);
+    EXPECT_EQ(stack.history()->isUndoable(), deleting);
+    if (deleting) stack.history()->undo();
+    ASSERT_EQ(stack.getNumModels(), 4);
+  }
 }
 
 }  // namespace

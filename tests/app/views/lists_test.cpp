@@ -237,14 +237,14 @@ TEST(VDXModelListWidget, RemovingTheSelectedRowsKeepsTheOthersSortedAndSilent) {
   VDXModelListWidget list(nullptr);
   list.addItems({"e", "a", "d", "b", "c", "f"});
   for (int row : {1, 3, 4}) list.item(row)->setSelected(true);
-  EXPECT_EQ(list.selectedModels().size(), 3);
+  EXPECT_EQ(list.selectedItems().size(), 3);
   QSignalSpy changes(&list, &QListWidget::itemSelectionChanged);
   list.removeSelectedModels();
   EXPECT_EQ(rowTexts(list), (QStringList{"a", "c", "f"}));
   list.item(0)->setSelected(true);
   changes.clear();
   list.clearSelected();
-  EXPECT_TRUE(list.selectedModels().isEmpty());
+  EXPECT_TRUE(list.selectedItems().isEmpty());
   EXPECT_EQ(changes.count(), 0);
 }
 
@@ -252,8 +252,8 @@ TEST(VDXModelListWidget, RemovingTheSelectedRowsKeepsTheOthersSortedAndSilent) {
 // given, each holding its key; rows added later are sorted in.
 TEST(VDXModelListWidget, RowsSetAtOnceStandSortedWithTheirKeys) {
   VDXModelListWidget list(nullptr);
-  list.addModel("stale");
   const int role = Qt::UserRole;
+  list.addModel("stale", role, -1);
   const QList<QListWidgetItem*> rows = list.setModels({"c", "a", "b", "a"}, role, {0, 1, 2, 3});
   EXPECT_EQ(rowTexts(list), (QStringList{"a", "a", "b", "c"}));
   ASSERT_EQ(rows.size(), 4);
@@ -261,14 +261,14 @@ TEST(VDXModelListWidget, RowsSetAtOnceStandSortedWithTheirKeys) {
   EXPECT_EQ(list.item(0), rows[1]);
   EXPECT_EQ(list.item(1), rows[3]);
   list.addModel("ab", role, 4);
-  list.addModel("0");
+  list.addModel("0", role, 5);
   EXPECT_EQ(rowTexts(list), (QStringList{"0", "a", "a", "ab", "b", "c"}));
   EXPECT_EQ(list.item(3)->data(role).toInt(), 4);
 }
 
 // A name too long to lay out (a stack file may hold one of a hundred
 // megabytes) shows its start and the cut mark in every list; the rows keep
-// their objects, and the model list hands back whole names.
+// their objects (the model list's rows their keys).
 TEST(Lists, ShowLongNamesCutAndKeepTheirObjects) {
   const qsizetype bound = VDXShownText::kNameLength;
   const QString mark = QChar(VDXShownText::kCutMark);
@@ -303,12 +303,12 @@ TEST(Lists, ShowLongNamesCutAndKeepTheirObjects) {
   EXPECT_EQ(stacks.selectedStacks(), std::vector<VDXStack*>{&stack});
 
   VDXModelListWidget models(nullptr);
-  for (const std::string& name : {std::string("b"), longName, huge})
-    models.addModel(QString::fromStdString(name));
+  const std::string modelNames[] = {"b", longName, huge};
+  for (int k = 0; k < 3; ++k)
+    models.addModel(QString::fromStdString(modelNames[k]), Qt::UserRole, k);
   EXPECT_TRUE(rowTexts(models) == (QStringList{"b", shown, hugeShown}));
-  for (int row = 0; row < models.count(); ++row) models.item(row)->setSelected(true);
-  EXPECT_TRUE(models.selectedModels() ==
-              (QStringList{"b", QString::fromStdString(longName), QString::fromStdString(huge)}));
+  for (int row = 0; row < models.count(); ++row)
+    EXPECT_EQ(models.item(row)->data(Qt::UserRole).toInt(), row);
 }
 
 }  // namespace
