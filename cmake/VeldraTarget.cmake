@@ -146,12 +146,20 @@ function(veldra_test name)
 endfunction()
 
 # veldra_benchmark(<name> DEPENDS <libs...>)
-# One Google Benchmark executable made of every source of the current folder.
+# One Google Benchmark executable made of every source of the current folder
+# (whose CMakeLists.txt finds the package benchmark). Its main, from a
+# library as Google Benchmark's is, exits non-zero when a benchmark failed
+# its check (tests/support/benchmarkrun.h); a program that builds widgets
+# brings its own (tests/support/qtbenchmarkmain.h).
 function(veldra_benchmark name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  if(NOT TARGET veldra_benchmark_main)
+    add_library(veldra_benchmark_main STATIC "${PROJECT_SOURCE_DIR}/tests/support/benchmarkmain.cpp")
+    # Benchmarks share the framework-free helpers of tests/support.
+    target_include_directories(veldra_benchmark_main PUBLIC "${PROJECT_SOURCE_DIR}/tests")
+    target_link_libraries(veldra_benchmark_main PUBLIC veldra_options benchmark::benchmark)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${sources})
-  # Benchmarks share the framework-free helpers of tests/support.
-  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} veldra_benchmark_main)
 endfunction()

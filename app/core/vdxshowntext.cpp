@@ -1,6 +1,8 @@
-// The cut of texts shown from a stack.
+// The cut of texts shown from a stack, and the tool tips that show them.
 #include "app/core/vdxshowntext.h"
 
+#include <QStringView>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cstddef>
 
@@ -13,6 +15,13 @@ std::size_t characterBytes(std::string_view bytes) {
   char32_t code = 0;
   return std::max<std::size_t>(VDXShownText::decode(bytes, code), 1);
 }
+
+// Where a tool tip may break a line without showing anything.
+constexpr char16_t kPlaceToBreak = u'\u200b';
+// The longest run without a place to break, in UTF-16 units, that a tool
+// tip keeps as it is: shorter than its line (80 "x" wide) even in
+// characters twice as wide as "x".
+constexpr qsizetype kUnbrokenRun = 32;
 
 }  // namespace
 
@@ -58,6 +67,28 @@ QStringList VDXShownText::listed(const QStringList& entries) {
   QStringList shown = entries.first(kListedEntries);
   shown.append(QStringLiteral("and %1 more").arg(entries.size() - kListedEntries));
   return shown;
+}
+
+QString VDXShownText::toolTip(const QString& text) {
+  if (text.isEmpty()) return text;
+  QString shown;
+  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+  QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+  for (qsizetype from = 0, to = breaks.toNextBoundary(); to != -1;
+       from = to, to = breaks.toNextBoundary()) {
+    if (to - from <= kUnbrokenRun) {
+      shown += QStringView(text).sliced(from, to - from);
+      continue;
+    }
+    characters.setPosition(from);
+    for (qsizetype at = from, next = characters.toNextBoundary(); next != -1 && next <= to;
+         at = next, next = characters.toNextBoundary()) {
+      shown += QStringView(text).sliced(at, next - at);
+      if (next < to) shown += QChar(kPlaceToBreak);
+    }
+  }
+  return QStringLiteral("<p style=\"white-space:pre-wrap\">") + shown.toHtmlEscaped() +
+         QStringLiteral("</p>");
 }
 
 QString VDXShownText::cut(const QString& text, qsizetype characters) {

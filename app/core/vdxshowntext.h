@@ -1,5 +1,6 @@
 // VDXShownText: texts that come from a stack (names, annotations, the
-// reader's log) cut to a length that widgets lay out at once.
+// reader's log) cut to a length that widgets lay out at once, and tool tips
+// that show such a text as it is.
 #pragma once
 
 #include <QString>
@@ -63,6 +64,19 @@ class VDXShownText {
 
   // The first kListedEntries of `entries`, then "and N more" for the rest.
   static QStringList listed(const QStringList& entries);
+
+  // The tool tip that shows `text` as it is, whatever it holds. Qt takes a
+  // tool tip for markup when its first line holds a tag or an entity, and
+  // shows a plain one on one line however long, past the screen's edge.
+  // This one is markup that shows the text as typed (tags, entities, runs
+  // of blanks, line breaks), which Qt wraps to lines of at most 80 "x"
+  // wide, so that it fits on any screen. A line breaks only at a place to
+  // break (after a blank, a hyphen, ...): a run of more than 32 UTF-16
+  // units without one gets one between each two of its characters, a
+  // zero-width space, which shows nothing. The text shows whole: cut it
+  // first (name(), text()). Empty for an empty text (no tool tip). Cost
+  // linear in the text's length.
+  static QString toolTip(const QString& text);
 
   // The bytes of the whole and shortest UTF-8 sequence of a Unicode scalar
   // value at the start of `utf8` (not empty), its value then in `code`; 0

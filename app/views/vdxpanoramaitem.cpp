@@ -54,7 +54,7 @@ VDXPanoramaItem::VDXPanoramaItem(QWidget* parent)
 void VDXPanoramaItem::setSlice(StackSlice& s, int index, const QString& depth) {
   canvas_->setSlice(s);
   label_->setSlice(s, depth);
-  setToolTip(sectionToolTip(s, index, depth));
+  setToolTip(VDXShownText::toolTip(sectionToolTip(s, index, depth)));
 }
 
 StackSlice& VDXPanoramaItem::getSlice() { return canvas_->getSlice(); }

@@ -20,7 +20,8 @@ VDXStack* stackOf(const QListWidgetItem& item) {
 
 // File names are 8-bit texts as the system takes them.
 void showFileName(QListWidgetItem& item, const VDXStack& s) {
-  item.setToolTip(QFile::decodeName(QByteArray::fromStdString(s.getFilename())));
+  item.setToolTip(
+      VDXShownText::toolTip(QFile::decodeName(QByteArray::fromStdString(s.getFilename()))));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QtMath>
 
+#include "app/core/vdxshowntext.h"
+
 VDXElidedLabel::VDXElidedLabel(QWidget* parent) : QFrame(parent) {}
 
 void VDXElidedLabel::setText(const QString& text) {
@@ -49,4 +51,6 @@ QString VDXElidedLabel::fittingText() const {
   return fontMetrics().elidedText(text_, Qt::ElideRight, contentsRect().width());
 }
 
-void VDXElidedLabel::updateToolTip() { setToolTip(fittingText() == text_ ? QString() : text_); }
+void VDXElidedLabel::updateToolTip() {
+  setToolTip(fittingText() == text_ ? QString() : VDXShownText::toolTip(text_));
+}

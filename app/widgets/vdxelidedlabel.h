@@ -10,7 +10,8 @@ class QResizeEvent;
 
 // Shows as much of its text as its width allows, the end replaced by "…"
 // when the whole does not fit (nothing when not even that fits); the whole
-// text is then its tool tip (none while it fits). Its size hint is the
+// text is then its tool tip, shown as typed and wrapped
+// (VDXShownText::toolTip), none while it fits. Its size hint is the
 // whole text; its minimum width is its frame's, whatever the text, so no
 // text widens its layout or the window around it. Passive: it shows what
 // it is given. GUI thread only.

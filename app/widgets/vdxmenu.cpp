@@ -113,7 +113,8 @@ void VDXMenu::fill(QMenu& menu, int begin, int end) {
       const QString& text = listed_[k].text;
       const QString shown = fittedText(menu, text, kShownCharacters);
       QAction* const entry = addLiteral(menu, shown, k);
-      if (shown != text && !text.isEmpty()) entry->setToolTip(VDXShownText::name(text));
+      if (shown != text && !text.isEmpty())
+        entry->setToolTip(VDXShownText::toolTip(VDXShownText::name(text)));
     }
     return;
   }

@@ -36,8 +36,9 @@ class VDXScrollableMenuStyle;
 // characters of the menu's font (each name of a submenu's title to half
 // that), with "…", so that a list of long names stays beside the menus it
 // opened from; the whole text, cut to a name's length, is then the entry's
-// tool tip. An empty listed text shows as "" (two quotation marks), so
-// that an entry or a title of an empty name reads. GUI thread only.
+// tool tip, shown as typed and wrapped (VDXShownText::toolTip). An empty
+// listed text shows as "" (two quotation marks), so that an entry or a
+// title of an empty name reads. GUI thread only.
 class VDXMenu : public QMenu {
   Q_OBJECT
 

@@ -4,15 +4,14 @@
 // benchmarks.
 //
 // Include this header in exactly one source of the benchmark program: its
-// main takes the place of Google Benchmark's own.
+// main takes the place of the one without widgets (benchmarkmain.cpp).
 #pragma once
-
-#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QSettings>
 
 #include "app/shell/vdxprogram.h"
+#include "support/benchmarkrun.h"
 #include "support/scratchfolder.h"
 
 int main(int argc, char** argv) {
@@ -24,10 +23,5 @@ int main(int argc, char** argv) {
     for (const auto scope : {QSettings::UserScope, QSettings::SystemScope})
       QSettings::setPath(storeFormat, scope, QString::fromStdString(settings.path()));
   QApplication application(argc, argv);
-
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return runBenchmarks(argc, argv);
 }

@@ -16,8 +16,11 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/core/vdximageserver.h"
@@ -62,7 +65,8 @@ QMenu* submenu(const QMenu* menu, const QString& text) {
 class MenuWalker : public VDXPrompter {
  public:
   bool showManual = false;
-  QString reached;  // the text of the last entry of the menu shown last
+  bool allShown = true;  // whether the X server showed every menu popped up
+  QString reached;       // the text of the last entry of the menu shown last
 
   QAction* exec(QMenu& menu, const QPoint& at) override {
     if (!showManual) return nullptr;
@@ -78,8 +82,8 @@ class MenuWalker : public VDXPrompter {
     while (open.size() >= 2 && !open.back()->actions().isEmpty() &&
            open.back()->actions().last()->menu() != nullptr)
       popUp(open.back()->actions().last()->menu());
-    for (QMenu* const shown : open)
-      if (!QTest::qWaitForWindowExposed(shown)) std::abort();
+    allShown = std::all_of(open.begin(), open.end(),
+                           [](QMenu* shown) { return QTest::qWaitForWindowExposed(shown); });
     QCoreApplication::processEvents();
     reached = open.size() >= 2 && !open.back()->actions().isEmpty()
                   ? open.back()->actions().last()->text()
@@ -141,6 +145,10 @@ void RightClickAndDrawManual(benchmark::State& state, bool renameFirst) {
       state.ResumeTiming();
     }
     editor.rightClick();
+    if (!editor.walker.allShown) {
+      state.SkipWithError("a menu was never shown");
+      return;
+    }
   }
   if (editor.walker.reached != QString::fromStdString(modelName(count - 1)))
     state.SkipWithError("the last model was not reached");

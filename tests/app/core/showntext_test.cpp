@@ -1,8 +1,9 @@
 // The cut of texts shown from a stack: where it falls in UTF-8 and UTF-16,
 // what counts as a character, and that a huge text costs what its shown
-// part costs.
+// part costs; the tool tips that show such texts.
 #include <gtest/gtest.h>
 
+#include <QTextDocument>
 #include <string>
 #include <string_view>
 
@@ -77,6 +78,40 @@ TEST(VDXShownText, NamesAndTextsKeepTheirBoundsWhateverTheirLength) {
   EXPECT_EQ(VDXShownText::prefix(huge, 10), std::string_view(huge).substr(0, 10));
   EXPECT_EQ(VDXShownText::name(QString(300, QLatin1Char('n'))).size(),
             VDXShownText::kNameLength + 1);
+}
+
+// A tool tip shows its text as typed, its markup read back as plain text.
+// Its lines break where the text has a place to break, and within a run too
+// long for a line, between characters: never inside a pair of surrogates
+// or between a letter and its accent.
+TEST(VDXShownText, ToolTipsShowTheTextAndBreakOnlyBetweenCharacters) {
+  const QString placeToBreak = QChar(0x200b);  // a zero-width space
+  // U+1D400, a letter (emoji have places to break between them).
+  const QString boldA = QString::fromUtf8("\xf0\x9d\x90\x80");
+  struct Case {
+    const char* name;
+    QString text;
+    bool broken;
+  };
+  const Case cases[] = {
+      {"words, markup and lines", "<b>a</b> &amp; name of  blanks\nand lines", false},
+      {"a run a line holds", "a " + QString(32, QLatin1Char('x')), false},
+      {"a run too long", "a " + QString(33, QLatin1Char('x')), true},
+      {"letters with accents", QString::fromUtf8("e\xcc\x81").repeated(40), true},
+      {"surrogate pairs", boldA.repeated(40), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTextDocument document;
+    document.setHtml(VDXShownText::toolTip(c.text));
+    const QString shown = document.toPlainText();
+    EXPECT_EQ(QString(shown).remove(placeToBreak), c.text);
+    EXPECT_EQ(shown.contains(placeToBreak), c.broken);
+    for (qsizetype k = shown.indexOf(placeToBreak); k != -1 && k + 1 < shown.size();
+         k = shown.indexOf(placeToBreak, k + 1))
+      EXPECT_FALSE(shown[k + 1].isMark() || shown[k + 1].isLowSurrogate()) << "at " << k;
+  }
+  EXPECT_EQ(VDXShownText::toolTip(""), "") << "no tool tip";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -34,6 +35,7 @@
 #include "stack/model.h"
 #include "support/filedialoganswer.h"
 #include "support/rootwindows.h"
+#include "support/showntooltip.h"
 #include "support/stackloganswer.h"
 
 namespace {
@@ -446,23 +448,29 @@ TEST_F(RootCommands, ReaderLogShowsUnprintableBytesEscaped) {
 }
 
 // Stacks of the same name are told apart by their files, each row of the
-// stack list showing its stack's file as its tool tip, also after a save
-// under another name; a stack never saved has none.
+// stack list showing its stack's file as its tool tip, as typed (a tag in
+// it shows as a tag), also after a save under another name; a stack never
+// saved has none.
 TEST_F(RootCommands, StackListRowsShowTheirFilesAsToolTips) {
   VDXStack& first = openStack("same", 1);
   VDXStack& second = openStack("same", 1);
-  first.setFilename(dir / "first.sdf");
+  first.setFilename(dir / "<b>first</b>.sdf");
   QListWidget& rows = *window.getBrowser().getStackListWidget().findChild<QListWidget*>();
   ASSERT_EQ(rows.count(), 2);
-  EXPECT_EQ(rows.item(0)->toolTip().toStdString(), dir / "first.sdf");
+  const auto shownFile = [&](int row) {
+    const QLabel* const tip =
+        shownToolTip(*rows.viewport(), rows.visualItemRect(rows.item(row)).center());
+    return tip == nullptr ? std::string() : shownPlainText(*tip).toStdString();
+  };
+  EXPECT_EQ(shownFile(0), dir / "<b>first</b>.sdf");
   EXPECT_EQ(rows.item(1)->toolTip(), "");
 
   window.getMediator().setStack(second);
   prompter.dialogs.push_back(acceptFiles({dir / "second.sdf"}));
   command("Save stack as...").trigger();
   EXPECT_EQ(second.getFilename(), dir / "second.sdf");
-  EXPECT_EQ(rows.item(0)->toolTip().toStdString(), dir / "first.sdf");
-  EXPECT_EQ(rows.item(1)->toolTip().toStdString(), dir / "second.sdf");
+  EXPECT_EQ(shownFile(0), dir / "<b>first</b>.sdf");
+  EXPECT_EQ(shownFile(1), dir / "second.sdf");
 }
 
 // In "New stack", the quantity the calibration mode derives shows what

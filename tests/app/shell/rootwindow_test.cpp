@@ -21,6 +21,7 @@
 
 #include "app/core/vdximageproxy.h"
 #include "app/core/vdxsettings.h"
+#include "app/core/vdxshowntext.h"
 #include "app/shell/vdxaboutwidget.h"
 #include "app/shell/vdxrootsliceeditwidget.h"
 #include "app/shell/vdxrootsliceeditwidgetmediator.h"
@@ -251,7 +252,7 @@ TEST_F(RootWindow, LongStatusTextsNeverWidenTheWindow) {
   ASSERT_TRUE(error.startsWith("Cannot read TIFF row")) << error.toStdString();
   bool toolTipped = false;
   for (const QWidget* const field : window.getStatusBar().findChildren<QWidget*>())
-    toolTipped = toolTipped || field->toolTip() == error;
+    toolTipped = toolTipped || field->toolTip() == VDXShownText::toolTip(error);
   EXPECT_TRUE(toolTipped);
   window.getStatusBar().setMessage(QString(400, 'm'));
 

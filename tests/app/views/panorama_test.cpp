@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QTest>
@@ -32,6 +33,7 @@
 #include "support/panoramathumbnails.h"
 #include "support/recordingmonitor.h"
 #include "support/screenshot.h"
+#include "support/showntooltip.h"
 #include "support/stackfixtures.h"
 #include "support/tempdir.h"
 #include "support/viewtesting.h"
@@ -548,12 +550,12 @@ TEST(VDXPanorama, LabelAndToolTipTellNamePlaceSizeAndDepth) {
   panorama.setStack(stack);
   panorama.show();
   VDXPanoramaItem& third = *cellsOf(panorama)[2];
-  EXPECT_EQ(third.toolTip(), QString::fromUtf8("#3 - s3\n512 x 400 pixels\n256 x 200 \u00b5m\n"
-                                               "Depth = 12.5 \u00b5m"));
   const QList<QLabel*> texts = third.findChildren<QLabel*>();
   ASSERT_EQ(texts.size(), 2);
   EXPECT_EQ(texts[0]->text(), "Slice: s3");
   EXPECT_EQ(texts[1]->text(), "Depth: 12.5");
+  EXPECT_EQ(shownToolTipText(third), QString::fromUtf8("#3 - s3\n512 x 400 pixels\n"
+                                                       "256 x 200 \u00b5m\nDepth = 12.5 \u00b5m"));
 
   // A rename reaches the cell; a spacing change of the stack every cell.
   stack.getSlice(2)->setName("renamed");
@@ -609,19 +611,20 @@ TEST(VDXPanorama, DepthLabelsTellNeighbouringSectionsApart) {
     SCOPED_TRACE(i);
     EXPECT_EQ(cells[i]->findChildren<QLabel*>()[1]->text(),
               QStringLiteral("Depth: ") + cases[i].text);
-    EXPECT_TRUE(cells[i]->toolTip().endsWith(QStringLiteral("\nDepth = ") + cases[i].text +
-                                             QString::fromUtf8(" \u00b5m")))
-        << cells[i]->toolTip().toStdString();
+    const QString toolTip = shownToolTipText(*cells[i]);
+    EXPECT_TRUE(toolTip.endsWith(QStringLiteral("\nDepth = ") + cases[i].text +
+                                 QString::fromUtf8(" \u00b5m")))
+        << toolTip.toStdString();
   }
 }
 
-// A name is text, not a pattern: "%" and a digit in it stay as they are,
-// whatever the fields after it.
+// A name is text, not a pattern or markup: "%" and a digit, a tag or an
+// entity in it stay as they are, whatever the fields after it.
 TEST(VDXPanorama, NamesWithPercentSignsReachLabelAndToolTipAsTheyAre) {
   TempDir dir;
   VDXStack stack;
   const ImageSourceFile source = imageSource(dir / "s.tif", 8, 6);
-  const std::vector<std::string> names = {"s%5", "%1%2", "%L1 50%", "%%8"};
+  const std::vector<std::string> names = {"s%5", "%1%2", "%L1 50%", "%%8", "<b>s</b> &amp;"};
   for (const std::string& name : names) appendSlice(stack, &source).setName(name);
   VDXPanorama panorama(nullptr);
   panorama.setStack(stack);
@@ -630,7 +633,7 @@ TEST(VDXPanorama, NamesWithPercentSignsReachLabelAndToolTipAsTheyAre) {
     SCOPED_TRACE(names[i]);
     VDXPanoramaItem& cell = *cellsOf(panorama)[i];
     const QString name = QString::fromStdString(names[i]);
-    EXPECT_EQ(cell.toolTip(),
+    EXPECT_EQ(shownToolTipText(cell),
               QStringLiteral("#%1 - ").arg(i + 1) + name +
                   QStringLiteral("\n8 x 6 pixels\n8 x 6 \u00b5m\nDepth = %1 \u00b5m")
                       .arg(stack.getSlice(static_cast<int>(i))->getAbsolutePosition()));
@@ -639,20 +642,24 @@ TEST(VDXPanorama, NamesWithPercentSignsReachLabelAndToolTipAsTheyAre) {
 }
 
 // A name too long to lay out reaches the label and the tool tip cut, with
-// the cut mark.
+// the cut mark; the tool tip fits on the screen.
 TEST(VDXPanorama, LongNamesReachLabelAndToolTipCut) {
   TempDir dir;
   VDXStack stack;
   const ImageSourceFile source = imageSource(dir / "s.tif", 8, 6);
-  appendSlice(stack, &source).setName(std::string(100'000, 'n'));
+  appendSlice(stack, &source).setName(std::string(100'000, 'm'));
   VDXPanorama panorama(nullptr);
   panorama.setStack(stack);
   panorama.show();
   VDXPanoramaItem& cell = *cellsOf(panorama)[0];
   const QString name =
-      QString(VDXShownText::kNameLength, QLatin1Char('n')) + QChar(VDXShownText::kCutMark);
-  EXPECT_TRUE(cell.toolTip().startsWith("#1 - " + name + "\n8 x 6 pixels\n"))
-      << cell.toolTip().size() << " characters";
+      QString(VDXShownText::kNameLength, QLatin1Char('m')) + QChar(VDXShownText::kCutMark);
+  const QLabel* const tip = shownToolTip(cell, cell.rect().center());
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(shownPlainText(*tip).startsWith("#1 - " + name + "\n8 x 6 pixels\n"))
+      << shownPlainText(*tip).size() << " characters";
+  EXPECT_TRUE(tip->screen()->geometry().contains(tip->geometry()))
+      << "a tip from x " << tip->x() << ", " << tip->width() << " wide";
   EXPECT_TRUE(cell.findChildren<QLabel*>()[0]->text() == "Slice: " + name)
       << cell.findChildren<QLabel*>()[0]->text().size() << " characters";
 }

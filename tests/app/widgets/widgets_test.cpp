@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
@@ -25,7 +26,9 @@
 #include "app/widgets/vdxmenu.h"
 #include "app/widgets/vdxsplitter.h"
 #include "app/widgets/vdxvertexeditiontoolbar.h"
+#include "support/qtprinting.h"
 #include "support/shownmenu.h"
+#include "support/showntooltip.h"
 
 namespace {
 
@@ -261,7 +264,7 @@ TEST(VDXMenu, LongNamesShowCutWithTheWholeAsToolTipAndAnEmptyNameReads) {
   EXPECT_TRUE(cut.endsWith(QChar(VDXShownText::kCutMark)));
   EXPECT_LE(menu.fontMetrics().horizontalAdvance(cut),
             menu.fontMetrics().averageCharWidth() * VDXMenu::kShownCharacters);
-  EXPECT_EQ(shown[1]->toolTip(), VDXShownText::name(longName));
+  EXPECT_EQ(shown[1]->toolTip(), VDXShownText::toolTip(VDXShownText::name(longName)));
   EXPECT_EQ(shown[2]->text(), "\"\"");
   EXPECT_TRUE(menu.toolTipsVisible());
 
@@ -274,6 +277,27 @@ TEST(VDXMenu, LongNamesShowCutWithTheWholeAsToolTipAndAnEmptyNameReads) {
   QStringList titles;
   for (const QAction* const page : shownEntries(menu)) titles << page->text();
   EXPECT_EQ(titles, QStringList({"\"\" \u2013 dup", "dup"}));
+}
+
+// The tool tip of a name cut in the menu shows the name as far as a name is
+// shown, as plain text (markup and entities as typed, runs of blanks
+// kept), and fits on the screen: wrapped, also where the name has no blank
+// to break at.
+TEST(VDXMenu, ToolTipsShowLongNamesAsPlainTextOnTheScreen) {
+  for (const QString& name : {"<b>bold</b>  two  blanks " + QString("word ").repeated(60),
+                              "&lt;i&gt;" + QString(300, QLatin1Char('x'))}) {
+    SCOPED_TRACE(name.left(16).toStdString());
+    VDXMenu menu("Manual", nullptr);
+    menu.listOnShow([&] { return std::vector<VDXMenu::Entry>{{name}}; });
+    menu.popup(QPoint(0, 0));
+    ASSERT_EQ(menu.actions().size(), 1);
+    QLabel* const tip = shownToolTip(menu, menu.actionGeometry(menu.actions()[0]).center());
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(shownPlainText(*tip), VDXShownText::name(name));
+    EXPECT_TRUE(tip->screen()->geometry().contains(tip->geometry()))
+        << "a tip from x " << tip->x() << ", " << tip->width() << " wide, on a screen "
+        << tip->screen()->geometry().width() << " wide";
+  }
 }
 
 // Every entry under a menu, in order, each menu announced as shown first;
@@ -357,16 +381,17 @@ TEST(VDXMenu, SplitsALongListIntoPagesOfConsecutiveEntries) {
 
 // Given the width it asks for, a field shows its whole text and has no
 // tool tip; narrower, it shows the text cut short and the whole as its tool
-// tip. It never asks for more than its frame as a minimum, whatever the
-// text.
+// tip, as plain text and on the screen. It never asks for more than its
+// frame as a minimum, whatever the text.
 TEST(VDXElidedLabel, ShowsWhatFitsAndTheWholeTextAsToolTip) {
   VDXElidedLabel label(nullptr);
   label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
   label.show();
   const int frameOnly = label.minimumSizeHint().width();
-  for (const QString& text : {QString(" 60%"), QString("Cannot read image"), QString("512 x 512"),
-                              QString("(1,1)=0.1"), QString("Cannot read TIFF row 0: %1").arg(
-                                  QString(200, QLatin1Char('x')))}) {
+  for (const QString& text :
+       {QString(" 60%"), QString("Cannot read image"), QString("512 x 512"), QString("(1,1)=0.1"),
+        QString("Cannot read TIFF row 0: %1").arg(QString(200, QLatin1Char('x'))),
+        QString("<b>s1</b> &amp; s2")}) {
     SCOPED_TRACE(text.toStdString());
     label.setText(text);
     EXPECT_EQ(label.text(), text);
@@ -374,7 +399,11 @@ TEST(VDXElidedLabel, ShowsWhatFitsAndTheWholeTextAsToolTip) {
     label.resize(label.sizeHint());
     EXPECT_EQ(label.toolTip(), "");
     label.resize(label.sizeHint().width() / 2, label.sizeHint().height());
-    EXPECT_EQ(label.toolTip(), text);
+    QLabel* const tip = shownToolTip(label, label.rect().center());
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(shownPlainText(*tip), text);
+    EXPECT_TRUE(tip->screen()->geometry().contains(tip->geometry()))
+        << "a tip from x " << tip->x() << ", " << tip->width() << " wide";
   }
 }
 
