@@ -69,6 +69,18 @@ bool handlesWhatWasSent(QWidget& window, const ProbeFilter& probes) {
   return probes.seen > before;
 }
 
+// A read in the window that reports on in its status bar, which lets no
+// user input through, until the program has read everything the X server
+// sent it so far (the window manager's closes among it held back).
+void readsOnUntilAllIsRead(VDXRootWindow& reading, const ProbeFilter& probes) {
+  const int before = probes.seen;
+  sendProbe(&reading);
+  QElapsedTimer reporting;
+  reporting.start();
+  while (probes.seen == before && reporting.elapsed() < 30000)
+    reading.getStatusBar().subjectProgressed(std::string("Reading..."));
+}
+
 // Answers menus by their paths and our own dialogs from the script, or,
 // when asked, shows them for real in the event loops of QMenu::exec and
 // QDialog::exec; every other question stays scripted, so that none waits
@@ -708,11 +720,7 @@ TEST_P(ClosingDuringALoggedRead, TheClosesAreTakenOnceTheLogIsClosed) {
       return;
     }
     EXPECT_EQ(dialog->windowTitle(), "Stack error messages");
-    sendProbe(dialog);
-    QElapsedTimer shown;
-    shown.start();
-    while (probes.seen < 2 && shown.elapsed() < 30000)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_TRUE(handlesWhatWasSent(*dialog, probes));
     answered = true;
     dialog->accept();
   };
@@ -724,12 +732,7 @@ TEST_P(ClosingDuringALoggedRead, TheClosesAreTakenOnceTheLogIsClosed) {
           sendWindowManagerClose({other.data(), &window});
         else
           sendWindowManagerClose({&window});
-        sendProbe(&reading);
-        // The reading reports on until the closes have been read.
-        QElapsedTimer reporting;
-        reporting.start();
-        while (probes.seen == 0 && reporting.elapsed() < 30000)
-          reading.getStatusBar().subjectProgressed(std::string("Reading..."));
+        readsOnUntilAllIsRead(reading, probes);
         QTimer::singleShot(0, &window, answer);
       },
       Qt::QueuedConnection);
@@ -1057,12 +1060,7 @@ TEST_F(ClosingWindows, AWindowClosedWhileTheFirstOfTwoLoggedStacksIsReadGoesAfte
       [&] {
         sentDuringTheRead = QApplication::activeModalWidget() == nullptr;
         sendWindowManagerClose({&window});
-        sendProbe(&window);
-        // The reading reports on until the close has been read.
-        QElapsedTimer reporting;
-        reporting.start();
-        while (probes.seen == 0 && reporting.elapsed() < 30000)
-          window.getStatusBar().subjectProgressed(std::string("Reading..."));
+        readsOnUntilAllIsRead(window, probes);
       },
       Qt::QueuedConnection);
   for (const std::string& file : files) window.startupOpenStack(QString::fromStdString(file));
