@@ -56,29 +56,32 @@
 
 namespace {
 
-// Lets the program handle everything the X server sent it so far: a probe
-// sent now has been handled once this returns (false after 30 seconds
-// without it).
-bool handlesWhatWasSent(QWidget& window, const ProbeFilter& probes) {
+// Sends a probe to the window and runs `meanwhile` until the program has
+// handled it, and with it everything the X server sent before; false after
+// 30 seconds without it.
+bool whileTheProgramReadsWhatWasSent(QWidget& window, const ProbeFilter& probes,
+                                     const std::function<void()>& meanwhile) {
   const int before = probes.seen;
   sendProbe(&window);
   QElapsedTimer waiting;
   waiting.start();
-  while (probes.seen == before && waiting.elapsed() < 30000)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  while (probes.seen == before && waiting.elapsed() < 30000) meanwhile();
   return probes.seen > before;
+}
+
+// Lets the program handle everything the X server sent it so far.
+bool handlesWhatWasSent(QWidget& window, const ProbeFilter& probes) {
+  return whileTheProgramReadsWhatWasSent(
+      window, probes, [] { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); });
 }
 
 // A read in the window that reports on in its status bar, which lets no
 // user input through, until the program has read everything the X server
 // sent it so far (the window manager's closes among it held back).
 void readsOnUntilAllIsRead(VDXRootWindow& reading, const ProbeFilter& probes) {
-  const int before = probes.seen;
-  sendProbe(&reading);
-  QElapsedTimer reporting;
-  reporting.start();
-  while (probes.seen == before && reporting.elapsed() < 30000)
+  whileTheProgramReadsWhatWasSent(reading, probes, [&reading] {
     reading.getStatusBar().subjectProgressed(std::string("Reading..."));
+  });
 }
 
 // Answers menus by their paths and our own dialogs from the script, or,
