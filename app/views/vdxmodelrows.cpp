@@ -54,10 +54,6 @@ QListWidgetItem* rowOfModel(const VDXModelListWidget& list, const Model& model) 
 
 const Model* modelOfRow(const QListWidgetItem& row) { return modelOfKey(row.data(kModelKeyRole)); }
 
-Model* stackModelOfRow(Stack& stack, const QListWidgetItem& row) {
-  return stackModelOfKey(stack, row.data(kModelKeyRole));
-}
-
 std::vector<Model*> selectedRowModels(Stack& stack, const VDXModelListWidget& list) {
   // The stack's models indexed once: a stack may hold 100,000 models, and
   // the user may choose them all.

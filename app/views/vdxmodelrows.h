@@ -30,9 +30,6 @@ QListWidgetItem* rowOfModel(const VDXModelListWidget& list, const Model& model);
 // The model the row stands for (null for a row that stands for none), for
 // holders that drop the rows of models deleted; see modelOfKey.
 const Model* modelOfRow(const QListWidgetItem& row);
-// The stack's model that the row stands for; null when the stack has none
-// (deleted since, another stack's). Linear in the stack's models.
-Model* stackModelOfRow(Stack& stack, const QListWidgetItem& row);
 // The stack's models that the selected rows stand for, in selectedItems()
 // order; a row whose model the stack does not hold is left out. Linear in
 // the stack's models plus the selected rows.
