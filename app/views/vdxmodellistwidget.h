@@ -11,7 +11,8 @@
 // the owner tells rows of one name apart and reaches each row's object;
 // app/views/vdxmodelrows fills a list with a stack's models that way); the
 // owners may use the other inherited QListWidget operations. A row shows
-// its name cut to a name's length (VDXShownText). Extended selection,
+// its name cut to a name's length (VDXShownText) and keeps the whole name,
+// which selectedModels hands back. Extended selection,
 // sorted by the names shown. Changes made from code (removeSelectedModels,
 // clearSelected) emit no signal, so an owner that reacts to the user is
 // not called back by its own updates.
@@ -22,17 +23,21 @@ class VDXModelListWidget : public QListWidget {
   explicit VDXModelListWidget(QWidget* parent);
 
   // Appends a row of that name holding `key` under `role` (then sorted in)
-  // and returns it.
+  // and returns it; `role` as for setModels.
   QListWidgetItem& addModel(const QString& name, int role, const QVariant& key);
   // Replaces the rows with one per name, the row of names[k] also holding
   // keys[k] under `role`, and returns them in the order of `names`; rows
   // of equal names keep that order. The rows are sorted once, where adding
   // each would sort it in at a cost growing with the rows listed:
   // O(n log n) for n names. `keys` has as many entries as `names`; `role`
-  // is a user role.
+  // is a user role other than Qt::UserRole + 1, which holds the whole name.
   QList<QListWidgetItem*> setModels(const QStringList& names, int role, const QVariantList& keys);
-  // The row shows another name.
+  // The row shows and keeps another name.
   static void setModelName(QListWidgetItem& row, const QString& name);
+  // The whole names of the selected rows, in selectedItems() order (a row
+  // added with the inherited operations gives its text). The names may
+  // repeat: the owners reach a row's model through its key.
+  QStringList selectedModels() const;
   // Removes every selected row.
   void removeSelectedModels();
   // Deselects every row.

@@ -266,6 +266,33 @@ TEST(VDXModelListWidget, RowsSetAtOnceStandSortedWithTheirKeys) {
   EXPECT_EQ(list.item(3)->data(role).toInt(), 4);
 }
 
+// The selected rows hand back their models' whole names, shown cut or not,
+// in selectedItems() order; a row added as plain text hands back its text.
+TEST(VDXModelListWidget, HandsBackTheWholeNamesOfTheSelectedRows) {
+  VDXModelListWidget list(nullptr);
+  const int role = Qt::UserRole;
+  const QString longName = "m" + QString(2 * VDXShownText::kNameLength, QLatin1Char('x'));
+  const QList<QListWidgetItem*> rows =
+      list.setModels({"c", longName, "a", "a"}, role, {0, 1, 2, 3});
+  list.addItem("b");
+  list.addModel("d", role, 4);
+  ASSERT_EQ(rowTexts(list).mid(0, 5), (QStringList{"a", "a", "b", "c", "d"}));
+  EXPECT_NE(list.item(5)->text(), longName);
+  EXPECT_TRUE(list.selectedModels().isEmpty());
+
+  for (int row : {5, 2, 0, 3}) list.item(row)->setSelected(true);
+  const QString renamed = "e" + QString(2 * VDXShownText::kNameLength, QLatin1Char('y'));
+  VDXModelListWidget::setModelName(*rows[0], renamed);
+  const QStringList names = list.selectedModels();
+  QStringList expected;
+  for (const QListWidgetItem* row : list.selectedItems())
+    expected.append(row == rows[1] ? longName : row == rows[0] ? renamed : row->text());
+  EXPECT_EQ(names, expected);
+  QStringList sorted = names;
+  sorted.sort();
+  EXPECT_EQ(sorted, (QStringList{"a", "b", renamed, longName}));
+}
+
 // A name too long to lay out (a stack file may hold one of a hundred
 // megabytes) shows its start and the cut mark in every list; the rows keep
 // their objects (the model list's rows their keys).
@@ -307,8 +334,14 @@ TEST(Lists, ShowLongNamesCutAndKeepTheirObjects) {
   for (int k = 0; k < 3; ++k)
     models.addModel(QString::fromStdString(modelNames[k]), Qt::UserRole, k);
   EXPECT_TRUE(rowTexts(models) == (QStringList{"b", shown, hugeShown}));
-  for (int row = 0; row < models.count(); ++row)
+  for (int row = 0; row < models.count(); ++row) {
     EXPECT_EQ(models.item(row)->data(Qt::UserRole).toInt(), row);
+    models.item(row)->setSelected(true);
+  }
+  QStringList selected = models.selectedModels();
+  selected.sort();
+  EXPECT_TRUE(selected ==
+              (QStringList{"b", QString::fromStdString(longName), QString::fromStdString(huge)}));
 }
 
 }  // namespace
