@@ -16,13 +16,28 @@ build="$root/build/bench"
 scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=Release -DVELDRA_BUILD_TESTS=OFF
 cmake --build "$build" --parallel "$(nproc)"
 
+# A program ends 0, 1 when a benchmark failed its check or an argument (a
+# filter that is not a valid expression) was refused, or 77 when the filter
+# matched none of its benchmarks: normal for one program, a failure when it
+# holds for every program, which then measured nothing.
 status=0
+matched=false
 while IFS= read -r bench; do
   echo "=== ${bench#"$build"/}"
+  ended=0
   case $bench in
     # The windows' benchmarks draw through OpenGL on an X server of their own.
-    "$build"/bench/app/*) QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 2560x1600x24" "$bench" "$@" || status=1 ;;
-    *) "$bench" "$@" || status=1 ;;
+    "$build"/bench/app/*) QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 2560x1600x24" "$bench" "$@" || ended=$? ;;
+    *) "$bench" "$@" || ended=$? ;;
+  esac
+  case $ended in
+    0) matched=true ;;
+    77) ;;
+    *) matched=true status=1 ;;
   esac
 done < <(find "$build/bench" -type f -name '*_bench' -perm -u+x | sort)
+if [[ $matched == false ]]; then
+  echo "bench.sh: no benchmark matched the filter in any program" >&2
+  status=1
+fi
 exit $status

@@ -26,6 +26,7 @@
 #include "app/models/vdxsliceanalysistable.h"
 #include "stack/stackreader.h"
 #include "stack/stackwriter.h"
+#include "support/benchmarksetup.h"
 #include "support/scratchfolder.h"
 #include "support/stackfile.h"
 
@@ -66,7 +67,7 @@ std::string modelStackFile(int n) {
 struct ModelStack {
   explicit ModelStack(int n) {
     if (!StackReader().read(stack, modelStackFile(n)) || stack.getNumModels() != n)
-      std::abort();
+      failSetUp("the stack of " + std::to_string(n) + " models did not read back");
   }
   VDXStack stack;
 };
@@ -97,9 +98,10 @@ void AnalysisStackReadReference(benchmark::State& state) {
 // "Run": the window on the stack, until laid out and painted.
 void AnalysisWindowOpen(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const ModelStack data(n);
+  const auto data = setUpFixture<ModelStack>(state, n);
+  if (!data) return;
   for (auto _ : state) {
-    QPointer<VDXAnalysisWindow> window = VDXAnalysisWindow::open(data.stack);
+    QPointer<VDXAnalysisWindow> window = VDXAnalysisWindow::open(data->stack);
     settle();
     state.PauseTiming();
     if (window) window->close();
@@ -113,12 +115,13 @@ void AnalysisWindowOpen(benchmark::State& state) {
 template <class Sheet>
 void fillSheet(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const ModelStack data(n);
+  const auto data = setUpFixture<ModelStack>(state, n);
+  if (!data) return;
   Sheet sheet(nullptr);
   sheet.show();
   settle();
   for (auto _ : state) {
-    sheet.setStack(data.stack);
+    sheet.setStack(data->stack);
     settle();
   }
   state.SetItemsProcessed(state.iterations() * n);
@@ -160,12 +163,13 @@ struct ShownModelStack : ModelStack {
 
 void AnalysisModelAdded(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  ShownModelStack data(n);
+  const auto data = setUpFixture<ShownModelStack>(state, n);
+  if (!data) return;
   for (auto _ : state) {
-    Model& added = data.add("added");
+    Model& added = data->add("added");
     settle();
     state.PauseTiming();
-    data.stack.discardModel(added);
+    data->stack.discardModel(added);
     settle();
     state.ResumeTiming();
   }
@@ -175,13 +179,14 @@ void AnalysisModelAdded(benchmark::State& state) {
 // event loop runs once they are all added.
 void AnalysisModelsAddedTogether(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  ShownModelStack data(n);
+  const auto data = setUpFixture<ShownModelStack>(state, n);
+  if (!data) return;
   std::vector<Model*> added;
   for (auto _ : state) {
-    for (int k = 0; k < kTogether; ++k) added.push_back(&data.add("spot" + std::to_string(k)));
+    for (int k = 0; k < kTogether; ++k) added.push_back(&data->add("spot" + std::to_string(k)));
     settle();
     state.PauseTiming();
-    for (Model* const model : added) data.stack.discardModel(*model);
+    for (Model* const model : added) data->stack.discardModel(*model);
     added.clear();
     settle();
     state.ResumeTiming();
@@ -191,24 +196,26 @@ void AnalysisModelsAddedTogether(benchmark::State& state) {
 
 void AnalysisModelRenamed(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  ShownModelStack data(n);
-  Model& renamed = *data.stack.getModel(n / 2);
+  const auto data = setUpFixture<ShownModelStack>(state, n);
+  if (!data) return;
+  Model& renamed = *data->stack.getModel(n / 2);
   int k = 0;
   for (auto _ : state) {
-    data.rename(renamed, "renamed" + std::to_string(k++ % 2));
+    data->rename(renamed, "renamed" + std::to_string(k++ % 2));
     settle();
   }
 }
 
 void AnalysisModelDeleted(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  ShownModelStack data(n);
+  const auto data = setUpFixture<ShownModelStack>(state, n);
+  if (!data) return;
   for (auto _ : state) {
     state.PauseTiming();
-    Model& doomed = data.add("doomed");
+    Model& doomed = data->add("doomed");
     settle();
     state.ResumeTiming();
-    data.stack.discardModel(doomed);
+    data->stack.discardModel(doomed);
     settle();
   }
 }

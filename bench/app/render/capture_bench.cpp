@@ -31,9 +31,9 @@ struct Tube {
       for (int j = 0; j < 60; ++j) {
         const double angle = 6.283185307179586 * j / 60;
         const double r = 10 + 3 * std::sin(i * 0.3);
-        mesh.level(i)[j] = Vector<float>{static_cast<float>(r * std::cos(angle)),
-                                         static_cast<float>(r * std::sin(angle)),
-                                         static_cast<float>(i)};
+        mesh.level(i)[j] =
+            Vector<float>{static_cast<float>(r * std::cos(angle)),
+                          static_cast<float>(r * std::sin(angle)), static_cast<float>(i)};
       }
     painter.setShape(mesh);
   }
@@ -47,10 +47,12 @@ void runEventLoopFor(int milliseconds) {
 
 void CaptureAt30Fps(benchmark::State& state) {
   Tube tube;
-  MeasuredCanvas canvas(1280, 1024, {&tube.painter});
+  const auto canvas =
+      setUpFixture<MeasuredCanvas>(state, 1280, 1024, MeasuredCanvas::Painters{&tube.painter});
+  if (!canvas) return;
   for (auto _ : state) {
     VDXRenderingVideo video;
-    video.initialize(canvas);
+    video.initialize(*canvas);
     video.setFrame(kRate);
     video.runVideo();
     runEventLoopFor(kSeconds * 1000);
@@ -72,12 +74,14 @@ BENCHMARK(CaptureAt30Fps)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 
 void GrabAt30FpsFloor(benchmark::State& state) {
   Tube tube;
-  MeasuredCanvas canvas(1280, 1024, {&tube.painter});
+  const auto canvas =
+      setUpFixture<MeasuredCanvas>(state, 1280, 1024, MeasuredCanvas::Painters{&tube.painter});
+  if (!canvas) return;
   for (auto _ : state) {
     int grabbed = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
-      benchmark::DoNotOptimize(canvas.grabFramebuffer().convertToFormat(QImage::Format_RGB888));
+      benchmark::DoNotOptimize(canvas->grabFramebuffer().convertToFormat(QImage::Format_RGB888));
       ++grabbed;
     });
     timer.start(1000 / kRate);

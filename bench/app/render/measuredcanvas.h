@@ -7,20 +7,22 @@
 
 #include <QApplication>
 #include <QTest>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
 #include "app/render/viewercanvasgl.h"
+#include "support/benchmarksetup.h"
 #include "support/recordingglcalls.h"
 
 class MeasuredCanvas : public ViewerCanvasGL {
  public:
-  // Shown at the size; the pose the viewers start with (lights on).
+  // Shown at the size; the pose the viewers start with (lights on). A
+  // window the X server never shows fails the benchmark's set-up
+  // (setUpFixture).
   MeasuredCanvas(int width, int height) {
     resize(width, height);
     show();
-    if (!QTest::qWaitForWindowExposed(this)) std::abort();
+    if (!QTest::qWaitForWindowExposed(this)) failSetUp("the 3-D view was never shown");
     Pose lit;
     lit.setAmbientLight(80);
     lit.setDiffuseLight(128);
@@ -28,10 +30,11 @@ class MeasuredCanvas : public ViewerCanvasGL {
     setPose(lit);
   }
 
+  using Painters = std::vector<PainterGL<float>*>;
+
   // The same with the painters listed and framed, and one frame drawn (so
   // that the floors find the scene's state).
-  MeasuredCanvas(int width, int height, const std::vector<PainterGL<float>*>& painters)
-      : MeasuredCanvas(width, height) {
+  MeasuredCanvas(int width, int height, const Painters& painters) : MeasuredCanvas(width, height) {
     for (PainterGL<float>* const painter : painters) addPainter(*painter);
     updateBoundingBox();
     paintOnce();

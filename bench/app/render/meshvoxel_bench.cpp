@@ -22,9 +22,9 @@ struct TriangleTube {
     for (int i = 0; i <= 500; ++i)
       for (int j = 0; j < 1000; ++j) {
         const double angle = 6.283185307179586 * j / 1000;
-        mesh[i * 1000 + j] = Vector<float>{static_cast<float>(30 * std::cos(angle)),
-                                           static_cast<float>(30 * std::sin(angle)),
-                                           static_cast<float>(i * 0.2)};
+        mesh[i * 1000 + j] =
+            Vector<float>{static_cast<float>(30 * std::cos(angle)),
+                          static_cast<float>(30 * std::sin(angle)), static_cast<float>(i * 0.2)};
       }
     for (unsigned i = 0; i < 500; ++i)
       for (unsigned j = 0; j < 1000; ++j) {
@@ -45,8 +45,8 @@ struct VoxelCloud {
     for (int k = 0; k < 128; ++k)
       for (int i = 0; i < 128; ++i)
         for (int j = 0; j < 128; ++j)
-          matrix(i, j, k) = std::exp(-((i - 64) * (i - 64) + (j - 64) * (j - 64) +
-                                       (k - 64) * (k - 64)) / 800.0f);
+          matrix(i, j, k) =
+              std::exp(-((i - 64) * (i - 64) + (j - 64) * (j - 64) + (k - 64) * (k - 64)) / 800.0f);
     painter.setVoxelMatrix(matrix);
     painter.setBoundingBox(
         BoundingBox<float>(Vector<float>{0, 0, 0}, Vector<float>{128, 128, 128}));
@@ -55,32 +55,40 @@ struct VoxelCloud {
 
 void TriangleMeshFrame(benchmark::State& state) {
   TriangleTube scene;
-  MeasuredCanvas canvas(kFrameWidth, kFrameHeight, {&scene.painter});
-  for (auto _ : state) canvas.paintOnce();
+  const auto canvas = setUpFixture<MeasuredCanvas>(state, kFrameWidth, kFrameHeight,
+                                                   MeasuredCanvas::Painters{&scene.painter});
+  if (!canvas) return;
+  for (auto _ : state) canvas->paintOnce();
   state.counters["triangles"] = scene.mesh.getNumTriangles();
 }
 BENCHMARK(TriangleMeshFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void TriangleMeshFrameFloor(benchmark::State& state) {
   TriangleTube scene;
-  MeasuredCanvas canvas(kFrameWidth, kFrameHeight, {&scene.painter});
+  const auto canvas = setUpFixture<MeasuredCanvas>(state, kFrameWidth, kFrameHeight,
+                                                   MeasuredCanvas::Painters{&scene.painter});
+  if (!canvas) return;
   const RecordedGeometry geometry(scene.painter);
-  for (auto _ : state) canvas.paintFloor([&] { geometry.replay(); });
+  for (auto _ : state) canvas->paintFloor([&] { geometry.replay(); });
 }
 BENCHMARK(TriangleMeshFrameFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void VoxelMatrixFrame(benchmark::State& state) {
   VoxelCloud scene;
-  MeasuredCanvas canvas(kFrameWidth, kFrameHeight, {&scene.painter});
-  for (auto _ : state) canvas.paintOnce();
+  const auto canvas = setUpFixture<MeasuredCanvas>(state, kFrameWidth, kFrameHeight,
+                                                   MeasuredCanvas::Painters{&scene.painter});
+  if (!canvas) return;
+  for (auto _ : state) canvas->paintOnce();
 }
 BENCHMARK(VoxelMatrixFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void VoxelMatrixFrameFloor(benchmark::State& state) {
   VoxelCloud scene;
-  MeasuredCanvas canvas(kFrameWidth, kFrameHeight, {&scene.painter});
+  const auto canvas = setUpFixture<MeasuredCanvas>(state, kFrameWidth, kFrameHeight,
+                                                   MeasuredCanvas::Painters{&scene.painter});
+  if (!canvas) return;
   const RecordedGeometry geometry(scene.painter);
-  for (auto _ : state) canvas.paintFloor([&] { geometry.replay(); });
+  for (auto _ : state) canvas->paintFloor([&] { geometry.replay(); });
   state.counters["points"] = static_cast<double>(geometry.vertexCount());
 }
 BENCHMARK(VoxelMatrixFrameFloor)->Unit(benchmark::kMillisecond)->UseRealTime();

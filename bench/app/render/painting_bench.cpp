@@ -58,8 +58,10 @@ std::unique_ptr<VerticesPainterGL<float>> spherePainter() {
 
 void Spheres(benchmark::State& state) {
   const auto painter = spherePainter();
-  MeasuredCanvas canvas(kWidth, kHeight, {painter.get()});
-  for (auto _ : state) canvas.paintOnce();
+  const auto canvas =
+      setUpFixture<MeasuredCanvas>(state, kWidth, kHeight, MeasuredCanvas::Painters{painter.get()});
+  if (!canvas) return;
+  for (auto _ : state) canvas->paintOnce();
   state.counters["spheres"] = kSpheres;
 }
 BENCHMARK(Spheres)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -68,10 +70,12 @@ BENCHMARK(Spheres)->Unit(benchmark::kMillisecond)->UseRealTime();
 // without the painter.
 void SpheresFloor(benchmark::State& state) {
   const auto painter = spherePainter();
-  MeasuredCanvas canvas(kWidth, kHeight, {painter.get()});
+  const auto canvas =
+      setUpFixture<MeasuredCanvas>(state, kWidth, kHeight, MeasuredCanvas::Painters{painter.get()});
+  if (!canvas) return;
   const Vertices<float>& points = spherePoints();
   for (auto _ : state)
-    canvas.paintFloor([&] {
+    canvas->paintFloor([&] {
       glEnable(GL_COLOR_MATERIAL);
       glColor4ub(200, 120, 60, 255);
       glEnable(GL_CULL_FACE);
@@ -98,9 +102,9 @@ std::unique_ptr<QuadMesh<float>> cylinder(int levels, int columns, float r, floa
   for (int i = 0; i < levels; ++i)
     for (int j = 0; j < columns; ++j) {
       const double angle = kTwoPi * j / columns;
-      mesh->level(i)[j] = Vector<float>{x + r * static_cast<float>(std::cos(angle)),
-                                        y + r * static_cast<float>(std::sin(angle)),
-                                        length * static_cast<float>(i) / static_cast<float>(levels - 1)};
+      mesh->level(i)[j] = Vector<float>{
+          x + r * static_cast<float>(std::cos(angle)), y + r * static_cast<float>(std::sin(angle)),
+          length * static_cast<float>(i) / static_cast<float>(levels - 1)};
     }
   mesh->buildCaps();
   return mesh;
@@ -134,20 +138,22 @@ struct MeshScene {
 
 void QuadMeshesWithCaps(benchmark::State& state) {
   const MeshScene scene;
-  MeasuredCanvas canvas(kWidth, kHeight, scene.list());
-  for (auto _ : state) canvas.paintOnce();
+  const auto canvas = setUpFixture<MeasuredCanvas>(state, kWidth, kHeight, scene.list());
+  if (!canvas) return;
+  for (auto _ : state) canvas->paintOnce();
 }
 BENCHMARK(QuadMeshesWithCaps)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void QuadMeshesWithCapsFloor(benchmark::State& state) {
   const MeshScene scene;
-  MeasuredCanvas canvas(kWidth, kHeight, scene.list());
+  const auto canvas = setUpFixture<MeasuredCanvas>(state, kWidth, kHeight, scene.list());
+  if (!canvas) return;
   std::vector<RecordedGeometry> geometry;
   for (const auto& painter : scene.painters) geometry.emplace_back(*painter);
   long vertices = 0;
   for (const RecordedGeometry& g : geometry) vertices += g.vertexCount();
   for (auto _ : state)
-    canvas.paintFloor([&] {
+    canvas->paintFloor([&] {
       for (const RecordedGeometry& g : geometry) g.replay();
     });
   state.counters["vertices"] = static_cast<double>(vertices);
@@ -169,8 +175,10 @@ struct MillionTriangles {
 
 void MillionTriangleMesh(benchmark::State& state) {
   MillionTriangles scene;
-  MeasuredCanvas canvas(kWidth, kHeight, {&scene.painter});
-  for (auto _ : state) canvas.paintOnce();
+  const auto canvas = setUpFixture<MeasuredCanvas>(state, kWidth, kHeight,
+                                                   MeasuredCanvas::Painters{&scene.painter});
+  if (!canvas) return;
+  for (auto _ : state) canvas->paintOnce();
   state.counters["triangles"] = 1e6;
 }
 BENCHMARK(MillionTriangleMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -180,7 +188,9 @@ BENCHMARK(MillionTriangleMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
 // mesh is drawn).
 void MillionTriangleFloor(benchmark::State& state, bool strips) {
   MillionTriangles scene;
-  MeasuredCanvas canvas(kWidth, kHeight, {&scene.painter});
+  const auto canvas = setUpFixture<MeasuredCanvas>(state, kWidth, kHeight,
+                                                   MeasuredCanvas::Painters{&scene.painter});
+  if (!canvas) return;
   const RecordedGeometry geometry(scene.painter);
   std::vector<std::array<float, 3>> corners, normals;
   if (!strips) {
@@ -192,7 +202,7 @@ void MillionTriangleFloor(benchmark::State& state, bool strips) {
         }
   }
   for (auto _ : state)
-    canvas.paintFloor([&] {
+    canvas->paintFloor([&] {
       if (strips) {
         geometry.replay();
         return;
@@ -248,8 +258,10 @@ BENCHMARK(RebuildAfterAVertexMoves)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 void FrameOfTheLargeModel(benchmark::State& state) {
   LargeModel scene;
-  MeasuredCanvas canvas(kWidth, kHeight, {&scene.painter});
-  for (auto _ : state) canvas.paintOnce();
+  const auto canvas = setUpFixture<MeasuredCanvas>(state, kWidth, kHeight,
+                                                   MeasuredCanvas::Painters{&scene.painter});
+  if (!canvas) return;
+  for (auto _ : state) canvas->paintOnce();
 }
 BENCHMARK(FrameOfTheLargeModel)->Unit(benchmark::kMillisecond)->UseRealTime();
 

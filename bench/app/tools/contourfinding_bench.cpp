@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
@@ -42,6 +41,7 @@
 #include "processing/snake.h"
 #include "processing/snakedriver.h"
 #include "processing/sumfilter.h"
+#include "support/benchmarksetup.h"
 #include "support/scratchfolder.h"
 #include "support/scriptedprompter.h"
 #include "support/stackfixtures.h"
@@ -103,7 +103,7 @@ class EditedSections {
 
   void show(int section) {
     editor.setSlice(*stack.getSlice(section));
-    waitForImage(canvas().getImageProxy());
+    if (!waitForImage(canvas().getImageProxy())) failSetUp("the section's image never loaded");
     showWithCanvasSize(editor, canvas(), QSize(512, 512));
   }
 
@@ -112,7 +112,7 @@ class EditedSections {
   Tool& tool() {
     for (QObject* const child : editor.getMediator().children())
       if (auto* const found = dynamic_cast<Tool*>(child)) return *found;
-    std::abort();
+    failSetUp("the editor has no such tool");
   }
   // Takes the last run's items back out of the stack.
   void undo() {
@@ -168,6 +168,8 @@ struct ThresholdScene {
   std::unique_ptr<Image> image = ellipseImage(thresholdSide, 16, thresholdDiscRadius,
                                               thresholdDiscRadius, 12000, 42000, 3000.0);
   EditedSections sections{*image, 1};
+  VDXSliceEditWidgetMediatorThresholdingDelegate& tool =
+      sections.tool<VDXSliceEditWidgetMediatorThresholdingDelegate>();
   ThresholdScene() { sections.show(0); }
 };
 
@@ -179,21 +181,23 @@ const QPoint kBandTo(200, 312);
 // The scenes are built per benchmark: widgets must go before the
 // application object does.
 void BM_ThresholdingTool(benchmark::State& state) {
-  ThresholdScene scene;
-  VDXSliceEditWidgetCanvas& canvas = scene.sections.canvas();
-  auto& tool = scene.sections.tool<VDXSliceEditWidgetMediatorThresholdingDelegate>();
+  const auto scene = setUpFixture<ThresholdScene>(state);
+  if (!scene) return;
+  VDXSliceEditWidgetCanvas& canvas = scene->sections.canvas();
+  auto& tool = scene->tool;
   int vertices = 0;
   for (auto _ : state) {
     ScriptedPrompter prompter;
     prompter.inputs = {smoothing, 0};
-    tool.activate(*scene.sections.model);
+    tool.activate(*scene->sections.model);
     QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, kBandFrom);
     QTest::mouseMove(&canvas, kBandTo);
     QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, kBandTo);
     state.PauseTiming();
-    vertices =
-        scene.sections.model->getNumItems() == 1 ? scene.sections.model->getItem(0)->getSize() : -1;
-    scene.sections.undo();
+    vertices = scene->sections.model->getNumItems() == 1
+                   ? scene->sections.model->getItem(0)->getSize()
+                   : -1;
+    scene->sections.undo();
     state.ResumeTiming();
   }
   state.counters["vertices"] = vertices;
@@ -223,6 +227,8 @@ class StepCounter : public ProgressMonitor {
 struct SnakeScene {
   std::unique_ptr<Image> image = ellipseImage(snakeSide, 8, ellipseA, ellipseB, 60, 180, 10.0);
   EditedSections sections{*image, 2 * rangeSides + 1};
+  VDXSliceEditWidgetMediatorSnakeDelegate& tool =
+      sections.tool<VDXSliceEditWidgetMediatorSnakeDelegate>();
   VDXSnakeConfig config;
   SnakeScene() {
     ModelItem& source = addItem(*sections.model, *sections.stack.getSlice(rangeSides),
@@ -251,8 +257,9 @@ std::function<int(QDialog&)> snakeSettings(bool overStack) {
 }
 
 void runSnakeTool(benchmark::State& state, bool overStack) {
-  SnakeScene scene;
-  auto& tool = scene.sections.tool<VDXSliceEditWidgetMediatorSnakeDelegate>();
+  const auto scene = setUpFixture<SnakeScene>(state);
+  if (!scene) return;
+  auto& tool = scene->tool;
   StepCounter counter;
   tool.ProgressSubject::addMonitor(counter);
   int made = 0;
@@ -262,8 +269,8 @@ void runSnakeTool(benchmark::State& state, bool overStack) {
     prompter.inputs = {rangeSides};
     tool.activate();
     state.PauseTiming();
-    made = scene.sections.model->getNumItems() - 1;
-    scene.sections.undo();
+    made = scene->sections.model->getNumItems() - 1;
+    scene->sections.undo();
     state.ResumeTiming();
   }
   tool.ProgressSubject::removeMonitor(counter);
@@ -299,24 +306,26 @@ long long snakeDirectly(const StackSlice& slice, const Vertices<int>& start,
 void BM_SnakeTool(benchmark::State& state) { runSnakeTool(state, false); }
 
 void BM_SnakeDirectly(benchmark::State& state) {
-  SnakeScene scene;
+  const auto scene = setUpFixture<SnakeScene>(state);
+  if (!scene) return;
   long long steps = 0;
   for (auto _ : state)
-    steps = snakeDirectly(*scene.sections.stack.getSlice(rangeSides), scene.source().getVertices(),
-                          scene.config);
+    steps = snakeDirectly(*scene->sections.stack.getSlice(rangeSides),
+                          scene->source().getVertices(), scene->config);
   state.counters["steps"] = static_cast<double>(steps);
 }
 
 void BM_SnakeToolOverRange(benchmark::State& state) { runSnakeTool(state, true); }
 
 void BM_SnakeDirectlyOverRange(benchmark::State& state) {
-  SnakeScene scene;
+  const auto scene = setUpFixture<SnakeScene>(state);
+  if (!scene) return;
   long long steps = 0;
   for (auto _ : state) {
     steps = 0;
-    for (int k = 0; k < scene.sections.stack.getNumSlices(); ++k)
-      steps += snakeDirectly(*scene.sections.stack.getSlice(k), scene.source().getVertices(),
-                             scene.config);
+    for (int k = 0; k < scene->sections.stack.getNumSlices(); ++k)
+      steps += snakeDirectly(*scene->sections.stack.getSlice(k), scene->source().getVertices(),
+                             scene->config);
   }
   state.counters["steps"] = static_cast<double>(steps);
 }

@@ -18,7 +18,6 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +29,7 @@
 #include "app/views/vdxsliceeditwidgetcanvas.h"
 #include "app/views/vdxsliceeditwidgetmediator.h"
 #include "app/views/vdxsliceeditwidgetstatusbar.h"
+#include "support/benchmarksetup.h"
 #include "support/stackfixtures.h"
 
 namespace {
@@ -109,7 +109,7 @@ struct Editor {
     widget.setSlice(slice);
     widget.resize(400, 400);
     widget.show();
-    if (!QTest::qWaitForWindowExposed(&widget)) std::abort();
+    if (!QTest::qWaitForWindowExposed(&widget)) failSetUp("the section editor was never shown");
   }
   VDXSliceEditWidgetCanvas& canvas() { return widget.getMediator().getCanvas(); }
   void rightClick() {
@@ -127,16 +127,18 @@ void modelCounts(benchmark::internal::Benchmark* b) {
 
 void RightClick(benchmark::State& state) {
   ModelStack models(static_cast<int>(state.range(0)));
-  Editor editor(*models.slice);
-  for (auto _ : state) editor.rightClick();
+  const auto editor = setUpFixture<Editor>(state, *models.slice);
+  if (!editor) return;
+  for (auto _ : state) editor->rightClick();
 }
 BENCHMARK(RightClick)->Apply(modelCounts);
 
 void RightClickAndDrawManual(benchmark::State& state, bool renameFirst) {
   const int count = static_cast<int>(state.range(0));
   ModelStack models(count);
-  Editor editor(*models.slice);
-  editor.walker.showManual = true;
+  const auto editor = setUpFixture<Editor>(state, *models.slice);
+  if (!editor) return;
+  editor->walker.showManual = true;
   int renamed = 0;
   for (auto _ : state) {
     if (renameFirst) {
@@ -144,13 +146,13 @@ void RightClickAndDrawManual(benchmark::State& state, bool renameFirst) {
       models.stack.getModel(0)->setName(modelName(0) + "r" + std::to_string(++renamed));
       state.ResumeTiming();
     }
-    editor.rightClick();
-    if (!editor.walker.allShown) {
+    editor->rightClick();
+    if (!editor->walker.allShown) {
       state.SkipWithError("a menu was never shown");
       return;
     }
   }
-  if (editor.walker.reached != QString::fromStdString(modelName(count - 1)))
+  if (editor->walker.reached != QString::fromStdString(modelName(count - 1)))
     state.SkipWithError("the last model was not reached");
 }
 BENCHMARK_CAPTURE(RightClickAndDrawManual, unchanged, false)->Apply(modelCounts);

@@ -14,7 +14,6 @@
 #include <QPolygon>
 #include <QTest>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
@@ -24,6 +23,7 @@
 #include "app/views/vdxslicewidget.h"
 #include "app/views/vdxslicewidgetcanvas.h"
 #include "app/views/vdxslicewidgetmediator.h"
+#include "support/benchmarksetup.h"
 #include "support/stackfixtures.h"
 #include "support/viewtesting.h"
 
@@ -120,7 +120,7 @@ struct View {
     handImages(canvas().getImageProxy(), images);
     showWithCanvasSize(widget, canvas(), canvasSize);
     // GL is set up once the window shows.
-    if (!QTest::qWaitForWindowExposed(&widget)) std::abort();
+    if (!QTest::qWaitForWindowExposed(&widget)) failSetUp("the section view was never shown");
     canvas().setBlackAndWhite(0.1f, 0.6f);
   }
   MeasuredCanvas& canvas() {
@@ -136,7 +136,7 @@ class FloorSurface : public QOpenGLWidget {
   FloorSurface() {
     resize(canvasSize);
     show();
-    if (!QTest::qWaitForWindowExposed(this)) std::abort();
+    if (!QTest::qWaitForWindowExposed(this)) failSetUp("the GL surface was never shown");
   }
   void paintOnce() {
     makeCurrent();
@@ -154,8 +154,9 @@ class FloorSurface : public QOpenGLWidget {
 };
 
 void SliceCanvasRepaint(benchmark::State& state, bool bestFit, CanvasMode mode) {
-  View view;
-  MeasuredCanvas& canvas = view.canvas();
+  const auto view = setUpFixture<View>(state);
+  if (!view) return;
+  MeasuredCanvas& canvas = view->canvas();
   canvas.setMode(mode);
   if (bestFit) {
     canvas.setBestFitMode(true, true);
@@ -190,8 +191,9 @@ BENCHMARK_CAPTURE(SliceCanvasRepaint, bestFitItemsOnly, true, CanvasMode::Foregr
 // 4096-sample row, drawn at the canvas's top-left corner.
 void DrawPixelsFloor(benchmark::State& state, bool window) {
   const Image& image = *scene().images.front();
-  FloorSurface surface;
-  surface.paint = [&image, window] {
+  const auto surface = setUpFixture<FloorSurface>(state);
+  if (!surface) return;
+  surface->paint = [&image, window] {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0.0, canvasSize.width(), -canvasSize.height(), 0.0, -1.0, 1.0);
@@ -220,7 +222,7 @@ void DrawPixelsFloor(benchmark::State& state, bool window) {
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   };
-  for (auto _ : state) surface.paintOnce();
+  for (auto _ : state) surface->paintOnce();
 }
 BENCHMARK_CAPTURE(DrawPixelsFloor, plain, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(DrawPixelsFloor, greyLevelWindow, true)
@@ -233,9 +235,10 @@ BENCHMARK_CAPTURE(DrawPixelsFloor, greyLevelWindow, true)
 void QPainterOverlayFloor(benchmark::State& state, bool bestFit) {
   const float zoom = bestFit ? 1080.0f / imageSide : 1.0f;
   const QPoint origin = bestFit ? QPoint(0, 0) : zoomOneOrigin;
-  FloorSurface surface;
-  surface.paint = [&surface, zoom, origin] {
-    QPainter painter(&surface);
+  const auto surface = setUpFixture<FloorSurface>(state);
+  if (!surface) return;
+  surface->paint = [target = surface.get(), zoom, origin] {
+    QPainter painter(target);
     painter.scale(zoom, zoom);
     painter.translate(-origin.x() + 0.5, -origin.y() + 0.5);
     painter.setPen(QPen(QColor(255, 0, 0), 1));
@@ -250,7 +253,7 @@ void QPainterOverlayFloor(benchmark::State& state, bool bestFit) {
     }
   };
   state.counters["zoom"] = zoom;
-  for (auto _ : state) surface.paintOnce();
+  for (auto _ : state) surface->paintOnce();
 }
 BENCHMARK_CAPTURE(QPainterOverlayFloor, zoom1, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(QPainterOverlayFloor, bestFit, true)
