@@ -1,6 +1,9 @@
 // The threaded section image loader of the views.
 #include "app/core/vdximageserver.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "app/core/vdxguithread.h"
 #include "app/core/vdximageproxy.h"
 #include "app/core/vdximagereader.h"
@@ -30,10 +33,10 @@ VDXImageServer::VDXImageServer()
 }
 
 VDXImageServer::~VDXImageServer() {
-  destroyQueue(Stage::Pending);
-  destroyQueue(Stage::Running);
-  destroyQueue(Stage::Reducing);
-  destroyQueue(Stage::Done);
+  for (const Stage stage : {Stage::Pending, Stage::Running, Stage::Reducing, Stage::Done}) {
+    QList<VDXImageServerData*> list = snapshot(stage);
+    destroyDataList(list);
+  }
   // Cancelled served images still waiting for their deletion.
   qDeleteAll(findChildren<VDXImageServerData*>(Qt::FindDirectChildrenOnly));
 }
@@ -80,6 +83,13 @@ VDXImageServerData* VDXImageServer::newData(VDXImageProxy& proxy) {
 VDXImageServerData* VDXImageServer::findData(std::uint64_t key) const {
   const auto found = byKey_.find(key);
   return found == byKey_.end() ? nullptr : found->second;
+}
+
+int VDXImageServer::findData(std::uint64_t key, const QList<VDXImageServerData*>& list) const {
+  const auto found =
+      std::find_if(list.cbegin(), list.cend(),
+                   [key](const VDXImageServerData* data) { return data->key() == key; });
+  return found == list.cend() ? -1 : static_cast<int>(found - list.cbegin());
 }
 
 void VDXImageServer::runNextPendingData() {
@@ -226,11 +236,10 @@ void VDXImageServer::discard(VDXImageServerData& data) {
   data.cancel();
 }
 
-void VDXImageServer::destroyQueue(Stage stage) {
-  Queue& queue = queueOf(stage);
-  while (!queue.empty()) {
-    VDXImageServerData* const data = queue.front();
+void VDXImageServer::destroyDataList(QList<VDXImageServerData*>& list) {
+  for (VDXImageServerData* const data : std::as_const(list)) {
     leave(*data);
     delete data;
   }
+  list.clear();
 }

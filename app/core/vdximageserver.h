@@ -104,11 +104,19 @@ class VDXImageServer : public QObject, public ProgressMonitor {
   virtual VDXImageServerData* newData(VDXImageProxy& proxy);
   // The served image of this key in one of the lists, or null.
   VDXImageServerData* findData(std::uint64_t key) const;
+  // Index of the first served image of the list with this key, or -1
+  // (a linear search).
+  int findData(std::uint64_t key, const QList<VDXImageServerData*>& list) const;
   // Moves the first pending served image to running and starts it.
   void runNextPendingData();
   // Called by the running served image once its read has ended well: it
   // goes to reducing and the next read starts.
   void readEnded(VDXImageServerData& data);
+
+  // Deletes every served image of the list, a list of this server's
+  // served images (getPending() and the like), each taken out of the
+  // server's lists first, and empties the list.
+  void destroyDataList(QList<VDXImageServerData*>& list);
 
   // The lists, in the order the served images entered them.
   QList<VDXImageServerData*> getPending() const;
@@ -165,8 +173,6 @@ class VDXImageServer : public QObject, public ProgressMonitor {
   void trimKept();
   // Out of its list and cancelled: deleted once its worker has stopped.
   void discard(VDXImageServerData& data);
-  // Deletes every served image of the list.
-  void destroyQueue(Stage stage);
 
   Queue pending_;
   Queue running_;

@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTextEdit>
 #include <QToolBar>
 #include <algorithm>
@@ -73,6 +74,7 @@ VDXRootMediator::VDXRootMediator(VDXRootWindow& window)
       toolBar_(nullptr),
       sliceList_(nullptr),
       stackList_(nullptr),
+      menuBar_(nullptr),
       commands_(*this, &window),
       initialized_(false),
       locked_(false),
@@ -239,6 +241,8 @@ bool VDXRootMediator::isLastSlice() const {
 }
 
 // --- Hand-over and set-up ---
+
+void VDXRootMediator::setMenuBar(QMenuBar& menuBar) { menuBar_ = &menuBar; }
 
 void VDXRootMediator::setStackListWidget(VDXStackListWidget& list) {
   stackList_ = &list;

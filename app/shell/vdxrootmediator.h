@@ -17,6 +17,7 @@
 class Model;
 class QAction;
 class QMenu;
+class QMenuBar;
 class QTextEdit;
 class QToolBar;
 class Stack;
@@ -33,8 +34,8 @@ class VDXStackIO;
 class VDXStackListWidget;
 
 // Every root window has one; all of them see the same open stacks
-// (VDXStackServer::stackServer). The window hands over its parts (lists,
-// tool bar, editor, status bar, panorama), lets the mediator fill
+// (VDXStackServer::stackServer). The window hands over its parts (menu bar,
+// lists, tool bar, editor, status bar, panorama), lets the mediator fill
 // the "File", "Edit", "Process" and "Analyze" menus, then calls
 // initialize(). The mediator owns its commands and the overview window.
 //
@@ -75,6 +76,7 @@ class VDXRootMediator : public QObject, private VDXEventClient {
   // listings of "Quenta action1".
   ~VDXRootMediator() override;
 
+  void setMenuBar(QMenuBar& menuBar);
   void setStackListWidget(VDXStackListWidget& list);
   void setSliceListWidget(VDXSliceListWidget& list);
   void setToolBar(QToolBar& toolBar);
@@ -228,6 +230,7 @@ class VDXRootMediator : public QObject, private VDXEventClient {
   QToolBar* toolBar_;
   VDXSliceListWidget* sliceList_;
   VDXStackListWidget* stackList_;
+  QMenuBar* menuBar_;
   std::unique_ptr<VDXMenu> recentStacksMenu_;
   VDXActionTable commands_;
 

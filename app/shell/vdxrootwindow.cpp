@@ -83,6 +83,7 @@ VDXRootWindow::VDXRootWindow() : QWidget(nullptr, Qt::Window) {
   rootWidget_->setToolMaker(sliceEditToolMaker({&VDXModelItemDialog::editItem}));
 
   mediator_ = std::make_unique<VDXRootMediator>(*this);
+  mediator_->setMenuBar(*menuBar);
   mediator_->setStackListWidget(browser_->getStackListWidget());
   mediator_->setSliceListWidget(browser_->getSliceListWidget());
   mediator_->setToolBar(*toolBar_);

@@ -564,6 +564,45 @@ TEST_F(ImageServerTest, ThumbnailsAreHandedOutOnceReduced) {
   EXPECT_EQ(panorama.getDone().size(), 2);
 }
 
+// A list of the server's served images: found by key in it; destroyed, its
+// images leave the server, which reads a source shown again anew.
+TEST_F(ImageServerTest, FindsAndDestroysTheServedImagesOfAList) {
+  useScriptedReaders(server, false);
+  const ImageSourceFile a = source("a.tif", 10, 10);
+  const ImageSourceFile b = source("b.tif", 20, 10);
+  VDXImageProxy pa;
+  VDXImageProxy pb;
+  QSignalSpy bEnd(&pb, &VDXProgressProxy::finished);
+  show(pa, server, a);
+  show(pb, server, b);
+  ASSERT_TRUE(waitForSignals(bEnd, 1));
+
+  QList<VDXImageServerData*> done = server.getDone();
+  ASSERT_EQ(done.size(), 2);
+  EXPECT_EQ(server.findData(a.serial(), done), 0);
+  EXPECT_EQ(server.findData(b.serial(), done), 1);
+  EXPECT_EQ(server.findData(b.serial(), server.getPending()), -1);
+  const ImageSourceFile unseen = source("c.tif", 30, 10);
+  EXPECT_EQ(server.findData(unseen.serial(), done), -1);
+
+  const QPointer<VDXImageServerData> first = done[0];
+  const QPointer<VDXImageServerData> second = done[1];
+  server.destroyDataList(done);
+  EXPECT_TRUE(done.isEmpty());
+  EXPECT_TRUE(first.isNull());
+  EXPECT_TRUE(second.isNull());
+  EXPECT_TRUE(server.getDone().isEmpty());
+  EXPECT_EQ(server.findData(a.serial()), nullptr);
+  EXPECT_FALSE(pa.hasImage());
+
+  VDXImageProxy again;
+  QSignalSpy againEnd(&again, &VDXProgressProxy::finished);
+  show(again, server, a);
+  ASSERT_TRUE(waitForSignals(againEnd, 1));
+  EXPECT_EQ(script.readFiles(), (std::vector<std::string>{"a.tif", "b.tif", "a.tif"}));
+  EXPECT_EQ(widths(again), std::vector<int>{10});
+}
+
 TEST_F(ImageServerTest, DestroyedWhileLoadingJoinsItsWorkers) {
   enum class Situation { CancelledRead, ReadWithView, ResizeWithView };
   for (const Situation situation :
