@@ -72,6 +72,16 @@ set(VELDRA_PCH_QT_HEADERS
   <QAction> <QApplication> <QDialog> <QFrame> <QHBoxLayout> <QImage> <QLabel> <QLineEdit>
   <QMenu> <QObject> <QPainter> <QPushButton> <QSettings> <QString> <QVBoxLayout> <QWidget>)
 
+# The sources of a library are compiled a few to a unit: the templates they
+# share (the vectors, matrices and shapes over the element types) are then
+# instantiated and compiled once a unit instead of once a source, which
+# halves the libraries' compile time. File-local names (anonymous
+# namespaces, statics) of one folder's sources therefore need to be
+# distinct, or come from a header they share; a source that cannot share a
+# unit is marked SKIP_UNITY_BUILD_INCLUSION in its folder's CMakeLists.txt.
+option(VELDRA_LIBRARY_UNITY "Compile the sources of a library a few to a unit" ON)
+set(VELDRA_LIBRARY_UNITY_BATCH 16 CACHE STRING "Sources of a library per unit (0: all)")
+
 # veldra_library(<name> DEPENDS <libs...>)
 # A static library made of every source file of the current folder; the
 # folder's parent is the include root, so headers are included as
@@ -83,6 +93,14 @@ function(veldra_library name)
       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   endif()
   add_library(${name} STATIC ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    UNITY_BUILD ${VELDRA_LIBRARY_UNITY} UNITY_BUILD_BATCH_SIZE ${VELDRA_LIBRARY_UNITY_BATCH})
+  if(VELDRA_LIBRARY_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # gcc takes the sources of a unit for headers, where a type of an
+    # anonymous namespace captured by a lambda of a class template would
+    # differ between units (-Wsubobject-linkage); in a source it cannot.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC veldra_options ${ARG_DEPENDS})
 endfunction()

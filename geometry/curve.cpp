@@ -18,9 +18,7 @@
 
 namespace {
 
-const char* const kNoVertex = "This shape contains no vertex";
-
-int checkedSize(int space, int size) {
+int checkedCurveSize(int space, int size) {
   if (space < 0 || size < 0)
     throwError<SizeError>("Curve<T>::Curve(int, int, int, int, bool)", "Invalid size");
   return size;
@@ -134,7 +132,7 @@ Curve<T>::Curve() : open_(false) {}
 
 template <class T>
 Curve<T>::Curve(int space, int size, int capacity, int growth, bool open)
-    : Vertices<T>(space, checkedSize(space, size), capacity, growth), open_(open) {}
+    : Vertices<T>(space, checkedCurveSize(space, size), capacity, growth), open_(open) {}
 
 template <class T>
 Curve<T>::Curve(const Vertices<T>& v, bool open) : Vertices<T>(v), open_(open) {}
@@ -404,7 +402,8 @@ Curve<T> Curve<T>::join(const Curve<T>& other) const {
   const int n = this->getNumVertices();
   const int m = other.getNumVertices();
   if (n == 0 || m == 0)
-    throwError<SizeError>("Curve<T> Curve<T>::join(const Curve<T>&) const", kNoVertex);
+    throwError<SizeError>("Curve<T> Curve<T>::join(const Curve<T>&) const",
+                          "This shape contains no vertex");
   int a = 0;
   int b = 0;
   this->closestPoints(other, a, b);

@@ -21,7 +21,7 @@
 
 namespace {
 
-const char* const kOutOfRange = "Index out of range";
+const char* const kLevelOutOfRange = "Index out of range";
 
 // The most vertices a grid search may ask for.
 constexpr long long kMaxGridVertices = 1LL << 24;
@@ -144,14 +144,14 @@ const Curve<T>& CurveStack<T>::curveAt(int i) const {
 template <class T>
 Curve<T>& CurveStack<T>::level(int i) {
   if (i < 0 || i >= this->getHeight())
-    throwError<UsageError>("Curve<T>& CurveStack<T>::level(int)", kOutOfRange);
+    throwError<UsageError>("Curve<T>& CurveStack<T>::level(int)", kLevelOutOfRange);
   return curveAt(i);
 }
 
 template <class T>
 const Curve<T>& CurveStack<T>::level(int i) const {
   if (i < 0 || i >= this->getHeight())
-    throwError<UsageError>("const Curve<T>& CurveStack<T>::level(int) const", kOutOfRange);
+    throwError<UsageError>("const Curve<T>& CurveStack<T>::level(int) const", kLevelOutOfRange);
   return curveAt(i);
 }
 
@@ -179,7 +179,7 @@ template <class T>
 void CurveStack<T>::insert(int i, const Vertices<T>& curve) {
   const char* const where = "void CurveStack<T>::insert(...)";
   const auto& source = dynamic_cast<const Curve<T>&>(curve);
-  if (i < 0 || i > this->getHeight()) throwError<UsageError>(where, kOutOfRange);
+  if (i < 0 || i > this->getHeight()) throwError<UsageError>(where, kLevelOutOfRange);
   if (source.isOpen() != open_) throwError<TypeError>(where, "Closure mismatch");
   std::unique_ptr<Vertices<T>> level = newLevel();
   *level = source;
@@ -189,7 +189,7 @@ void CurveStack<T>::insert(int i, const Vertices<T>& curve) {
 template <class T>
 void CurveStack<T>::insert(unsigned int i, const Vertices<T>& curve) {
   if (i > static_cast<unsigned int>(this->getHeight()))
-    throwError<UsageError>("void CurveStack<T>::insert(...)", kOutOfRange);
+    throwError<UsageError>("void CurveStack<T>::insert(...)", kLevelOutOfRange);
   insert(static_cast<int>(i), curve);
 }
 

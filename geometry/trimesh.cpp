@@ -29,14 +29,13 @@ namespace {
 
 const char* const kOutOfRange = "Index out of range";
 const char* const kSpace3 = "Mesh space must be 3";
-const char* const kNoVertex = "This shape contains no vertex";
 const char* const kCannotWrite = "Cannot write to file";
 const char* const kReadWhere = "int TriMesh<T>::read(istream&)";
 
 // Triangles in pages of 1024 (12 KiB).
 constexpr int kTrianglePageShift = 10;
 
-int checkedSize(int space, int size) {
+int checkedMeshSize(int space, int size) {
   if (space < 0 || size < 0)
     throwError<SizeError>("TriMesh<T>::TriMesh(int, int, int, int)", "Invalid size");
   return size;
@@ -62,7 +61,7 @@ TriMesh<T>::TriMesh(const Vertices<T>& v) : Vertices<T>(v), triangles_(3, kTrian
 
 template <class T>
 TriMesh<T>::TriMesh(int space, int size, int capacity, int growth)
-    : Vertices<T>(space, checkedSize(space, size), capacity, growth),
+    : Vertices<T>(space, checkedMeshSize(space, size), capacity, growth),
       triangles_(3, kTrianglePageShift) {}
 
 template <class T>
@@ -491,7 +490,7 @@ T TriMesh<T>::closestPoint(const Vector<T>& p, Vector<T>& q) const {
     refuseElementType<T>("closestPoint(const Vectori&,Vectori&) const");
   } else {
     const char* const where = "T TriMesh<T>::closestPoint(const Vector<T>&, Vector<T>&) const";
-    if (this->getNumVertices() == 0) throwError<SizeError>(where, kNoVertex);
+    if (this->getNumVertices() == 0) throwError<SizeError>(where, "This shape contains no vertex");
     requireSpace3(where);
     requireValidTriangles(where);
     const Vector<T> point(p);

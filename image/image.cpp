@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <vector>
@@ -20,7 +19,10 @@
 #include "image/imagewriter.h"
 #include "image/indexedcolours.h"
 #include "image/pixelmatrix.h"
+#include "image/sixteenbitsample.h"
 #include "numeric/maths.h"
+
+using detail::sampleAt;
 
 namespace {
 
@@ -37,12 +39,6 @@ int bytesPerPixelOf(int depth) {
     default:
       return 0;
   }
-}
-
-std::uint16_t sampleAt(const unsigned char* data, std::int64_t index) {
-  std::uint16_t value;
-  std::memcpy(&value, data + 2 * index, sizeof value);
-  return value;
 }
 
 }  // namespace

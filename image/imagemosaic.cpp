@@ -9,7 +9,7 @@ namespace {
 
 // The errors are raised under this name, while the call list of a header
 // error names the member as it is spelled.
-const char* const kWhere = "void ImageMosaic::setItemFileName(...)";
+const char* const kSetItemFileNameWhere = "void ImageMosaic::setItemFileName(...)";
 
 }  // namespace
 
@@ -18,7 +18,7 @@ ImageMosaic::ImageMosaic(int rows, int cols)
 
 void ImageMosaic::setItemFilename(int row, int col, const std::string& filename,
                                   const std::string& pathname) {
-  grid_.requireFree(row, col, kWhere);
+  grid_.requireFree(row, col, kSetItemFileNameWhere);
   auto item = std::make_unique<ImageMosaicItem>();
   try {
     item->setFilename(filename, pathname);
@@ -26,7 +26,7 @@ void ImageMosaic::setItemFilename(int row, int col, const std::string& filename,
     e.addWhere("void ImageMosaic::setItemFilename(...)");
     throw;
   }
-  grid_.place(row, col, std::move(item), kWhere);
+  grid_.place(row, col, std::move(item), kSetItemFileNameWhere);
 }
 
 std::string ImageMosaic::getItemFilename(int row, int col) const {

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const kWhere = "void ImageSourceFileMosaic::setFilename(...)";
+const char* const kSetFilenameWhere = "void ImageSourceFileMosaic::setFilename(...)";
 
 }  // namespace
 
@@ -30,17 +30,17 @@ ImageSourceFileMosaic& ImageSourceFileMosaic::operator=(const ImageSourceFileMos
 }
 
 void ImageSourceFileMosaic::setFilename(int row, int col, const std::string& name) {
-  grid_.requireFree(row, col, kWhere);
+  grid_.requireFree(row, col, kSetFilenameWhere);
   auto tile = std::make_unique<ImageSourceFile>();
   try {
     tile->setFilename(name);
   } catch (Exception& e) {
     if (firstUnreadTile_.empty() && dynamic_cast<const FileError*>(&e) != nullptr)
       firstUnreadTile_ = name;
-    e.addWhere(kWhere);
+    e.addWhere(kSetFilenameWhere);
     throw;
   }
-  grid_.place(row, col, std::move(tile), kWhere);
+  grid_.place(row, col, std::move(tile), kSetFilenameWhere);
   renewSerial();
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kWhere = "void ImageWriter::write(...)";
+const char* const kWriteWhere = "void ImageWriter::write(...)";
 const char* const kCannotWrite = "Cannot write file";
 
 bool writeFields(TIFF* tif, const Image& image) {
@@ -63,7 +63,7 @@ bool writeColormap(TIFF* tif, const Image& image) {
 
 void ImageWriter::write(const Image& image, const std::string& filename, bool overwrite) const {
   AtomicFileWriter file(
-      filename, kWhere, kCannotWrite, "Cannot open file for writing",
+      filename, kWriteWhere, kCannotWrite, "Cannot open file for writing",
       overwrite ? AtomicFileWriter::Existing::Replace : AtomicFileWriter::Existing::Keep);
   {
     detail::TiffHandle tiff(file.descriptor(), filename);
@@ -71,7 +71,7 @@ void ImageWriter::write(const Image& image, const std::string& filename, bool ov
                          image.dataLength() > 0 && writeFields(tiff.get(), image) &&
                          writeRows(tiff.get(), image) &&
                          (!image.isIndexed() || writeColormap(tiff.get(), image)) && tiff.flush();
-    if (!written) throwFileError<FileWriteError>(kWhere, kCannotWrite, filename);
+    if (!written) throwFileError<FileWriteError>(kWriteWhere, kCannotWrite, filename);
   }
   file.commit();
 }

@@ -6,7 +6,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <type_traits>
 
 #include "foundation/elementtypes.h"
@@ -15,6 +14,9 @@
 #include "foundation/valueerror.h"
 #include "image/deptherror.h"
 #include "image/indexedcolours.h"
+#include "image/sixteenbitsample.h"
+
+using detail::sampleAt;
 
 namespace {
 
@@ -76,12 +78,6 @@ unsigned char stretched(long double t, unsigned char black, unsigned char white)
   const long double highest = std::max(black, white);
   const long double value = std::clamp(black + std::trunc(t), lowest, highest);
   return static_cast<unsigned char>(value);
-}
-
-std::uint16_t sampleAt(const unsigned char* row, int j) {
-  std::uint16_t value;
-  std::memcpy(&value, row + 2 * j, sizeof value);
-  return value;
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ const char* const kLoadWhere = "void VoxelMatrix<T>::load(const string&)";
 const char* const kStreamLoadWhere = "void VoxelMatrix<T>::load(ifstream&)";
 const char* const kConstructorCall = "VoxelMatrix<T>::VoxelMatrix(const string&)";
 const char* const kCannotRead = "Cannot read voxel-matrix file";
-const char* const kCannotWrite = "Cannot write file";
+const char* const kCannotWriteFile = "Cannot write file";
 
 template <class T>
 constexpr int kTypeId = std::is_same_v<T, int>            ? 2
@@ -649,13 +649,13 @@ void VoxelMatrix<T>::writeFormat1(std::ostream& out) const {
 
 template <class T>
 void VoxelMatrix<T>::checkStream(const std::ostream& out, const char* where) const {
-  if (!out) throwFileError<FileWriteError>(where, kCannotWrite, "");
+  if (!out) throwFileError<FileWriteError>(where, kCannotWriteFile, "");
 }
 
 template <class T>
 void VoxelMatrix<T>::save(const std::string& filename, bool overwrite) const {
   AtomicFileWriter file(
-      filename, "void VoxelMatrix<T>::save(...) const", kCannotWrite,
+      filename, "void VoxelMatrix<T>::save(...) const", kCannotWriteFile,
       "Cannot open file for writing",
       overwrite ? AtomicFileWriter::Existing::Replace : AtomicFileWriter::Existing::Keep);
   writeFormat1(file.stream());

@@ -26,6 +26,7 @@
 #include "numex/elementorder.h"
 #include "numex/golubkahansvd.h"
 #include "numex/numex.h"
+#include "numex/numexmessages.h"
 #include "numex/numexsquarematrix.h"
 #include "numex/orthogonalkernels.h"
 #include "numex/refusemember.h"
@@ -39,6 +40,8 @@ using detail::givensRowKernel;
 using detail::GolubKahanSvd;
 using detail::householderLeftKernel;
 using detail::householderRightKernel;
+using detail::kIncompatible;
+using detail::kIndexOutOfRange;
 using detail::refuseMember;
 using detail::requireConvertible;
 
@@ -47,13 +50,9 @@ namespace {
 template <class T>
 using Arithmetic = ElementArithmetic<T>;
 template <class T>
-constexpr bool isFloating = std::is_floating_point_v<T>;
-template <class T>
 constexpr bool isEightBit = std::is_same_v<T, char> || std::is_same_v<T, unsigned char>;
 
-const char* const kInvalidSize = "Invalid matrix size";
-const char* const kIndexOutOfRange = "Index out of range";
-const char* const kIncompatible = "Incompatible vector dimensions";
+const char* const kInvalidMatrixSize = "Invalid matrix size";
 const char* const kDimensionsDiffer = "The dimensions of the two matrices differ";
 const char* const kNotCompatible = "The dimensions of the two matrices are not compatible";
 const char* const kSvdWhere = "Vector<T> Matrix<T>::svd(...) const";
@@ -96,7 +95,7 @@ void requireSameDimensions(const Matrix<T>& a, const Matrix<T>& b, const char* w
 template <class T>
 struct ProductSum {
   using Accumulator =
-      std::conditional_t<isFloating<T>, long double,
+      std::conditional_t<Arithmetic<T>::isFloating, long double,
                          std::conditional_t<std::is_same_v<T, bool>, bool, unsigned int>>;
 
   static Accumulator term(T a, T b) {
@@ -257,7 +256,7 @@ template <class T>
 Matrix<T>::Matrix(unsigned int n, unsigned int p) : size1_(0), size2_(0) {
   if (n > INT_MAX || p > INT_MAX) {
     throwError<SizeError>("Matrix<T>::Matrix(const unsigned int, const unsigned int)",
-                          kInvalidSize);
+                          kInvalidMatrixSize);
   }
   resize(static_cast<int>(n), static_cast<int>(p));
 }
@@ -292,7 +291,7 @@ Matrix<T>::~Matrix() = default;
 template <class T>
 void Matrix<T>::setSize(int n, int p) {
   if (n < 0 || p < 0)
-    throwError<SizeError>("void Matrix<T>::setSize(const int, const int)", kInvalidSize);
+    throwError<SizeError>("void Matrix<T>::setSize(const int, const int)", kInvalidMatrixSize);
   if (n == size1_ && p == size2_) return;
   resize(n, p);
 }
@@ -313,7 +312,7 @@ void Matrix<T>::resize(int n, int p) {
 template <class T>
 void Matrix<T>::setSize(const Vector<int>& s) {
   if (s.getSize() < 2)
-    throwError<SizeError>("void Matrix<T>::setSize(const Vector<int>&)", kInvalidSize);
+    throwError<SizeError>("void Matrix<T>::setSize(const Vector<int>&)", kInvalidMatrixSize);
   setSize(s[0], s[1]);
 }
 
@@ -502,7 +501,8 @@ Matrix<T> Matrix<T>::copy(int i1, int i2, int j1, int j2) const {
 template <class T>
 Vector<T> Matrix<T>::cat() const {
   const long long count = static_cast<long long>(size1_) * size2_;
-  if (count > INT_MAX) throwError<SizeError>("Vector<T> Matrix<T>::cat() const", kInvalidSize);
+  if (count > INT_MAX)
+    throwError<SizeError>("Vector<T> Matrix<T>::cat() const", kInvalidMatrixSize);
   Vector<T> result(static_cast<unsigned int>(count));
   for (int r = 0; r < size1_; ++r) result.paste(r * size2_, rows_[r]);
   return result;
@@ -635,7 +635,7 @@ Matrix<T> Matrix<T>::operator*(const Matrix<T>& b) const {
   requireFull(*this, where);
   requireFull(b, where);
   Matrix<T> c(static_cast<unsigned int>(size1_), static_cast<unsigned int>(b.size2_));
-  if constexpr (isFloating<T>) {
+  if constexpr (Arithmetic<T>::isFloating) {
     multiplyInLongDouble(*this, b, c);
   } else {
     multiplyModular(*this, b, c);
@@ -759,7 +759,7 @@ T Matrix<T>::snorm() const {
 
 template <class T>
 T Matrix<T>::mean2() const {
-  if constexpr (!isFloating<T> && !isEightBit<T>) {
+  if constexpr (!Arithmetic<T>::isFloating && !isEightBit<T>) {
     refuseMember<T>("@ Matrix<@>::mean2() const");
   } else {
     if (size1_ < 1 || size2_ < 1) return T(0);
@@ -778,7 +778,7 @@ T Matrix<T>::mean2() const {
 
 template <class T>
 T Matrix<T>::var2() const {
-  if constexpr (!isFloating<T> && !isEightBit<T>) {
+  if constexpr (!Arithmetic<T>::isFloating && !isEightBit<T>) {
     refuseMember<T>("@ Matrix<@>::var2() const");
   } else {
     const char* const where = "T Matrix<T>::var2() const";
@@ -808,7 +808,7 @@ T Matrix<T>::var2() const {
 
 template <class T>
 T Matrix<T>::std2() const {
-  if constexpr (!isFloating<T> && !isEightBit<T>) {
+  if constexpr (!Arithmetic<T>::isFloating && !isEightBit<T>) {
     refuseMember<T>("@ Matrix<@>::std2() const");
   } else if constexpr (isEightBit<T>) {
     if (size1_ < 1 || size2_ < 1) return T(0);
@@ -913,7 +913,7 @@ void Matrix<T>::rightHouseholderTransform(const Vector<T>& v, T beta, int i1, in
 
 template <class T>
 void Matrix<T>::givens(T& c, T& s, T a, T b) {
-  if constexpr (!isFloating<T> && !isEightBit<T>) {
+  if constexpr (!Arithmetic<T>::isFloating && !isEightBit<T>) {
     refuseMember<T>("void Matrix<@>::givens(...)");
   } else {
     givensKernel(c, s, a, b);
@@ -943,7 +943,7 @@ void Matrix<T>::rightGivensRotate(const T& c, const T& s, int i, int k) {
 
 template <class T>
 void Matrix<T>::householderBidiag(SquareMatrix<T>* U, SquareMatrix<T>* V) {
-  if constexpr (!isFloating<T>) {
+  if constexpr (!Arithmetic<T>::isFloating) {
     refuseMember<T>("Matrix<@> Matrix<@>::householderBidiag(...) const");
   } else {
     const char* const where = "Matrix<T> Matrix<T>::householderBidiag(...) const";
@@ -958,7 +958,7 @@ void Matrix<T>::householderBidiag(SquareMatrix<T>* U, SquareMatrix<T>* V) {
 
 template <class T>
 Vector<T> Matrix<T>::svd(SquareMatrix<T>* U, SquareMatrix<T>* V) const {
-  if constexpr (!isFloating<T>) {
+  if constexpr (!Arithmetic<T>::isFloating) {
     refuseMember<T>("Matrix<@> Matrix<@>::svd(...) const");
   } else {
     if (size2_ > size1_) {
@@ -987,7 +987,7 @@ Vector<T> Matrix<T>::relayedSvd(SquareMatrix<T>* U, SquareMatrix<T>* V, const ch
 
 template <class T>
 Matrix<T> Matrix<T>::pinverse() const {
-  if constexpr (!isFloating<T> && !isEightBit<T>) {
+  if constexpr (!Arithmetic<T>::isFloating && !isEightBit<T>) {
     refuseMember<T>("Matrix<@> Matrix<@>::pinverse() const");
   } else {
     SquareMatrix<T> U;

@@ -15,12 +15,14 @@
 #include "numex/elementarithmetic.h"
 #include "numex/jacobieigensolver.h"
 #include "numex/lukernels.h"
+#include "numex/numexmessages.h"
 #include "numex/refusemember.h"
 #include "numex/scratcharray.h"
 #include "numex/widevectors.h"
 
 using detail::JacobiEigenSolver;
 using detail::jacobiRotation;
+using detail::kIndexOutOfRange;
 using detail::refuseMember;
 
 namespace {
@@ -30,7 +32,6 @@ using Arithmetic = ElementArithmetic<T>;
 template <class T>
 constexpr bool isInt = std::is_same_v<T, int>;
 
-const char* const kIndexOutOfRange = "Index out of range";
 const char* const kEigenJacobiWhere = "SquareMatrix<T> SquareMatrix<T>::eigenJacobi(...) const";
 const char* const kLuDecompWhere = "int SquareMatrix<T>::luDecomp(...)";
 const char* const kTridiagSolveWhere = "void SquareMatrix<T>::tridiagSolve(...)";

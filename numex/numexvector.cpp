@@ -23,11 +23,14 @@
 #include "numex/elementorder.h"
 #include "numex/numex.h"
 #include "numex/numexmatrix.h"
+#include "numex/numexmessages.h"
 #include "numex/printformat.h"
 #include "numex/refusemember.h"
 #include "numex/roundhalfup.h"
 
 using detail::ElementOrder;
+using detail::kIncompatible;
+using detail::kIndexOutOfRange;
 using detail::printFormat;
 using detail::refuseMember;
 using detail::requireConvertible;
@@ -52,8 +55,6 @@ template <class T>
 constexpr bool isBool = std::is_same_v<T, bool>;
 template <class T>
 constexpr bool isInteger = ElementArithmetic<T>::isInteger;
-template <class T>
-constexpr bool isFloating = std::is_floating_point_v<T>;
 
 // Whether a member that needs real numbers is refused for T: every integer
 // type but those listed as still computing it.
@@ -63,9 +64,7 @@ constexpr bool refuses = isInteger<T> && !(std::is_same_v<T, Computing> || ...);
 const char* const kEmpty = "This vector is empty.";
 const char* const kShallow = "This is a shallow vector (cannot be resized)";
 const char* const kInvalidSize = "Invalid vector size";
-const char* const kIncompatible = "Incompatible vector dimensions";
 const char* const kDifferentSizes = "The two vectors have different sizes";
-const char* const kIndexOutOfRange = "Index out of range";
 const char* const kZeroDivisor = "Zero divisor in integer arithmetic";
 
 template <class T>
@@ -314,7 +313,7 @@ namespace {
 // in int; int and unsigned int negate modulo 2^32.
 template <class T>
 bool isNegationOf(T x, T y) {
-  if constexpr (isFloating<T>) {
+  if constexpr (Arithmetic<T>::isFloating) {
     return x == -y;
   } else if constexpr (sizeof(T) < sizeof(int)) {
     return static_cast<int>(x) == -static_cast<int>(y);
@@ -552,7 +551,7 @@ T divideByCount(T value, int n) {
 // truncate (the argument is never negative there).
 template <class T>
 T squareRoot(T x) {
-  if constexpr (isFloating<T>) {
+  if constexpr (Arithmetic<T>::isFloating) {
     return std::sqrt(x);
   } else {
     return static_cast<T>(static_cast<int>(std::sqrt(static_cast<double>(x))));
@@ -563,7 +562,7 @@ T squareRoot(T x) {
 // truncated mean of a 64-bit sum for the others, which cannot overflow.
 template <class T>
 T halfSum(T a, T b) {
-  if constexpr (isFloating<T>) {
+  if constexpr (Arithmetic<T>::isFloating) {
     return (a + b) * static_cast<T>(0.5);
   } else {
     return static_cast<T>((static_cast<long long>(a) + static_cast<long long>(b)) / 2);
@@ -611,7 +610,7 @@ T Vector<T>::sse() const {
   } else {
     requireNotEmpty(*this, "T Vector<T>::sse() const");
     const T m = mean();
-    if constexpr (isFloating<T>) {
+    if constexpr (Arithmetic<T>::isFloating) {
       long double s = 0.0L;
       for (int i = 0; i < size_; ++i) {
         const long double d = static_cast<long double>(data_[i]) - m;
@@ -805,7 +804,7 @@ void countBins(const T* x, const T* mask, int n, T origin, T width, int bins,
     for (int v = 0; v < 256; ++v) table[v] = edges.bisect(static_cast<T>(v));
     countSelected(x, mask, n, counts,
                   [&table](T v) { return table[static_cast<unsigned char>(v)]; });
-  } else if constexpr (isFloating<T>) {
+  } else if constexpr (Arithmetic<T>::isFloating) {
     if (!(std::isfinite(origin) && std::isfinite(width) && width > 0)) {
       countSelected(x, mask, n, counts, bisect);
       return;
@@ -1027,7 +1026,7 @@ const char* const kDivisionByZero = "Division by zero";
 
 template <class T>
 void requireNonZeroElements(const Vector<T>& divisors, const char* where) {
-  if constexpr (!isFloating<T>) {
+  if constexpr (!Arithmetic<T>::isFloating) {
     const T* const d = divisors.data();
     if (std::find(d, d + divisors.getSize(), T(0)) != d + divisors.getSize()) {
       throwError<ValueError>(where, kDivisionByZero);
@@ -1258,7 +1257,7 @@ int Vector<T>::closestAxis() const {
   if (size_ < 2) return 0;
   // Magnitudes of signed integers in 64 bits, where |INT_MIN| fits.
   const auto magnitude = [](T x) {
-    if constexpr (isFloating<T>) {
+    if constexpr (Arithmetic<T>::isFloating) {
       return x >= 0 ? x : -x;
     } else if constexpr (std::is_signed_v<T>) {
       return std::llabs(x);
@@ -1364,7 +1363,7 @@ void Vector<T>::householderVector(T& beta) {
     refuseMember<T>("void Vector<@>::houseHolderVector(...)");
   } else {
     requireNotEmpty(*this, kHouseholderWhere);
-    if constexpr (isFloating<T>) {
+    if constexpr (Arithmetic<T>::isFloating) {
       householderReal(data_, size_, beta);
     } else {
       householderInteger(data_, size_, beta);

@@ -285,8 +285,8 @@ bool ComponentLabelling<T>::labelPlanes(const std::vector<PixelMatrix<T>*>& plan
 
 namespace {
 
-const char* const kApply2D = "void ComponentLabelling<T>::apply(PixelMatrix<T>&)";
-const char* const kApply3D = "void ComponentLabelling<T>::apply(VoxelMatrix<T>&)";
+const char* const kLabellingApply2D = "void ComponentLabelling<T>::apply(PixelMatrix<T>&)";
+const char* const kLabellingApply3D = "void ComponentLabelling<T>::apply(VoxelMatrix<T>&)";
 
 }  // namespace
 
@@ -295,7 +295,7 @@ void ComponentLabelling<T>::apply(PixelMatrix<T>& m) {
   this->notifyStarted("");
   startTable(m.getSize1() + m.getSize2(), 2);
   if (m.getSize1() > 0 && m.getSize2() > 0)
-    labelPlanes({&m}, m.getSize1(), m.getSize2(), kApply2D, [](int) { return true; });
+    labelPlanes({&m}, m.getSize1(), m.getSize2(), kLabellingApply2D, [](int) { return true; });
   this->notifyFinished("");
 }
 
@@ -310,10 +310,11 @@ void ComponentLabelling<T>::apply(VoxelMatrix<T>& v) {
     this->notifyFinished("");
     return;
   }
-  const bool completed = labelPlanes(detail::planeList(v), height, width, kApply3D, [&](int p) {
-    this->notifyProgressed(static_cast<unsigned int>(p + 1), static_cast<unsigned int>(planes));
-    return !this->isCanceled();
-  });
+  const bool completed =
+      labelPlanes(detail::planeList(v), height, width, kLabellingApply3D, [&](int p) {
+        this->notifyProgressed(static_cast<unsigned int>(p + 1), static_cast<unsigned int>(planes));
+        return !this->isCanceled();
+      });
   if (completed) {
     this->notifyFinished("");
   } else {

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kApply = "void MatrixResize<T>::apply(PixelMatrix<T>&)";
+const char* const kMatrixResizeApply = "void MatrixResize<T>::apply(PixelMatrix<T>&)";
 
 // The top-left rows x columns block of m, the rest released.
 template <class T>
@@ -44,8 +44,8 @@ MatrixResize<T>::~MatrixResize() = default;
 
 template <class T>
 void MatrixResize<T>::apply(PixelMatrix<T>& m) {
-  detail::requireTarget(size_, 2, kApply);
-  detail::runResize(*this, m, Vector<int>{m.getSize1(), m.getSize2()}, size_, kApply);
+  detail::requireTarget(size_, 2, kMatrixResizeApply);
+  detail::runResize(*this, m, Vector<int>{m.getSize1(), m.getSize2()}, size_, kMatrixResizeApply);
 }
 
 template <class T>

@@ -12,8 +12,8 @@
 
 namespace {
 
-const char* const kApply2D = "void SeparableFilterBase<T>::apply(PixelMatrix<T>&)";
-const char* const kApply3D = "void SeparableFilterBase<T>::apply(VoxelMatrix<T>&)";
+const char* const kFilterApply2D = "void SeparableFilterBase<T>::apply(PixelMatrix<T>&)";
+const char* const kFilterApply3D = "void SeparableFilterBase<T>::apply(VoxelMatrix<T>&)";
 
 // The weights of a kernel of 2h + 1 elements by offset: the centre, and
 // for t = 1 .. h the weight of the element t before (k[h + t]) and after
@@ -184,7 +184,7 @@ void SeparableFilterBase<T>::apply(PixelMatrix<T>& m) {
     maskedApply(m);
     return;
   }
-  requireKernels(false, kApply2D);
+  requireKernels(false, kFilterApply2D);
   convolvePlane(m);
   scale(m);
 }
@@ -205,7 +205,7 @@ void SeparableFilterBase<T>::apply(VoxelMatrix<T>& v) {
     maskedApply(v);
     return;
   }
-  requireKernels(true, kApply3D);
+  requireKernels(true, kFilterApply3D);
   const int planes = detail::planesOf(v);
   const unsigned int s1 = static_cast<unsigned int>(std::max(0, v.getSize1()));
   const unsigned int s2 = static_cast<unsigned int>(std::max(0, v.getSize2()));

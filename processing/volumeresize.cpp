@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kApply = "void VolumeResize<T>::apply(VoxelMatrix<T>&)";
+const char* const kVolumeResizeApply = "void VolumeResize<T>::apply(VoxelMatrix<T>&)";
 
 }  // namespace
 
@@ -31,9 +31,9 @@ VolumeResize<T>::~VolumeResize() = default;
 
 template <class T>
 void VolumeResize<T>::apply(VoxelMatrix<T>& v) {
-  detail::requireTarget(size_, 3, kApply);
+  detail::requireTarget(size_, 3, kVolumeResizeApply);
   detail::runResize(*this, v, Vector<int>{v.getSize1(), v.getSize2(), detail::planesOf(v)}, size_,
-                    kApply);
+                    kVolumeResizeApply);
 }
 
 template <class T>

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kWhere = "void nearestResize(Image&, const Image&, int, int)";
+const char* const kResizeWhere = "void nearestResize(Image&, const Image&, int, int)";
 
 // Every result pixel copies `bytes` bytes of its source pixel.
 template <int bytes>
@@ -30,11 +30,12 @@ void copyPixels(Image& result, const Image& source, const std::vector<int>& colu
 }  // namespace
 
 void nearestResize(Image& result, const Image& source, int width, int height) {
-  if (width < 0 || height < 0) throwError<SizeError>(kWhere, "Invalid image size");
+  if (width < 0 || height < 0) throwError<SizeError>(kResizeWhere, "Invalid image size");
   const int sw = source.getWidth();
   const int sh = source.getHeight();
   if (source.getData() == nullptr || sw == 0 || sh == 0) {
-    if (width != 0 && height != 0) throwError<SizeError>(kWhere, "Cannot resample an empty raster");
+    if (width != 0 && height != 0)
+      throwError<SizeError>(kResizeWhere, "Cannot resample an empty raster");
     result = Image();
     return;
   }

@@ -22,7 +22,7 @@
 
 namespace {
 
-const char* const kWhere = "void StackExporter::export2AsciiSTL(...)";
+const char* const kExportWhere = "void StackExporter::export2AsciiSTL(...)";
 
 using Reason = StackExportReport::Reason;
 
@@ -98,15 +98,16 @@ void StackExporter::exportModel(const Model& model, StackReconstruction<float>& 
   const std::string stlFile = base + ".stl";
   const std::string folder = directory.empty() ? "." : directory;
   if (!PathComponent::liesInside(stlFile, folder))
-    throwFileError<FileWriteError>(kWhere, "File name leaves the export folder", stlFile);
+    throwFileError<FileWriteError>(kExportWhere, "File name leaves the export folder", stlFile);
   // Models of one name (or of names that become the same file name) would
   // each replace the files of the one before.
   if (written.count(stlFile) != 0)
     throwFileError<FileWriteError>(
-        kWhere, "The model \"" + model.getName() + "\" would replace the files of an earlier model",
+        kExportWhere,
+        "The model \"" + model.getName() + "\" would replace the files of an earlier model",
         stlFile);
   if (FileInfo::fileExists(stlFile) && !overwrite)
-    throwFileError<FileExistsError>(kWhere, stlFile + " : file exists", stlFile);
+    throwFileError<FileExistsError>(kExportWhere, stlFile + " : file exists", stlFile);
 
   const std::unique_ptr<VertexStack<float>> shape = reconstruction.apply(model);
   auto& contours = dynamic_cast<CurveStack<float>&>(*shape);
@@ -135,7 +136,7 @@ void StackExporter::exportModel(const Model& model, StackReconstruction<float>& 
   const std::unique_ptr<TriMesh<float>> surface = mesh->toTriMesh(false);
   surface->setName(model.getName());
   AtomicFileWriter writer(
-      stlFile, kWhere, "Cannot write file", "Cannot open file for writing",
+      stlFile, kExportWhere, "Cannot write file", "Cannot open file for writing",
       overwrite ? AtomicFileWriter::Existing::Replace : AtomicFileWriter::Existing::Keep);
   try {
     surface->export2AsciiSTL(writer.stream());

@@ -134,7 +134,7 @@ E enumerationArgument(std::string_view token, E (*parse)(const std::string&), E 
 }
 
 // At most StackReader::kQuotedBytes of a text of the file, for a log line.
-std::string quoted(std::string_view text) {
+std::string quotedForLog(std::string_view text) {
   return detail::quotedPart(text, StackReader::kQuotedBytes);
 }
 
@@ -290,7 +290,7 @@ StackReader::Applied StackReader::applyStatement(const Tokens& tokens, StackIOCo
       appendLog(line());
     }
   };
-  const auto keyword = [&tokens] { return quoted(tokens.front()); };
+  const auto keyword = [&tokens] { return quotedForLog(tokens.front()); };
   // A statement of no keyword is logged without throwing: a file may hold
   // millions, and throwing costs more than all the rest of their reading.
   const Keyword code = getKeyword(tokens.front());
@@ -307,12 +307,14 @@ StackReader::Applied StackReader::applyStatement(const Tokens& tokens, StackIOCo
     log([&] { return "Error: " + keyword() + " is invalid in this context."; });
   } catch (const FileError& e) {
     countFatalError();
-    log([&] { return "Error: " + quoted(e.getFile()) + ": " + quoted(e.getWhat()) + "."; });
+    log([&] {
+      return "Error: " + quotedForLog(e.getFile()) + ": " + quotedForLog(e.getWhat()) + ".";
+    });
   } catch (const NumArgsError&) {
     log([&] { return "Error on " + keyword() + ": invalid number of arguments."; });
   } catch (const Exception& e) {
     // Fatal too when the handler counted it so (a mosaic tile).
-    log([&] { return "Error on " + keyword() + ": " + quoted(e.getWhat()) + "."; });
+    log([&] { return "Error on " + keyword() + ": " + quotedForLog(e.getWhat()) + "."; });
   }
   return Applied::Rejected;
 }

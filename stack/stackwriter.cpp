@@ -28,7 +28,7 @@ namespace {
 
 using Keyword = StackIO::Keyword;
 
-const char* const kWhere = "bool StackWriter::write(const Stack&, const string&)";
+const char* const kWriteWhere = "bool StackWriter::write(const Stack&, const string&)";
 
 // Ends every statement.
 const char kEOL[] = ";\n";
@@ -58,9 +58,9 @@ class Statement {
   // StackIO::kQuotedBytes of it (an annotation may run to hundreds of MB).
   Statement& text(std::string_view value, const char* object) {
     if (!stackFileHoldsText(value))
-      throwError<FileWriteError>(kWhere, std::string("The ") + object + " \"" +
-                                             detail::quotedPart(value, StackIO::kQuotedBytes) +
-                                             "\" cannot be written in a stack file");
+      throwError<FileWriteError>(kWriteWhere, std::string("The ") + object + " \"" +
+                                                  detail::quotedPart(value, StackIO::kQuotedBytes) +
+                                                  "\" cannot be written in a stack file");
     // The escape words and the short runs between them are gathered: a
     // stream call each would cost more than copying them.
     std::string block = " \"";
@@ -133,14 +133,15 @@ void requireWritable(const Stack& stack, const std::string& filename) {
     const int type = slice.hasImageSource() ? slice.getImageSource().getType() : -1;
     if (type < 0 || type > 2)
       throwFileError<FileWriteError>(
-          kWhere, "The section \"" + slice.getName() + "\" has no image file to write", filename);
+          kWriteWhere, "The section \"" + slice.getName() + "\" has no image file to write",
+          filename);
   }
   for (int m = 0; m < stack.getNumModels(); ++m) {
     const Model& model = *stack.getModel(m);
     for (int k = 0; k < model.getNumItems(); ++k)
       if (model.getItem(k)->getSlice() == nullptr)
         throwFileError<FileWriteError>(
-            kWhere, "An item of the model \"" + model.getName() + "\" lies on no section",
+            kWriteWhere, "An item of the model \"" + model.getName() + "\" lies on no section",
             filename);
   }
 }
@@ -189,7 +190,7 @@ bool StackWriter::write(const Stack& stack, const std::string& filename) {
   const std::filesystem::path resolved = std::filesystem::weakly_canonical(filename, error);
   const std::string target = error ? filename : resolved.string();
   requireWritable(stack, target);
-  AtomicFileWriter writer(target, kWhere, "Cannot write file", "Cannot open file for writing");
+  AtomicFileWriter writer(target, kWriteWhere, "Cannot write file", "Cannot open file for writing");
   std::ostream& out = writer.stream();
   try {
     std::string version;

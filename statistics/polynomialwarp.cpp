@@ -15,7 +15,7 @@ namespace {
 
 // Points handed to one thread at a time: enough to pay for copying the
 // polynomials.
-const int kPointGrain = 4096;
+const int kPolynomialPointGrain = 4096;
 
 // C(degree + d, d), saturated at the largest value.
 unsigned long long termCount(int degree, int d) {
@@ -133,8 +133,8 @@ template <class T>
 void PolynomialWarp<T>::applyToPoints(const std::vector<Vector<T>*>& points) const {
   if (dimension_ == 0) return;
   const char* const where = "void PolynomialWarp<T>::apply(Vector<T>&) const";
-  detail::parallelFor(static_cast<int>(points.size()), kPointGrain, WorkerThreads::count(),
-                      [&](int first, int last, int) {
+  detail::parallelFor(static_cast<int>(points.size()), kPolynomialPointGrain,
+                      WorkerThreads::count(), [&](int first, int last, int) {
                         const std::vector<Polynomial<T>> polynomials(polynomials_);
                         for (int i = first; i < last; ++i) {
                           requirePoint(*points[i], where);
@@ -148,17 +148,18 @@ int PolynomialWarp<T>::countInvalid(const std::vector<const Vector<T>*>& points)
   if (dimension_ == 0) return 0;
   const char* const where = "bool PolynomialWarp<T>::isValidAt(const Vector<T>&) const";
   const int n = static_cast<int>(points.size());
-  std::vector<int> invalid(static_cast<std::size_t>(n / kPointGrain + 1), 0);
-  detail::parallelFor(n, kPointGrain, WorkerThreads::count(), [&](int first, int last, int) {
-    const std::vector<Polynomial<T>> jacobian(jacobian_);
-    SquareMatrix<double> matrix(static_cast<unsigned int>(dimension_));
-    int count = 0;
-    for (int i = first; i < last; ++i) {
-      requirePoint(*points[i], where);
-      if (!positiveJacobian(*points[i], jacobian, matrix)) ++count;
-    }
-    invalid[static_cast<std::size_t>(first / kPointGrain)] = count;
-  });
+  std::vector<int> invalid(static_cast<std::size_t>(n / kPolynomialPointGrain + 1), 0);
+  detail::parallelFor(n, kPolynomialPointGrain, WorkerThreads::count(),
+                      [&](int first, int last, int) {
+                        const std::vector<Polynomial<T>> jacobian(jacobian_);
+                        SquareMatrix<double> matrix(static_cast<unsigned int>(dimension_));
+                        int count = 0;
+                        for (int i = first; i < last; ++i) {
+                          requirePoint(*points[i], where);
+                          if (!positiveJacobian(*points[i], jacobian, matrix)) ++count;
+                        }
+                        invalid[static_cast<std::size_t>(first / kPolynomialPointGrain)] = count;
+                      });
   int total = 0;
   for (int count : invalid) total += count;
   return total;

@@ -35,7 +35,7 @@ constexpr int kPanelWidth = sizeof(T) == 4 ? 2 * Bytes : Bytes;
 const int kKernelRowGrain = 16;
 const int kKernelBlock = 256;
 // Points one thread warps at a time.
-const int kPointGrain = 512;
+const int kKernelPointGrain = 512;
 
 // x[c] -= factors[j] x[j][c] for j = first .. last - 1 ascending, each
 // product rounded and subtracted on its own: the running subtraction of the
@@ -269,7 +269,7 @@ void RadialBasisFunctionWarp<T>::kernelRow(const T* x, const T* points, int coun
 template <class T>
 void RadialBasisFunctionWarp<T>::applyToPoints(const std::vector<Vector<T>*>& points) const {
   if (landmarks_ == nullptr) return;
-  detail::parallelFor(static_cast<int>(points.size()), kPointGrain, WorkerThreads::count(),
+  detail::parallelFor(static_cast<int>(points.size()), kKernelPointGrain, WorkerThreads::count(),
                       [&](int first, int last, int) {
                         std::vector<T> kernels(static_cast<std::size_t>(kKernelBlock));
                         std::vector<T> r(static_cast<std::size_t>(dimension_));
