@@ -51,11 +51,13 @@ separate_arguments(veldra_test_flags UNIX_COMMAND "${VELDRA_TEST_CXX_FLAGS}")
 # application includes are parsed once instead of once per unit, which
 # saves clang one to two seconds a unit. gcc's headers are large (100 to
 # 200 MB a target) and load slowly, which takes back most of the gain, so
-# they are on for clang only. The libraries below app/ spend their time in
-# code generation, and a test program is a unit or two (see veldra_test),
-# for which making the header costs as much as parsing it: they go without.
-# Each source still includes what it uses, so the build works without them
-# too.
+# they are on for clang only; gcc's build, which has none, is where a
+# source that lacks an include of its own fails. The libraries below app/
+# spend their time in code generation and go without. A test program is a
+# unit or two (see veldra_test), for which a header of its own would cost
+# what it saves: the test programs share two, one for the core's and one
+# for the application's (veldra_test_headers). Each source still includes
+# what it uses, so the build works without them too.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(veldra_pch_default ON)
 else()
@@ -81,6 +83,53 @@ set(VELDRA_PCH_QT_HEADERS
 # unit is marked SKIP_UNITY_BUILD_INCLUSION in its folder's CMakeLists.txt.
 option(VELDRA_LIBRARY_UNITY "Compile the sources of a library a few to a unit" ON)
 set(VELDRA_LIBRARY_UNITY_BATCH 16 CACHE STRING "Sources of a library per unit (0: all)")
+
+# The headers GoogleTest's programs include: GoogleTest's own and the
+# standard library's, and for the application's tests Qt's widgets and
+# test helpers.
+set(VELDRA_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cmath> <functional>
+  <limits> <memory> <random> <sstream> <string> <vector>)
+set(VELDRA_APP_TEST_PCH_HEADERS ${VELDRA_TEST_PCH_HEADERS} <QApplication> <QLabel> <QLineEdit>
+  <QPushButton> <QSettings> <QSignalSpy> <QTest> <QWidget>)
+
+# veldra_test_headers(<out-var> <libs...>): the target whose precompiled
+# header the test programs linking <libs> share, made at the first call:
+# the application's tests' (libs holding app) or the core's. It compiles
+# nothing but the header, with the flags of the test programs it serves,
+# since a precompiled header serves only sources compiled as it was.
+function(veldra_test_headers out)
+  if("app" IN_LIST ARGN)
+    set(kind app)
+    set(libraries app)
+    set(headers ${VELDRA_APP_TEST_PCH_HEADERS})
+  else()
+    set(kind core)
+    set(libraries statistics)
+    set(headers ${VELDRA_TEST_PCH_HEADERS})
+  endif()
+  set(donor veldra_${kind}_test_headers)
+  if(NOT TARGET ${donor})
+    # An empty source: a target without one gets no precompiled header.
+    set(source "${CMAKE_BINARY_DIR}/${donor}.cpp")
+    file(CONFIGURE OUTPUT "${source}" CONTENT "")
+    add_library(${donor} OBJECT "${source}")
+    set_target_properties(${donor} PROPERTIES AUTOMOC OFF)
+    target_include_directories(${donor} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+    target_compile_options(${donor} PRIVATE ${veldra_test_flags})
+    target_link_libraries(${donor} PRIVATE ${libraries} GTest::gtest GTest::gmock)
+    target_precompile_headers(${donor} PRIVATE ${headers})
+    if(kind STREQUAL "app")
+      # Qt's test library without the folder names it defines for each
+      # program (QT_TESTCASE_BUILDDIR and _SOURCEDIR, which QFINDTESTDATA
+      # expands and the headers leave alone), so that every folder's
+      # program can use the header.
+      target_include_directories(${donor} PRIVATE
+        $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+      target_compile_definitions(${donor} PRIVATE QT_TESTLIB_LIB)
+    endif()
+  endif()
+  set(${out} ${donor} PARENT_SCOPE)
+endfunction()
 
 # veldra_library(<name> DEPENDS <libs...>)
 # A static library made of every source file of the current folder; the
@@ -141,6 +190,10 @@ function(veldra_test name)
   set_target_properties(${name} PROPERTIES
     UNITY_BUILD ${VELDRA_TEST_UNITY} UNITY_BUILD_BATCH_SIZE 32)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
+  if(VELDRA_PCH)
+    veldra_test_headers(headers ${ARG_DEPENDS})
+    target_precompile_headers(${name} REUSE_FROM ${headers})
+  endif()
   set(environment
     "VELDRA_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data"
     "QT_QPA_PLATFORM=${ARG_PLATFORM}"
