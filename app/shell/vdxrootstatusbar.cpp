@@ -24,7 +24,7 @@ QLineEdit* nameField(QWidget* parent) {
   return field;
 }
 
-QLabel* fixedLabel(const QString& text, QWidget* parent) {
+QLabel* hintSizedLabel(const QString& text, QWidget* parent) {
   auto* const label = new QLabel(text, parent);
   label->setFixedSize(label->sizeHint());
   return label;
@@ -65,11 +65,11 @@ VDXRootStatusBar::VDXRootStatusBar(QWidget* parent)
   auto* const layout = new QHBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(2);
-  layout->addWidget(fixedLabel(QStringLiteral("Stack"), this));
+  layout->addWidget(hintSizedLabel(QStringLiteral("Stack"), this));
   layout->addWidget(stackName_);
   layout->addWidget(stackAnnotationButton_);
   layout->addSpacing(3);
-  layout->addWidget(fixedLabel(QStringLiteral("Slice"), this));
+  layout->addWidget(hintSizedLabel(QStringLiteral("Slice"), this));
   layout->addWidget(sliceName_);
   layout->addWidget(sliceAnnotationButton_);
   layout->addSpacing(5);
