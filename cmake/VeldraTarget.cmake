@@ -81,7 +81,18 @@ set(VELDRA_PCH_QT_HEADERS
 # namespaces, statics) of one folder's sources therefore need to be
 # distinct, or come from a header they share; a source that cannot share a
 # unit is marked SKIP_UNITY_BUILD_INCLUSION in its folder's CMakeLists.txt.
-option(VELDRA_LIBRARY_UNITY "Compile the sources of a library a few to a unit" ON)
+# Release builds (the users': ./run.sh, ./bench.sh) keep a unit per source
+# unless asked: gcc limits how much a unit may grow by inlining, and in
+# units of sixteen it inlined less in places (the contour resampling
+# benchmark ran 10 to 20% slower). ./test.sh asks for it in its Release
+# build too.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  set(veldra_library_unity_default OFF)
+else()
+  set(veldra_library_unity_default ON)
+endif()
+option(VELDRA_LIBRARY_UNITY "Compile the sources of a library a few to a unit"
+  ${veldra_library_unity_default})
 set(VELDRA_LIBRARY_UNITY_BATCH 16 CACHE STRING "Sources of a library per unit (0: all)")
 
 # The headers GoogleTest's programs include: GoogleTest's own and the
