@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <cstddef>
 #include <string_view>
 
@@ -61,6 +62,30 @@ class VDXShownText {
   // first `characters` characters and kCutMark. `characters` >= 0.
   static QString cut(std::string_view utf8, qsizetype characters);
   static QString cut(const QString& text, qsizetype characters);
+
+  // The item data role under which a list or table item that shows a text
+  // cut (showName) keeps it whole. An item shown whole keeps no second
+  // copy: a table may hold millions of cells.
+  static constexpr int kWholeNameRole = Qt::UserRole + 1;
+
+  // Shows `text` in a list or table item (QListWidgetItem,
+  // QTableWidgetItem) as name() cuts it, keeping it whole when cut.
+  template <class Item>
+  static void showName(Item& item, const QString& text) {
+    const QString shown = name(text);
+    item.setText(shown);
+    if (shown != text)
+      item.setData(kWholeNameRole, text);
+    else if (item.data(kWholeNameRole).isValid())
+      item.setData(kWholeNameRole, QVariant());
+  }
+  // The text an item was given by showName, whole; for an item not set by
+  // it, its text.
+  template <class Item>
+  static QString wholeName(const Item& item) {
+    const QVariant whole = item.data(kWholeNameRole);
+    return whole.isValid() ? whole.toString() : item.text();
+  }
 
   // The first kListedEntries of `entries`, then "and N more" for the rest.
   static QStringList listed(const QStringList& entries);

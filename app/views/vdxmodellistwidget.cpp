@@ -11,9 +11,6 @@
 
 namespace {
 
-// The whole name of a row, beside the name it shows.
-constexpr int kWholeNameRole = Qt::UserRole + 1;
-
 // A row, not yet listed, holding all its data: once in a sorted list, a
 // change of its data sorts it in again, at a cost growing with the rows
 // listed.
@@ -59,16 +56,12 @@ QList<QListWidgetItem*> VDXModelListWidget::setModels(const QStringList& names, 
 }
 
 void VDXModelListWidget::setModelName(QListWidgetItem& row, const QString& name) {
-  row.setText(VDXShownText::name(name));
-  row.setData(kWholeNameRole, name);
+  VDXShownText::showName(row, name);
 }
 
 QStringList VDXModelListWidget::selectedModels() const {
   QStringList names;
-  for (const QListWidgetItem* item : selectedItems()) {
-    const QVariant whole = item->data(kWholeNameRole);
-    names.append(whole.isValid() ? whole.toString() : item->text());
-  }
+  for (const QListWidgetItem* item : selectedItems()) names.append(VDXShownText::wholeName(*item));
   return names;
 }
 

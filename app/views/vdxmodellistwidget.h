@@ -11,9 +11,9 @@
 // the owner tells rows of one name apart and reaches each row's object;
 // app/views/vdxmodelrows fills a list with a stack's models that way); the
 // owners may use the other inherited QListWidget operations. A row shows
-// its name cut to a name's length (VDXShownText) and keeps the whole name,
-// which selectedModels hands back. Extended selection,
-// sorted by the names shown. Changes made from code (removeSelectedModels,
+// its name cut to a name's length and keeps it whole when cut
+// (VDXShownText::showName), for selectedModels. Extended selection, sorted
+// by the names shown. Changes made from code (removeSelectedModels,
 // clearSelected) emit no signal, so an owner that reacts to the user is
 // not called back by its own updates.
 class VDXModelListWidget : public QListWidget {
@@ -30,7 +30,7 @@ class VDXModelListWidget : public QListWidget {
   // of equal names keep that order. The rows are sorted once, where adding
   // each would sort it in at a cost growing with the rows listed:
   // O(n log n) for n names. `keys` has as many entries as `names`; `role`
-  // is a user role other than Qt::UserRole + 1, which holds the whole name.
+  // is a user role other than VDXShownText::kWholeNameRole.
   QList<QListWidgetItem*> setModels(const QStringList& names, int role, const QVariantList& keys);
   // The row shows and keeps another name.
   static void setModelName(QListWidgetItem& row, const QString& name);

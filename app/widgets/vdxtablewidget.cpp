@@ -22,23 +22,16 @@ QString tableLineText(QString text) {
   return text;
 }
 
-// The whole text of a cell or title, beside the one it shows.
-constexpr int kWholeTextRole = Qt::UserRole + 1;
-
-// A cell or title showing the text cut to a name's length, and keeping it
-// whole for the text form when it was cut. A sheet may hold millions of
-// cells, so a cell holds no second copy of a text it shows whole.
+// A cell or title showing the text cut to a name's length, keeping it
+// whole for the text form when it was cut.
 QTableWidgetItem* tableItem(const QString& text) {
-  const QString shown = VDXShownText::name(text);
-  auto* const item = new QTableWidgetItem(shown);
-  if (shown != text) item->setData(kWholeTextRole, text);
+  auto* const item = new QTableWidgetItem;
+  VDXShownText::showName(*item, text);
   return item;
 }
 
 QString tableItemText(const QTableWidgetItem* item) {
-  if (item == nullptr) return QString();
-  const QVariant whole = item->data(kWholeTextRole);
-  return tableLineText(whole.isValid() ? whole.toString() : item->data(Qt::DisplayRole).toString());
+  return item == nullptr ? QString() : tableLineText(VDXShownText::wholeName(*item));
 }
 
 }  // namespace

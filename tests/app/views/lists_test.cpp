@@ -291,6 +291,13 @@ TEST(VDXModelListWidget, HandsBackTheWholeNamesOfTheSelectedRows) {
   QStringList sorted = names;
   sorted.sort();
   EXPECT_EQ(sorted, (QStringList{"a", "b", renamed, longName}));
+
+  // A row renamed from a name shown cut to one shown whole hands back the
+  // new name.
+  VDXModelListWidget::setModelName(*rows[1], "f");
+  sorted = list.selectedModels();
+  sorted.sort();
+  EXPECT_EQ(sorted, (QStringList{"a", "b", renamed, "f"}));
 }
 
 // A name too long to lay out (a stack file may hold one of a hundred
