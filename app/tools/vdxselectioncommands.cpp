@@ -139,7 +139,7 @@ bool removeSelection(StackSlice& slice) {
       continue;
     }
     VDXPrompter::current().message(
-        QMessageBox::Warning, nullptr, QStringLiteral("Vertex suppression"),
+        QMessageBox::Warning, nullptr, QStringLiteral("Vertex suppresion"),
         VDXShownText::name(item.getModel()->getName()) +
             QStringLiteral(":\n\nCould not remove selected vertices since this would leave only %1 "
                            "vertices on the contour (the minimum number of vertices per contour "

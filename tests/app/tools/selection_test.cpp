@@ -221,7 +221,7 @@ TEST_F(Selecting, DeleteRemovesWhatItMayInOneStep) {
   editor.key(Qt::Key_Delete);
   timeline.stepRecorded();
   ASSERT_EQ(prompter.askedOf("message").size(), 1u);
-  EXPECT_EQ(prompter.asked[0].title, "Vertex suppression");
+  EXPECT_EQ(prompter.asked[0].title, "Vertex suppresion");
   EXPECT_EQ(prompter.asked[0].text,
             "<b>cells</b>:\n\nCould not remove selected vertices since this would leave only 2 "
             "vertices on the contour (the minimum number of vertices per contour is 3 in this "
