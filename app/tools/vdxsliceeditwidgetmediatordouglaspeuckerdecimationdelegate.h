@@ -18,10 +18,13 @@ class VDXContourPreview;
 // than 3 vertices" refuses; Cancel changes nothing.
 class VDXSliceEditWidgetMediatorDouglasPeuckerDecimationDelegate
     : public VDXSliceEditWidgetMediatorDelegate {
+  Q_OBJECT
+
  public:
   explicit VDXSliceEditWidgetMediatorDouglasPeuckerDecimationDelegate(
       VDXSliceEditWidgetMediator& mediator);
 
+ public slots:
   void activate() override;
   // The dialog's field, while it is open.
   void toleranceChange(int tolerance);

@@ -20,9 +20,12 @@ class VDXFourierDialog;
 // is the step's text, as for every vertex change); Cancel changes
 // nothing. A contour of fewer than three vertices ends the tool at once.
 class VDXSliceEditWidgetMediatorFourierDelegate : public VDXSliceEditWidgetMediatorDelegate {
+  Q_OBJECT
+
  public:
   explicit VDXSliceEditWidgetMediatorFourierDelegate(VDXSliceEditWidgetMediator& mediator);
 
+ public slots:
   void activate() override;
   // The dialog's two fields, while it is open.
   void fidelityChange(int percent);

@@ -14,9 +14,12 @@ class VDXContourPreview;
 // (origin 0 too); Cancel changes nothing. A contour of fewer than three
 // vertices ends the tool at once.
 class VDXSliceEditWidgetMediatorReoriginDelegate : public VDXSliceEditWidgetMediatorDelegate {
+  Q_OBJECT
+
  public:
   explicit VDXSliceEditWidgetMediatorReoriginDelegate(VDXSliceEditWidgetMediator& mediator);
 
+ public slots:
   void activate() override;
   // The dialog's field, while it is open.
   void originChange(int origin);

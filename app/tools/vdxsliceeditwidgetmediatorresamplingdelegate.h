@@ -24,10 +24,13 @@ class VDXContourPreview;
 // nothing. A contour of fewer than three vertices, or shorter than three
 // pixels, ends the tool at once.
 class VDXSliceEditWidgetMediatorResamplingDelegate : public VDXSliceEditWidgetMediatorDelegate {
+  Q_OBJECT
+
  public:
   explicit VDXSliceEditWidgetMediatorResamplingDelegate(VDXSliceEditWidgetMediator& mediator);
   ~VDXSliceEditWidgetMediatorResamplingDelegate() override;
 
+ public slots:
   void activate() override;
   // The dialog's field, while it is open.
   void numVerticesChange(int count);

@@ -5,6 +5,7 @@
 // ranges offered, the refusals, and one undo step per accepted dialog.
 #include <gtest/gtest.h>
 
+#include <QMetaObject>
 #include <QSpinBox>
 #include <cmath>
 #include <functional>
@@ -13,6 +14,10 @@
 #include "app/core/vdxeventclient.h"
 #include "app/core/vdxmodelitemevent.h"
 #include "app/tools/vdxsliceedittoolmaker.h"
+#include "app/tools/vdxsliceeditwidgetmediatordouglaspeuckerdecimationdelegate.h"
+#include "app/tools/vdxsliceeditwidgetmediatorfourierdelegate.h"
+#include "app/tools/vdxsliceeditwidgetmediatorreorigindelegate.h"
+#include "app/tools/vdxsliceeditwidgetmediatorresamplingdelegate.h"
 #include "app/tools/vdxsliceeditwidgetmediatorselectiondelegate.h"
 #include "app/widgets/vdxcurveresamplingdialog.h"
 #include "app/widgets/vdxfourierdialog.h"
@@ -281,6 +286,50 @@ TEST_F(ContourFilters, ChangeOfOriginListsTheContourFromTheChosenVertex) {
   run("Change origin", QDialog::Rejected, [](QDialog& dialog) { valueBox(dialog).setValue(5); });
   EXPECT_EQ(itemPixels(*contour), expected);
   EXPECT_TRUE(timeline.undoAndRedoAll());
+}
+
+// The dialogs' fields reach the tools through their change slots, which a
+// caller may also invoke by name while the dialog is open: the preview is
+// then the one the field gives.
+TEST_F(ContourFilters, ChangeSlotsInvokedByNameShowTheirPreview) {
+  contour = &selectedContour(kSquare);
+  const struct {
+    const char* command;
+    QObject& tool;
+    const char* slot;
+    int box;
+    int value;
+  } cases[] = {
+      {"Smooth (Fourier)", editor.tool<VDXSliceEditWidgetMediatorFourierDelegate>(),
+       "fidelityChange", 0, 60},
+      {"Smooth (Fourier)", editor.tool<VDXSliceEditWidgetMediatorFourierDelegate>(),
+       "numDescriptorsChange", 1, 1},
+      {"Resample", editor.tool<VDXSliceEditWidgetMediatorResamplingDelegate>(),
+       "numVerticesChange", 0, 12},
+      {"Decimate (Douglas-Peucker)",
+       editor.tool<VDXSliceEditWidgetMediatorDouglasPeuckerDecimationDelegate>(),
+       "toleranceChange", 0, 80},
+      {"Change origin", editor.tool<VDXSliceEditWidgetMediatorReoriginDelegate>(), "originChange",
+       0, 3},
+  };
+  const auto preview = [this] { return itemPixels(*editor.canvas().getExtraItem()); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    Pixels first, typed, invoked;
+    run(c.command, QDialog::Rejected, [&](QDialog& dialog) {
+      first = preview();
+      valueBox(dialog, c.box).setValue(c.value);
+      typed = preview();
+    });
+    run(c.command, QDialog::Rejected, [&](QDialog&) {
+      ASSERT_TRUE(QMetaObject::invokeMethod(&c.tool, c.slot, Q_ARG(int, c.value)));
+      invoked = preview();
+    });
+    EXPECT_NE(typed, first);
+    EXPECT_EQ(invoked, typed);
+  }
+  EXPECT_EQ(itemPixels(*contour), kSquare);
+  EXPECT_FALSE(edited.stack.history()->isUndoable());
 }
 
 // The Fourier and origin tools need a contour of three vertices or more.

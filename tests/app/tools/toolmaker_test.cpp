@@ -1,7 +1,9 @@
 // The editor's tool maker: every tool built on the editor's mediator in the
-// editor's order, so that the last built sees the canvas's events first.
+// editor's order, so that the last built sees the canvas's events first;
+// and the tools' commands and dialog fields, which are Qt slots.
 #include <gtest/gtest.h>
 
+#include <QMetaObject>
 #include <typeinfo>
 
 #include "app/tools/vdxsliceedittoolmaker.h"
@@ -41,6 +43,32 @@ TEST(ToolMaker, BuildsTheToolsInTheEditorsOrder) {
                                       typeid(VDXSliceEditWidgetMediatorEditionDelegate).name(),
                                       typeid(VDXImageWidgetMediatorPanDelegate).name(),
                                       typeid(VDXImageWidgetMediatorPixelInfoDelegate).name()}));
+}
+
+// What the editor's commands and the tools' dialogs call can be reached by
+// name (signals connected at run time, scripted callers).
+TEST(ToolMaker, TheToolsCommandsAndDialogFieldsAreSlots) {
+  SliceEditorDriver editor(sliceEditToolMaker({}));
+  QObject& fourier = editor.tool<VDXSliceEditWidgetMediatorFourierDelegate>();
+  QObject& resampling = editor.tool<VDXSliceEditWidgetMediatorResamplingDelegate>();
+  QObject& decimation = editor.tool<VDXSliceEditWidgetMediatorDouglasPeuckerDecimationDelegate>();
+  QObject& reorigin = editor.tool<VDXSliceEditWidgetMediatorReoriginDelegate>();
+  QObject& split = editor.tool<VDXSliceEditWidgetMediatorSplitDelegate>();
+  const struct {
+    QObject& tool;
+    const char* slot;
+  } cases[] = {
+      {fourier, "activate()"},         {fourier, "fidelityChange(int)"},
+      {fourier, "numDescriptorsChange(int)"},
+      {resampling, "activate()"},      {resampling, "numVerticesChange(int)"},
+      {decimation, "activate()"},      {decimation, "toleranceChange(int)"},
+      {reorigin, "activate()"},        {reorigin, "originChange(int)"},
+      {split, "activate()"},           {split, "deactivate()"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tool.metaObject()->className()) + "::" + c.slot);
+    EXPECT_GE(c.tool.metaObject()->indexOfSlot(QMetaObject::normalizedSignature(c.slot)), 0);
+  }
 }
 
 }  // namespace
