@@ -48,7 +48,7 @@ bool touchesVertex(const Curve<int>& contour, const Curve<int>& line) {
 // dragged on the screen (image rows grow downwards), < 0 on its left.
 SplitWide sideOfLine(const Curve<int>& line, const Vector<int>& p) {
   return cutCross(SplitWide{line[1][0]} - line[0][0], SplitWide{line[1][1]} - line[0][1],
-                 SplitWide{p[0]} - line[0][0], SplitWide{p[1]} - line[0][1]);
+                  SplitWide{p[0]} - line[0][0], SplitWide{p[1]} - line[0][1]);
 }
 
 // An open curve of two vertices.
@@ -83,8 +83,8 @@ std::vector<LineCrossing> crossingsAlongLine(const Curve<int>& contour, const Cu
     const SplitWide ey = SplitWide{q[1]} - p[1];
     // Not 0: parallel edges never count as crossed.
     const SplitWide across = cutCross(dx, dy, ex, ey);
-    const SplitWide towards = cutCross(SplitWide{p[0]} - line[0][0], SplitWide{p[1]} - line[0][1],
-                                      ex, ey);
+    const SplitWide towards =
+        cutCross(SplitWide{p[0]} - line[0][0], SplitWide{p[1]} - line[0][1], ex, ey);
     // The inside lies to the left of every edge when the area is
     // positive, to the right when negative.
     crossings.push_back({static_cast<long double>(towards) / static_cast<long double>(across), k,
@@ -116,7 +116,8 @@ bool chordInside(const Curve<int>& contour, int u, int w, int turn) {
   const Curve<int> chord = segmentCurve(contour[u][0], contour[u][1], contour[w][0], contour[w][1]);
   for (const int edge : contour.intersectionIndexes(chord, 0, 1))
     if (edge != (u + n - 1) % n && edge != u && edge != w - 1 && edge != w) return false;
-  return cutSign(runTwiceArea(contour, u, w)) == turn && cutSign(runTwiceArea(contour, w, u)) == turn;
+  return cutSign(runTwiceArea(contour, u, w)) == turn &&
+         cutSign(runTwiceArea(contour, w, u)) == turn;
 }
 
 // The chord along which the stretch of the line inside the contour between

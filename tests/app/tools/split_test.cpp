@@ -101,8 +101,7 @@ void expectSoundCut(const Pixels& contour, const std::vector<Pixels>& pieces) {
 Curve<int> closedCurve(const Pixels& contour) { return Curve<int>(pixelList(contour), false); }
 
 Curve<int> lineFrom(QPoint from, QPoint to) {
-  Curve<int> line(pixelList({{from.x(), from.y()}, {to.x(), to.y()}}), true);
-  return line;
+  return Curve<int>(pixelList({{from.x(), from.y()}, {to.x(), to.y()}}), true);
 }
 
 std::vector<Pixels> curvePixels(const std::vector<Curve<int>>& curves) {
@@ -179,7 +178,7 @@ class Splitting : public testing::Test {
 TEST_F(Splitting, ALineAcrossTheContourCutsItIntoPiecesOrIsRefused) {
   // A rectangle with a notch up from its lower side, which reaches neither
   // the line nor the chord below it.
-  const Pixels notched = {{20, 120}, {20, 20},   {180, 20}, {180, 120},
+  const Pixels notched = {{20, 120},  {20, 20},  {180, 20}, {180, 120},
                           {110, 140}, {100, 60}, {90, 140}};
   struct Case {
     const char* name;

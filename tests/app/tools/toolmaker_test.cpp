@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QMetaObject>
+#include <string>
 #include <typeinfo>
 
 #include "app/tools/vdxsliceedittoolmaker.h"
@@ -58,12 +59,17 @@ TEST(ToolMaker, TheToolsCommandsAndDialogFieldsAreSlots) {
     QObject& tool;
     const char* slot;
   } cases[] = {
-      {fourier, "activate()"},         {fourier, "fidelityChange(int)"},
+      {fourier, "activate()"},
+      {fourier, "fidelityChange(int)"},
       {fourier, "numDescriptorsChange(int)"},
-      {resampling, "activate()"},      {resampling, "numVerticesChange(int)"},
-      {decimation, "activate()"},      {decimation, "toleranceChange(int)"},
-      {reorigin, "activate()"},        {reorigin, "originChange(int)"},
-      {split, "activate()"},           {split, "deactivate()"},
+      {resampling, "activate()"},
+      {resampling, "numVerticesChange(int)"},
+      {decimation, "activate()"},
+      {decimation, "toleranceChange(int)"},
+      {reorigin, "activate()"},
+      {reorigin, "originChange(int)"},
+      {split, "activate()"},
+      {split, "deactivate()"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.tool.metaObject()->className()) + "::" + c.slot);
