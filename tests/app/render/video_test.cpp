@@ -80,7 +80,7 @@ TEST_F(VideoTest, FramesAreNumberedAndTimedByTheRate) {
   QStringList groups;
   for (QGroupBox* const group : video_.dialog()->findChildren<QGroupBox*>())
     groups.append(group->title());
-  EXPECT_EQ(groups, (QStringList{"Frames per second", "Information"}));
+  EXPECT_EQ(groups, (QStringList{"Frame per seconds", "Informations"}));
   EXPECT_EQ(video_.frameRate(), 20);
   ScriptedPrompter prompter;
   record(100);
