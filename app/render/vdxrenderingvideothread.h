@@ -55,7 +55,8 @@ class VDXRenderingVideoThread : public QThread {
   // The frame the thread writes (an implicitly shared copy) and its index.
   void setImage(const QImage& image) { image_ = image; }
   void setFrameIndex(unsigned int index) { frameIndex_ = index; }
-  // The thread's body: writes the image set as frame `index` of the folder.
+  // The thread's body: writes the image set as the frame of the index set,
+  // in the temporary folder; a failure is noted as for a queued frame.
   void run() override;
 
   void setTmpDir(const QString& directory) { tmpDir_ = directory; }
