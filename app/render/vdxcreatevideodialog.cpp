@@ -18,7 +18,7 @@ VDXCreateVideoDialog::VDXCreateVideoDialog(QWidget* parent) : QDialog(parent) {
 
   auto* const panel = new QFrame;
   panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  auto* const rateGroup = new QGroupBox(QStringLiteral("Frames per second"));
+  auto* const rateGroup = new QGroupBox(QStringLiteral("Frame per seconds"));
   frameRateBox_ = new QInputBox(QString(), rateGroup, 15, 30, QStringLiteral(" fps"));
   frameRateBox_->setValue(20);
   auto* const rateLayout = new QVBoxLayout(rateGroup);
@@ -26,7 +26,7 @@ VDXCreateVideoDialog::VDXCreateVideoDialog(QWidget* parent) : QDialog(parent) {
   rateLayout->setSpacing(5);
   rateLayout->addWidget(frameRateBox_);
 
-  auto* const infoGroup = new QGroupBox(QStringLiteral("Information"));
+  auto* const infoGroup = new QGroupBox(QStringLiteral("Informations"));
   frameCountLabel_ = new QLabel(QStringLiteral("0"));
   durationLabel_ = new QLabel(QStringLiteral("0"));
   auto* const infoLayout = new QGridLayout(infoGroup);

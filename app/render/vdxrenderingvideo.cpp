@@ -68,6 +68,7 @@ void VDXRenderingVideo::runVideo() {
   }
   writer_ = std::make_unique<VDXRenderingVideoThread>();
   writer_->setTmpDir(tmpDir_);
+  writer_->setHomeDir(homeDir_);
   frameIndex_ = 0;
   size_ = QSize();
   timer_.start(1000 / frameRate_);

@@ -26,9 +26,19 @@ QString lastLines(const QString& text, int count) {
 }  // namespace
 
 VDXRenderingVideoThread::VDXRenderingVideoThread()
-    : frameRate_(20), writing_(0), closing_(false), failedIndex_(-1) {}
+    : QThread(nullptr),
+      frameIndex_(0),
+      frameRate_(20),
+      writing_(0),
+      closing_(false),
+      failedIndex_(-1) {}
 
-VDXRenderingVideoThread::~VDXRenderingVideoThread() { close(); }
+VDXRenderingVideoThread::~VDXRenderingVideoThread() {
+  wait();
+  close();
+}
+
+void VDXRenderingVideoThread::run() { storeFrame(image_, frameIndex_); }
 
 QString VDXRenderingVideoThread::frameFile(const QString& directory, unsigned int index) {
   return directory + QString::asprintf("/%04u.png", index);
@@ -46,6 +56,7 @@ void VDXRenderingVideoThread::writeFrame(const QImage& image, unsigned int index
 }
 
 void VDXRenderingVideoThread::finish() {
+  wait();
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return queue_.empty() && writing_ == 0; });
 }
@@ -68,18 +79,23 @@ void VDXRenderingVideoThread::writeFrames() {
       ++writing_;
     }
     changed_.notify_all();
-    const QString file = frameFile(tmpDir_, frame.second);
-    const bool saved = frame.first.save(file, "PNG");
+    storeFrame(frame.first, frame.second);
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       --writing_;
-      if (saved)
-        written_.push_back(file);
-      else if (failedIndex_ < 0 || static_cast<long>(frame.second) < failedIndex_)
-        failedIndex_ = frame.second;
     }
     changed_.notify_all();
   }
+}
+
+void VDXRenderingVideoThread::storeFrame(const QImage& image, unsigned int index) {
+  const QString file = frameFile(tmpDir_, index);
+  const bool saved = image.save(file, "PNG");
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (saved)
+    written_.push_back(file);
+  else if (failedIndex_ < 0 || static_cast<long>(index) < failedIndex_)
+    failedIndex_ = index;
 }
 
 void VDXRenderingVideoThread::close() {

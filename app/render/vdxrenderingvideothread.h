@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -12,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+// One frame: the thread itself (start(), then wait() or finished()) writes
+// the image and index set before it starts, the same way as those handed
+// over, so that a caller can write a frame off its own thread and wait.
+//
 // Frames: each frame handed over is written as a PNG file
 // "<dir>/<index>.png", the index zero-padded to four digits at least
 // (0000.png, ..., 9999.png, 10000.png), by kWriters threads of the writer's
@@ -34,19 +39,32 @@
 //
 // Clean-up removes the frames this writer wrote, then the folder (when it
 // is empty), without a shell.
-class VDXRenderingVideoThread {
+class VDXRenderingVideoThread : public QThread {
+  Q_OBJECT
+
  public:
   static constexpr std::size_t kQueueLength = 8;
   static constexpr int kWriters = 3;
 
+  // No parent: its owner holds it.
   VDXRenderingVideoThread();
-  // Writes what is queued, then ends the threads.
-  ~VDXRenderingVideoThread();
-  VDXRenderingVideoThread(const VDXRenderingVideoThread&) = delete;
-  VDXRenderingVideoThread& operator=(const VDXRenderingVideoThread&) = delete;
+  // Writes what is queued and waits for the thread's own frame, then ends
+  // the threads.
+  ~VDXRenderingVideoThread() override;
+
+  // The frame the thread writes (an implicitly shared copy) and its index.
+  void setImage(const QImage& image) { image_ = image; }
+  void setFrameIndex(unsigned int index) { frameIndex_ = index; }
+  // The thread's body: writes the image set as the frame of the index set,
+  // in the temporary folder; a failure is noted as for a queued frame.
+  void run() override;
 
   void setTmpDir(const QString& directory) { tmpDir_ = directory; }
   const QString& getTmpDir() const { return tmpDir_; }
+  // The user's home folder, held for the recorder (its save dialog opens
+  // there); writing and encoding do not use it.
+  void setHomeDir(const QString& directory) { homeDir_ = directory; }
+  const QString& getHomeDir() const { return homeDir_; }
   void setFileName(const QString& name) { fileName_ = name; }
   // The frame rate of the encoding, frames per second.
   void setFrameRecord(int framesPerSecond) { frameRate_ = framesPerSecond; }
@@ -54,7 +72,8 @@ class VDXRenderingVideoThread {
   // Queues one frame (an implicitly shared copy), starting the threads on
   // the first.
   void writeFrame(const QImage& image, unsigned int index);
-  // Returns once every frame queued so far is written.
+  // Returns once every frame queued so far, and the thread's own, is
+  // written.
   void finish();
   // The file of the lowest frame that could not be written; empty if none.
   QString failedFrame() const;
@@ -80,11 +99,16 @@ class VDXRenderingVideoThread {
  private:
   // The body of each writing thread.
   void writeFrames();
+  // Saves one frame and notes the file written, or the failure.
+  void storeFrame(const QImage& image, unsigned int index);
   // Stops the threads once the queue is empty and joins them.
   void close();
   QString failure(const QString& what, const QString& details = QString()) const;
 
+  QImage image_;
+  unsigned int frameIndex_;
   QString tmpDir_;
+  QString homeDir_;
   QString fileName_;
   int frameRate_;
 

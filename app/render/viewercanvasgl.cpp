@@ -219,13 +219,18 @@ void ViewerCanvasGL::snapshot() {
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
       return;
   }
-  const QImage frame = grabFramebuffer().convertToFormat(QImage::Format_RGB888);
+  const QImage frame = grabFrameBuffer(false);
   QSaveFile file(name);
   const bool written = file.open(QIODevice::WriteOnly) && frame.save(&file, "PNG") && file.commit();
   if (!written)
     VDXPrompter::current().message(QMessageBox::Critical, this, QString(),
                                    QStringLiteral("Could not write file\n\n") + name,
                                    QMessageBox::Ok, QMessageBox::NoButton, Qt::PlainText);
+}
+
+QImage ViewerCanvasGL::grabFrameBuffer(bool withAlpha) {
+  const QImage frame = grabFramebuffer();
+  return withAlpha ? frame : frame.convertToFormat(QImage::Format_RGB888);
 }
 
 void ViewerCanvasGL::initializeGL() {

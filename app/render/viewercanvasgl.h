@@ -3,6 +3,7 @@
 // projection, a background and the outline of the box.
 #pragma once
 
+#include <QImage>
 #include <QOpenGLWidget>
 #include <QPoint>
 #include <vector>
@@ -88,7 +89,15 @@ class ViewerCanvasGL : public QOpenGLWidget {
   float getRadius() const { return radius_; }
   const BoundingBoxPainterGL<float>& getBoundingBoxPainter() const { return boundingBoxPainter_; }
 
+  // The frame, drawn anew, in device pixels. With alpha it is the frame
+  // buffer's image as it stands; without, it is opaque (RGB888), as
+  // snapshots and video frames want it: blending may leave the buffer's
+  // alpha below 255. A canvas never shown gives a null image.
+  QImage grabFrameBuffer(bool withAlpha = false);
+
  public slots:
+  // Schedules a repaint (update()), for callers that need not wait for it.
+  void updateGL() { update(); }
   void setRotation(const Vector<float>& rotation);
   void setTranslation(const Vector<int>& translation);
   void setZoom(int percent);

@@ -176,7 +176,8 @@ void ViewerMediator::snapshot() { canvas_->snapshot(); }
 void ViewerMediator::videoStart() {
   if (!VDXRenderingVideoThread::encoderAvailable()) {
     VDXPrompter::current().message(QMessageBox::Critical, canvas_, QStringLiteral("Video"),
-                                   QStringLiteral("Please install the ffmpeg package."),
+                                   QStringLiteral("Please install ffmpeg software  "
+                                                  "https://ffmpeg.org/download.html"),
                                    QMessageBox::Abort);
     return;
   }

@@ -79,8 +79,9 @@ class ViewerMediator : public QObject {
   void setRevStandardPose2();
   void setRevStandardPose3();
   void snapshot();
-  // Opens the recorder's dialog when ffmpeg can be run; otherwise tells the
-  // user to install it.
+  // Opens the recorder's dialog when ffmpeg can be run; otherwise a critical
+  // box with one Abort button tells the user to install it and where to
+  // download it.
   void videoStart();
   void toggleRandomMotion();
   void toggleSpinningMotion();

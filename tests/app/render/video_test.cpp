@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -13,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
 #include <filesystem>
@@ -71,6 +74,50 @@ class VideoTest : public ::testing::Test {
   VDXRenderingVideo video_;
 };
 
+// The thread's own frame: the image and index set before start() are
+// written as the folder's file of that index, or noted as failed when the
+// folder is missing; clean-up removes what it wrote.
+TEST(VideoThreadTest, TheThreadWritesTheFrameItWasGiven) {
+  TempDir folder;
+  QImage image(6, 4, QImage::Format_RGB888);
+  image.fill(QColor(10, 20, 30));
+  image.setPixelColor(5, 3, QColor(200, 100, 0));
+  const struct {
+    const char* folder;
+    bool exists;
+  } cases[] = {{"frames", true}, {"missing", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const QString frames = QString::fromStdString(folder.path()) + "/" + c.folder;
+    if (c.exists) QDir().mkpath(frames);
+    const QString home = QString::fromStdString(folder.path());
+    VDXRenderingVideoThread writer;
+    EXPECT_EQ(writer.parent(), nullptr);
+    writer.setTmpDir(frames);
+    writer.setHomeDir(home);
+    EXPECT_EQ(writer.getHomeDir(), home);
+    writer.setImage(image);
+    writer.setFrameIndex(12);
+    QSignalSpy finished(&writer, &QThread::finished);
+    writer.start();
+    ASSERT_TRUE(writer.wait(QDeadlineTimer(30000)));
+    EXPECT_EQ(finished.count(), 1);
+    const QString file = frames + "/0012.png";
+    if (!c.exists) {
+      EXPECT_EQ(writer.failedFrame(), file);
+      continue;
+    }
+    EXPECT_TRUE(writer.failedFrame().isEmpty());
+    EXPECT_EQ(framesIn(frames), QStringList{"0012.png"});
+    const QImage written(file);
+    ASSERT_EQ(written.size(), QSize(6, 4));
+    EXPECT_EQ(written.pixelColor(0, 0), QColor(10, 20, 30));
+    EXPECT_EQ(written.pixelColor(5, 3), QColor(200, 100, 0));
+    writer.cleanTempDirectory();
+    EXPECT_FALSE(QFileInfo::exists(frames));
+  }
+}
+
 TEST_F(VideoTest, FramesAreNumberedAndTimedByTheRate) {
   EXPECT_EQ(VDXRenderingVideoThread::frameFile("d", 0), "d/0000.png");
   EXPECT_EQ(VDXRenderingVideoThread::frameFile("d", 9999), "d/9999.png");
@@ -80,7 +127,7 @@ TEST_F(VideoTest, FramesAreNumberedAndTimedByTheRate) {
   QStringList groups;
   for (QGroupBox* const group : video_.dialog()->findChildren<QGroupBox*>())
     groups.append(group->title());
-  EXPECT_EQ(groups, (QStringList{"Frames per second", "Information"}));
+  EXPECT_EQ(groups, (QStringList{"Frame per seconds", "Informations"}));
   EXPECT_EQ(video_.frameRate(), 20);
   ScriptedPrompter prompter;
   record(100);

@@ -1,7 +1,8 @@
 // The viewer canvas: framing and projection through the recorded OpenGL
 // calls, pixels of its frames under the X server (viewport, background,
-// a lit sphere), the pose through mouse and wheel events, the pose
-// exchange, the background store and snapshots.
+// a lit sphere, grabs with and without alpha), a scheduled repaint, the
+// pose through mouse and wheel events, the pose exchange, the background
+// store and snapshots.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,7 +12,9 @@
 #include <QMouseEvent>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSurfaceFormat>
 #include <QWheelEvent>
+#include <QWidget>
 #include <cmath>
 
 #include "app/render/verticespaintergl.h"
@@ -201,6 +204,58 @@ TEST_F(CanvasTest, BackgroundGradientEndsAndTheStoredBackground) {
   EXPECT_FALSE(next.getBackground().isGradientEnabled());
   EXPECT_EQ(next.getBoundingBoxPainter().getColor(), (Vector<int>{0, 0, 0}));
   EXPECT_TRUE(nearColor(next.grabFramebuffer().pixelColor(50, 50), QColor(40, 127, 90), 1));
+}
+
+// updateGL() only schedules a frame: nothing is drawn at once, and the
+// event loop draws one.
+TEST_F(CanvasTest, UpdateGLSchedulesAFrame) {
+  ViewerCanvasGL canvas;
+  showCanvas(canvas, 100, 100);
+  QSignalSpy swapped(&canvas, &QOpenGLWidget::frameSwapped);
+  RecordingGLCalls gl;
+  canvas.updateGL();
+  EXPECT_EQ(gl.count("glViewport"), 0);
+  EXPECT_EQ(swapped.count(), 0);
+  ASSERT_TRUE(waitForSignals(swapped, 1));
+  EXPECT_EQ(gl.count("glViewport"), 1);
+}
+
+// A grab with alpha keeps what the frame buffer holds; without, it is
+// opaque (RGB888) and of the same colours. A uniform background of alpha
+// 128, on a surface with an alpha buffer and on the program's, which has
+// none (its grabs are opaque either way).
+TEST_F(CanvasTest, FrameBufferGrabsKeepOrDropTheAlpha) {
+  for (const int alphaBits : {8, 0}) {
+    SCOPED_TRACE(alphaBits);
+    // The canvas shows itself; inside a hidden host it has no context yet,
+    // so its surface can still be chosen.
+    QWidget host;
+    host.resize(100, 80);
+    ViewerCanvasGL canvas(&host);
+    canvas.resize(100, 80);
+    QSurfaceFormat surface = canvas.format();
+    surface.setAlphaBufferSize(alphaBits);
+    canvas.setFormat(surface);
+    BackgroundGL translucent;
+    translucent.setColor(Vector<int>{40, 127, 90, 128});
+    translucent.setGradientEnabled(false);
+    canvas.setBackground(translucent);
+    QSignalSpy swapped(&canvas, &QOpenGLWidget::frameSwapped);
+    host.show();
+    ASSERT_TRUE(waitForSignals(swapped, 1));
+
+    const QImage kept = canvas.grabFrameBuffer(true);
+    const QImage dropped = canvas.grabFrameBuffer(false);
+    EXPECT_EQ(kept.hasAlphaChannel(), alphaBits > 0);
+    EXPECT_EQ(kept.pixelColor(50, 40).alpha(), alphaBits > 0 ? 128 : 255);
+    EXPECT_EQ(dropped.format(), QImage::Format_RGB888);
+    EXPECT_EQ(dropped.pixelColor(50, 40), QColor(kept.pixelColor(50, 40).rgb()));
+    if (alphaBits == 0) {
+      EXPECT_TRUE(nearColor(dropped.pixelColor(50, 40), QColor(40, 127, 90), 1))
+          << dropped.pixelColor(50, 40).name().toStdString();
+    }
+    EXPECT_EQ(canvas.grabFrameBuffer().format(), QImage::Format_RGB888);
+  }
 }
 
 TEST_F(CanvasTest, AnUnusableStoredColourLeavesTheDefault) {

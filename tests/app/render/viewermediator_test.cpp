@@ -8,9 +8,12 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSettings>
 #include <QSpinBox>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 #include "app/render/curvepaintergl.h"
 #include "app/render/shapeviewerpaintergl.h"
@@ -218,12 +221,29 @@ TEST_F(MediatorTest, TheAnimationStepsThroughTheSelectedShapes) {
   mediator_.reset();
 }
 
+// Also notes the icon and the buttons each message box offers.
+class BoxRecordingPrompter : public ScriptedPrompter {
+ public:
+  std::vector<std::pair<QMessageBox::Icon, QMessageBox::StandardButtons>> boxes;
+
+  QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget* parent,
+                                      const QString& title, const QString& text,
+                                      QMessageBox::StandardButtons choices,
+                                      QMessageBox::StandardButton defaultButton,
+                                      Qt::TextFormat format) override {
+    boxes.emplace_back(icon, choices);
+    return ScriptedPrompter::message(icon, parent, title, text, choices, defaultButton, format);
+  }
+};
+
+// Without ffmpeg, or with one that fails, a critical box with one Abort
+// button names the software and, after two blanks, where to download it.
 TEST_F(MediatorTest, RecordingNeedsARunnableEncoder) {
   mediator_->initialize();
   const QByteArray path = qgetenv("PATH");
   TempDir empty;
   qputenv("PATH", QByteArray::fromStdString(empty.path()));
-  ScriptedPrompter prompter;
+  BoxRecordingPrompter prompter;
   action("Record")->trigger();
   qputenv("PATH", path);
   {
@@ -233,7 +253,12 @@ TEST_F(MediatorTest, RecordingNeedsARunnableEncoder) {
   ASSERT_EQ(prompter.askedOf("message").size(), 2u);
   for (const auto& question : prompter.askedOf("message")) {
     EXPECT_EQ(question.title, "Video");
-    EXPECT_EQ(question.text, "Please install the ffmpeg package.");
+    EXPECT_EQ(question.text,
+              "Please install ffmpeg software  https://ffmpeg.org/download.html");
+  }
+  for (const auto& [icon, buttons] : prompter.boxes) {
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(buttons.toInt(), static_cast<int>(QMessageBox::Abort));
   }
   EXPECT_EQ(mediator_->video().dialog(), nullptr);
 
