@@ -513,7 +513,7 @@ TEST_F(FusionWindowTest, AnAnimationOutlivesTheResultsItStepsThrough) {
 TEST_F(FusionWindowTest, ClosingDuringARunEndsItBeforeTheWindowGoes) {
   prompter_.dialogs.push_back(normalizationAnswer({"w0", "w1", "w2"}));
   mediator().fusionAction().trigger();
-  EXPECT_EQ(window_->windowTitle(), "Normalization");
+  EXPECT_EQ(window_->windowTitle(), mediator().getFusionConfig().getName());
   window_->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window_.isNull());
