@@ -11,10 +11,10 @@
 #include "app/fusion/vdxfusionsurfacestructure.h"
 #include "geometry/curvestack.h"
 
-class QWidget;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QWidget;
 class VDXFusionConfigDialogStructurePanel;
 class VDXFusionStrategyPanel;
 class VDXStack;

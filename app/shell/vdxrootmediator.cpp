@@ -194,8 +194,7 @@ void VDXRootMediator::createProcessActions() {
       {"Reconstruct", "threedimensions", {}, [this] { renderCurrentStack(); }, hasStack});
   findSpotsAction_ =
       addCommand({"Find spots", {}, {}, [this] { runSpotExtraction(); }, hasStack});
-  normalizeAction_ =
-      addCommand({"Normalize", {}, {}, [this] { runFusion(); }, severalStacks});
+  normalizeAction_ = addCommand({"Normalize", {}, {}, [this] { runFusion(); }, severalStacks});
   transferModelsAction_ = addCommand(
       {"Transfer models...", {}, {}, [this] { runStackModelExchangeDialog(); }, severalStacks});
   filterModelsAction_ =

@@ -597,8 +597,7 @@ TEST_F(RootCommands, QuentaListsTheDistancesOfTwoShapes) {
   spots.setName("spots");
   expectErrorCase({"points as the cell",
                    [&] { window.getMediator().runQuentaAction1(spots, spots, refused); },
-                   typeid(TypeError), std::nullopt,
-                   "The shape \"spots\" is not a contour stack"});
+                   typeid(TypeError), std::nullopt, "The shape \"spots\" is not a contour stack"});
   EXPECT_TRUE(refused.toPlainText().isEmpty());
 }
 
