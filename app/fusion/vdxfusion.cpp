@@ -274,7 +274,7 @@ void VDXFusion::alignment(ProgressMonitor&) {
     references.matchSurfaces(shapeSets_[0]->referenceShapeSet());
   }
   log_ += "<br ><b>Alignment</b><br >";
-  log_ += "Method: principal axes alignment<br ><br >";
+  log_ += "Method: principal axes alignement<br ><br >";
   const QString before = errorPair();
   // The first set takes the frame its axes give; the others the signs of
   // their axes that bring them closest to it, since the decomposition

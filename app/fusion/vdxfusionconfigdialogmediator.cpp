@@ -81,7 +81,7 @@ QString unsharedStructures(const std::vector<VDXStack*>& stacks) {
 
 }  // namespace
 
-VDXFusionConfigDialogMediator::VDXFusionConfigDialogMediator(QDialog* dialog)
+VDXFusionConfigDialogMediator::VDXFusionConfigDialogMediator(QWidget* dialog)
     : QObject(dialog),
       dialog_(dialog),
       nameEdit_(nullptr),
@@ -234,7 +234,7 @@ void VDXFusionConfigDialogMediator::acceptConfiguration() {
   if (!fault.isEmpty())
     throwError<ValueError>("void VDXFusionConfigDialogMediator::acceptConfiguration()",
                            fault.toStdString());
-  dialog_->accept();
+  if (auto* const dialog = qobject_cast<QDialog*>(dialog_)) dialog->accept();
 }
 
 std::vector<std::unique_ptr<CurveStack<float>>>

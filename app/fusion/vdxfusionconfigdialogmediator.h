@@ -11,10 +11,10 @@
 #include "app/fusion/vdxfusionsurfacestructure.h"
 #include "geometry/curvestack.h"
 
-class QDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QWidget;
 class VDXFusionConfigDialogStructurePanel;
 class VDXFusionStrategyPanel;
 class VDXStack;
@@ -50,8 +50,8 @@ class VDXFusionConfigDialogMediator : public QObject {
 
  public:
   // A child of the dialog, which is also the parent of its message boxes
-  // and which OK accepts.
-  explicit VDXFusionConfigDialogMediator(QDialog* dialog);
+  // and which OK accepts when it is a QDialog.
+  explicit VDXFusionConfigDialogMediator(QWidget* dialog);
   ~VDXFusionConfigDialogMediator() override;
 
   void setNameLineEdit(QLineEdit& edit) { nameEdit_ = &edit; }
@@ -89,7 +89,7 @@ class VDXFusionConfigDialogMediator : public QObject {
   void updateOkButton();
   void selectedStacksChange();
   void referenceFlagChange(VDXFusionSurfaceStructure<float>& structure);
-  // OK: accepts the dialog unless the engine would refuse its
+  // OK: accepts the dialog (a QDialog) unless the engine would refuse its
   // configuration, whose reason it then raises as a ValueError.
   void acceptConfiguration();
   // For every selected structure without error.
@@ -107,7 +107,7 @@ class VDXFusionConfigDialogMediator : public QObject {
   // are set; empty when it is not.
   QString selectionRefusal(const std::vector<VDXStack*>& stacks) const;
 
-  QDialog* dialog_;
+  QWidget* dialog_;
   QLineEdit* nameEdit_;
   VDXStackListWidget* stackList_;
   VDXFusionConfigDialogStructurePanel* structurePanel_;

@@ -19,10 +19,11 @@ class VDXStatusBar;
 class ViewerCanvasGL;
 class ViewerPosePanel;
 
-// A top-level window titled "Normalization", destroyed when it closes
-// ("Close window", the window manager, the application's end, which closes
-// it too). Menus "Normalize", "Pose" and "View" (the pose panel, the shape
-// table and the attribute panel, each shown or hidden; not remembered).
+// A top-level window titled "Normalization" until its first clear (then
+// by its mediator's state), destroyed when it closes ("Close window", the
+// window manager, the application's end, which closes it too). Menus
+// "Normalize", "Pose" and "View" (the pose panel, the shape table and the
+// attribute panel, each shown or hidden; not remembered).
 // Tabs "Shapes" (the table above the attribute panel) and "Density maps".
 // The view between the pose panel and the tabs is as wide as it is high
 // while the panels show whole beside it; where they would not, it narrows

@@ -10,6 +10,7 @@
 #include "app/core/vdxconfig.h"
 #include "app/core/vdxprompter.h"
 #include "app/core/vdxsettings.h"
+#include "app/core/vdxshowntext.h"
 #include "app/fusion/vdxdensitymappingwidget.h"
 #include "app/fusion/vdxfusion.h"
 #include "app/fusion/vdxfusionconfigdialog.h"
@@ -152,6 +153,7 @@ void VDXFusionWindowMediator::setStatusReady() {
   fusionAction_->setEnabled(true);
   summaryAction_->setEnabled(false);
   exportAction_->setEnabled(false);
+  window_.setWindowTitle(QString::fromLatin1(appName) + QStringLiteral(" - Fusion"));
 }
 
 void VDXFusionWindowMediator::setStatusRunning() {
@@ -159,6 +161,8 @@ void VDXFusionWindowMediator::setStatusRunning() {
   fusionAction_->setEnabled(false);
   summaryAction_->setEnabled(false);
   exportAction_->setEnabled(false);
+  // The user's text: cut like every name a title shows.
+  window_.setWindowTitle(VDXShownText::name(config_.getName()));
 }
 
 void VDXFusionWindowMediator::setStatusDisplaying() {

@@ -30,17 +30,20 @@ template <class T>
 class ShapePainterGL;
 
 // States: Ready (no results: the table, editor, canvas and pose panel
-// disabled; "Normalization..." the only enabled command of its own),
-// Running (everything of its own disabled) and Displaying (the results
-// shown, every command enabled); the window's title stays "Normalization"
-// through them all, the configuration's name showing in its summaries. "Normalization..." clears the results, asks the
-// configuration (named "normalizationN", N counting every normalisation
-// the program starts) and runs it on a worker thread of its own; progress
-// reaches the status bar through the relay, and completion lands on the
-// GUI thread, which then shows each result shape in a colour of the flag
-// map from red on (or its model's item colour). Only the run last started
-// counts: what an earlier engine still sends is ignored. A run that fails
-// shows the Error box and leaves the window Ready.
+// disabled; "Normalization..." the only enabled command of its own; the
+// window titled "Veldra - Fusion"), Running (everything of its own
+// disabled; the window titled with the configuration's name) and
+// Displaying (the results shown, every command enabled; the title kept).
+// initialize() enters Ready, but the window then titles itself
+// "Normalization" until the first clear. "Normalization..." clears the
+// results, asks the configuration (named "normalizationN", N counting
+// every normalisation the program starts) and runs it on a worker thread
+// of its own; progress reaches the status bar through the relay, and
+// completion lands on the GUI thread, which then shows each result shape
+// in a colour of the flag map from red on (or its model's item colour).
+// Only the run last started counts: what an earlier engine still sends is
+// ignored. A run that fails shows the Error box and leaves the window
+// Ready.
 //
 // The mediator owns the result painters with their shape painters, the
 // engine and the worker. Clearing, a new run and the mediator's end stop

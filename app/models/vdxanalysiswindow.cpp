@@ -32,6 +32,7 @@ VDXAnalysisWindow::VDXAnalysisWindow()
   mediator_->setModelItemAnalysisWidget(*items);
   mediator_->setSliceAnalysisTable(*slices);
   mediator_->setModelAnalysisWidget(*models);
+  mediator_->initialize();
 
   auto* tabs = new QTabWidget(this);
   tabs->addTab(items, QStringLiteral("Items"));

@@ -22,6 +22,8 @@ void VDXAnalysisWindowMediator::setModelAnalysisWidget(VDXModelAnalysisWidget& s
   models_ = &sheet;
 }
 
+void VDXAnalysisWindowMediator::initialize() {}
+
 void VDXAnalysisWindowMediator::setStack(const VDXStack& stack) {
   items_->setStack(stack);
   slices_->setStack(stack);

@@ -20,6 +20,9 @@ class VDXAnalysisWindowMediator : public QObject {
   void setModelItemAnalysisWidget(VDXModelItemAnalysisWidget& sheet);
   void setSliceAnalysisTable(VDXSliceAnalysisTable& sheet);
   void setModelAnalysisWidget(VDXModelAnalysisWidget& sheet);
+  // Nothing to set up: the sheets are ready once handed over. The window
+  // calls it after the hand-over.
+  void initialize();
 
   // The items, sections and models sheets, in this order; each computes
   // at once, the models sheet under the work's progress.

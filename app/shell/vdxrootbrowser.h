@@ -20,6 +20,11 @@ class VDXRootBrowser : public QWidget {
   VDXStackListWidget& getStackListWidget() { return *stackList_; }
   VDXSliceListWidget& getSliceListWidget() { return *sliceList_; }
 
+ public slots:
+  // Stores the splitter's state (QSplitter::saveState) under
+  // "rootBrowserSplitterSizes"; connected to its splitterMoved.
+  void splitterMove();
+
  private:
   VDXSplitter* splitter_;
   VDXStackListWidget* stackList_;

@@ -45,6 +45,7 @@
 #include "app/widgets/vdxmenu.h"
 #include "app/widgets/vdxpreferencesdialog.h"
 #include "app/widgets/vdxwaitcursor.h"
+#include "foundation/typeerror.h"
 #include "geometry/constvertexiterator.h"
 #include "geometry/curvestack.h"
 #include "geometry/quadmesh.h"
@@ -193,8 +194,7 @@ void VDXRootMediator::createProcessActions() {
       {"Reconstruct", "threedimensions", {}, [this] { renderCurrentStack(); }, hasStack});
   findSpotsAction_ =
       addCommand({"Find spots", {}, {}, [this] { runSpotExtraction(); }, hasStack});
-  normalizeAction_ =
-      addCommand({"Normalize", {}, {}, [] { VDXFusionWindow::open(); }, severalStacks});
+  normalizeAction_ = addCommand({"Normalize", {}, {}, [this] { runFusion(); }, severalStacks});
   transferModelsAction_ = addCommand(
       {"Transfer models...", {}, {}, [this] { runStackModelExchangeDialog(); }, severalStacks});
   filterModelsAction_ =
@@ -656,6 +656,8 @@ void VDXRootMediator::runModelFilterDialog() {
   VDXPrompter::current().exec(dialog);
 }
 
+void VDXRootMediator::runFusion() { VDXFusionWindow::open(); }
+
 void VDXRootMediator::runAnalysis() {
   if (stack_ != nullptr) VDXAnalysisWindow::open(*stack_);
 }
@@ -810,11 +812,22 @@ void VDXRootMediator::runQuentaAction1(const Stack& stack, QTextEdit& text) {
   if (contours == nullptr || contours->getHeight() == 0)
     return skip(QStringLiteral("model \"cell\" has no contours"));
 
+  const std::unique_ptr<VertexStack<float>> spots = maps.apply(*stack.getModel(spotModel));
+  runQuentaAction1(*contours, *spots, text);
+}
+
+void VDXRootMediator::runQuentaAction1(const Shape<float>& cell, const Shape<float>& spots,
+                                       QTextEdit& text) {
+  const auto* const contours = dynamic_cast<const CurveStack<float>*>(&cell);
+  if (contours == nullptr)
+    throwError<TypeError>(
+        "void VDXRootMediator::runQuentaAction1(const Shape<float>&, const Shape<float>&, "
+        "QTextEdit&)",
+        "The shape \"" + cell.getName() + "\" is not a contour stack");
   const std::unique_ptr<TriMesh<float>> surface = contours->resample(50, 100)->toTriMesh(true);
   const TriMeshQuery<float> query(*surface);
-  const std::unique_ptr<VertexStack<float>> spots = maps.apply(*stack.getModel(spotModel));
   Vector<float> closest;
-  for (ConstVertexIterator<float> it(*spots); it.current() != nullptr; it++) {
+  for (ConstVertexIterator<float> it(spots); it.current() != nullptr; it++) {
     const float distance = query.closestPoint(*it.current(), closest);
     text.append(QString::number(++quentaLines) + ' ' + QString::number(distance, 'g', 6));
   }

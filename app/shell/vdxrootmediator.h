@@ -32,6 +32,8 @@ class VDXSliceListWidget;
 class VDXStack;
 class VDXStackIO;
 class VDXStackListWidget;
+template <class T>
+class Shape;
 
 // Every root window has one; all of them see the same open stacks
 // (VDXStackServer::stackServer). The window hands over its parts (menu bar,
@@ -100,15 +102,27 @@ class VDXRootMediator : public QObject, private VDXEventClient {
   const QList<QAction*>& actions() const { return commands_.actions(); }
   VDXMenu& getRecentStacksMenu() const { return *recentStacksMenu_; }
 
+  // Every command but "Quenta action1", and the recent stacks, at once.
+  void enableActions(bool on);
+  // Applies the enabling rules (nothing under the lock).
+  void updateActions();
+  // The window's title (the current stack's file name) and modified mark,
+  // and the names in the status bar.
+  void updateStatusBarDisplay();
+
+  // Slots, so that each can also be reached by its name (invokeMethod, a
+  // connection by signature); connections made in code run them through
+  // the GUI guard.
+ public slots:
   // Makes the stack current with the section given, or the one it shows
   // first; nothing when it is current already.
   void setStack(VDXStack& stack, StackSlice* slice = nullptr);
   // Makes the section current (and its stack, when another one is).
   void setSlice(StackSlice& slice);
   void setFirstSlice();
-  void setLastSlice();
   void setNextSlice();
   void setPreviousSlice();
+  void setLastSlice();
 
   // Stack commands through the stack front end, its boxes over the root
   // window; a stack opened or created becomes current.
@@ -127,44 +141,40 @@ class VDXRootMediator : public QObject, private VDXEventClient {
   // The current section, as one undo step.
   void deleteSlice();
 
-  // A registration window on the current stack, unless it has fewer than
-  // two sections or shows in one already.
-  void registerCurrentStack();
-
-  void showPanorama();
+  void setCanvasMode(CanvasMode mode);
   void showPlainview();
   // A section activated in the panorama: current and shown in the editor.
   void showPlainview(StackSlice& slice);
-  void setCanvasMode(CanvasMode mode);
+  void showPanorama();
 
   void undo();
   void redo();
   void stackHistoryChange();
 
-  // A 3-D rendering window on the current stack.
-  void renderCurrentStack();
-  // The model transfer dialog over the open stacks.
-  void runStackModelExchangeDialog();
   // The model dialog on the current stack.
   void runStackModelsDialog();
+  // The model transfer dialog over the open stacks.
+  void runStackModelExchangeDialog();
   // The model filter dialog on the current stack.
   void runModelFilterDialog();
-  // An analysis window on the current stack.
-  void runAnalysis();
+  void runStackPropertiesDialog();
+  void runSlicePropertiesDialog();
+  void runPreferencesDialog();
+  // A registration window on the current stack, unless it has fewer than
+  // two sections or shows in one already.
+  void registerCurrentStack();
+  // A 3-D rendering window on the current stack.
+  void renderCurrentStack();
   // Spot extraction on the current stack, its threshold previewed on this
   // window's editor.
   void runSpotExtraction();
-  void runStackPropertiesDialog();
-  void runSlicePropertiesDialog();
+  // "Normalize": a new normalisation window, shown; it goes when it
+  // closes.
+  void runFusion();
+  // An analysis window on the current stack.
+  void runAnalysis();
   void runStackAnnotationDialog();
   void runSliceAnnotationDialog();
-  void runPreferencesDialog();
-
-  // For every open stack, the distance from each point of its model
-  // "spotBarycenters" to the closed surface of its contour model "cell",
-  // numbered on from the last listing, in a text window of its own.
-  void runQuentaAction1();
-  void runQuentaAction1(const Stack& stack, QTextEdit& text);
 
   void sliceSelectionChange();
   void stackSelectionChange();
@@ -174,13 +184,19 @@ class VDXRootMediator : public QObject, private VDXEventClient {
   // Posts the section lock on the bus with this mediator as sender.
   void lockRequest(bool on);
 
-  // Every command but "Quenta action1", and the recent stacks, at once.
-  void enableActions(bool on);
-  // Applies the enabling rules (nothing under the lock).
-  void updateActions();
-  // The window's title (the current stack's file name) and modified mark,
-  // and the names in the status bar.
-  void updateStatusBarDisplay();
+  // For every open stack, the distance from each point of its model
+  // "spotBarycenters" to the closed surface of its contour model "cell",
+  // numbered on from the last listing, in a text window of its own.
+  void runQuentaAction1();
+  // One stack's listing; a stack without both models, or whose "cell"
+  // has no contour, gets one line naming it and what it lacks.
+  void runQuentaAction1(const Stack& stack, QTextEdit& text);
+  // The listing of two shapes in 3-D: one line per vertex of `spots`, in
+  // vertex order, with its distance to the closed surface (caps included)
+  // of 50 levels of 100 points resampled from `cell`. A `cell` that is no
+  // contour stack raises a TypeError, one without levels or with an empty
+  // level the errors of the resampling; nothing is listed then.
+  void runQuentaAction1(const Shape<float>& cell, const Shape<float>& spots, QTextEdit& text);
 
  private:
   void createFileActions();

@@ -1,7 +1,8 @@
 // The normalisation configuration dialog offscreen: the structures common
 // to the selected stacks, the OK rules with the reasons the dialog shows
-// for a refusal, the strategy shown and read back, and what the dialog
-// hands over when no structure is a reference.
+// for a refusal, the strategy shown and read back, what the dialog hands
+// over when no structure is a reference, and the mediator on a plain
+// widget.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -369,6 +370,48 @@ TEST_F(FusionConfigDialogTest, WithoutReferenceTheConfigurationRunsNoStep) {
   engine.run();
   EXPECT_TRUE(engine.getLog().endsWith("None (N/A)<br >")) << engine.getLog().toStdString();
   EXPECT_FALSE(engine.getLog().contains("registration"));
+}
+
+// The mediator serves any widget, not only a dialog: on a plain widget it
+// finds the structures of the stacks chosen and enables OK, and OK, with
+// no dialog to accept, leaves the widget as it was, without a box.
+TEST_F(FusionConfigDialogTest, APlainWidgetHostsTheMediator) {
+  VDXStack& a = openStack("a");
+  VDXStack& b = openStack("b");
+  configDialogContours(a, "brain", 3, 20);
+  configDialogContours(b, "brain", 3, 20);
+  QWidget host;
+  auto* const name = new QLineEdit(&host);
+  auto* const stacks = new VDXStackListWidget(&host);
+  stacks->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  auto* const structures = new VDXFusionConfigDialogStructurePanel(&host);
+  auto* const strategy = new VDXFusionStrategyPanel(&host);
+  auto* const ok = new QPushButton(QStringLiteral("OK"), &host);
+  auto* const reason = new QLabel(&host);
+  auto* const mediator = new VDXFusionConfigDialogMediator(&host);
+  EXPECT_EQ(mediator->parent(), &host);
+  mediator->setNameLineEdit(*name);
+  mediator->setStackListWidget(*stacks);
+  mediator->setReferenceStructurePanel(*structures);
+  mediator->setFusionStrategyPanel(*strategy);
+  mediator->setOKButton(*ok);
+  mediator->setReasonLabel(*reason);
+  mediator->initialize();
+  host.show();
+  EXPECT_EQ(name->text(), "normalization");
+  EXPECT_FALSE(strategy->isEnabled());
+  EXPECT_FALSE(ok->isEnabled());
+
+  auto* const rows = stacks->findChild<QListWidget*>();
+  ASSERT_TRUE(clickListRow(*rows, "a", Qt::NoModifier));
+  ASSERT_TRUE(clickListRow(*rows, "b", Qt::ControlModifier));
+  ASSERT_EQ(mediator->structures().size(), 1u);
+  EXPECT_TRUE(structures->isEnabled());
+  ASSERT_TRUE(ok->isEnabled());
+  QTest::mouseClick(ok, Qt::LeftButton);
+  EXPECT_TRUE(host.isVisible());
+  EXPECT_TRUE(prompter_.asked.empty());
+  EXPECT_EQ(mediator->fusionConfig().getStacks(), (std::vector<VDXStack*>{&a, &b}));
 }
 
 // At its first size, with stacks of long names and a structure's error

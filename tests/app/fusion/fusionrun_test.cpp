@@ -151,7 +151,7 @@ TEST_F(FusionRunTest, AlignmentAndGlobalRegistrationBringTheSpecimensTogether) {
                              "<i>s0</i> - Resampling: 10 x 16<br >Total 1 references<br >"))
       << log.toStdString();
   EXPECT_TRUE(
-      log.contains("<br ><b>Alignment</b><br >Method: principal axes alignment<br ><br ><table "
+      log.contains("<br ><b>Alignment</b><br >Method: principal axes alignement<br ><br ><table "
                    "cellspacing=\"0\" cellpadding=\"2\"><tr><th></th>"
                    "<th align=\"right\" style=\"padding-left: 1em\">Mean</th>"
                    "<th align=\"right\" style=\"padding-left: 1em\">Standard error</th></tr>"

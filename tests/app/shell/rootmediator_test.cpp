@@ -1,7 +1,9 @@
 // The root mediator: which commands are enabled in each state of the
 // window (the section lock included), the current section as sections are
-// deleted and brought back, the registration, filter, transfer, analysis
-// and rendering windows, commands that find nothing to act on, and the distance listing of "Quenta action1".
+// deleted and brought back, the registration, filter, transfer, analysis,
+// rendering and normalisation windows, commands that find nothing to act
+// on, the slots reached by name, and the distance listing of "Quenta
+// action1".
 #include "app/shell/vdxrootmediator.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +12,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMetaObject>
+#include <QPointer>
 #include <QTest>
 #include <QTextEdit>
 #include <QWindow>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -22,6 +27,7 @@
 #include "app/core/vdxshowntext.h"
 #include "app/core/vdxsliceinsertiondeletionaction.h"
 #include "app/core/vdxstepguard.h"
+#include "app/fusion/vdxfusionwindow.h"
 #include "app/models/vdxanalysiswindow.h"
 #include "app/registration/vdxregistrationwindow.h"
 #include "app/render/vdxrenderingwindow.h"
@@ -32,7 +38,11 @@
 #include "app/views/vdxslicelistwidget.h"
 #include "app/views/vdxstacklistwidget.h"
 #include "app/widgets/vdxmenu.h"
+#include "foundation/typeerror.h"
+#include "geometry/curvestack.h"
+#include "geometry/vertices.h"
 #include "stack/model.h"
+#include "support/expecterror.h"
 #include "support/filedialoganswer.h"
 #include "support/rootwindows.h"
 #include "support/showntooltip.h"
@@ -538,6 +548,134 @@ TEST_F(RootCommands, QuentaListsDistancesAndNamesStacksItCannotUse) {
   EXPECT_EQ(inside[0], "2");
   EXPECT_NEAR(inside[1].toDouble(), 10.0, 0.5);
   EXPECT_TRUE(second.toPlainText().startsWith("3 ")) << second.toPlainText().toStdString();
+}
+
+// The contour stack of five circles of radius 10 (40 vertices each) about
+// the z axis, at z = 0, 20, ..., 80.
+CurveStack<float> quentaCell() {
+  VertexStack<float> levels(3, 0, 0, 0, 0);
+  for (int level = 0; level < 5; ++level) {
+    Vertices<float> circle;
+    circle.setServer(*levels.getServer());
+    for (int k = 0; k < 40; ++k) {
+      const double angle = 2.0 * M_PI * k / 40.0;
+      circle.append(Vector<float>{static_cast<float>(10.0 * std::cos(angle)),
+                                  static_cast<float>(10.0 * std::sin(angle)), 20.0f * level});
+    }
+    levels.append(circle);
+  }
+  return CurveStack<float>(levels, false);
+}
+
+// The listing of two shapes measures each point against the closed
+// surface of the contours: the wall for points beside it (90 beyond the
+// circle's vertex at angle 0, 10 on the axis, a little less as the
+// polygon cuts inside the circle), the top cap for a point above it; the
+// lines number on from the process's last one. A cell that is no contour
+// stack is refused and lists nothing.
+TEST_F(RootCommands, QuentaListsTheDistancesOfTwoShapes) {
+  const CurveStack<float> cell = quentaCell();
+  Vertices<float> spots(3, 3, 0, 0);
+  spots[0] = Vector<float>{100.0f, 0.0f, 40.0f};
+  spots[1] = Vector<float>{0.0f, 0.0f, 40.0f};
+  spots[2] = Vector<float>{0.0f, 0.0f, 100.0f};
+  QTextEdit text;
+  window.getMediator().runQuentaAction1(cell, spots, text);
+  const QStringList lines = text.toPlainText().split('\n');
+  ASSERT_EQ(lines.size(), 3) << text.toPlainText().toStdString();
+  const double expected[] = {90.0, 10.0, 20.0};
+  const int first = lines[0].split(' ')[0].toInt();
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    const QStringList fields = lines[k].split(' ');
+    ASSERT_EQ(fields.size(), 2);
+    EXPECT_EQ(fields[0].toInt(), first + k);
+    EXPECT_NEAR(fields[1].toDouble(), expected[k], 0.05);
+  }
+
+  QTextEdit refused;
+  spots.setName("spots");
+  expectErrorCase({"points as the cell",
+                   [&] { window.getMediator().runQuentaAction1(spots, spots, refused); },
+                   typeid(TypeError), std::nullopt, "The shape \"spots\" is not a contour stack"});
+  EXPECT_TRUE(refused.toPlainText().isEmpty());
+}
+
+// Each command of the window and each of its other entry points is a slot
+// of the mediator's meta-object, so that it can be reached by its name.
+TEST_F(RootCommands, EveryCommandIsASlotReachedByName) {
+  const char* const signatures[] = {
+      "createStack()",
+      "createStackFromFile()",
+      "openStack()",
+      "openStack(QString)",
+      "saveStack()",
+      "saveStackAs()",
+      "closeStack()",
+      "closeAllStacks()",
+      "setStack(VDXStack&,StackSlice*)",
+      "setStack(VDXStack&)",
+      "setSlice(StackSlice&)",
+      "setFirstSlice()",
+      "setNextSlice()",
+      "setPreviousSlice()",
+      "setLastSlice()",
+      "insertSlice()",
+      "deleteSlice()",
+      "setCanvasMode(CanvasMode)",
+      "showPlainview()",
+      "showPlainview(StackSlice&)",
+      "showPanorama()",
+      "undo()",
+      "redo()",
+      "stackHistoryChange()",
+      "runStackModelsDialog()",
+      "runStackModelExchangeDialog()",
+      "runModelFilterDialog()",
+      "runStackPropertiesDialog()",
+      "runSlicePropertiesDialog()",
+      "runPreferencesDialog()",
+      "registerCurrentStack()",
+      "renderCurrentStack()",
+      "runSpotExtraction()",
+      "runFusion()",
+      "runAnalysis()",
+      "runStackAnnotationDialog()",
+      "runSliceAnnotationDialog()",
+      "sliceSelectionChange()",
+      "stackSelectionChange()",
+      "updateRecentFilesMenu()",
+      "lockRequest(bool)",
+      "runQuentaAction1()",
+      "runQuentaAction1(Stack const&, QTextEdit&)",
+      "runQuentaAction1(Shape<float> const&, Shape<float> const&, QTextEdit&)",
+  };
+  const QMetaObject& meta = *window.getMediator().metaObject();
+  for (const char* const signature : signatures)
+    EXPECT_GE(meta.indexOfSlot(QMetaObject::normalizedSignature(signature).constData()), 0)
+        << signature;
+}
+
+// "Normalize" opens a normalisation window, shown, as its slot does when
+// reached by name.
+TEST_F(RootCommands, NormalizeOpensANormalisationWindowAsRunFusionDoes) {
+  openStack("a", 1);
+  openStack("b", 1);
+  const auto fusionWindows = [] {
+    std::vector<QPointer<VDXFusionWindow>> found;
+    for (QWidget* const widget : QApplication::topLevelWidgets())
+      if (auto* const fusion = qobject_cast<VDXFusionWindow*>(widget))
+        if (fusion->isVisible()) found.emplace_back(fusion);
+    return found;
+  };
+  ASSERT_TRUE(fusionWindows().empty());
+  ASSERT_TRUE(QMetaObject::invokeMethod(&window.getMediator(), "runFusion"));
+  EXPECT_EQ(fusionWindows().size(), 1u);
+  ASSERT_TRUE(command("Normalize").isEnabled());
+  command("Normalize").trigger();
+  const std::vector<QPointer<VDXFusionWindow>> opened = fusionWindows();
+  EXPECT_EQ(opened.size(), 2u);
+  for (const QPointer<VDXFusionWindow>& fusion : opened) delete fusion.data();
 }
 
 }  // namespace

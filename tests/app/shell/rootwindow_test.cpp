@@ -1,7 +1,7 @@
 // The root window: the quit procedure and the closing of windows, which
 // never lose a modified stack without asking; dropped files; the status
 // bar's progress; the overview beside the editor; the About box; the parts
-// shown and the second window.
+// shown, the browser's splitter and the second window.
 #include "app/shell/vdxrootwindow.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +10,12 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMetaObject>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QToolBar>
 #include <QUrl>
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include "app/core/vdxsettings.h"
 #include "app/core/vdxshowntext.h"
 #include "app/shell/vdxaboutwidget.h"
+#include "app/shell/vdxrootbrowser.h"
 #include "app/shell/vdxrootsliceeditwidget.h"
 #include "app/shell/vdxrootsliceeditwidgetmediator.h"
 #include "app/shell/vdxrootstatusbar.h"
@@ -377,6 +380,30 @@ TEST_F(RootWindow, HiddenPartsStayHiddenInTheNextWindow) {
   EXPECT_TRUE(secondShow->actions()[1]->isChecked());
   EXPECT_EQ(second->getMediator().getStack(), nullptr);
   EXPECT_TRUE(command(*second, "Close all").isEnabled());
+}
+
+// The browser's splitter between the stacks and the sections keeps its
+// state under "rootBrowserSplitterSizes" also when its sizes are set in
+// code, which moves no handle, once its slot is reached by name; the next
+// window opens with those sizes.
+TEST_F(RootWindow, TheBrowserStoresItsSplitterStateThroughItsSlot) {
+  const QString key = QStringLiteral("rootBrowserSplitterSizes");
+  auto& splitter = *window.getBrowser().findChild<QSplitter*>();
+  ASSERT_EQ(splitter.count(), 2);
+  const int total = splitter.sizes()[0] + splitter.sizes()[1];
+  splitter.setSizes({total - 60, 60});
+  const QList<int> set = splitter.sizes();
+  EXPECT_FALSE(QSettings().contains(key));
+  ASSERT_TRUE(QMetaObject::invokeMethod(&window.getBrowser(), "splitterMove"));
+  EXPECT_EQ(QSettings().value(key).toByteArray(), splitter.saveState());
+
+  command("New window").trigger();
+  VDXRootWindow* second = nullptr;
+  for (QWidget* const w : QApplication::topLevelWidgets())
+    if (auto* const root = qobject_cast<VDXRootWindow*>(w); root != nullptr && root != &window)
+      second = root;
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->getBrowser().findChild<QSplitter*>()->sizes(), set);
 }
 
 }  // namespace

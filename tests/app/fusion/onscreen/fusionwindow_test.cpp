@@ -160,8 +160,9 @@ class FusionWindowTest : public ::testing::Test {
   QPointer<VDXFusionWindow> window_;
 };
 
-// A cancelled configuration leaves the window empty and Ready, with its
-// one title, and counts no normalisation; the name proposed
+// A cancelled configuration leaves the window empty and Ready, titled
+// with the product's name (the window's first title, "Normalization",
+// goes with the clear), and counts no normalisation; the name proposed
 // counts every one the program started.
 TEST_F(FusionWindowTest, ACancelledConfigurationLeavesItReadyAndCountsNothing) {
   EXPECT_EQ(window_->windowTitle(), "Normalization");
@@ -174,11 +175,33 @@ TEST_F(FusionWindowTest, ACancelledConfigurationLeavesItReadyAndCountsNothing) {
   mediator().fusionAction().trigger();
   EXPECT_EQ(proposed, QStringLiteral("normalization%1").arg(started + 1));
   EXPECT_EQ(VDXFusionWindowMediator::numFusions(), started);
-  EXPECT_EQ(window_->windowTitle(), "Normalization");
+  EXPECT_EQ(window_->windowTitle(), "Veldra - Fusion");
   EXPECT_FALSE(mediator().summaryAction().isEnabled());
   EXPECT_FALSE(mediator().exportAction().isEnabled());
   EXPECT_FALSE(window_->shapeTable().isEnabled());
   EXPECT_EQ(window_->shapeTable().rowCount(), 0);
+}
+
+// The title follows the state: the configuration's name from the start
+// of a run, kept while its results show, the product's name once a new
+// "Normalization..." clears them and its dialog is cancelled.
+TEST_F(FusionWindowTest, TheTitleFollowsTheState) {
+  EXPECT_EQ(window_->windowTitle(), "Normalization");
+  prompter_.dialogs.push_back([](QDialog& d) {
+    dynamic_cast<VDXFusionConfigDialog&>(d).nameEdit().setText("specimens <w>");
+    return normalizationAnswer({"w0", "w1", "w2"})(d);
+  });
+  mediator().fusionAction().trigger();
+  // Running: the completion is queued, so it waits for the event loop.
+  ASSERT_TRUE(mediator().getFusion() != nullptr);
+  EXPECT_FALSE(mediator().fusionAction().isEnabled());
+  EXPECT_EQ(window_->windowTitle(), "specimens <w>");
+  ASSERT_TRUE(waitForFusionResults(mediator()));
+  EXPECT_EQ(window_->windowTitle(), "specimens <w>");
+
+  prompter_.dialogs.push_back([](QDialog&) { return int(QDialog::Rejected); });
+  mediator().fusionAction().trigger();
+  EXPECT_EQ(window_->windowTitle(), "Veldra - Fusion");
 }
 
 // A choice the run could not use starts no run: one stack, or two of
@@ -234,7 +257,7 @@ TEST_F(FusionWindowTest, ResultsAreShownInColoursFromRedAndTheSummaryShowsTheLog
   EXPECT_EQ(window_->shapeTable().rowCount(), 7);
   EXPECT_TRUE(window_->shapeTable().isEnabled());
   EXPECT_TRUE(mediator().exportAction().isEnabled());
-  EXPECT_EQ(window_->windowTitle(), "Normalization");
+  EXPECT_EQ(window_->windowTitle(), mediator().getFusionConfig().getName());
 
   mediator().summaryAction().trigger();
   auto* const summary = window_->findChild<VDXFusionSummaryDialog*>();
@@ -490,7 +513,7 @@ TEST_F(FusionWindowTest, AnAnimationOutlivesTheResultsItStepsThrough) {
 TEST_F(FusionWindowTest, ClosingDuringARunEndsItBeforeTheWindowGoes) {
   prompter_.dialogs.push_back(normalizationAnswer({"w0", "w1", "w2"}));
   mediator().fusionAction().trigger();
-  EXPECT_EQ(window_->windowTitle(), "Normalization");
+  EXPECT_EQ(window_->windowTitle(), mediator().getFusionConfig().getName());
   window_->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window_.isNull());
