@@ -32,9 +32,9 @@
 #include "app/views/vdxslicewidget.h"
 #include "foundation/programerror.h"
 #include "foundation/usageerror.h"
+#include "support/expecterror.h"
 #include "support/panoramacells.h"
 #include "support/panoramathumbnails.h"
-#include "support/expecterror.h"
 #include "support/recordingmonitor.h"
 #include "support/screenshot.h"
 #include "support/showntooltip.h"
@@ -628,9 +628,8 @@ TEST(VDXPanorama, NamesWithPercentSignsOrMarkupShowInLabelAndToolTipAsTyped) {
   TempDir dir;
   VDXStack stack;
   const ImageSourceFile source = imageSource(dir / "s.tif", 8, 6);
-  const std::vector<std::string> names = {"s%5",       "%1%2",           "%L1 50%",
-                                          "%%8",       "<b>s</b> &amp;", "a<b>c</b>",
-                                          "x &lt; y", "<i>"};
+  const std::vector<std::string> names = {
+      "s%5", "%1%2", "%L1 50%", "%%8", "<b>s</b> &amp;", "a<b>c</b>", "x &lt; y", "<i>"};
   for (const std::string& name : names) appendSlice(stack, &source).setName(name);
   VDXPanorama panorama(nullptr);
   panorama.setStack(stack);
@@ -662,6 +661,14 @@ TEST(VDXPanorama, ACellOrLabelGivenOnlyASectionTellsWhatThePanoramaTells) {
   panorama.setStack(stack);
   panorama.show();
 
+  // The two lines of a label, or of the label under a cell's thumbnail.
+  const auto texts = [](const QWidget& w) {
+    const auto* label = qobject_cast<const VDXPanoramaLabel*>(&w);
+    if (label == nullptr) label = w.findChild<VDXPanoramaLabel*>();
+    QStringList shown;
+    for (const QLabel* line : label->findChildren<QLabel*>()) shown << line->text();
+    return shown;
+  };
   struct Case {
     int index;
     const char* depth;
@@ -669,14 +676,6 @@ TEST(VDXPanorama, ACellOrLabelGivenOnlyASectionTellsWhatThePanoramaTells) {
   for (const Case c : {Case{1, "1000.002"}, Case{2, "12.5"}}) {
     SCOPED_TRACE(c.index);
     StackSlice& section = *stack.getSlice(c.index);
-    // The two lines of the label under the thumbnail.
-    const auto texts = [](const QWidget& w) {
-      const auto* label = qobject_cast<const VDXPanoramaLabel*>(&w);
-      if (label == nullptr) label = w.findChild<VDXPanoramaLabel*>();
-      QStringList shown;
-      for (const QLabel* line : label->findChildren<QLabel*>()) shown << line->text();
-      return shown;
-    };
     VDXPanoramaItem cell(nullptr);
     cell.setSlice(section);
     const QString name = QString::fromStdString(section.getName());
@@ -701,13 +700,13 @@ TEST(VDXPanorama, ACellOrLabelGivenOnlyASectionTellsWhatThePanoramaTells) {
   const QString toolTip = cell.toolTip();
   StackSlice loose;
   loose.setName("loose");
-  expectErrors({{"no stack", [&] { cell.setSlice(loose); }, typeid(ProgramError),
-                 "void VDXPanoramaItem::setSlice(StackSlice&)",
-                 "The section belongs to no open stack"}},
-               [&] {
-                 EXPECT_EQ(&cell.getSlice(), stack.getSlice(2));
-                 EXPECT_EQ(cell.toolTip(), toolTip);
-               });
+  expectErrors(
+      {{"no stack", [&] { cell.setSlice(loose); }, typeid(ProgramError),
+        "void VDXPanoramaItem::setSlice(StackSlice&)", "The section belongs to no open stack"}},
+      [&] {
+        EXPECT_EQ(&cell.getSlice(), stack.getSlice(2));
+        EXPECT_EQ(cell.toolTip(), toolTip);
+      });
   VDXPanoramaLabel label(nullptr);
   expectErrorWhat<UsageError>([&] { label.setSlice(loose); }, "The section belongs to no stack");
   loose.setAbsolutePosition(1000.002f);

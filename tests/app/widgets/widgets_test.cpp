@@ -189,9 +189,8 @@ TEST(VDXSplitter, WithoutASizeForEveryWidgetOpensAsQtLaysItOut) {
   ASSERT_EQ(laidOut.size(), 3);
   ASSERT_GT(*std::min_element(laidOut.begin(), laidOut.end()), 0);
 
-  const std::pair<const char*, std::vector<int>> cases[] = {{"none", {-1, -1, -1}},
-                                                            {"the first", {600, -1, -1}},
-                                                            {"the last two", {-1, 100, 100}}};
+  const std::pair<const char*, std::vector<int>> cases[] = {
+      {"none", {-1, -1, -1}}, {"the first", {600, -1, -1}}, {"the last two", {-1, 100, 100}}};
   for (const auto& [given, sizes] : cases) {
     SCOPED_TRACE(given);
     QSettings(QStringLiteral("KORA"), QStringLiteral("Veldra")).remove("testSplitter");
@@ -494,8 +493,10 @@ TEST(VDXSnakeConfigEditor, PropagationFollowsTheEverySliceStateThroughTheSlot) {
     if (box->text() == "Use propagation") propagation = box;
   ASSERT_NE(propagation, nullptr);
   ASSERT_FALSE(propagation->isEnabled());
-  const std::pair<Qt::CheckState, bool> cases[] = {
-      {Qt::Checked, true}, {Qt::PartiallyChecked, false}, {Qt::Checked, true}, {Qt::Unchecked, false}};
+  const std::pair<Qt::CheckState, bool> cases[] = {{Qt::Checked, true},
+                                                   {Qt::PartiallyChecked, false},
+                                                   {Qt::Checked, true},
+                                                   {Qt::Unchecked, false}};
   for (const auto& [state, enabled] : cases) {
     SCOPED_TRACE(state);
     ASSERT_TRUE(QMetaObject::invokeMethod(&editor, "allSliceBoxChanged", Q_ARG(int, state)));
