@@ -3,6 +3,9 @@
 
 #include <limits>
 
+#include "stack/stack.h"
+#include "stack/stackslice.h"
+
 namespace detail {
 
 namespace {
@@ -29,6 +32,13 @@ QString depthText(const std::vector<float>& depths, std::size_t index) {
          (text.contains(QLatin1String("e+")) || readsAsNeighbour(text, digits)))
     text = generalText(depths[index], ++digits);
   return text;
+}
+
+QString depthText(const StackSlice& s) {
+  const Stack* const stack = s.getStack();
+  const int index = stack == nullptr ? -1 : stack->findSlice(s);
+  if (index < 0) return depthText({s.getAbsolutePosition()}, 0);
+  return depthText(stack->resolvePositions().absolute, static_cast<std::size_t>(index));
 }
 
 }  // namespace detail

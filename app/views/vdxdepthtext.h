@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <vector>
 
+class StackSlice;
+
 namespace detail {
 
 // depths[index] in the general format with the fewest significant digits,
@@ -19,5 +21,12 @@ namespace detail {
 // there. "." as the decimal point whatever the locale. `index` must be
 // below depths.size(); a few formatting passes.
 QString depthText(const std::vector<float>& depths, std::size_t index);
+
+// The depth of section s as the panorama of its stack writes it: the text
+// above among the depths of the stack's sections, at s's place. A section
+// in no stack, or outside its stack's sequence, has no neighbours: its own
+// depth alone. O(n) in the stack's sections; the UsageError of a depth
+// that cannot be resolved (a relative section in no stack) passes on.
+QString depthText(const StackSlice& s);
 
 }  // namespace detail

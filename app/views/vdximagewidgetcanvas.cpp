@@ -254,6 +254,8 @@ Vector<int> VDXImageWidgetCanvas::convertToVectori(const QPoint& point) const {
   return v;
 }
 
+void VDXImageWidgetCanvas::updateGL() { update(); }
+
 void VDXImageWidgetCanvas::setBlackAndWhite(float black, float white) {
   black_ = black;
   white_ = white;

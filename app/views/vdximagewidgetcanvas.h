@@ -106,6 +106,12 @@ class VDXImageWidgetCanvas : public QOpenGLWidget {
   Vector<int> convertToVectori(const QPoint& point) const;
 
  public slots:
+  // Asks for a repaint of the canvas (and of what its subclasses draw over
+  // the image) at the next pass of the event loop, with the view state
+  // then current; several asks before it give one repaint. Deferred so
+  // that a change announced while its objects are still being taken apart
+  // is drawn once they are settled.
+  void updateGL();
   // Stores the levels and repaints at once. A white level not above the
   // black one draws as black + 1/65535, so the window stays finite.
   void setBlackAndWhite(float black, float white);

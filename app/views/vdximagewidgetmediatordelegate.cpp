@@ -45,7 +45,7 @@ void VDXImageWidgetMediatorDelegate::activate() {
 void VDXImageWidgetMediatorDelegate::deactivate() {
   if (!active_)
     throwError<ProgramError>("void VDXImageWidgetMediatorDelegate::deactivate()",
-                             "Deactivating inactive delegate");
+                             "Dectivating inactive delegate");
   active_ = false;
 }
 

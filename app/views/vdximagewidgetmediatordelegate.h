@@ -29,10 +29,10 @@ class VDXImageWidgetMediator;
 // Active and blocking are flags of the tool; activation changes only what
 // its handlers do. Activating an active tool throws ProgramError
 // "Activating already active delegate", deactivating an inactive one
-// "Deactivating inactive delegate". Owners end a tool before destroying
-// it; a tool destroyed while active says so on standard error and still
-// leaves the canvas. An error a handler throws is shown in the Error box
-// and the event is consumed. GUI thread only.
+// "Dectivating inactive delegate" (sic). Owners end a tool before
+// destroying it; a tool destroyed while active says so on standard error
+// and still leaves the canvas. An error a handler throws is shown in the
+// Error box and the event is consumed. GUI thread only.
 class VDXImageWidgetMediatorDelegate : public QObject, protected VDXCanvasEventHandler {
  public:
   // Inactive, not blocking, installed on the mediator's canvas (which the

@@ -8,8 +8,10 @@
 #include "app/core/vdxguiguard.h"
 #include "app/core/vdxpreferences.h"
 #include "app/core/vdxshowntext.h"
+#include "app/views/vdxdepthtext.h"
 #include "app/views/vdxpanoramacanvas.h"
 #include "app/views/vdxpanoramalabel.h"
+#include "foundation/programerror.h"
 #include "stack/stack.h"
 
 namespace {
@@ -55,6 +57,15 @@ void VDXPanoramaItem::setSlice(StackSlice& s, int index, const QString& depth) {
   canvas_->setSlice(s);
   label_->setSlice(s, depth);
   setToolTip(VDXShownText::toolTip(sectionToolTip(s, index, depth)));
+}
+
+void VDXPanoramaItem::setSlice(StackSlice& s) {
+  const Stack* const stack = s.getStack();
+  const int index = stack == nullptr ? -1 : stack->findSlice(s);
+  if (index < 0)
+    throwError<ProgramError>("void VDXPanoramaItem::setSlice(StackSlice&)",
+                             "The section belongs to no open stack");
+  setSlice(s, index, detail::depthText(s));
 }
 
 StackSlice& VDXPanoramaItem::getSlice() { return canvas_->getSlice(); }

@@ -28,6 +28,11 @@ class VDXPanoramaItem : public QFrame {
   // sections at once and writes each with the digits that tell it from
   // its neighbours'.
   void setSlice(StackSlice& s, int index, const QString& depth);
+  // Shows section s of an open stack, its index and depth taken from the
+  // stack: depth written as the panorama writes it. O(n) in the stack's
+  // sections; ProgramError "The section belongs to no open stack" when s
+  // is in none.
+  void setSlice(StackSlice& s);
   // The section shown; ProgramError when none.
   StackSlice& getSlice();
   // Forgets the section and the image server.

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/core/vdxshowntext.h"
+#include "app/views/vdxdepthtext.h"
 #include "stack/stackslice.h"
 
 namespace {
@@ -31,6 +32,9 @@ VDXPanoramaLabel::VDXPanoramaLabel(QWidget* parent)
   layout->setSpacing(0);
   layout->addWidget(nameLabel_);
   layout->addWidget(depthLabel_);
+  // A QLabel takes text that looks like markup for markup.
+  nameLabel_->setTextFormat(Qt::PlainText);
+  depthLabel_->setTextFormat(Qt::PlainText);
   setMaximumWidth(256);
   setFocusPolicy(Qt::StrongFocus);
 }
@@ -39,6 +43,8 @@ void VDXPanoramaLabel::setSlice(const StackSlice& s, const QString& depth) {
   nameLabel_->setText(QStringLiteral("Slice: ") + VDXShownText::name(s.getName()));
   depthLabel_->setText(QStringLiteral("Depth: ") + depth);
 }
+
+void VDXPanoramaLabel::setSlice(const StackSlice& s) { setSlice(s, detail::depthText(s)); }
 
 void VDXPanoramaLabel::setSelected(bool selected) {
   QFont font = QApplication::font();

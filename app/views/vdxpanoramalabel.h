@@ -19,8 +19,13 @@ class VDXPanoramaLabel : public QFrame {
   explicit VDXPanoramaLabel(QWidget* parent);
 
   // "Slice: <name>" over "Depth: <depth>", the depth written as the
-  // panorama writes it (in the stack's unit, not shown).
+  // panorama writes it (in the stack's unit, not shown). The name shows as
+  // typed: a tag or an entity in it is text, not markup.
   void setSlice(const StackSlice& s, const QString& depth);
+  // The same with s's depth as the panorama of its stack writes it. O(n)
+  // in the stack's sections; the UsageError of a relative section in no
+  // stack passes on.
+  void setSlice(const StackSlice& s);
   void setSelected(bool selected);
 
  private:

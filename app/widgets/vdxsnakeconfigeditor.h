@@ -20,13 +20,17 @@ class QSpinBox;
 // and the minimal regularisation are not shown: getConfig gives them their
 // SnakeConfig defaults. Starts on the default settings.
 class VDXSnakeConfigEditor : public QFrame {
+  Q_OBJECT
+
  public:
   explicit VDXSnakeConfigEditor(QWidget* parent);
 
   void setConfig(const VDXSnakeConfig& config);
   VDXSnakeConfig getConfig() const;
 
-  // Follows the state of "Run on every slice".
+ public slots:
+  // Follows the state of "Run on every slice" (a Qt::CheckState): enables
+  // "Use propagation" exactly while it is checked.
   void allSliceBoxChanged(int state);
 
  private:

@@ -14,6 +14,8 @@ void VDXSplitter::addWidget(QWidget* widget, int size) {
   initialSizes.append(size);
 }
 
+void VDXSplitter::addWidget(QWidget* widget) { QSplitter::addWidget(widget); }
+
 void VDXSplitter::splitterMove() {
   QSettings(appOrganizationName, appName).setValue(key, saveState());
 }
@@ -21,5 +23,5 @@ void VDXSplitter::splitterMove() {
 void VDXSplitter::restore() {
   const QSettings store(appOrganizationName, appName);
   if (store.contains(key) && restoreState(store.value(key).toByteArray())) return;
-  setSizes(initialSizes);
+  if (initialSizes.size() == count()) setSizes(initialSizes);
 }

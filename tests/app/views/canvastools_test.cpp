@@ -143,7 +143,7 @@ TEST_F(ToolView, ActivationIsChecked) {
   pan.deactivate();
   expectErrors(
       {{"inactive", [&] { pan.deactivate(); }, typeid(ProgramError),
-        "void VDXImageWidgetMediatorDelegate::deactivate()", "Deactivating inactive delegate"}});
+        "void VDXImageWidgetMediatorDelegate::deactivate()", "Dectivating inactive delegate"}});
 }
 
 // Closing a view while space is held must neither end the program (a tool

@@ -1,6 +1,7 @@
 // The image canvas: its view arithmetic (best fit, largest view, clamping,
 // positions) and what it draws (the grey-level window, the copy chosen for
-// the zoom, colour maps), read back at chosen pixels.
+// the zoom, colour maps, the repaint updateGL asks for), read back at
+// chosen pixels.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -237,6 +238,28 @@ TEST_F(DrawnCanvas, TheCopyDrawnSuitsTheZoom) {
     }
     EXPECT_EQ(greyAt(drawn, std::min(extent, 300) - 1, std::min(extent, 300) - 1), c.grey);
   }
+}
+
+// A new view origin repaints nothing by itself: updateGL() (a slot, so
+// also reached by its name) brings it to the screen at a later pass of the
+// event loop.
+TEST_F(DrawnCanvas, UpdateGLBringsTheViewToTheScreen) {
+  const auto image = makeImage(100, 100, 8, [](int x, int, int) { return x; });
+  handImages(canvas().getImageProxy(), {image.get()});
+  showWithCanvasSize(view, canvas(), QSize(100, 100));
+  canvas().setBestFitMode(false, true);
+  canvas().setZoomFactor(2.0f);
+  canvas().updateGL();
+  ASSERT_TRUE(waitUntilShown(canvas(), [](const QImage& shown) {
+    return greyAt(shown, 0, 0) == 0 && greyAt(shown, 99, 0) == 49;
+  }));
+
+  canvas().setViewOrigin(QPoint(50, 0));
+  ASSERT_EQ(canvas().getViewOrigin(), QPoint(50, 0));
+  ASSERT_TRUE(QMetaObject::invokeMethod(&canvas(), "updateGL"));
+  EXPECT_TRUE(waitUntilShown(canvas(), [](const QImage& shown) {
+    return greyAt(shown, 0, 0) == 50 && greyAt(shown, 99, 0) == 99;
+  }));
 }
 
 // Scrolled to the far corner at zoom 2, the last image pixel is drawn at

@@ -28,7 +28,11 @@
 #include "app/views/vdximagewidgetcanvas.h"
 #include "app/views/vdxpanoramacanvas.h"
 #include "app/views/vdxpanoramaitem.h"
+#include "app/views/vdxpanoramalabel.h"
 #include "app/views/vdxslicewidget.h"
+#include "foundation/programerror.h"
+#include "foundation/usageerror.h"
+#include "support/expecterror.h"
 #include "support/panoramacells.h"
 #include "support/panoramathumbnails.h"
 #include "support/recordingmonitor.h"
@@ -619,12 +623,13 @@ TEST(VDXPanorama, DepthLabelsTellNeighbouringSectionsApart) {
 }
 
 // A name is text, not a pattern or markup: "%" and a digit, a tag or an
-// entity in it stay as they are, whatever the fields after it.
-TEST(VDXPanorama, NamesWithPercentSignsReachLabelAndToolTipAsTheyAre) {
+// entity in it show as they are typed, whatever the fields after it.
+TEST(VDXPanorama, NamesWithPercentSignsOrMarkupShowInLabelAndToolTipAsTyped) {
   TempDir dir;
   VDXStack stack;
   const ImageSourceFile source = imageSource(dir / "s.tif", 8, 6);
-  const std::vector<std::string> names = {"s%5", "%1%2", "%L1 50%", "%%8", "<b>s</b> &amp;"};
+  const std::vector<std::string> names = {
+      "s%5", "%1%2", "%L1 50%", "%%8", "<b>s</b> &amp;", "a<b>c</b>", "x &lt; y", "<i>"};
   for (const std::string& name : names) appendSlice(stack, &source).setName(name);
   VDXPanorama panorama(nullptr);
   panorama.setStack(stack);
@@ -637,8 +642,76 @@ TEST(VDXPanorama, NamesWithPercentSignsReachLabelAndToolTipAsTheyAre) {
               QStringLiteral("#%1 - ").arg(i + 1) + name +
                   QStringLiteral("\n8 x 6 pixels\n8 x 6 \u00b5m\nDepth = %1 \u00b5m")
                       .arg(stack.getSlice(static_cast<int>(i))->getAbsolutePosition()));
-    EXPECT_EQ(cell.findChildren<QLabel*>()[0]->text(), "Slice: " + name);
+    EXPECT_EQ(shownPlainText(*cell.findChildren<QLabel*>()[0]), "Slice: " + name);
   }
+}
+
+// A cell or a label given only a section finds its place and depth in the
+// section's stack, so it tells what the panorama's own cell tells: here a
+// depth with the digits that set it apart from its neighbour's.
+TEST(VDXPanorama, ACellOrLabelGivenOnlyASectionTellsWhatThePanoramaTells) {
+  TempDir dir;
+  VDXStack stack;
+  const ImageSourceFile source = imageSource(dir / "s.tif", 512, 400);
+  for (const char* name : {"s1", "s2", "s3"}) appendSlice(stack, &source, 0.5f, 0.5f).setName(name);
+  stack.getSlice(0)->setAbsolutePosition(1000.001f);
+  stack.getSlice(1)->setAbsolutePosition(1000.002f);
+  stack.getSlice(2)->setAbsolutePosition(12.5f);
+  VDXPanorama panorama(nullptr);
+  panorama.setStack(stack);
+  panorama.show();
+
+  // The two lines of a label, or of the label under a cell's thumbnail.
+  const auto texts = [](const QWidget& w) {
+    const auto* label = qobject_cast<const VDXPanoramaLabel*>(&w);
+    if (label == nullptr) label = w.findChild<VDXPanoramaLabel*>();
+    QStringList shown;
+    for (const QLabel* line : label->findChildren<QLabel*>()) shown << line->text();
+    return shown;
+  };
+  struct Case {
+    int index;
+    const char* depth;
+  };
+  for (const Case c : {Case{1, "1000.002"}, Case{2, "12.5"}}) {
+    SCOPED_TRACE(c.index);
+    StackSlice& section = *stack.getSlice(c.index);
+    VDXPanoramaItem cell(nullptr);
+    cell.setSlice(section);
+    const QString name = QString::fromStdString(section.getName());
+    EXPECT_EQ(texts(cell), QStringList({"Slice: " + name, QStringLiteral("Depth: ") + c.depth}));
+    EXPECT_EQ(texts(cell), texts(*cellsOf(panorama)[static_cast<std::size_t>(c.index)]));
+    EXPECT_EQ(&cell.getSlice(), &section);
+    cell.show();
+    EXPECT_EQ(shownToolTipText(cell),
+              QStringLiteral("#%1 - ").arg(c.index + 1) + name +
+                  QString::fromUtf8("\n512 x 400 pixels\n256 x 200 \u00b5m\nDepth = ") + c.depth +
+                  QString::fromUtf8(" \u00b5m"));
+
+    VDXPanoramaLabel label(nullptr);
+    label.setSlice(section);
+    EXPECT_EQ(texts(label), texts(cell));
+  }
+
+  // Outside any stack a section has no place: the cell refuses it and keeps
+  // what it showed; a label shows its depth alone when it can be resolved.
+  VDXPanoramaItem cell(nullptr);
+  cell.setSlice(*stack.getSlice(2));
+  const QString toolTip = cell.toolTip();
+  StackSlice loose;
+  loose.setName("loose");
+  expectErrors(
+      {{"no stack", [&] { cell.setSlice(loose); }, typeid(ProgramError),
+        "void VDXPanoramaItem::setSlice(StackSlice&)", "The section belongs to no open stack"}},
+      [&] {
+        EXPECT_EQ(&cell.getSlice(), stack.getSlice(2));
+        EXPECT_EQ(cell.toolTip(), toolTip);
+      });
+  VDXPanoramaLabel label(nullptr);
+  expectErrorWhat<UsageError>([&] { label.setSlice(loose); }, "The section belongs to no stack");
+  loose.setAbsolutePosition(1000.002f);
+  label.setSlice(loose);
+  EXPECT_EQ(label.findChildren<QLabel*>()[1]->text(), "Depth: 1000");
 }
 
 // A name too long to lay out reaches the label and the tool tip cut, with

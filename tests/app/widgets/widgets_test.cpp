@@ -1,9 +1,10 @@
 // The small widgets: the slider and spin box input, the black and white
 // level slider, the colour swatch, the remembering splitter, the menu, the
-// field that cuts long texts short, the transparency mode choice and the
-// contour dialogs.
+// field that cuts long texts short, the transparency mode choice, the snake
+// settings editor and the contour dialogs.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -12,7 +13,9 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <QSplitter>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "app/core/vdxshowntext.h"
@@ -24,6 +27,7 @@
 #include "app/widgets/vdxfourierdialog.h"
 #include "app/widgets/vdximagetransparencymodecombobox.h"
 #include "app/widgets/vdxmenu.h"
+#include "app/widgets/vdxsnakeconfigeditor.h"
 #include "app/widgets/vdxsplitter.h"
 #include "app/widgets/vdxvertexeditiontoolbar.h"
 #include "support/qtprinting.h"
@@ -155,6 +159,54 @@ TEST(VDXSplitter, OpensWithTheInitialSizesThenWithTheMovedOnes) {
   VDXSplitter again(nullptr, "testSplitter");
   fillAndRestore(again);
   EXPECT_EQ(again.sizes(), moved);
+  QSettings(QStringLiteral("KORA"), QStringLiteral("Veldra")).remove("testSplitter");
+}
+
+// A splitter 900 pixels wide of three labels, shown: label i added with
+// the initial size sizes[i], or without one for -1.
+void fillAndShow(VDXSplitter& splitter, const std::vector<int>& sizes) {
+  splitter.resize(900, 100);
+  for (const int size : sizes) {
+    auto* const label = new QLabel("x");
+    if (size < 0)
+      splitter.addWidget(label);
+    else
+      splitter.addWidget(label, size);
+  }
+  splitter.restore();
+  splitter.show();
+}
+
+// Unless every widget was given a size, nothing stored leaves the sizes as
+// Qt lays them out: the sizes of some widgets alone would squeeze the
+// others to nothing. A moved handle is remembered all the same.
+TEST(VDXSplitter, WithoutASizeForEveryWidgetOpensAsQtLaysItOut) {
+  QSplitter plain;
+  plain.resize(900, 100);
+  for (int i = 0; i < 3; ++i) plain.addWidget(new QLabel("x"));
+  plain.show();
+  const QList<int> laidOut = plain.sizes();
+  ASSERT_EQ(laidOut.size(), 3);
+  ASSERT_GT(*std::min_element(laidOut.begin(), laidOut.end()), 0);
+
+  const std::pair<const char*, std::vector<int>> cases[] = {
+      {"none", {-1, -1, -1}}, {"the first", {600, -1, -1}}, {"the last two", {-1, 100, 100}}};
+  for (const auto& [given, sizes] : cases) {
+    SCOPED_TRACE(given);
+    QSettings(QStringLiteral("KORA"), QStringLiteral("Veldra")).remove("testSplitter");
+    QList<int> moved;
+    {
+      VDXSplitter splitter(nullptr, "testSplitter");
+      fillAndShow(splitter, sizes);
+      EXPECT_EQ(splitter.sizes(), laidOut);
+      splitter.setSizes({100, 200, 600});
+      moved = splitter.sizes();
+      emit splitter.splitterMoved(100, 1);
+    }
+    VDXSplitter again(nullptr, "testSplitter");
+    fillAndShow(again, sizes);
+    EXPECT_EQ(again.sizes(), moved);
+  }
   QSettings(QStringLiteral("KORA"), QStringLiteral("Veldra")).remove("testSplitter");
 }
 
@@ -429,6 +481,27 @@ TEST(VDXVertexEditionToolBar, IsAToolWindowThatStaysOnTop) {
   EXPECT_EQ(bar.parent(), nullptr);
   EXPECT_EQ(bar.windowType(), Qt::Tool);
   EXPECT_TRUE(bar.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// "Use propagation" follows the state of "Run on every slice" through the
+// editor's slot, which also answers to its name, as a slot connected by
+// its signature does.
+TEST(VDXSnakeConfigEditor, PropagationFollowsTheEverySliceStateThroughTheSlot) {
+  VDXSnakeConfigEditor editor(nullptr);
+  QCheckBox* propagation = nullptr;
+  for (QCheckBox* const box : editor.findChildren<QCheckBox*>())
+    if (box->text() == "Use propagation") propagation = box;
+  ASSERT_NE(propagation, nullptr);
+  ASSERT_FALSE(propagation->isEnabled());
+  const std::pair<Qt::CheckState, bool> cases[] = {{Qt::Checked, true},
+                                                   {Qt::PartiallyChecked, false},
+                                                   {Qt::Checked, true},
+                                                   {Qt::Unchecked, false}};
+  for (const auto& [state, enabled] : cases) {
+    SCOPED_TRACE(state);
+    ASSERT_TRUE(QMetaObject::invokeMethod(&editor, "allSliceBoxChanged", Q_ARG(int, state)));
+    EXPECT_EQ(propagation->isEnabled(), enabled);
+  }
 }
 
 TEST(ContourDialogs, ValuesSetFromCodeEmitNothingAndUserMovesDo) {
