@@ -224,6 +224,14 @@ TEST_F(RootWindow, StatusBarShowsProgressRounded) {
   EXPECT_TRUE(bar.isAncestorOf(&bar.getSliceEditWidgetStatusBar()));
 }
 
+// The root window other than the given one, which "New window" opened.
+VDXRootWindow* otherRootWindow(const VDXRootWindow& window) {
+  for (QWidget* const w : QApplication::topLevelWidgets())
+    if (auto* const root = qobject_cast<VDXRootWindow*>(w); root != nullptr && root != &window)
+      return root;
+  return nullptr;
+}
+
 // Each layout hands a new minimum size up to its parent's in an event of
 // its own: one round of posted events per level, from the innermost.
 void settleLayouts(const QWidget& innermost) {
@@ -366,10 +374,7 @@ TEST_F(RootWindow, HiddenPartsStayHiddenInTheNextWindow) {
   openStack("listed", 1);
   window.resize(700, 500);
   command("New window").trigger();
-  VDXRootWindow* second = nullptr;
-  for (QWidget* const w : QApplication::topLevelWidgets())
-    if (auto* const root = qobject_cast<VDXRootWindow*>(w); root != nullptr && root != &window)
-      second = root;
+  VDXRootWindow* const second = otherRootWindow(window);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->size(), QSize(700, 500));
   EXPECT_TRUE(second->getToolBar().isHidden());
@@ -398,10 +403,7 @@ TEST_F(RootWindow, TheBrowserStoresItsSplitterStateThroughItsSlot) {
   EXPECT_EQ(QSettings().value(key).toByteArray(), splitter.saveState());
 
   command("New window").trigger();
-  VDXRootWindow* second = nullptr;
-  for (QWidget* const w : QApplication::topLevelWidgets())
-    if (auto* const root = qobject_cast<VDXRootWindow*>(w); root != nullptr && root != &window)
-      second = root;
+  VDXRootWindow* const second = otherRootWindow(window);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->getBrowser().findChild<QSplitter*>()->sizes(), set);
 }
