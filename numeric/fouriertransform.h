@@ -53,8 +53,9 @@ class FourierTransform {
   void phaseAngle(Vector<T>& out, const Vector<T>& re, const Vector<T>& im) const;
   void phaseAngle(Matrix<T>& out, const Matrix<T>& re, const Matrix<T>& im) const;
 
- private:
-  // The transform with exponent sign -1 or +1, after the size check.
+  // The transform with exponent sign -1 (forward) or +1 (backward), without
+  // the size check: n comes from re (rows and columns of re in 2-D), and im
+  // must hold at least as many elements; further ones stay as they are.
   void compute(Vector<T>& re, Vector<T>& im, int sign) const;
   void compute(Matrix<T>& re, Matrix<T>& im, int sign) const;
 };
