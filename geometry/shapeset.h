@@ -141,3 +141,8 @@ class ShapeSet {
   std::vector<Shape<T>*> shapes_;
   std::vector<bool> references_;
 };
+
+// The shapes that members above return (asVertexStack, average) derive
+// from Shape<T>, whose header includes this one: they come last.
+#include "geometry/shape.h"
+#include "geometry/vertexstack.h"
