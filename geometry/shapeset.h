@@ -95,7 +95,7 @@ class ShapeSet {
   // Empty for no set or an empty first set; every set needs at least the
   // first set's entries. Errors of the means pass through, and no mesh is
   // left behind.
-  static std::unique_ptr<ShapeSet<T>> computeMean(const std::vector<ShapeSet<T>*>& sets);
+  static ShapeSet<T> computeMean(const std::vector<ShapeSet<T>*>& sets);
 
   // Every present entry as levels (a stack's levels, a point list as one
   // level), each followed by the stack of its extension set. The result is
