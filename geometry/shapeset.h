@@ -142,7 +142,8 @@ class ShapeSet {
   std::vector<bool> references_;
 };
 
-// The shapes that members above return (asVertexStack, average) derive
-// from Shape<T>, whose header includes this one: they come last.
+// Shape<T> and VertexStack<T>, which average and asVertexStack return, are
+// defined after this class (Shape<T>'s header includes this one): their
+// headers come last.
 #include "geometry/shape.h"
 #include "geometry/vertexstack.h"
