@@ -5,9 +5,10 @@
 //   marchingcubestables <tables.txt> <header.h>
 //
 // Any fault (a missing, misnamed or misshapen table, a value that is not a
-// signed byte, a tiling value that is not an edge code 0 .. 12, a selectable row that names an edge without a crossing, an
-// inside vertex where none is made) prints the reason and exits 1, which
-// fails the build; nothing is written then.
+// signed byte, a tiling value that is not an edge code 0 .. 12, a
+// selectable row that names an edge without a crossing, an inside vertex
+// where none is made) prints the reason and exits 1, which fails the build;
+// nothing is written then.
 #include <cstdio>
 #include <fstream>
 #include <functional>

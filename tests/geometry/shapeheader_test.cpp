@@ -2,11 +2,11 @@
 // curve stack of deformations, the moment matrices), used with the shape's
 // header as the only header of the system. Compiled apart from the folder's
 // other tests (see CMakeLists.txt), whose includes would hide a missing one.
-#include "geometry/shape.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "geometry/shape.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // with the set's header as the only header of the system. Compiled apart
 // from the folder's other tests (see CMakeLists.txt), whose includes would
 // hide a missing one.
-#include "geometry/shapeset.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include "geometry/shapeset.h"
 
 namespace {
 

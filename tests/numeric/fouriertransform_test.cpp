@@ -182,8 +182,7 @@ TYPED_TEST(FourierTest, ComputeTakesTheSignAndTheSizeOfTheRealPart) {
     im.append(Vector<T>{T(42)});
     this->fft_.compute(re, im, sign);
     EXPECT_EQ(im[static_cast<int>(n)], T(42));
-    expectEqual(re, im, directTransform(x, sign), tolerance<T>(n),
-                "sign " + std::to_string(sign));
+    expectEqual(re, im, directTransform(x, sign), tolerance<T>(n), "sign " + std::to_string(sign));
   }
   Matrix<T> re = grid<T>(2, 3, 1), im = grid<T>(2, 3, -4);
   Matrix<T> namedRe(re), namedIm(im);

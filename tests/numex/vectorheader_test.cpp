@@ -2,9 +2,9 @@
 // that outerProduct returns is complete without another header of the
 // system. Compiled apart from the folder's other tests (see CMakeLists.txt),
 // whose includes would otherwise hide a missing one.
-#include "numex/numexvector.h"
-
 #include <gtest/gtest.h>
+
+#include "numex/numexvector.h"
 
 namespace {
 
