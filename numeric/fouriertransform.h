@@ -16,9 +16,9 @@
 // 2-D). Any length is accepted, without padding; an empty pair (n = 0, or
 // a matrix without rows or columns) is left unchanged. Cost O(n log n).
 //
-// Every member checks first that re and im have the same size (in 2-D the
-// same rows and columns) and raises SizeError "Real and imaginary parts
-// have different sizes" before changing anything.
+// Every member but compute checks first that re and im have the same size
+// (in 2-D the same rows and columns) and raises SizeError "Real and
+// imaginary parts have different sizes" before changing anything.
 //
 // Exists for float, double and long double, each on FFTW of that precision.
 // The object holds no data: create one wherever needed. The members may run
