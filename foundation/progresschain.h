@@ -35,12 +35,14 @@ class ProgressChain : public virtual ProgressSubject, private ProgressMonitor {
 
   void cancel() override;
 
- private:
+  // The handlers, called by the subjects' deliveries; a direct call, outside
+  // a delivery, comes from no subject of the chain.
   void subjectStarted(const std::string& message) override;
   void subjectFinished(const std::string& message) override;
   void subjectCanceled(const std::string& message) override;
   void subjectProgressed(const std::string& message) override;
   void subjectProgressed(unsigned int step, unsigned int total) override;
 
+ private:
   std::vector<ProgressSubject*> subjects_;
 };

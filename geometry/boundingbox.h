@@ -1,7 +1,14 @@
 // BoundingBox<T>: the axis-aligned box given by two corner vectors, with
 // containment tests, extents, union, margins, grid snapping and its corner
 // list; Shape<T>::boundingBox() is defined beside it.
-#pragma once
+
+// Shape<T>'s header first and outside the guard: its end includes the
+// shapes that its members return, and this order defines every class
+// after its bases whichever header of them is included first.
+#include "geometry/shape.h"
+
+#ifndef VELDRA_GEOMETRY_BOUNDINGBOX_H
+#define VELDRA_GEOMETRY_BOUNDINGBOX_H
 
 #include "geometry/vertices.h"
 #include "numex/numexvector.h"
@@ -86,3 +93,5 @@ class BoundingBox {
   Vector<T> vertex1_;
   Vector<T> vertex2_;
 };
+
+#endif  // VELDRA_GEOMETRY_BOUNDINGBOX_H

@@ -1,7 +1,14 @@
 // Curve<T>: the contour, an open polyline or a closed polygon, with its edge
 // cursor, measures, point queries, crossings, splitting, joining and
 // equal arc-length resampling; the base of Edge<T> and Triangle<T>.
-#pragma once
+
+// Shape<T>'s header first and outside the guard: its end includes the
+// shapes that its members return, and this order defines every class
+// after its bases whichever header of them is included first.
+#include "geometry/shape.h"
+
+#ifndef VELDRA_GEOMETRY_CURVE_H
+#define VELDRA_GEOMETRY_CURVE_H
 
 #include <initializer_list>
 #include <iosfwd>
@@ -266,3 +273,5 @@ class Curve : public Vertices<T> {
 
   bool open_;
 };
+
+#endif  // VELDRA_GEOMETRY_CURVE_H

@@ -1,7 +1,14 @@
 // CurveStack<T>: the contours of one object stacked level by level, one
 // contour per section, with its resampling into a quad mesh, the
 // re-slicing of a mesh at the contours' planes and the resampling error.
-#pragma once
+
+// Shape<T>'s header first and outside the guard: its end includes the
+// shapes that its members return, and this order defines every class
+// after its bases whichever header of them is included first.
+#include "geometry/shape.h"
+
+#ifndef VELDRA_GEOMETRY_CURVESTACK_H
+#define VELDRA_GEOMETRY_CURVESTACK_H
 
 #include <iosfwd>
 #include <memory>
@@ -162,3 +169,9 @@ class CurveStack : public VertexStack<T> {
 
   bool open_;
 };
+
+// QuadMesh<T>, which resample and interpolate return, derives from this
+// class: its header comes after it.
+#include "geometry/quadmesh.h"
+
+#endif  // VELDRA_GEOMETRY_CURVESTACK_H

@@ -1,6 +1,13 @@
 // Edge<T>: the line segment, an open curve of two vertices, with its
 // nearest-point, plane-crossing and projected segment tests.
-#pragma once
+
+// Shape<T>'s header first and outside the guard: its end includes the
+// shapes that its members return, and this order defines every class
+// after its bases whichever header of them is included first.
+#include "geometry/shape.h"
+
+#ifndef VELDRA_GEOMETRY_EDGE_H
+#define VELDRA_GEOMETRY_EDGE_H
 
 #include <memory>
 
@@ -55,6 +62,8 @@ class Edge : public Curve<T> {
   // the SizeError of Vector<T>::scalarProduct. Edge<int> throws TypeError
   // "Method not available for type 'int'" at once.
   int intersects(const Vector<T>& n, T d, Vector<T>& out) const;
+  // The curve test, which the plane test above would hide.
+  using Curve<T>::intersects;
   // The projections of the two segments on axes i and j have a common
   // point, ends included; parallel, collinear and zero-length segments never
   // meet. When true and `out` is not null, `out` gets that point as (its
@@ -72,3 +81,5 @@ class Edge : public Curve<T> {
 
   bool projectionMeets(const Edge<T>& other, int i, int j, Vector<T>* out, Reach reach) const;
 };
+
+#endif  // VELDRA_GEOMETRY_EDGE_H

@@ -1,7 +1,14 @@
 // QuadMesh<T>: the regular grid surface made from a curve stack, with its
 // two flat caps, its vertex colours, cyclic matching, averaging and the
 // conversion into a triangle mesh.
-#pragma once
+
+// Shape<T>'s header first and outside the guard: its end includes the
+// shapes that its members return, and this order defines every class
+// after its bases whichever header of them is included first.
+#include "geometry/shape.h"
+
+#ifndef VELDRA_GEOMETRY_QUADMESH_H
+#define VELDRA_GEOMETRY_QUADMESH_H
 
 #include <iosfwd>
 #include <memory>
@@ -9,11 +16,10 @@
 #include <vector>
 
 #include "geometry/curvestack.h"
+#include "geometry/trimesh.h"
 #include "numex/numexmatrix.h"
 
 class Colormap;
-template <class T>
-class TriMesh;
 
 // A curve stack whose levels all hold the width's number of vertices (the
 // vertex count of level 0, 0 without level): grid vertex (i, j) is vertex j
@@ -230,3 +236,5 @@ class QuadMesh : public CurveStack<T> {
   std::unique_ptr<QuadMesh<T>> beginCap_;
   std::unique_ptr<QuadMesh<T>> endCap_;
 };
+
+#endif  // VELDRA_GEOMETRY_QUADMESH_H

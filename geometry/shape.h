@@ -11,21 +11,20 @@
 
 #include "geometry/concreteedgeiterator.h"
 #include "geometry/concretevertexiterator.h"
-#include "geometry/shapeset.h"
 #include "geometry/shapetype.h"
 #include "geometry/vertexclient.h"
+#include "numex/numexmatrix.h"
+#include "numex/numexsquarematrix.h"
 #include "numex/numexvector.h"
 
-template <class T>
-class Matrix;
-template <class T>
-class SquareMatrix;
 template <class T>
 class BoundingBox;
 template <class T>
 class VertexVisits;
 template <class T>
 class CurveStack;
+template <class T>
+class ShapeSet;
 
 // A shape is a VertexClient<T> (it reaches its coordinates through one
 // shared VertexServer<T>) with a name and an owned set of extension shapes.
@@ -287,3 +286,12 @@ class Shape : public VertexClient<T> {
   std::unique_ptr<ShapeSet<T>> extensions_;
   std::string name_;
 };
+
+// The box, the curve stack and the extension set that members above hand
+// out are defined after Shape<T>, the stack on it as its base: their headers
+// come last. The headers of the shapes include this one before their guard,
+// so that whichever of them is included first, each class still follows
+// its bases.
+#include "geometry/boundingbox.h"
+#include "geometry/curvestack.h"
+#include "geometry/shapeset.h"

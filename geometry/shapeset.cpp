@@ -226,9 +226,9 @@ Vector<int> ShapeSet<T>::matchSurfaces(const ShapeSet<T>& other) {
 }
 
 template <class T>
-std::unique_ptr<ShapeSet<T>> ShapeSet<T>::computeMean(const std::vector<ShapeSet<T>*>& sets) {
-  auto result = std::make_unique<ShapeSet<T>>();
-  result->setName("mean");
+ShapeSet<T> ShapeSet<T>::computeMean(const std::vector<ShapeSet<T>*>& sets) {
+  ShapeSet<T> result;
+  result.setName("mean");
   if (sets.empty() || sets[0]->getSize() == 0) return result;
   const int m = sets[0]->getSize();
   for (const ShapeSet<T>* set : sets)
@@ -255,7 +255,7 @@ std::unique_ptr<ShapeSet<T>> ShapeSet<T>::computeMean(const std::vector<ShapeSet
     owned.push_back(std::move(mean));
     references.push_back(first->references_[i]);
   }
-  for (int i = 0; i < m; ++i) result->addShape(owned[i].release(), references[i]);
+  for (int i = 0; i < m; ++i) result.addShape(owned[i].release(), references[i]);
   return result;
 }
 

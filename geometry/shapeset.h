@@ -95,7 +95,7 @@ class ShapeSet {
   // Empty for no set or an empty first set; every set needs at least the
   // first set's entries. Errors of the means pass through, and no mesh is
   // left behind.
-  static std::unique_ptr<ShapeSet<T>> computeMean(const std::vector<ShapeSet<T>*>& sets);
+  static ShapeSet<T> computeMean(const std::vector<ShapeSet<T>*>& sets);
 
   // Every present entry as levels (a stack's levels, a point list as one
   // level), each followed by the stack of its extension set. The result is
@@ -141,3 +141,9 @@ class ShapeSet {
   std::vector<Shape<T>*> shapes_;
   std::vector<bool> references_;
 };
+
+// Shape<T> and VertexStack<T>, which average and asVertexStack return, are
+// defined after this class (Shape<T>'s header includes this one): their
+// headers come last.
+#include "geometry/shape.h"
+#include "geometry/vertexstack.h"

@@ -1,7 +1,14 @@
 // Triangle<T>: the face of the surface meshes, a closed curve of three
 // vertices, with its normal, inside test, segment crossing and nearest
 // point.
-#pragma once
+
+// Shape<T>'s header first and outside the guard: its end includes the
+// shapes that its members return, and this order defines every class
+// after its bases whichever header of them is included first.
+#include "geometry/shape.h"
+
+#ifndef VELDRA_GEOMETRY_TRIANGLE_H
+#define VELDRA_GEOMETRY_TRIANGLE_H
 
 #include <memory>
 
@@ -79,3 +86,5 @@ class Triangle : public Curve<T> {
   // ties.
   T closestPoint(const Vector<T>& p, Vector<T>& out) const;
 };
+
+#endif  // VELDRA_GEOMETRY_TRIANGLE_H

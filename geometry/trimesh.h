@@ -1,7 +1,14 @@
 // TriMesh<T>: the triangle surface: vertices, triangles naming them, vertex
 // normals and the triangles around each vertex; its measures, inside test,
 // nearest point, text body and ASCII STL export.
-#pragma once
+
+// Shape<T>'s header first and outside the guard: its end includes the
+// shapes that its members return, and this order defines every class
+// after its bases whichever header of them is included first.
+#include "geometry/shape.h"
+
+#ifndef VELDRA_GEOMETRY_TRIMESH_H
+#define VELDRA_GEOMETRY_TRIMESH_H
 
 #include <iosfwd>
 #include <string>
@@ -216,3 +223,5 @@ class TriMesh : public Vertices<T> {
   Vertices<T> normals_;
   TriangleStars stars_;
 };
+
+#endif  // VELDRA_GEOMETRY_TRIMESH_H

@@ -1,6 +1,13 @@
 // VertexStack<T>: a shape made of an ordered sequence of levels, each a
 // point list; the base of curve stacks and quad meshes.
-#pragma once
+
+// Shape<T>'s header first and outside the guard: its end includes the
+// shapes that its members return, and this order defines every class
+// after its bases whichever header of them is included first.
+#include "geometry/shape.h"
+
+#ifndef VELDRA_GEOMETRY_VERTEXSTACK_H
+#define VELDRA_GEOMETRY_VERTEXSTACK_H
 
 #include <iosfwd>
 #include <memory>
@@ -154,3 +161,5 @@ class VertexStack : public Shape<T> {
 
   std::vector<std::unique_ptr<Vertices<T>>> levels_;
 };
+
+#endif  // VELDRA_GEOMETRY_VERTEXSTACK_H

@@ -1,14 +1,19 @@
 // Vertices<T>: the point list, an ordered list of server indexes into a
 // shared VertexServer<T>; the base of curves and triangle meshes and the
 // level type of vertex stacks.
-#pragma once
+
+// Shape<T>'s header first and outside the guard: its end includes the
+// shapes that its members return, and this order defines every class
+// after its bases whichever header of them is included first.
+#include "geometry/shape.h"
+
+#ifndef VELDRA_GEOMETRY_VERTICES_H
+#define VELDRA_GEOMETRY_VERTICES_H
 
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "geometry/shape.h"
 
 // Vertex k of the list is the server vertex named by index-list entry k.
 // Entries are not validated and may repeat; a server may hold vertices the
@@ -180,3 +185,5 @@ class Vertices : public Shape<T> {
 
   std::vector<int> indexes_;
 };
+
+#endif  // VELDRA_GEOMETRY_VERTICES_H

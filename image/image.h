@@ -92,7 +92,7 @@ class Image {
   unsigned char* getData() { return data_.get(); }
   const unsigned char* getData() const { return data_.get(); }
   // Entry r points at row r.
-  unsigned char* const* getPixels() { return rows_.get(); }
+  unsigned char** getPixels() { return rows_.get(); }
   const unsigned char* const* getPixels() const { return rows_.get(); }
   // 1, 2, 3 or 4 for depths 8, 16, 24, 32, else 0.
   int bytesPerPixel() const;

@@ -16,9 +16,9 @@
 // 2-D). Any length is accepted, without padding; an empty pair (n = 0, or
 // a matrix without rows or columns) is left unchanged. Cost O(n log n).
 //
-// Every member checks first that re and im have the same size (in 2-D the
-// same rows and columns) and raises SizeError "Real and imaginary parts
-// have different sizes" before changing anything.
+// Every member but compute checks first that re and im have the same size
+// (in 2-D the same rows and columns) and raises SizeError "Real and
+// imaginary parts have different sizes" before changing anything.
 //
 // Exists for float, double and long double, each on FFTW of that precision.
 // The object holds no data: create one wherever needed. The members may run
@@ -53,8 +53,9 @@ class FourierTransform {
   void phaseAngle(Vector<T>& out, const Vector<T>& re, const Vector<T>& im) const;
   void phaseAngle(Matrix<T>& out, const Matrix<T>& re, const Matrix<T>& im) const;
 
- private:
-  // The transform with exponent sign -1 or +1, after the size check.
+  // The transform with exponent sign -1 (forward) or +1 (backward), without
+  // the size check: n comes from re (rows and columns of re in 2-D), and im
+  // must hold at least as many elements; further ones stay as they are.
   void compute(Vector<T>& re, Vector<T>& im, int sign) const;
   void compute(Matrix<T>& re, Matrix<T>& im, int sign) const;
 };

@@ -290,7 +290,7 @@ class Vector {
   int closestAxis() const;
   // The cross product of two 3-element vectors; other sizes raise SizeError.
   Vector<T> vectorProduct(const Vector<T>& y) const;
-  // The size-by-y.size matrix of x(i) y(j) (include numex/numexmatrix.h).
+  // The size-by-y.size matrix of x(i) y(j).
   Matrix<T> outerProduct(const Vector<T>& y) const;
   // Replaces the vector x by the Householder vector v (v(0) = 1) and sets
   // beta so that (I - beta v v^T) x = |x| e0. An empty vector raises
@@ -312,3 +312,7 @@ class Vector {
   int size_;
   bool shallow_;
 };
+
+// Matrix<T>, which outerProduct returns, holds vectors and so is defined
+// after them: its header comes last, so that this one serves every member.
+#include "numex/numexmatrix.h"

@@ -23,6 +23,14 @@ class GaussianFilter : public SeparableFilterBase<T> {
   explicit GaussianFilter(T sigma);
   ~GaussianFilter() override;
 
+  // The masks and the factor, public as in any separable filter. A change of
+  // sigma, or computeKernel(), puts the Gaussian back into both masks
+  // (kernel 3 keeps it throughout).
+  using SeparableFilterBase<T>::setVMask;
+  using SeparableFilterBase<T>::setHMask;
+  using SeparableFilterBase<T>::setMultiplyBy;
+  using SeparableFilterBase<T>::setDivideBy;
+
   T getSigma() const { return sigma_; }
   // Nothing for the current sigma; otherwise the kernels are recomputed.
   void setSigma(T sigma);

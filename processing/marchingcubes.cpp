@@ -698,7 +698,7 @@ void MarchingCubes<T>::addTriangles(unsigned char caseIndex, const std::vector<T
                                     unsigned int& insideOffset) const {
   dispatch(
       caseIndex, cube,
-      [&](const signed char* row, int n, int insideVertex) {
+      [&](const char* row, int n, int insideVertex) {
         addCubeTriangles(row, static_cast<unsigned char>(n), triangles, xIndices, yIndices,
                          zIndices, insideVertex);
       },
@@ -709,7 +709,7 @@ void MarchingCubes<T>::addTriangles(unsigned char caseIndex, const std::vector<T
 }
 
 template <class T>
-void MarchingCubes<T>::addCubeTriangles(const signed char* row, unsigned char n,
+void MarchingCubes<T>::addCubeTriangles(const char* row, unsigned char n,
                                         std::vector<Vector<unsigned int>>& triangles,
                                         const Vector<int>& xIndices, const Vector<int>& yIndices,
                                         const Vector<int>& zIndices, int insideVertex) const {
@@ -806,7 +806,7 @@ typename MarchingCubes<T>::Surface MarchingCubes<T>::extract(const VoxelMatrix<T
       const EdgeStart& e = kEdgeStart[code];
       return (e.di ? upper : lower)[e.axis][slot(j_ + e.dj, k_ + e.dk)];
     };
-    const auto emit = [&](const signed char* row, int n, int insideVertex) {
+    const auto emit = [&](const char* row, int n, int insideVertex) {
       for (int t = 0; t < n; ++t) {
         unsigned int faces = 0x7e;
         for (int q = 0; q < 3; ++q) {

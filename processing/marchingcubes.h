@@ -142,7 +142,7 @@ class MarchingCubes {
   // Appends the first n triangles of a table row for the current cell: edge
   // codes become the vertex numbers the index vectors hold, code 12 becomes
   // insideVertex.
-  void addCubeTriangles(const signed char* row, unsigned char n,
+  void addCubeTriangles(const char* row, unsigned char n,
                         std::vector<Vector<unsigned int>>& triangles, const Vector<int>& xIndices,
                         const Vector<int>& yIndices, const Vector<int>& zIndices,
                         int insideVertex) const;

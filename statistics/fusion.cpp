@@ -219,7 +219,7 @@ void Fusion<T>::computeGlobalRegistrationError(bool match) {
 
 template <class T>
 std::vector<Matrix<T>> Fusion<T>::computeNormalizationError() const {
-  const detail::OwnedShapeSet<T> mean(ShapeSet<T>::computeMean(shapeSets_).release());
+  const detail::OwnedShapeSet<T> mean(new ShapeSet<T>(ShapeSet<T>::computeMean(shapeSets_)));
   std::vector<Matrix<T>> maps;
   for (int s = 0; s < mean->getSize(); ++s) {
     const auto* meanMesh = dynamic_cast<const QuadMesh<T>*>((*mean)[s]);

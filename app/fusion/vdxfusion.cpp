@@ -359,7 +359,7 @@ void VDXFusion::registration(ProgressMonitor& relay) {
 void VDXFusion::averaging() {
   notifyProgressed(std::string("Averaging shapes..."));
   for (std::size_t i = 1; i < shapeSets_.size(); ++i) shapeSets_[i]->matchSurfaces(*shapeSets_[0]);
-  meanShapeSet_ = ShapeSet<float>::computeMean(shapeSets_).release();
+  meanShapeSet_ = new ShapeSet<float>(ShapeSet<float>::computeMean(shapeSets_));
 }
 
 void VDXFusion::warping(ProgressMonitor& relay) {

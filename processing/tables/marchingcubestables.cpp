@@ -5,9 +5,10 @@
 //   marchingcubestables <tables.txt> <header.h>
 //
 // Any fault (a missing, misnamed or misshapen table, a value that is not a
-// signed byte, a selectable row that names an edge without a crossing, an
-// inside vertex where none is made) prints the reason and exits 1, which
-// fails the build; nothing is written then.
+// signed byte, a tiling value that is not an edge code 0 .. 12, a
+// selectable row that names an edge without a crossing, an inside vertex
+// where none is made) prints the reason and exits 1, which fails the build;
+// nothing is written then.
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -110,6 +111,11 @@ const int kEdgeCorners[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
 
 [[noreturn]] void fail(const std::string& reason) { throw std::runtime_error(reason); }
 
+// Tiling rows hold edge codes 0 .. 12 and are written as char, the row type
+// of the triangle emitter (the same values whether char is signed or not);
+// the case and test tables hold signed codes.
+bool isTiling(const Table& t) { return t.name.compare(0, 6, "tiling") == 0; }
+
 std::vector<Table> readTables(const std::string& path) {
   std::ifstream in(path);
   if (!in) fail("cannot read " + path);
@@ -148,6 +154,9 @@ void checkLayout(const std::vector<Table>& tables) {
     if (t.name != kLayout[n].first)
       fail("table " + t.name + " where " + kLayout[n].first + " was expected");
     if (t.dims != kLayout[n].second) fail("table " + t.name + " has other dimensions");
+    if (isTiling(t))
+      for (const int v : t.values)
+        if (v < 0 || v > 12) fail("table " + t.name + " holds " + std::to_string(v));
     std::size_t count = 1;
     for (const int d : t.dims) count *= static_cast<std::size_t>(d);
     if (t.values.size() != count)
@@ -333,7 +342,7 @@ void writeHeader(const std::vector<Table>& tables, const std::string& path) {
          "#pragma once\n\n"
          "namespace detail {\nnamespace marchingcubes {\n";
   for (const Table& t : tables) {
-    out << "\ninline constexpr signed char " << t.name;
+    out << "\ninline constexpr " << (isTiling(t) ? "char " : "signed char ") << t.name;
     for (const int d : t.dims) out << "[" << d << "]";
     out << " = ";
     std::size_t next = 0;

@@ -303,6 +303,18 @@ TEST_F(ProgressChainTest, CancelReachesOnlyTheSubjectBeingDelivered) {
   EXPECT_FALSE(chain.isCanceled());
 }
 
+// The handlers are public: called directly they come from no subject of
+// the chain, so only cancellations and messages pass.
+TEST_F(ProgressChainTest, DirectHandlerCallsPassOnlyCancellationsAndMessages) {
+  chain.subjectStarted("start");
+  chain.subjectProgressed(1u, 2u);
+  chain.subjectProgressed("msg");
+  chain.subjectCanceled("stop");
+  chain.subjectFinished("end");
+  EXPECT_EQ(screen.log, (Log{"message msg", "canceled stop"}));
+  for (ProgressSubject* sender : screen.senders) EXPECT_EQ(sender, &chain);
+}
+
 // Job percentage of subject i of n at `step` of `total`. The expected values
 // are 100·i/n + 100·step/(n·total) with exact integer quotients; the 32-bit
 // products of the naive formula wrap for the per-voxel case.

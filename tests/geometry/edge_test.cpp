@@ -194,6 +194,31 @@ TYPED_TEST(EdgeTest, ProjectedSegmentsAndLines) {
   }
 }
 
+// An edge keeps the curve test beside its own plane test: the segment meets
+// a curve when it meets one of its edges, closing edge included.
+TYPED_TEST(EdgeTest, MeetsACurveAsACurveOfOneEdge) {
+  using T = TypeParam;
+  const Curve<T> square = makeCurve<T>({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, false);
+  struct Case {
+    const char* name;
+    std::vector<T> a, b;
+    bool meets;
+  };
+  const Case cases[] = {
+      {"across a side", {2, -1}, {2, 1}, true},
+      {"across the closing side", {-1, 2}, {1, 2}, true},
+      {"through a corner", {4, 4}, {6, 6}, true},
+      {"inside", {1, 1}, {3, 3}, false},
+      {"outside", {5, 0}, {5, 4}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Edge<T> edge = makeEdge(c.a, c.b);
+    EXPECT_EQ(edge.intersects(square, 0, 1), c.meets);
+    EXPECT_EQ(square.intersects(edge, 0, 1), c.meets);
+  }
+}
+
 // Whole coordinates of a thousand times the 32-bit product limit still
 // decide exactly.
 TEST(IntEdge, ProjectedTestsStayExactForLargeCoordinates) {

@@ -69,18 +69,20 @@ TYPED_TEST(MeshSets, ComputeMeanAveragesEachEntry) {
   only->setName("nucleus");
   second.addShape(only, true);
   second.addShape(nullptr, false);
-  std::unique_ptr<ShapeSet<T>> mean = ShapeSet<T>::computeMean({&first, &second});
-  EXPECT_EQ(mean->getName(), "mean");
-  ASSERT_EQ(mean->getSize(), 3);
-  EXPECT_EQ((*mean)[0]->getName(), "cell");
-  EXPECT_TRUE(mean->isReference(0));
-  EXPECT_NEAR(static_cast<double>((*mean)[0]->cog()[0]), 2, 1e-5);
-  EXPECT_EQ((*mean)[1]->getName(), "nucleus");
-  EXPECT_TRUE(mean->isReference(1));
-  EXPECT_EQ((*mean)[2], nullptr);
-  EXPECT_FALSE(mean->isReference(2));
-  mean->clear();
-  EXPECT_EQ(ShapeSet<T>::computeMean({})->getSize(), 0);
+  ShapeSet<T> mean = ShapeSet<T>::computeMean({&first, &second});
+  EXPECT_EQ(mean.getName(), "mean");
+  ASSERT_EQ(mean.getSize(), 3);
+  EXPECT_EQ(mean[0]->getName(), "cell");
+  EXPECT_TRUE(mean.isReference(0));
+  EXPECT_NEAR(static_cast<double>(mean[0]->cog()[0]), 2, 1e-5);
+  EXPECT_EQ(mean[1]->getName(), "nucleus");
+  EXPECT_TRUE(mean.isReference(1));
+  EXPECT_EQ(mean[2], nullptr);
+  EXPECT_FALSE(mean.isReference(2));
+  mean.clear();
+  const ShapeSet<T> none = ShapeSet<T>::computeMean({});
+  EXPECT_EQ(none.getName(), "mean");
+  EXPECT_EQ(none.getSize(), 0);
 
   // A mean failing at entry 1 leaves no mesh of entry 0 behind (the leak
   // sanitizer checks).

@@ -42,6 +42,22 @@ TEST(Image, StorageLayout) {
   EXPECT_EQ(image.boundingBox().getVertex2(), (Vector<int>{2, 1}));
 }
 
+// A changeable image hands out its buffer and its row table for writing:
+// the rows lead into the one buffer, line after line.
+TEST(Image, PixelsWrittenThroughTheRowTableLandInTheBuffer) {
+  Image image(3, 2, 24);
+  image.clear();
+  unsigned char** rows = image.getPixels();
+  unsigned char* data = image.getData();
+  rows[1][2 * 3 + 1] = 200;  // green of pixel (2, 1)
+  data[0] = 7;               // red of pixel (0, 0)
+  EXPECT_EQ(data[9 + 7], 200);
+  EXPECT_EQ(rows[0][0], 7);
+  const Image green = image.channel(ChannelGreen);
+  EXPECT_EQ(green.getPixels()[1][2], 200);
+  EXPECT_EQ(std::count(green.getData(), green.getData() + green.dataLength(), 0), 5);
+}
+
 // The limit counts the table of row pointers with the pixels (8 bytes a
 // row); the address space allowed here could not hold what the last two
 // cases would allocate.

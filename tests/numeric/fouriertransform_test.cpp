@@ -169,6 +169,31 @@ TYPED_TEST(FourierTest, ForwardThenBackwardScalesByTheSize) {
   }
 }
 
+// compute is the transform behind the named directions: it takes the size
+// from re alone, so a longer im keeps the elements beyond it.
+TYPED_TEST(FourierTest, ComputeTakesTheSignAndTheSizeOfTheRealPart) {
+  using T = TypeParam;
+  std::mt19937 random(12);
+  const std::size_t n = 6;
+  const Sequence x = randomSequence<T>(n, random);
+  for (int sign : {-1, +1}) {
+    Vector<T> re, im;
+    split(x, re, im);
+    im.append(Vector<T>{T(42)});
+    this->fft_.compute(re, im, sign);
+    EXPECT_EQ(im[static_cast<int>(n)], T(42));
+    expectEqual(re, im, directTransform(x, sign), tolerance<T>(n), "sign " + std::to_string(sign));
+  }
+  Matrix<T> re = grid<T>(2, 3, 1), im = grid<T>(2, 3, -4);
+  Matrix<T> namedRe(re), namedIm(im);
+  this->fft_.compute(re, im, +1);
+  this->fft_.computeBackward(namedRe, namedIm);
+  for (int r = 0; r < 2; ++r) {
+    EXPECT_EQ(re[r], namedRe[r]);
+    EXPECT_EQ(im[r], namedIm[r]);
+  }
+}
+
 TYPED_TEST(FourierTest, TwoDimensionsMatchTheDirectSum) {
   using T = TypeParam;
   std::mt19937 random(8);

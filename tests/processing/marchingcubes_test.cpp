@@ -356,6 +356,31 @@ VoxelMatrix<double> cellOf(const double (&corners)[8]) {
   return v;
 }
 
+// A table row as the emitter takes it, a row of char: edge codes become the
+// numbers of the current cell's crossings, code 12 the inside vertex given.
+// Corner 0 alone above the iso value crosses edges 0, 3 and 8, numbered 0,
+// 1 and 2 (one per axis, first axis first); its table row is (0, 8, 3).
+TEST(MarchingCubes, CubeTrianglesFromACharRow) {
+  MarchingCubes<double> mc;
+  const VoxelMatrix<double> v = cellOf({1, -1, -1, -1, -1, -1, -1, -1});
+  Crossings cell(mc, v);
+  mc.setPosition(0, 0, 0);
+  const char row[] = {0, 8, 3, 3, 12, 0};
+  std::vector<Vector<unsigned int>> triangles;
+  mc.addCubeTriangles(row, 2, triangles, cell.index[0], cell.index[1], cell.index[2], 77);
+  ASSERT_EQ(triangles.size(), 2u);
+  EXPECT_EQ(triangles[0], (Vector<unsigned int>{0, 2, 1}));
+  EXPECT_EQ(triangles[1], (Vector<unsigned int>{1, 77, 0}));
+
+  std::vector<double> cube(8);
+  std::vector<Vector<unsigned int>> fromTables;
+  Vertices<float> inside(3, 0, 0, 0);
+  mc.addTriangles(mc.fillCube(0.0, cube), cube, fromTables, inside, cell.merged, cell.index[0],
+                  cell.merged, cell.index[1], cell.merged, cell.index[2], cell.offset);
+  ASSERT_EQ(fromTables.size(), 1u);
+  EXPECT_EQ(fromTables[0], triangles[0]);
+}
+
 // One cell for each branch of the ambiguous cases that random cells reach
 // (found by a random search over magnitudes of several ranges, seed 5, and
 // frozen): the cell takes its branch, and the closed mesh around it is

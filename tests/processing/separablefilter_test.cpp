@@ -331,6 +331,45 @@ TEST(GaussianFilter, AMaskKeepsTheElementsOutsideIt) {
   EXPECT_GT(changed, 0);
 }
 
+// The Gaussian filter's masks and factor are a separable filter's: set by
+// hand, they filter as the same settings of a SeparableFilter do, and a new
+// sigma puts the Gaussian back into both masks.
+TEST(GaussianFilter, MasksAndFactorFilterAsASeparableFilterDoes) {
+  GaussianFilter<double> gaussian(1.0);
+  const Vector<double> g = gaussian.getKernel1();
+  const Vector<double> vertical = vectorOf<double>({1, 2, -1});
+  const Vector<double> horizontal = vectorOf<double>({0, 1, 3});
+  gaussian.setVMask(vertical);
+  gaussian.setHMask(horizontal);
+  gaussian.setMultiplyBy(0.5);
+  SeparableFilter<double> separable;
+  separable.setVMask(vertical);
+  separable.setHMask(horizontal);
+  separable.setKernel3(g);
+  separable.setMultiplyBy(0.5);
+  std::mt19937 engine(23);
+  const VoxelMatrix<double> v0 = randomLevels<double>(4, 5, 3, 0, 9, engine);
+  VoxelMatrix<double> byGaussian = v0;
+  VoxelMatrix<double> bySeparable = v0;
+  gaussian.apply(byGaussian);
+  separable.apply(bySeparable);
+  EXPECT_TRUE(sameVolumeBits(byGaussian, bySeparable));
+  EXPECT_FALSE(sameVolumeBits(byGaussian, v0));
+
+  gaussian.setDivideBy(4.0);
+  separable.setDivideBy(4.0);
+  PixelMatrix<double> planeByGaussian = v0[1];
+  PixelMatrix<double> planeBySeparable = v0[1];
+  gaussian.apply(planeByGaussian);
+  separable.apply(planeBySeparable);
+  EXPECT_TRUE(sameMatrixBits<double>(planeByGaussian, planeBySeparable));
+
+  gaussian.setSigma(2.0);
+  gaussian.setSigma(1.0);
+  EXPECT_EQ(gaussian.getVMask(), g);
+  EXPECT_EQ(gaussian.getHMask(), g);
+}
+
 TEST(GaussianFilter, InvalidSigmasAreRefused) {
   GaussianFilter<double> filter(1.0);
   const Vector<double> kernel = filter.getKernel1();
