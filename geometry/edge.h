@@ -1,9 +1,7 @@
 // Edge<T>: the line segment, an open curve of two vertices, with its
 // nearest-point, plane-crossing and projected segment tests.
 
-// Shape<T>'s header first and outside the guard: its end includes the
-// shapes that its members return, and this order defines every class
-// after its bases whichever header of them is included first.
+// Shape<T>'s header first, outside the guard (see the end of shape.h).
 #include "geometry/shape.h"
 
 #ifndef VELDRA_GEOMETRY_EDGE_H

@@ -2,9 +2,7 @@
 // two flat caps, its vertex colours, cyclic matching, averaging and the
 // conversion into a triangle mesh.
 
-// Shape<T>'s header first and outside the guard: its end includes the
-// shapes that its members return, and this order defines every class
-// after its bases whichever header of them is included first.
+// Shape<T>'s header first, outside the guard (see the end of shape.h).
 #include "geometry/shape.h"
 
 #ifndef VELDRA_GEOMETRY_QUADMESH_H

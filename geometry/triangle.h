@@ -2,9 +2,7 @@
 // vertices, with its normal, inside test, segment crossing and nearest
 // point.
 
-// Shape<T>'s header first and outside the guard: its end includes the
-// shapes that its members return, and this order defines every class
-// after its bases whichever header of them is included first.
+// Shape<T>'s header first, outside the guard (see the end of shape.h).
 #include "geometry/shape.h"
 
 #ifndef VELDRA_GEOMETRY_TRIANGLE_H

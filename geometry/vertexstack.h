@@ -1,9 +1,7 @@
 // VertexStack<T>: a shape made of an ordered sequence of levels, each a
 // point list; the base of curve stacks and quad meshes.
 
-// Shape<T>'s header first and outside the guard: its end includes the
-// shapes that its members return, and this order defines every class
-// after its bases whichever header of them is included first.
+// Shape<T>'s header first, outside the guard (see the end of shape.h).
 #include "geometry/shape.h"
 
 #ifndef VELDRA_GEOMETRY_VERTEXSTACK_H

@@ -65,7 +65,8 @@ void VDXPanoramaItem::setSlice(StackSlice& s) {
   if (index < 0)
     throwError<ProgramError>("void VDXPanoramaItem::setSlice(StackSlice&)",
                              "The section belongs to no open stack");
-  setSlice(s, index, detail::depthText(s));
+  setSlice(s, index,
+           detail::depthText(stack->resolvePositions().absolute, static_cast<std::size_t>(index)));
 }
 
 StackSlice& VDXPanoramaItem::getSlice() { return canvas_->getSlice(); }
