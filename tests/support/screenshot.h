@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSize>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
@@ -38,6 +39,23 @@ inline QImage grabWidget(QWidget& widget) {
     painter.drawImage(offset, surface->grabFramebuffer());
   }
   return shot;
+}
+
+// Shows the surface at the size and waits until it has drawn a frame at
+// it; false when it never does. A loaded X server without a window manager
+// has been seen to give a new window the size of the one before, so the
+// size is asked again until a frame of it has been drawn.
+inline bool showAtSize(QOpenGLWidget& surface, QSize size) {
+  QSignalSpy swapped(&surface, &QOpenGLWidget::frameSwapped);
+  surface.resize(size);
+  surface.show();
+  if (!waitForSignals(swapped, 1)) return false;
+  for (int request = 0; surface.size() != size && request < 10; ++request) {
+    const int frames = swapped.count();
+    surface.resize(size);
+    if (!waitForSignals(swapped, frames + 1)) return false;
+  }
+  return surface.size() == size;
 }
 
 // The widget's part of its window as the window system holds it now (on

@@ -45,21 +45,8 @@ class CanvasTest : public ::testing::Test {
  protected:
   CanvasTest() { QSettings().remove("viewerCanvas"); }
 
-  // Shown and drawn once at the size. A loaded X server without a window
-  // manager has been seen to give a new window the size of the one before,
-  // so the size is asked again until a frame of it has been drawn.
   static void showCanvas(ViewerCanvasGL& canvas, int width, int height) {
-    const QSize size(width, height);
-    QSignalSpy swapped(&canvas, &QOpenGLWidget::frameSwapped);
-    canvas.resize(size);
-    canvas.show();
-    ASSERT_TRUE(waitForSignals(swapped, 1));
-    for (int request = 0; canvas.size() != size && request < 10; ++request) {
-      const int frames = swapped.count();
-      canvas.resize(size);
-      ASSERT_TRUE(waitForSignals(swapped, frames + 1));
-    }
-    ASSERT_EQ(canvas.size(), size);
+    ASSERT_TRUE(showAtSize(canvas, QSize(width, height))) << width << " x " << height;
   }
 
   // A left-button move of (dx, dy) from (100, 100) with the modifiers.

@@ -3,7 +3,6 @@
 // sends its points must not show, opaque or with a transparency.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QSettings>
 #include <algorithm>
@@ -74,9 +73,7 @@ class VoxelByVoxelCloud : public PainterGL<float> {
 QImage cloudFrame(const PainterGL<float>& painter) {
   ViewerCanvasGL canvas;
   blackenWithoutOutline(canvas);
-  canvas.resize(320, 320);
-  canvas.show();
-  QApplication::processEvents();
+  EXPECT_TRUE(showAtSize(canvas, QSize(320, 320)));
   canvas.addPainter(const_cast<PainterGL<float>&>(painter));
   canvas.updateBoundingBox();
   Pose turned;
