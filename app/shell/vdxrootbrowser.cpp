@@ -1,23 +1,15 @@
 // The left part of a root window.
 #include "app/shell/vdxrootbrowser.h"
 
-#include <QSettings>
 #include <QVBoxLayout>
 
-#include "app/core/vdxconfig.h"
 #include "app/views/vdxslicelistwidget.h"
 #include "app/views/vdxstacklistwidget.h"
 #include "app/widgets/vdxsplitter.h"
 
-namespace {
-
-constexpr char rootBrowserSplitterKey[] = "rootBrowserSplitterSizes";
-
-}  // namespace
-
 VDXRootBrowser::VDXRootBrowser(QWidget* parent)
     : QWidget(parent),
-      splitter_(new VDXSplitter(this, QString::fromLatin1(rootBrowserSplitterKey))),
+      splitter_(new VDXSplitter(this, QStringLiteral("rootBrowserSplitterSizes"))),
       stackList_(new VDXStackListWidget(splitter_)),
       sliceList_(new VDXSliceListWidget(splitter_)) {
   splitter_->setOrientation(Qt::Vertical);
@@ -35,7 +27,4 @@ VDXRootBrowser::VDXRootBrowser(QWidget* parent)
   layout->addWidget(splitter_);
 }
 
-void VDXRootBrowser::splitterMove() {
-  QSettings(appOrganizationName, appName)
-      .setValue(QString::fromLatin1(rootBrowserSplitterKey), splitter_->saveState());
-}
+void VDXRootBrowser::splitterMove() { splitter_->store(); }

@@ -16,7 +16,9 @@ void VDXSplitter::addWidget(QWidget* widget, int size) {
 
 void VDXSplitter::addWidget(QWidget* widget) { QSplitter::addWidget(widget); }
 
-void VDXSplitter::splitterMove() {
+void VDXSplitter::splitterMove() { store(); }
+
+void VDXSplitter::store() const {
   QSettings(appOrganizationName, appName).setValue(key, saveState());
 }
 

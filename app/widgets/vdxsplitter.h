@@ -25,6 +25,9 @@ class VDXSplitter : public QSplitter {
   // sizes stay as Qt lays them out, since sizes for only some widgets
   // would squeeze the others to nothing.
   void restore();
+  // Writes the state to the store under the key now, as a moved handle
+  // does; for sizes set in code, which move no handle.
+  void store() const;
 
  private slots:
   void splitterMove();
