@@ -30,6 +30,8 @@ class VDXRegistrationToolBar;
 // section under way, and the window goes once it has returned; it stays
 // the stack's registration window (the flag set) until then.
 class VDXRegistrationWindow : public QWidget, public VDXEventClient {
+  Q_OBJECT
+
  public:
   VDXRegistrationWindow();
   ~VDXRegistrationWindow() override;

@@ -98,7 +98,7 @@ void VDXSliceEditWidgetMediatorCreationDelegate::abandon() { cancel(); }
 
 void VDXSliceEditWidgetMediatorCreationDelegate::apply() {
   if (!isActive()) return;
-  if (item_->getSize() == 0) {
+  if (item_ == nullptr || item_->getSize() == 0) {
     finish();
     return;
   }

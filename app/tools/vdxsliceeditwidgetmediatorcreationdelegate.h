@@ -58,6 +58,9 @@ class VDXSliceEditWidgetMediatorCreationDelegate : public VDXSliceEditWidgetMedi
   // Starts drawing an item of the model, one of the shown section's
   // stack; nothing when no section is shown, or while a drawing runs.
   void activate(Model& model);
+  // The base's: marks the tool active with nothing to draw, so that it
+  // holds the canvas's events until apply() or cancel() ends it.
+  using VDXSliceEditWidgetMediatorDelegate::activate;
 
  public slots:
   // Stores the drawing (see above) and ends it.

@@ -65,19 +65,23 @@ class VDXSnakeConfig;
 // stored.
 class VDXSliceEditWidgetMediatorSnakeDelegate : public VDXSliceEditWidgetMediatorDelegate,
                                                 public ProgressProxy {
+  Q_OBJECT
+
  public:
   explicit VDXSliceEditWidgetMediatorSnakeDelegate(VDXSliceEditWidgetMediator& mediator);
   ~VDXSliceEditWidgetMediatorSnakeDelegate() override;
 
-  void activate() override;
   void deactivate() override;
-  // Stops a running snake (the driver's cancel); nothing while inactive.
-  void cancel() override;
 
   using ProgressProxy::subjectProgressed;
   void subjectProgressed(unsigned int step, unsigned int total) override;
   // The driver's texts stay with the tool.
   void subjectProgressed(const std::string& message) override;
+
+ public slots:
+  void activate() override;
+  // Stops a running snake (the driver's cancel); nothing while inactive.
+  void cancel() override;
 
  protected:
   // The source contour, its model or its section deleted meanwhile: the
