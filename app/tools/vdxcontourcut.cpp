@@ -30,41 +30,77 @@ struct CutAlong {
   bool onSegment() const { return num >= 0 && num <= den; }
 };
 
+struct CutPoint {
+  CutWide x;
+  CutWide y;
+};
+
+// The curve's vertices, read once.
+std::vector<CutPoint> cutPoints(const Curve<int>& curve) {
+  std::vector<CutPoint> points(static_cast<std::size_t>(curve.getSize()));
+  for (int k = 0; k < curve.getSize(); ++k) {
+    const int* const xy = curve.coordinates(k);
+    points[k] = {xy[0], xy[1]};
+  }
+  return points;
+}
+
+// > 0 when c lies to the left of a b in (x, y), < 0 to its right, 0 on its
+// line.
+int cutOrientation(const CutPoint& a, const CutPoint& b, const CutPoint& c) {
+  return cutSign(cutCross(b.x - a.x, b.y - a.y, c.x - a.x, c.y - a.y));
+}
+
+// The closed segments a b and c d have a point in common, touching and
+// overlapping ones included.
+bool cutSegmentsMeet(const CutPoint& a, const CutPoint& b, const CutPoint& c, const CutPoint& d) {
+  const int o1 = cutOrientation(a, b, c), o2 = cutOrientation(a, b, d);
+  const int o3 = cutOrientation(c, d, a), o4 = cutOrientation(c, d, b);
+  if (o1 * o2 < 0 && o3 * o4 < 0) return true;
+  // A point on the other segment's line lies on it when within its box.
+  const auto within = [](const CutPoint& p, const CutPoint& q, const CutPoint& r) {
+    return std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) && std::min(p.y, q.y) <= r.y &&
+           r.y <= std::max(p.y, q.y);
+  };
+  return (o1 == 0 && within(a, b, c)) || (o2 == 0 && within(a, b, d)) ||
+         (o3 == 0 && within(c, d, a)) || (o4 == 0 && within(c, d, b));
+}
+
 // The segment taken from its lesser end (by x, then y) to the other, so
 // that nothing below depends on the way it was dragged.
 class CutSegment {
  public:
   explicit CutSegment(const Curve<int>& line) {
+    const std::vector<CutPoint> ends = cutPoints(line);
     const bool forward =
-        std::make_pair(line[0][0], line[0][1]) <= std::make_pair(line[1][0], line[1][1]);
-    const Vector<int>& start = line[forward ? 0 : 1];
-    const Vector<int>& end = line[forward ? 1 : 0];
-    ax_ = start[0];
-    ay_ = start[1];
-    dx_ = CutWide{end[0]} - ax_;
-    dy_ = CutWide{end[1]} - ay_;
+        std::make_pair(ends[0].x, ends[0].y) <= std::make_pair(ends[1].x, ends[1].y);
+    start_ = ends[forward ? 0 : 1];
+    dx_ = ends[forward ? 1 : 0].x - start_.x;
+    dy_ = ends[forward ? 1 : 0].y - start_.y;
   }
 
   bool isPoint() const { return dx_ == 0 && dy_ == 0; }
   // Twice the area of the triangle of the segment and the point: > 0 on
   // one side of the line, < 0 on the other, 0 on it.
-  CutWide offset(const Vector<int>& p) const { return cutCross(dx_, dy_, p[0] - ax_, p[1] - ay_); }
-  int side(const Vector<int>& p) const { return cutSign(offset(p)); }
+  CutWide offset(const CutPoint& p) const {
+    return cutCross(dx_, dy_, p.x - start_.x, p.y - start_.y);
+  }
+  int side(const CutPoint& p) const { return cutSign(offset(p)); }
   // Where the point of the line lies, in units of the squared length.
-  CutWide reach(const Vector<int>& p) const { return dx_ * (p[0] - ax_) + dy_ * (p[1] - ay_); }
-  CutWide squaredLength() const { return dx_ * dx_ + dy_ * dy_; }
+  CutAlong along(const CutPoint& p) const {
+    return {dx_ * (p.x - start_.x) + dy_ * (p.y - start_.y), dx_ * dx_ + dy_ * dy_};
+  }
   // Where the segment meets the line through p and q, which lie on either
   // side of it.
-  CutAlong meeting(const Vector<int>& p, const Vector<int>& q) const {
-    const CutWide ex = CutWide{q[0]} - p[0];
-    const CutWide ey = CutWide{q[1]} - p[1];
-    const CutWide across = cutCross(dx_, dy_, ex, ey);
-    const CutWide towards = cutCross(p[0] - ax_, p[1] - ay_, ex, ey);
+  CutAlong meeting(const CutPoint& p, const CutPoint& q) const {
+    const CutWide across = cutCross(dx_, dy_, q.x - p.x, q.y - p.y);
+    const CutWide towards = cutCross(p.x - start_.x, p.y - start_.y, q.x - p.x, q.y - p.y);
     return across > 0 ? CutAlong{towards, across} : CutAlong{-towards, -across};
   }
 
  private:
-  CutWide ax_, ay_, dx_, dy_;
+  CutPoint start_;
+  CutWide dx_, dy_;
 };
 
 // The chord's end at a place of the segment on the positive side of its
@@ -96,23 +132,26 @@ struct CutPlaces {
 // Twice the signed area of the contour's run from vertex `from` forward to
 // vertex `to`, closed from `to` back to `from`; the whole contour from 0 to
 // n - 1.
-CutWide cutRunTwiceArea(const Curve<int>& contour, int from, int to) {
-  const int n = contour.getSize();
+CutWide cutRunTwiceArea(const std::vector<CutPoint>& contour, int from, int to) {
+  const int n = static_cast<int>(contour.size());
   CutWide sum = 0;
   for (int k = from;; k = (k + 1) % n) {
-    const int next = k == to ? from : (k + 1) % n;
-    sum += cutCross(contour[k][0], contour[k][1], contour[next][0], contour[next][1]);
+    const CutPoint& p = contour[k];
+    const CutPoint& q = contour[k == to ? from : (k + 1) % n];
+    sum += cutCross(p.x, p.y, q.x, q.y);
     if (k == to) return sum;
   }
 }
 
-int cutTurn(const Curve<int>& contour) {
-  return contour.getSize() < 3 ? 0 : cutSign(cutRunTwiceArea(contour, 0, contour.getSize() - 1));
+// The sign of the contour's area; 0 for a flat one.
+int cutTurn(const std::vector<CutPoint>& contour) {
+  const int n = static_cast<int>(contour.size());
+  return n < 3 ? 0 : cutSign(cutRunTwiceArea(contour, 0, n - 1));
 }
 
 // The crossings and touches; `turn` is the sign of the contour's area.
-CutPlaces cutPlaces(const Curve<int>& contour, const CutSegment& segment, int turn) {
-  const int n = contour.getSize();
+CutPlaces cutPlaces(const std::vector<CutPoint>& contour, const CutSegment& segment, int turn) {
+  const int n = static_cast<int>(contour.size());
   std::vector<int> sides(static_cast<std::size_t>(n));
   for (int k = 0; k < n; ++k) sides[k] = segment.side(contour[k]);
   CutPlaces places;
@@ -124,14 +163,13 @@ CutPlaces cutPlaces(const Curve<int>& contour, const CutSegment& segment, int tu
     // The inside lies to the left of every edge when the area is
     // positive, to the right when negative.
     const bool startPositive = sides[k] > 0;
-    places.crossings.push_back({along, sides[k] == turn,
-                                {startPositive ? k : next, startPositive ? next : k}});
+    places.crossings.push_back(
+        {along, sides[k] == turn, {startPositive ? k : next, startPositive ? next : k}});
   }
   // Runs of vertices on the line, each judged by its neighbours off it.
   // Starting after a vertex off the line, no run is walked in two parts.
   const int first = static_cast<int>(
-      std::find_if(sides.begin(), sides.end(), [](int side) { return side != 0; }) -
-      sides.begin());
+      std::find_if(sides.begin(), sides.end(), [](int side) { return side != 0; }) - sides.begin());
   if (first == n) return places;  // flat on the line, or no vertex
   for (int k = first + 1; k < first + n; ++k) {
     if (sides[k % n] != 0) continue;
@@ -141,22 +179,21 @@ CutPlaces cutPlaces(const Curve<int>& contour, const CutSegment& segment, int tu
     int near = k % n;
     int far = near;
     for (int r = k + 1; r <= last; ++r) {
-      const CutWide reach = segment.reach(contour[r % n]);
-      if (reach < segment.reach(contour[near])) near = r % n;
-      if (reach > segment.reach(contour[far])) far = r % n;
+      const CutAlong along = segment.along(contour[r % n]);
+      if (along < segment.along(contour[near])) near = r % n;
+      if (segment.along(contour[far]) < along) far = r % n;
     }
-    const auto along = [&](int v) {
-      return CutAlong{segment.reach(contour[v]), segment.squaredLength()};
-    };
     const int before = sides[(k - 1) % n];
     if (before == sides[(last + 1) % n]) {
-      places.touches.push_back({along(near), along(far), near, far});
+      places.touches.push_back(
+          {segment.along(contour[near]), segment.along(contour[far]), near, far});
     } else {
       // The segment goes on inside past the run's farthest vertex when it
       // enters there, past its nearest when it leaves.
       const bool entering = before == turn;
       const int gate = entering ? far : near;
-      if (along(gate).onSegment()) places.crossings.push_back({along(gate), entering, {gate, gate}});
+      const CutAlong along = segment.along(contour[gate]);
+      if (along.onSegment()) places.crossings.push_back({along, entering, {gate, gate}});
     }
     k = last;
   }
@@ -170,25 +207,19 @@ CutPlaces cutPlaces(const Curve<int>& contour, const CutSegment& segment, int tu
 // A chord between two contour vertices, the lower index first.
 using CutChord = std::pair<int, int>;
 
-Curve<int> cutSegmentCurve(const Vector<int>& from, const Vector<int>& to) {
-  Curve<int> curve(2, 2, 0, 0, true);
-  curve[0][0] = from[0];
-  curve[0][1] = from[1];
-  curve[1][0] = to[0];
-  curve[1][1] = to[1];
-  return curve;
-}
-
 // The chord splits the contour into two contours of three vertices or
 // more, each turning as the contour does, and meets the contour only at
 // its ends.
-bool cutChordInside(const Curve<int>& contour, const CutChord& chord, int turn) {
+bool cutChordInside(const std::vector<CutPoint>& contour, const CutChord& chord, int turn) {
   const auto [u, w] = chord;
-  const int n = contour.getSize();
+  const int n = static_cast<int>(contour.size());
   if (w - u < 2 || n - (w - u) < 2) return false;
-  const Curve<int> segment = cutSegmentCurve(contour[u], contour[w]);
-  for (const int edge : contour.intersectionIndexes(segment, 0, 1))
-    if (edge != (u + n - 1) % n && edge != u && edge != w - 1 && edge != w) return false;
+  // The edges at its ends meet it there; one of them running along it
+  // meets it at the edge after, or leaves a flat side.
+  for (int k = 0; k < n; ++k)
+    if (k != (u + n - 1) % n && k != u && k != w - 1 && k != w &&
+        cutSegmentsMeet(contour[u], contour[w], contour[k], contour[(k + 1) % n]))
+      return false;
   return cutSign(cutRunTwiceArea(contour, u, w)) == turn &&
          cutSign(cutRunTwiceArea(contour, w, u)) == turn;
 }
@@ -212,7 +243,7 @@ struct CutStretch {
 // The sound chords the stretch can cut along, the preferred first.
 using CutOptions = std::array<std::optional<CutChord>, 2>;
 
-CutOptions cutStretchOptions(const Curve<int>& contour, const CutSegment& segment,
+CutOptions cutStretchOptions(const std::vector<CutPoint>& contour, const CutSegment& segment,
                              const CutStretch& stretch, int turn) {
   std::array<CutChord, 2> chords;
   std::array<CutWide, 2> distances;
@@ -277,7 +308,8 @@ class CutChoice {
       for (int j = i + 1; j < m; ++j)
         for (int c = 0; c < 2; ++c)
           for (int e = 0; e < 2; ++e)
-            if (options_[i][c] && options_[j][e] && !cutChordsAgree(*options_[i][c], *options_[j][e])) {
+            if (options_[i][c] && options_[j][e] &&
+                !cutChordsAgree(*options_[i][c], *options_[j][e])) {
               clashes_[2 * i + c].emplace_back(j, e);
               clashes_[2 * j + e].emplace_back(i, c);
             }
@@ -362,13 +394,13 @@ bool cutAlongChords(const Curve<int>& contour, const std::vector<CutChord>& chor
   return true;
 }
 
-std::vector<Curve<int>> cutPieces(const Curve<int>& contour, const CutSegment& segment, int turn,
-                                  const CutPlaces& places) {
+std::vector<Curve<int>> cutPieces(const Curve<int>& contour, const std::vector<CutPoint>& points,
+                                  const CutSegment& segment, int turn, const CutPlaces& places) {
   const std::optional<std::vector<CutStretch>> stretches = cutStretches(places);
   if (!stretches || stretches->empty()) return {};
   std::vector<CutOptions> options;
   for (const CutStretch& stretch : *stretches)
-    options.push_back(cutStretchOptions(contour, segment, stretch, turn));
+    options.push_back(cutStretchOptions(points, segment, stretch, turn));
   std::optional<std::vector<CutChord>> chords = CutChoice(std::move(options)).chords();
   if (!chords) return {};
   std::sort(chords->begin(), chords->end(), [](const CutChord& a, const CutChord& b) {
@@ -380,7 +412,7 @@ std::vector<Curve<int>> cutPieces(const Curve<int>& contour, const CutSegment& s
   // sound pieces; one that does may still give a piece of two, or one that
   // turns the other way.
   const bool sound = std::all_of(pieces.begin(), pieces.end(), [&](const Curve<int>& piece) {
-    return piece.getSize() >= 3 && cutTurn(piece) == turn;
+    return piece.getSize() >= 3 && cutTurn(cutPoints(piece)) == turn;
   });
   if (!sound) return {};
   return pieces;
@@ -393,11 +425,13 @@ namespace detail {
 ContourCut cutContour(const Curve<int>& contour, const Curve<int>& line) {
   const CutSegment segment(line);
   if (segment.isPoint()) return {};
-  const int turn = cutTurn(contour);
-  const CutPlaces places = cutPlaces(contour, segment, turn);
+  const std::vector<CutPoint> points = cutPoints(contour);
+  const int turn = cutTurn(points);
+  const CutPlaces places = cutPlaces(points, segment, turn);
   ContourCut cut;
   cut.crossings = static_cast<int>(places.crossings.size());
-  if (turn != 0 && cut.crossings >= 2) cut.pieces = cutPieces(contour, segment, turn, places);
+  if (turn != 0 && cut.crossings >= 2)
+    cut.pieces = cutPieces(contour, points, segment, turn, places);
   return cut;
 }
 

@@ -97,8 +97,7 @@ void VDXSliceEditWidgetMediatorSplitDelegate::mouseReleaseEvent(QMouseEvent* eve
 }
 
 void VDXSliceEditWidgetMediatorSplitDelegate::splitModelItem(const Curve<int>& line) {
-  const detail::ContourCut cut =
-      detail::cutContour(Curve<int>(item_->getVertices(), false), line);
+  const detail::ContourCut cut = detail::cutContour(Curve<int>(item_->getVertices(), false), line);
   const std::vector<Curve<int>>& pieces = cut.pieces;
   if (pieces.empty()) {
     // Fewer crossings are a line that missed the contour, or a slip.

@@ -13,12 +13,14 @@
 #include "geometry/curve.h"
 #include "support/pixelcontours.h"
 
+using Pixel = std::pair<int, int>;
+
 inline Curve<int> closedCurve(const Pixels& contour) {
   return Curve<int>(pixelList(contour), false);
 }
 
 // The open curve of two vertices from `from` to `to`.
-inline Curve<int> segmentFrom(std::pair<int, int> from, std::pair<int, int> to) {
+inline Curve<int> segmentFrom(Pixel from, Pixel to) {
   return Curve<int>(pixelList({from, to}), true);
 }
 
@@ -26,7 +28,10 @@ inline std::vector<Pixels> curvePixels(const std::vector<Curve<int>>& curves) {
   std::vector<Pixels> pixels;
   for (const Curve<int>& curve : curves) {
     Pixels& listed = pixels.emplace_back();
-    for (int k = 0; k < curve.getSize(); ++k) listed.emplace_back(curve[k][0], curve[k][1]);
+    for (int k = 0; k < curve.getSize(); ++k) {
+      const int* const xy = curve.coordinates(k);
+      listed.emplace_back(xy[0], xy[1]);
+    }
   }
   return pixels;
 }

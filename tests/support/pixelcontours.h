@@ -1,7 +1,7 @@
 // Closed contours of (x, y) pixels for the contour-editing tests (no test
 // framework needed): outlines traced one vertex per pixel, as drawing and
-// tracing give them, and seeded stars and combs of few vertices; with the
-// measures and tests the checks of their cuts need.
+// tracing give them, seeded stars and combs of few vertices and spiral
+// bands; with the measures and tests the checks of their cuts need.
 #pragma once
 
 #include <algorithm>
@@ -135,77 +135,74 @@ inline Pixels tracedOutline(const std::function<bool(int, int)>& in, int x0, int
 
 // The rectangle's outline with a vertex at every pixel of its sides.
 inline Pixels tracedRectangle(int x0, int y0, int x1, int y1) {
-  return tracedOutline([&](int x, int y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; },
-                       x0, y0, x1, y1);
+  return tracedOutline([&](int x, int y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }, x0,
+                       y0, x1, y1);
 }
 
 // The outline of the pixels within `radius` of (cx, cy), symmetric under
 // the reflections across the axes and diagonals through the centre.
 inline Pixels tracedDisc(int cx, int cy, int radius) {
   return tracedOutline(
-      [&](int x, int y) {
-        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
-      },
+      [&](int x, int y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius; },
       cx - radius, cy - radius, cx + radius, cy + radius);
 }
 
 // A traced blob about (100, 100): the pixels within a radius that swings
-// around 30-70 pixels twice over a turn, with random phases and lobes.
-inline Pixels tracedBlob(std::mt19937& engine) {
+// around a base of `minRadius` to `maxRadius` pixels by up to half of it,
+// with random lobes and phases.
+inline Pixels tracedBlob(std::mt19937& engine, double minRadius, double maxRadius) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  const double base = 35 + 35 * unit(engine);
+  const double base = minRadius + (maxRadius - minRadius) * unit(engine);
   const double a1 = 0.3 * unit(engine), a2 = 0.2 * unit(engine);
-  const int k1 = 2 + static_cast<int>(4 * unit(engine)), k2 = 3 + static_cast<int>(5 * unit(engine));
+  const int k1 = 2 + static_cast<int>(4 * unit(engine)),
+            k2 = 3 + static_cast<int>(5 * unit(engine));
   const double p1 = 6.3 * unit(engine), p2 = 6.3 * unit(engine);
   return tracedOutline(
       [=](int x, int y) {
         const double dx = x - 100, dy = y - 100;
         const double angle = std::atan2(dy, dx);
-        const double r = base * (1 + a1 * std::sin(k1 * angle + p1) + a2 * std::sin(k2 * angle + p2));
+        const double r =
+            base * (1 + a1 * std::sin(k1 * angle + p1) + a2 * std::sin(k2 * angle + p2));
         return dx * dx + dy * dy <= r * r;
       },
       0, 0, 200, 200);
 }
 
-// A comb: a bar along y 150-175 from x 20 to 180 with random teeth up from
-// it, each at least 3 pixels wide and 3 apart, between 20 and 120 high.
-// Its corners only, counter-clockwise in (x, y).
-inline Pixels randomComb(std::mt19937& engine) {
-  std::uniform_int_distribution<int> width(3, 20), gap(3, 20), height(20, 120);
-  Pixels comb{{20, 175}, {180, 175}, {180, 150}};
-  std::vector<std::pair<int, int>> teeth;  // x ranges, right to left
-  for (int right = 180 - gap(engine); right > 40;) {
-    const int left = right - width(engine);
-    if (left < 23) break;
-    teeth.emplace_back(left, right);
-    right = left - gap(engine);
-  }
-  for (const auto& [left, right] : teeth) {
+// A comb: a bar along y 150-165 from x 20 to 20 + `length` with random
+// teeth up from it, each 3 to 10 pixels wide and 3 to 10 apart, 10 to
+// `maxHeight` high. Its corners only, counter-clockwise on the screen.
+inline Pixels randomComb(std::mt19937& engine, int length, int maxHeight) {
+  std::uniform_int_distribution<int> width(3, 10), gap(3, 10), height(10, maxHeight);
+  const int right = 20 + length;
+  Pixels comb{{20, 165}, {right, 165}, {right, 150}};
+  for (int toothRight = right - gap(engine);;) {
+    const int toothLeft = toothRight - width(engine);
+    if (toothLeft < 23) break;
     const int top = 150 - height(engine);
-    comb.insert(comb.end(), {{right, 150}, {right, top}, {left, top}, {left, 150}});
+    comb.insert(comb.end(),
+                {{toothRight, 150}, {toothRight, top}, {toothLeft, top}, {toothLeft, 150}});
+    toothRight = toothLeft - gap(engine);
   }
   comb.emplace_back(20, 150);
   return comb;
 }
 
-// The pixels of the comb's outline traced one per pixel.
+// The comb's outline traced one vertex per pixel.
 inline Pixels tracedComb(const Pixels& comb) {
-  const std::pair<int, int> x = {0, 200}, y = {0, 200};
+  using namespace pixelcontours_detail;
   return tracedOutline(
-      [&](int px, int py) {
+      [&](int x, int y) {
         bool in = false;  // the pixel centre inside the comb or on its outline
         for (std::size_t k = 0; k < comb.size(); ++k) {
-          const auto& [ax, ay] = comb[k];
-          const auto& [bx, by] = comb[(k + 1) % comb.size()];
-          if (pixelcontours_detail::orientation(comb[k], comb[(k + 1) % comb.size()],
-                                                {px, py}) == 0 &&
-              pixelcontours_detail::withinBox(comb[k], comb[(k + 1) % comb.size()], {px, py}))
-            return true;
-          if ((ay > py) != (by > py) && px < ax + double(py - ay) * (bx - ax) / (by - ay)) in = !in;
+          const auto a = comb[k], b = comb[(k + 1) % comb.size()];
+          if (orientation(a, b, {x, y}) == 0 && withinBox(a, b, {x, y})) return true;
+          if ((a.second > y) != (b.second > y) &&
+              x < a.first + double(y - a.second) * (b.first - a.first) / (b.second - a.second))
+            in = !in;
         }
         return in;
       },
-      x.first, y.first, x.second, y.second);
+      0, 0, 200, 200);
 }
 
 // A star about (100, 100): 5 to 40 vertices at increasing random angles,
@@ -227,12 +224,13 @@ inline Pixels randomStar(std::mt19937& engine) {
 
 namespace pixelcontours_detail {
 
-// A path winding inwards from the box 20..180, clockwise on the screen:
-// right along the top, down, left along the bottom, up, each leg `step`
-// pixels inside the one before it is parallel to; `legs` legs.
-inline std::vector<std::pair<int, int>> spiralPath(int legs, int step) {
+// A path winding inwards from the square of side `size` at (20, 20),
+// clockwise on the screen: right along the top, down, left along the
+// bottom, up, each leg `step` pixels inside the one before it is parallel
+// to; `legs` legs.
+inline std::vector<std::pair<int, int>> spiralPath(int legs, int step, int size) {
   std::vector<std::pair<int, int>> path{{20, 20}};
-  int left = 20, top = 20, right = 180, bottom = 180;
+  int left = 20, top = 20, right = 20 + size, bottom = 20 + size;
   for (int leg = 0; leg < legs; ++leg) {
     switch (leg % 4) {
       case 0:
@@ -259,10 +257,11 @@ inline std::vector<std::pair<int, int>> spiralPath(int legs, int step) {
 }  // namespace pixelcontours_detail
 
 // The band of a square spiral as a polygon of its corners: the spiral path
-// of `legs` legs, `step` pixels apart, widened by `halfWidth` on each side
-// (the path's left side forward, its right side back).
+// of `legs` legs, `step` pixels apart, from the square 20..180, widened by
+// `halfWidth` on each side (the path's left side forward, its right side
+// back).
 inline Pixels spiralBand(int legs, int step, int halfWidth) {
-  const std::vector<std::pair<int, int>> path = pixelcontours_detail::spiralPath(legs, step);
+  const std::vector<std::pair<int, int>> path = pixelcontours_detail::spiralPath(legs, step, 160);
   // Each vertex moved along the left normals of the legs meeting there:
   // with square turns, to the corner of the widened legs.
   const auto offset = [&](std::size_t k, int sign) {
@@ -285,10 +284,11 @@ inline Pixels spiralBand(int legs, int step, int halfWidth) {
 }
 
 // The band of a square spiral traced one vertex per pixel: the spiral path
-// of `legs` legs, 11 pixels apart, widened to 5 pixels.
-inline Pixels tracedSpiral(int legs) {
+// of `legs` legs, 9 pixels apart, from the square of side `size` at
+// (20, 20), widened to 5 pixels.
+inline Pixels tracedSpiral(int legs, int size) {
   constexpr int kHalfWidth = 2;
-  const std::vector<std::pair<int, int>> path = pixelcontours_detail::spiralPath(legs, 11);
+  const std::vector<std::pair<int, int>> path = pixelcontours_detail::spiralPath(legs, 9, size);
   return tracedOutline(
       [&](int x, int y) {
         for (std::size_t k = 1; k < path.size(); ++k) {

@@ -33,8 +33,12 @@ inline ImageSourceFile imageSource(const std::string& path, int width, int heigh
 // A point list of the given (x, y) pixels on a store of its own.
 inline Vertices<int> pixelList(const Pixels& points) {
   Vertices<int> list(2, static_cast<int>(points.size()), 0, 0);
-  for (std::size_t k = 0; k < points.size(); ++k)
-    list[static_cast<int>(k)] = Vector<int>{points[k].first, points[k].second};
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    // In place: the contour tests build thousands of long lists.
+    int* const xy = list.coordinates(static_cast<int>(k));
+    xy[0] = points[k].first;
+    xy[1] = points[k].second;
+  }
   return list;
 }
 

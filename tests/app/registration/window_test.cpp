@@ -95,6 +95,15 @@ TEST_F(RegistrationWindow, OpensOnTheStack) {
   EXPECT_EQ(window->panel().findChildren<QListWidget*>().at(0)->count(), 3);
 }
 
+// A Qt object of its own class, which adds no signal or slot to a widget's.
+TEST_F(RegistrationWindow, IsAQtObjectOfItsOwnClassWithoutSignalsOrSlots) {
+  QObject* const object = window.data();
+  EXPECT_EQ(qobject_cast<VDXRegistrationWindow*>(object), window.data());
+  EXPECT_STREQ(window->metaObject()->className(), "VDXRegistrationWindow");
+  EXPECT_EQ(window->metaObject()->superClass(), &QWidget::staticMetaObject);
+  EXPECT_EQ(window->metaObject()->methodCount(), QWidget::staticMetaObject.methodCount());
+}
+
 // A stack of one section opens nothing on the window, and the mediator
 // refuses it outright.
 TEST_F(RegistrationWindow, FewerThanTwoSections) {

@@ -99,6 +99,28 @@ TEST_F(Drawing, ClicksAndReturnStoreAContourCounterClockwiseWhicheverWayItWasDra
   EXPECT_TRUE(timeline.undoAndRedoAll());
 }
 
+// The base's activation, which no command uses, starts no drawing: the
+// tool takes the canvas's events and adds nothing, and applying or
+// cancelling ends it with nothing stored.
+TEST_F(Drawing, TheBasesActivationDrawsNothingAndApplyOrCancelEndIt) {
+  for (const bool apply : {true, false}) {
+    SCOPED_TRACE(apply ? "applied" : "cancelled");
+    creation().activate();
+    ASSERT_TRUE(creation().isActive());
+    editor.click(20, 20);
+    editor.key(Qt::Key_Backspace);
+    EXPECT_EQ(editor.canvas().getExtraItem(), nullptr);
+    EXPECT_EQ(creation().drawing(), nullptr);
+    if (apply)
+      creation().apply();
+    else
+      creation().cancel();
+    EXPECT_FALSE(creation().isActive());
+    EXPECT_EQ(itemsOn(), 0);
+    EXPECT_FALSE(edited.stack.history()->isUndoable());
+  }
+}
+
 TEST_F(Drawing, ALineKeepsTheOrderDrawnAndPointsComeOnePerPress) {
   start("lines");
   clickAll({{60, 10}, {10, 10}, {30, 50}});

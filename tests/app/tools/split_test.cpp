@@ -39,8 +39,6 @@ const QString kCannotCut = QStringLiteral(
     "outside it, through its vertices or near them, or first give it more vertices with "
     "\"Resample\".");
 
-using Point = std::pair<int, int>;
-
 class Splitting : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(editor.show(edited.slice())); }
@@ -64,7 +62,7 @@ class Splitting : public testing::Test {
   }
 
   // "Split contour" and one left drag from `from` to `to`.
-  void dragSplit(Point from, Point to) {
+  void dragSplit(Pixel from, Pixel to) {
     findAction(editor.mediator(), "Split contour")->trigger();
     ASSERT_TRUE(split().isActive());
     editor.press(from.first, from.second);
@@ -140,7 +138,7 @@ TEST_F(Splitting, ALineAcrossTheContourCutsItIntoPiecesOrIsRefused) {
   struct Case {
     const char* name;
     Pixels contour;
-    Point from, to;
+    Pixel from, to;
     Outcome outcome;
     std::vector<Pixels> pieces;
   };
@@ -205,8 +203,12 @@ TEST_F(Splitting, ALineAcrossTheContourCutsItIntoPiecesOrIsRefused) {
        {160, 40},
        Outcome::Silent,
        {}},
-      {"from inside to outside: one crossing", kSplitSquare, {100, 100}, {100, 180},
-       Outcome::Silent, {}},
+      {"from inside to outside: one crossing",
+       kSplitSquare,
+       {100, 100},
+       {100, 180},
+       Outcome::Silent,
+       {}},
       {"short of the contour", kSplitSquare, {90, 90}, {110, 110}, Outcome::Silent, {}},
       {"across both arms of a U",
        kU,
@@ -257,9 +259,9 @@ TEST_F(Splitting, ALineAcrossTheContourCutsItIntoPiecesOrIsRefused) {
         for (const bool backwards : {false, true}) {
           SCOPED_TRACE("from vertex " + std::to_string(start) + (reversed ? ", reversed" : "") +
                        (backwards ? ", dragged backwards" : ""));
-          const detail::ContourCut cut = detail::cutContour(
-              closedCurve(startingAt(contour, start)),
-              backwards ? segmentFrom(c.to, c.from) : segmentFrom(c.from, c.to));
+          const detail::ContourCut cut =
+              detail::cutContour(closedCurve(startingAt(contour, start)),
+                                 backwards ? segmentFrom(c.to, c.from) : segmentFrom(c.from, c.to));
           EXPECT_EQ(asClosedContours(curvePixels(cut.pieces)),
                     reversed ? reversedExpected : expected);
           EXPECT_EQ(cut.crossings >= 2, c.outcome != Outcome::Silent);
@@ -269,8 +271,8 @@ TEST_F(Splitting, ALineAcrossTheContourCutsItIntoPiecesOrIsRefused) {
 
     for (const bool backwards : {false, true}) {
       SCOPED_TRACE(backwards ? "dragged backwards" : "dragged forwards");
-      const Point from = backwards ? c.to : c.from;
-      const Point to = backwards ? c.from : c.to;
+      const Pixel from = backwards ? c.to : c.from;
+      const Pixel to = backwards ? c.from : c.to;
       ModelItem& contour = onlyContour(c.contour);
       QSignalSpy locks(&editor.mediator(), &VDXSliceEditWidgetMediator::lockRequested);
       findAction(editor.mediator(), "Split contour")->trigger();
@@ -331,20 +333,41 @@ TEST_F(Splitting, ALineThroughTheVerticesOfATracedContourCutsThroughThem) {
   const struct {
     const char* name;
     const Pixels& contour;
-    Point from, to;
+    Pixel from, to;
     std::vector<std::int64_t> twiceAreas;  // increasing
-    std::vector<Point> kept;               // by both pieces
+    std::vector<Pixel> kept;               // by both pieces
   } cases[] = {
-      {"rectangle, across", rectangle, {20, 100}, {180, 100}, {9600, 9600}, {{40, 100}, {160, 100}}},
+      {"rectangle, across",
+       rectangle,
+       {20, 100},
+       {180, 100},
+       {9600, 9600},
+       {{40, 100}, {160, 100}}},
       {"rectangle, down", rectangle, {100, 40}, {100, 160}, {9600, 9600}, {{100, 60}, {100, 140}}},
-      {"rectangle, off a corner", rectangle, {30, 60}, {130, 160}, {4900, 14300},
+      {"rectangle, off a corner",
+       rectangle,
+       {30, 60},
+       {130, 160},
+       {4900, 14300},
        {{40, 70}, {110, 140}}},
-      {"disc, across its centre", disc, {30, 100}, {170, 100}, {disc2 / 2, disc2 / 2},
+      {"disc, across its centre",
+       disc,
+       {30, 100},
+       {170, 100},
+       {disc2 / 2, disc2 / 2},
        {{50, 100}, {150, 100}}},
-      {"disc, down its centre", disc, {100, 30}, {100, 170}, {disc2 / 2, disc2 / 2},
+      {"disc, down its centre",
+       disc,
+       {100, 30},
+       {100, 170},
+       {disc2 / 2, disc2 / 2},
        {{100, 50}, {100, 150}}},
-      {"disc, at 45 degrees through its centre", disc, {40, 40}, {160, 160},
-       {disc2 / 2, disc2 / 2}, {}},
+      {"disc, at 45 degrees through its centre",
+       disc,
+       {40, 40},
+       {160, 160},
+       {disc2 / 2, disc2 / 2},
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -353,7 +376,7 @@ TEST_F(Splitting, ALineThroughTheVerticesOfATracedContourCutsThroughThem) {
       ModelItem& contour = onlyContour(c.contour);
       dragSplit(backwards ? c.to : c.from, backwards ? c.from : c.to);
       EXPECT_EQ(twiceAreasOnSection(), c.twiceAreas);
-      for (const Point& vertex : c.kept)
+      for (const Pixel& vertex : c.kept)
         for (const Pixels& piece : itemsOnSection())
           EXPECT_NE(std::find(piece.begin(), piece.end(), vertex), piece.end())
               << vertex.first << ", " << vertex.second;

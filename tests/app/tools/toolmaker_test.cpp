@@ -55,6 +55,7 @@ TEST(ToolMaker, TheToolsCommandsAndDialogFieldsAreSlots) {
   QObject& decimation = editor.tool<VDXSliceEditWidgetMediatorDouglasPeuckerDecimationDelegate>();
   QObject& reorigin = editor.tool<VDXSliceEditWidgetMediatorReoriginDelegate>();
   QObject& split = editor.tool<VDXSliceEditWidgetMediatorSplitDelegate>();
+  QObject& snake = editor.tool<VDXSliceEditWidgetMediatorSnakeDelegate>();
   const struct {
     QObject& tool;
     const char* slot;
@@ -70,6 +71,8 @@ TEST(ToolMaker, TheToolsCommandsAndDialogFieldsAreSlots) {
       {reorigin, "originChange(int)"},
       {split, "activate()"},
       {split, "deactivate()"},
+      {snake, "activate()"},
+      {snake, "cancel()"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.tool.metaObject()->className()) + "::" + c.slot);
