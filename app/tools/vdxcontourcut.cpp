@@ -176,23 +176,27 @@ CutPlaces cutPlaces(const std::vector<CutPoint>& contour, const CutSegment& segm
     int last = k;
     while (sides[(last + 1) % n] == 0) ++last;
     // The run's nearest and farthest vertices along the segment.
-    int near = k % n;
-    int far = near;
+    CutTouch run{segment.along(contour[k % n]), segment.along(contour[k % n]), k % n, k % n};
     for (int r = k + 1; r <= last; ++r) {
       const CutAlong along = segment.along(contour[r % n]);
-      if (along < segment.along(contour[near])) near = r % n;
-      if (segment.along(contour[far]) < along) far = r % n;
+      if (along < run.nearAlong) {
+        run.nearAlong = along;
+        run.near = r % n;
+      }
+      if (run.farAlong < along) {
+        run.farAlong = along;
+        run.far = r % n;
+      }
     }
     const int before = sides[(k - 1) % n];
     if (before == sides[(last + 1) % n]) {
-      places.touches.push_back(
-          {segment.along(contour[near]), segment.along(contour[far]), near, far});
+      places.touches.push_back(run);
     } else {
       // The segment goes on inside past the run's farthest vertex when it
       // enters there, past its nearest when it leaves.
       const bool entering = before == turn;
-      const int gate = entering ? far : near;
-      const CutAlong along = segment.along(contour[gate]);
+      const CutAlong along = entering ? run.farAlong : run.nearAlong;
+      const int gate = entering ? run.far : run.near;
       if (along.onSegment()) places.crossings.push_back({along, entering, {gate, gate}});
     }
     k = last;

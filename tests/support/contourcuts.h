@@ -46,6 +46,13 @@ inline std::vector<Pixels> asClosedContours(std::vector<Pixels> pieces) {
   return pieces;
 }
 
+// The pieces listed the other way round, as the cut of the contour turned
+// the other way gives them; compared as closed contours.
+inline std::vector<Pixels> turnedBack(std::vector<Pixels> pieces) {
+  for (Pixels& piece : pieces) std::reverse(piece.begin(), piece.end());
+  return asClosedContours(pieces);
+}
+
 // (x, y) lies strictly inside the contour, by crossings of a ray towards
 // growing x (the points tested lie on no edge).
 inline bool insideContour(const Pixels& contour, double x, double y) {

@@ -136,14 +136,13 @@ TEST(ContourCut, RandomContoursAreCutSoundlyAndAlikeFromEveryStartAndEitherWay) 
           EXPECT_EQ(other.crossings, cut.crossings);
         }
       // Turned the other way, the pieces turn the other way too.
-      std::vector<Pixels> reversedPieces = curvePixels(cut.pieces);
-      for (Pixels& piece : reversedPieces) std::reverse(piece.begin(), piece.end());
+      const std::vector<Pixels> reversedPieces = turnedBack(curvePixels(cut.pieces));
       for (const bool backwards : {false, true})
         EXPECT_EQ(asClosedContours(curvePixels(
                       detail::cutContour(closedCurve(reversed),
                                          backwards ? segmentFrom(to, from) : segmentFrom(from, to))
                           .pieces)),
-                  asClosedContours(reversedPieces));
+                  reversedPieces);
     }
   }
   std::printf("%d cuts, %d refusals of segments crossing twice or more\n", cuts, refusals);

@@ -275,11 +275,7 @@ TEST_F(Splitting, ALineAcrossTheContourCutsItIntoPiecesOrIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<Pixels> expected = asClosedContours(c.pieces);
-    const std::vector<Pixels> reversedExpected = [&] {
-      std::vector<Pixels> pieces = c.pieces;
-      for (Pixels& piece : pieces) std::reverse(piece.begin(), piece.end());
-      return asClosedContours(pieces);
-    }();
+    const std::vector<Pixels> reversedExpected = turnedBack(c.pieces);
     for (const bool reversed : {false, true}) {
       const Pixels contour = reversed ? Pixels(c.contour.rbegin(), c.contour.rend()) : c.contour;
       for (std::size_t start = 0; start < contour.size(); ++start)
