@@ -315,8 +315,8 @@ TEST_F(Drawing, PointsJoinAnItemOfTheModelWithTheSameAttributesOnTheSection) {
 
 // With automatic decimation, drawn contours and lines lose their collinear
 // vertices: a contour as a closed curve (its first vertex stays), a line
-// as an open one (both ends stay); what would fall below the geometry's
-// minimum is stored as drawn.
+// as an open one (both ends stay, and so does every vertex where it turns
+// back); what would fall below the geometry's minimum is stored as drawn.
 TEST_F(Drawing, AutomaticDecimationKeepsCornersAndEnds) {
   const AutoDecimation on;
   struct Case {
@@ -347,6 +347,15 @@ TEST_F(Drawing, AutomaticDecimationKeepsCornersAndEnds) {
        "lines",
        {{5, 5}, {15, 15}, {25, 5}, {15, 5}},
        {{5, 5}, {15, 15}, {25, 5}, {15, 5}}},
+      {"line out and back", "lines", {{20, 20}, {60, 20}, {20, 20}}, {{20, 20}, {60, 20}, {20, 20}}},
+      {"line out past a vertex and back",
+       "lines",
+       {{20, 20}, {60, 20}, {100, 20}, {20, 20}},
+       {{20, 20}, {100, 20}, {20, 20}}},
+      {"line with a spur",
+       "lines",
+       {{20, 100}, {60, 100}, {100, 100}, {60, 100}, {60, 140}},
+       {{20, 100}, {100, 100}, {60, 100}, {60, 140}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QRubberBand>
+#include <climits>
 #include <optional>
 
 #include "app/core/vdxeventclient.h"
@@ -289,6 +290,59 @@ TEST_F(Selecting, DecimateReportsWhatItRemovedInOneStep) {
   selection().decimateSelection();
   EXPECT_EQ(static_cast<int>(prompter.asked.size()), boxCount);
   EXPECT_FALSE(edited.stack.history()->isUndoable());
+}
+
+// A line loses a vertex only where the vertex lies between its neighbours:
+// where the line turns back, the vertex is how far it reaches.
+TEST_F(Selecting, DecimateKeepsWhereALineTurnsBack) {
+  struct Case {
+    const char* name;
+    Pixels line;
+    Pixels decimated;  // empty: left as it is, without a box
+  };
+  const Case cases[] = {
+      {"out and back", {{20, 20}, {60, 20}, {20, 20}}, {}},
+      {"out past a vertex and back",
+       {{20, 20}, {60, 20}, {100, 20}, {20, 20}},
+       {{20, 20}, {100, 20}, {20, 20}}},
+      {"back short of the start", {{20, 20}, {100, 20}, {60, 20}}, {}},
+      {"a spur",
+       {{20, 100}, {60, 100}, {100, 100}, {60, 100}, {60, 140}},
+       {{20, 100}, {100, 100}, {60, 100}, {60, 140}}},
+      {"straight", {{20, 20}, {60, 20}, {100, 20}}, {{20, 20}, {100, 20}}},
+      {"a vertex repeated", {{20, 20}, {20, 20}, {60, 20}, {60, 60}}, {{20, 20}, {60, 20}, {60, 60}}},
+      {"out and back across every coordinate",
+       {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedPrompter prompter;
+    ModelItem& item = addItem(*edited.lines, edited.slice(1), c.line);
+    ASSERT_TRUE(editor.show(edited.slice(1)));
+    edited.stack.history()->clear();
+    UndoTimeline& timeline = edited.startTimeline();
+    selectVertices(item, allOf(item));
+    editor.announceSelection(edited.slice(1));
+    findAction(editor.mediator(), "Decimate")->trigger();
+    const auto boxes = prompter.askedOf("message");
+    if (c.decimated.empty()) {
+      EXPECT_EQ(itemPixels(item), c.line);
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_FALSE(edited.stack.history()->isUndoable());
+    } else {
+      timeline.stepRecorded();
+      EXPECT_EQ(itemPixels(item), c.decimated);
+      const int removed = static_cast<int>(c.line.size() - c.decimated.size());
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, QStringLiteral("lines\n\nRemoved %1 vertices out of %2 (%3%)")
+                                   .arg(removed)
+                                   .arg(c.line.size())
+                                   .arg(removed * 100 / static_cast<int>(c.line.size())));
+      EXPECT_TRUE(timeline.undoAndRedoAll());
+    }
+    selectVertices(item, {});
+  }
 }
 
 TEST_F(Selecting, ConvertMovesTheSelectionToTheModelInOneStep) {
