@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 #include "foundation/elementtypes.h"
@@ -31,11 +32,15 @@ struct Magnitudes {
 // n descriptors leave at least one frequency pair standing.
 bool cutsSomething(int n, int count) { return 2 * static_cast<std::int64_t>(n) + 1 < count; }
 
-// A filtered coordinate in T: int coordinates round to the nearest.
+// A filtered coordinate in T: int coordinates round to the nearest. Near
+// the ends of the int range a float position may lie beyond them (float
+// steps there are 256 apart), where narrowing the rounded long would wrap.
 template <class T>
 T fromFloat(float value) {
   if constexpr (std::is_integral_v<T>) {
-    return static_cast<T>(std::lround(value));
+    if (std::isnan(value)) return 0;
+    const double lowest = std::numeric_limits<T>::min(), highest = std::numeric_limits<T>::max();
+    return static_cast<T>(std::lround(std::clamp(static_cast<double>(value), lowest, highest)));
   } else {
     return static_cast<T>(value);
   }

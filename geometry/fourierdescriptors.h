@@ -28,7 +28,8 @@
 // Stateless; each filter costs one forward and one inverse transform of
 // length N (any N) and N square roots. Exists for int, float, double and
 // long double: the coordinates of int curves come back rounded to the
-// nearest integer.
+// nearest integer (halves away from zero), saturated to the int range (a
+// position computed in float beyond it, NaN giving 0).
 template <class T>
 class FourierDescriptors {
  public:

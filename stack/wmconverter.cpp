@@ -1,13 +1,22 @@
 // Conversion between a world window and a model window.
 #include "stack/wmconverter.h"
 
+#include <cmath>
 #include <cstdint>
 
-#include "numeric/maths.h"
+#include "numex/roundhalfup.h"
 
 namespace {
 
 using Wide = std::int64_t;
+
+// floor(q + 0.5) + to, saturated to the int range as a whole, since
+// coordinates from a damaged file may convert to positions past it; a NaN
+// quotient (a window of one pixel) counts as 0.
+int shifted(double q, unsigned int to) {
+  const double rounded = std::isnan(q) ? 0.0 : std::floor(q + 0.5);
+  return roundHalfUp(rounded + to);
+}
 
 // floor((c - from)(toSize - 1) / (fromSize - 1) + 0.5) + to, the quotient in
 // double precision.
@@ -15,7 +24,7 @@ int toModelAxis(int c, unsigned int from, unsigned int fromSize, unsigned int to
                 unsigned int toSize) {
   const double q = static_cast<double>((Wide(c) - from) * (Wide(toSize) - 1)) /
                    static_cast<double>(Wide(fromSize) - 1);
-  return static_cast<int>(Maths::fround(q) + Wide(to));
+  return shifted(q, to);
 }
 
 // The same with the quotient rounded to single precision first.
@@ -23,7 +32,7 @@ int toWorldAxis(int c, unsigned int from, unsigned int fromSize, unsigned int to
                 unsigned int toSize) {
   const float q = static_cast<float>(static_cast<double>((Wide(c) - from) * (Wide(toSize) - 1)) /
                                      static_cast<double>(Wide(fromSize) - 1));
-  return static_cast<int>(Maths::fround(q) + Wide(to));
+  return shifted(q, to);
 }
 
 }  // namespace

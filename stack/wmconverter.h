@@ -13,7 +13,8 @@
 // (Mw - 1) + 0.5) + Wx (the quotient rounded to single precision first);
 // along y likewise with the heights. Halves round up, also for negative
 // coordinates, and differences and products are signed 64-bit, so
-// coordinates left of or above an origin convert like the others. A window
+// coordinates left of or above an origin convert like the others; results
+// beyond the int range saturate to INT_MIN or INT_MAX. A window
 // must be at least 2 pixels wide (high) for conversions along that axis.
 class WMConverter {
  public:

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 WMConverter converter(unsigned wx, unsigned wy, unsigned ww, unsigned wh, unsigned mx, unsigned my,
@@ -62,6 +64,19 @@ TEST(WMConverter, NegativeCoordinates) {
 // added: 4707 x 4096 / 20945 = 920.49997612... is 920.5 as a float, so the
 // result is 921 where double precision would give 920 (found by search
 // over window widths, checked with Python's struct float rounding).
+// Coordinates of a damaged file: a result past the int range saturates
+// instead of wrapping to the other end.
+TEST(WMConverter, ResultsBeyondTheIntRangeSaturate) {
+  const WMConverter c = converter(0, 0, 101, 101, 1000, 1000, 201, 201);
+  EXPECT_EQ(c.xToModel(INT_MAX), INT_MAX);
+  EXPECT_EQ(c.yToModel(INT_MAX - 10), INT_MAX);
+  EXPECT_EQ(c.xToModel(INT_MIN / 2), INT_MIN + 1000);
+  EXPECT_EQ(c.xToModel(INT_MIN), INT_MIN);
+  const WMConverter toWorld = converter(1000, 1000, 201, 201, 0, 0, 101, 101);
+  EXPECT_EQ(toWorld.xToWorld(INT_MAX), INT_MAX);
+  EXPECT_EQ(toWorld.xToWorld(INT_MIN), INT_MIN);
+}
+
 TEST(WMConverter, WorldQuotientInSinglePrecision) {
   const WMConverter c = converter(0, 0, 4097, 4097, 0, 0, 20946, 20946);
   EXPECT_EQ(c.xToWorld(4707), 921);

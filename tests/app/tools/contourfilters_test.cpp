@@ -332,6 +332,31 @@ TEST_F(ContourFilters, ChangeSlotsInvokedByNameShowTheirPreview) {
   EXPECT_FALSE(edited.stack.history()->isUndoable());
 }
 
+// Squares at the ends of the int range, as a damaged file may hold them:
+// float positions there are 128 or 256 apart and may round past the range,
+// which must saturate rather than wrap to the other end.
+TEST_F(ContourFilters, FourierSmoothingAtTheEndsOfTheIntRangeKeepsTheContourInPlace) {
+  const int low = 2147483000, high = 2147483600;
+  for (const int sign : {1, -1}) {
+    SCOPED_TRACE(sign);
+    const Pixels square = {{sign * low, sign * low},
+                           {sign * high, sign * low},
+                           {sign * high, sign * high},
+                           {sign * low, sign * high}};
+    contour = &addItem(*edited.contours, edited.slice(), square);
+    contour->getSelection().set(true);
+    editor.announceSelection(edited.slice());
+    run("Smooth (Fourier)", QDialog::Accepted);
+    const Pixels smoothed = itemPixels(*contour);
+    ASSERT_EQ(smoothed.size(), square.size());
+    for (std::size_t k = 0; k < square.size(); ++k) {
+      EXPECT_NEAR(smoothed[k].first, square[k].first, 512.0) << "vertex " << k;
+      EXPECT_NEAR(smoothed[k].second, square[k].second, 512.0) << "vertex " << k;
+    }
+    contour->getSelection().set(false);
+  }
+}
+
 // The Fourier and origin tools need a contour of three vertices or more.
 TEST_F(ContourFilters, AContourOfTwoVerticesEndsTheSmoothingAndOriginToolsAtOnce) {
   contour = &selectedContour({{20, 20}, {60, 20}});
