@@ -24,6 +24,9 @@ constexpr double squareRootOfHalfPi = 1.2533141373155001;
 constexpr double triangleCircumradius = 1.5551203015562138;
 constexpr double halfSquareRootOfThree = 0.8660254037844386;
 
+// Widget positions beyond this lie off any canvas, by far.
+constexpr double markerReach = 1 << 24;
+
 ModelItemProperties effectiveProperties(const ModelItem& item) {
   return item.getProperties() + item.getModel()->getItemProperties();
 }
@@ -241,8 +244,13 @@ void VDXSliceWidgetCanvas::paintItemSelection(const ModelItem& item, QPainter& p
   for (int i = 0; i < vertices.getNumVertices(); ++i) {
     if (!selection.isSelected(i)) continue;
     const Vector<int>& v = vertices[i];
-    const int x = static_cast<int>(std::floor((v[0] - origin.x() + 0.5) * sx));
-    const int y = static_cast<int>(std::floor((v[1] - origin.y() + 0.5) * sy));
+    const double fx = std::floor((static_cast<double>(v[0]) - origin.x() + 0.5) * sx);
+    const double fy = std::floor((static_cast<double>(v[1]) - origin.y() + 0.5) * sy);
+    // A marker off the canvas shows nothing; skipping it keeps positions of
+    // far coordinates (a damaged file's) out of the int conversion.
+    if (std::abs(fx) > markerReach || std::abs(fy) > markerReach) continue;
+    const int x = static_cast<int>(fx);
+    const int y = static_cast<int>(fy);
     if (i == 0) {
       painter.setBrush(Qt::yellow);
       painter.drawEllipse(QRect(QPoint(x - 4, y - 4), QPoint(x + 4, y + 4)));

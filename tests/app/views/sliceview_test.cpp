@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QToolBar>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,6 +194,20 @@ TEST_F(SliceView, SelectionMarksAndTheWhollySelectedLine) {
   EXPECT_EQ(
       countColor(drawn, QColor(255, 255, 255), 0, QRect(at(60, 20) - QPoint(4, 4), QSize(9, 9))),
       0);
+}
+
+// Vertices at the ends of the int range, as a damaged file may hold them,
+// lie far off the canvas: their marks are left out and the others drawn.
+TEST_F(SliceView, SelectionMarksOfFarVerticesAreLeftOut) {
+  StackSlice& slice = newSlice(100);
+  Model& lines = newModel(MPrimitive::Polyline, red, 1.0f);
+  ModelItem& item =
+      addItem(lines, slice, {{INT_MIN, INT_MIN}, {60, 60}, {INT_MAX, INT_MAX}, {INT_MAX, 20}});
+  item.getSelection().set(true);
+  show(slice);
+  const QImage drawn = frame();
+  const QPoint near(static_cast<int>(60.5 * 2), static_cast<int>(60.5 * 2));
+  EXPECT_EQ(drawn.pixelColor(near + QPoint(2, 2)), QColor(255, 255, 255));
 }
 
 // What one item sets on the painter must not reach the next: a filled,
