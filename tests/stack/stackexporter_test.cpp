@@ -141,8 +141,8 @@ TEST_F(StackExporterTest, ReportsTheFilesWrittenAndEachModelWithoutAFile) {
   }
   EXPECT_EQ(skipped, expected);
   // The places in the stack tell one section from two of one name.
-  EXPECT_EQ(places, (std::vector<std::pair<int, int>>{{-1, -1}, {-1, -1}, {1, 1}, {-1, -1},
-                                                      {-1, -1}}));
+  EXPECT_EQ(places,
+            (std::vector<std::pair<int, int>>{{-1, -1}, {-1, -1}, {1, 1}, {-1, -1}, {-1, -1}}));
 
   // Two sections at one depth: each holds one contour, and the pair is
   // named in stack order.
