@@ -2,9 +2,7 @@
 #include "stack/stackexporter.h"
 
 #include <algorithm>
-#include <optional>
 #include <set>
-#include <utility>
 
 #include "foundation/atomicfilewriter.h"
 #include "foundation/fileexistserror.h"
@@ -29,14 +27,14 @@ using Reason = StackExportReport::Reason;
 // The first two consecutive contours of the model's surface at one depth,
 // as the reconstruction orders its levels (sections in stack order, on each
 // its items in order) and places them (the section's entry of the depth
-// map), contours without vertices left out: their sections' names, or
-// nothing when no two lie at one depth.
-std::optional<std::pair<std::string, std::string>> firstContoursAtOneDepth(
-    const Model& model, const StackReconstruction<float>& reconstruction) {
+// map), contours without vertices left out: their sections, named and
+// placed into `skipped`, which stays as it is when no two lie at one depth.
+void nameContoursAtOneDepth(const Model& model, const StackReconstruction<float>& reconstruction,
+                            StackExportReport::Skipped& skipped) {
   const Stack* const stack = model.getNumItems() > 0 && model.getItem(0)->getSlice() != nullptr
                                  ? model.getItem(0)->getSlice()->getStack()
                                  : nullptr;
-  if (stack == nullptr) return std::nullopt;
+  if (stack == nullptr) return;
   const Vector<float>& depths = reconstruction.getZMap();
   const int rows = std::min(stack->getNumSlices(), depths.getSize());
   int previous = -1;  // the row of the contour before
@@ -45,12 +43,16 @@ std::optional<std::pair<std::string, std::string>> firstContoursAtOneDepth(
     for (int k = 0; k < slice.getNumItems(); ++k) {
       const ModelItem& item = *slice.getItem(k);
       if (item.getModel() != &model || item.getSize() == 0) continue;
-      if (previous >= 0 && depths[previous] == depths[row])
-        return std::make_pair(stack->getSlice(previous)->getName(), slice.getName());
+      if (previous >= 0 && depths[previous] == depths[row]) {
+        skipped.section = stack->getSlice(previous)->getName();
+        skipped.otherSection = slice.getName();
+        skipped.sectionIndex = previous;
+        skipped.otherSectionIndex = row;
+        return;
+      }
       previous = row;
     }
   }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -84,9 +86,9 @@ void StackExporter::exportModel(const Model& model, StackReconstruction<float>& 
                                 const std::string& directory, const std::string& stackName,
                                 bool overwrite, std::set<std::string>& written,
                                 StackExportReport& report) {
-  const auto skip = [&](Reason reason, std::string section = {}, std::string otherSection = {}) {
-    report.skipped.push_back(
-        {model.getName(), reason, std::move(section), std::move(otherSection)});
+  const auto skip = [&](Reason reason) -> StackExportReport::Skipped& {
+    report.skipped.push_back({model.getName(), reason, {}, {}, -1, -1});
+    return report.skipped.back();
   };
   std::string prefix = directory.empty() ? "" : directory + "/";
   if (!stackName.empty()) prefix += PathComponent::of(stackName) + "-";
@@ -118,11 +120,7 @@ void StackExporter::exportModel(const Model& model, StackReconstruction<float>& 
   }
   if (contours.isBranching()) {
     // The same test made on the items, so as to name their sections.
-    const auto sections = firstContoursAtOneDepth(model, reconstruction);
-    if (sections)
-      skip(Reason::ContoursAtOneDepth, sections->first, sections->second);
-    else
-      skip(Reason::ContoursAtOneDepth);
+    nameContoursAtOneDepth(model, reconstruction, skip(Reason::ContoursAtOneDepth));
     return;
   }
   const int height =

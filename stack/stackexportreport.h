@@ -27,6 +27,10 @@ struct StackExportReport {
     // the model's items name no section of the stack, empty.
     std::string section;
     std::string otherSection;
+    // Their places in the stack (0 for the first section), which tell one
+    // section from two sections of one name; -1 when not named.
+    int sectionIndex = -1;
+    int otherSectionIndex = -1;
   };
 
   std::vector<std::string> files;

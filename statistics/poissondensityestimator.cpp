@@ -155,7 +155,9 @@ void PoissonDensityEstimator<T>::requireRank(const char* where) const {
 
 template <class T>
 T PoissonDensityEstimator<T>::intensity(const Vector<T>& p, T c) const {
-  if (trees_.empty()) return T(0);
+  // With n k = 1 the estimate is 0 everywhere: also on a vertex, where S is
+  // 0 and c / S would be NaN.
+  if (trees_.empty() || c == T(0)) return T(0);
   T sum = T(0);
   for (const auto& tree : trees_)
     sum += std::pow(tree->kthNearestSquaredDistance(p, rank_), T(1.5));

@@ -13,7 +13,8 @@
 // distance from p to the shape's k-th nearest vertex (d2^1.5 in T, d2 the
 // squared distance): the pooled k-th nearest-neighbour estimate of a
 // Poisson intensity, the expected vertices of one shape per unit volume.
-// With n k = 1 it is 0 wherever S > 0; where S = 0 it is infinite or NaN.
+// With n k = 1 (c = 0) it is 0 everywhere, on the shape's vertices too;
+// with n k >= 2 it is infinite where S = 0.
 //
 // compute places the nodes corner to corner: node (i, j, kk) lies at l +
 // (i s0, j s1, kk s2), l the box's lower corner and s_a = width_a / (size_a

@@ -1,6 +1,8 @@
 // What the measurement tables share.
 #include "app/models/vdxmeasurementtable.h"
 
+#include <cmath>
+
 #include "app/models/vdxsheetwork.h"
 #include "stack/stack.h"
 
@@ -49,7 +51,9 @@ QString VDXMeasurementTable::volumeText(const Stack& stack) {
   return QLatin1Char('[') + lengthUnitSymbol(stack) + QStringLiteral("^3]");
 }
 
-QString VDXMeasurementTable::number(double value) { return QString::number(value, 'g', 6); }
+QString VDXMeasurementTable::number(double value) {
+  return std::isfinite(value) ? QString::number(value, 'g', 6) : QStringLiteral("NA");
+}
 
 QString VDXMeasurementTable::measure(double value) {
   return value < 0 ? QStringLiteral("NA") : number(value);

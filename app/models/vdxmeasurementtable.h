@@ -12,9 +12,10 @@ class VDXSheetWork;
 
 // Numbers are shown as QString::number(v, 'g', 6) (six significant digits,
 // whichever of fixed and exponent form is shorter; the locale plays no
-// part), counts as decimal integers. Unit texts are built from the symbol
-// of the stack's length unit u: "[u]", "[u^2]" and "[u^3]"; a title such
-// as "Area\n[µm^2]" shows on two lines.
+// part), a value that is not a finite number (the centre of an item
+// without vertices) as "NA", counts as decimal integers. Unit texts are
+// built from the symbol of the stack's length unit u: "[u]", "[u^2]" and
+// "[u^3]"; a title such as "Area\n[µm^2]" shows on two lines.
 class VDXMeasurementTable : public VDXTableWidget {
   Q_OBJECT
 
@@ -47,8 +48,9 @@ class VDXMeasurementTable : public VDXTableWidget {
   static QString lengthText(const Stack& stack);
   static QString areaText(const Stack& stack);
   static QString volumeText(const Stack& stack);
+  // "NA" when the value is not a finite number (not available).
   static QString number(double value);
-  // "NA" for a negative measure (not available).
+  // "NA" for a negative measure too.
   static QString measure(double value);
 
  private:

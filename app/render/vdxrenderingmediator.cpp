@@ -52,7 +52,8 @@ QString reasonText(const StackExportReport::Skipped& skipped) {
   // The exporter names the sections whenever it can.
   if (skipped.section.empty()) return QStringLiteral("a model with contours at one depth");
   const QString section = VDXShownText::name(skipped.section);
-  if (skipped.section == skipped.otherSection)
+  // Sections of one name ("<slice>" for every unnamed one) are still two.
+  if (skipped.sectionIndex == skipped.otherSectionIndex)
     return QStringLiteral("a model with more than one contour on section ") + section;
   return QStringLiteral("a model with contours on sections %1 and %2 at one depth")
       .arg(section, VDXShownText::name(skipped.otherSection));

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "foundation/fileexistserror.h"
@@ -133,9 +134,15 @@ TEST_F(StackExporterTest, ReportsTheFilesWrittenAndEachModelWithoutAFile) {
       {"blank", Reason::EmptyContours, "", ""},
   };
   std::vector<std::tuple<std::string, Reason, std::string, std::string>> skipped;
-  for (const StackExportReport::Skipped& s : report.skipped)
+  std::vector<std::pair<int, int>> places;
+  for (const StackExportReport::Skipped& s : report.skipped) {
     skipped.emplace_back(s.model, s.reason, s.section, s.otherSection);
+    places.emplace_back(s.sectionIndex, s.otherSectionIndex);
+  }
   EXPECT_EQ(skipped, expected);
+  // The places in the stack tell one section from two of one name.
+  EXPECT_EQ(places,
+            (std::vector<std::pair<int, int>>{{-1, -1}, {-1, -1}, {1, 1}, {-1, -1}, {-1, -1}}));
 
   // Two sections at one depth: each holds one contour, and the pair is
   // named in stack order.
@@ -148,6 +155,8 @@ TEST_F(StackExporterTest, ReportsTheFilesWrittenAndEachModelWithoutAFile) {
   EXPECT_EQ(flat.skipped[5].reason, Reason::ContoursAtOneDepth);
   EXPECT_EQ(flat.skipped[5].section, "s1");
   EXPECT_EQ(flat.skipped[5].otherSection, "s2");
+  EXPECT_EQ(flat.skipped[5].sectionIndex, 1);
+  EXPECT_EQ(flat.skipped[5].otherSectionIndex, 2);
 }
 
 TEST_F(StackExporterTest, StopsAtAnExistingFileWithoutOverwrite) {

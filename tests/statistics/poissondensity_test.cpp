@@ -47,6 +47,24 @@ TEST(PoissonDensityEstimator, KnownValues) {
   EXPECT_EQ(estimator.compute3D(Vector<double>{0, 0, 0}), 0.0);
 }
 
+// One shape and k = 1 give c = 0: the map is 0 everywhere, also on the
+// shape's vertices, where the distance is 0 too.
+TEST(PoissonDensityEstimator, OneShapeAtRankOneIsZeroOnItsVerticesToo) {
+  Vertices<float> shape = pointList<float>({{0, 0, 0}, {1, 2, 0}, {2, 1, 3}});
+  PoissonDensityEstimator<float> estimator;
+  estimator.addShape(shape);
+  for (int v = 0; v < shape.getSize(); ++v)
+    EXPECT_EQ(estimator.compute3D(shape[v]), 0.0f) << v;
+  EXPECT_EQ(estimator.compute3D(shape), (Vector<float>{0, 0, 0}));
+  // Nodes on integer coordinates, three of them on the vertices.
+  VoxelMatrix<float> map(3, 3, 4);
+  map.setOnes();
+  estimator.compute(map, BoundingBox<float>(Vector<float>{0, 0, 0}, Vector<float>{2, 2, 3}));
+  for (int k = 0; k < 4; ++k)
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) EXPECT_EQ(map(i, j, k), 0.0f) << i << j << k;
+}
+
 // Nodes lie corner to corner: with 4 planes and 3 rows the x coordinates
 // are 0, 1, 2 and z runs 0, 2, 4, 6; one plane sits on the lower face.
 TEST(PoissonDensityEstimator, NodesProgressAndShapelessMaps) {

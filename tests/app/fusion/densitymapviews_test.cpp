@@ -79,6 +79,36 @@ TEST(DensityMapViews, HistogramViewsStandAtTheCellCentres) {
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(centroid[k], point[0][k], 1e-4);
 }
 
+// A Poisson map of one specimen at the rank the dialog offers (k = 1) is 0
+// everywhere, also at the nodes on the specimen's vertices, and the view
+// dialog shows that range.
+TEST(DensityMapViews, APoissonMapOfOneSpecimenReadsZeroToZero) {
+  ScriptedPrompter prompter;
+  Vertices<float> specimen(3, 3, 0, 0);
+  specimen[0] = Vector<float>{0, 0, 0};
+  specimen[1] = Vector<float>{1, 2, 1};
+  specimen[2] = Vector<float>{2, 1, 2};
+  Grid<float> grid;
+  grid.setBoundingBox(BoundingBox<float>(Vector<float>{0, 0, 0}, Vector<float>{2, 2, 2}));
+  grid.setSize(Vector<int>{3, 3, 3});
+  VDXDensityMappingConfig config;
+  config.setMethod(DensityMappingMethod::Poisson);
+  config.setNeighbourRank(1);
+  config.setGrid(grid);
+  config.setShapes({&specimen});
+  VDXDensityMappingWidget panel(nullptr);
+  panel.runPoissonDensityMapping(config);
+  ASSERT_EQ(panel.maps().size(), 1u);
+  panel.tree().topLevelItem(0)->setSelected(true);
+  QString shownRange;
+  prompter.dialogs.push_back([&](QDialog& d) {
+    shownRange = dynamic_cast<VDXDensityMapViewDialog&>(d).editor().rangeLabel().text();
+    return int(QDialog::Rejected);
+  });
+  panel.viewButton().click();
+  EXPECT_EQ(shownRange.toStdString(), "(Density range: 0-0)");
+}
+
 // The iso-surface view holds marching cubes' own mesh of the map, moved
 // from node indices onto the cell centres: vertices, normals and triangles
 // as built. The view dialog shows the map's range, measured again only

@@ -29,6 +29,7 @@
 #include "app/models/vdxmodelitemanalysistable.h"
 #include "app/models/vdxsliceanalysistable.h"
 #include "app/views/vdxmodellistwidget.h"
+#include "stack/stackreader.h"
 #include "support/openstacks.h"
 #include "support/scriptedprompter.h"
 #include "support/stackfile.h"
@@ -250,6 +251,61 @@ TEST_F(Analysis, TheItemsSheetMeasuresTheItemsOfTheFirstChosenModel) {
   ASSERT_TRUE(clickListRow(models, "C", Qt::ControlModifier));
   EXPECT_EQ(table.columnCount(), 0);
   EXPECT_EQ(table.rowCount(), 0);
+  window->close();
+  dropClosedWindows();
+}
+
+// An item without vertices, as a stack file brings it back: its centre is
+// not a number, and every sheet, saved or copied, reads "NA" for it and no
+// other value that is not a finite number.
+TEST_F(Analysis, AnItemWithoutVerticesReadBackFromAFileHasItsCentreNotAvailable) {
+  Stack written;
+  written.setName("gap");
+  appendImageSections(written, dir / "gap.tif", 5, 64, 64, "a");
+  const Pixels square{{10, 10}, {20, 10}, {20, 20}, {10, 20}};
+  Model& e = appendModel(written, MPrimitive::Polygon, "E");
+  for (const int s : {0, 1, 3, 4}) addItem(e, *written.getSlice(s), square);
+  addItem(e, *written.getSlice(2), Pixels{});
+  const std::string file = dir / "gap.sdf";
+  stackFileText(written, file);
+  auto read = std::make_unique<VDXStack>();
+  StackReader reader;
+  ASSERT_TRUE(reader.read(*read, file));
+  ASSERT_EQ(reader.getNumFatalErrors(), 0);
+  ASSERT_EQ(read->getNumModels(), 1);
+  ASSERT_EQ(read->getModel(0)->getNumItems(), 5);
+  VDXStack& opened = OpenStacksScope::server().addStack(std::move(read));
+
+  QPointer<VDXAnalysisWindow> window = VDXAnalysisWindow::open(opened);
+  QTabWidget& sheets = tabs(*window);
+  ASSERT_TRUE(clickListRow(*window->findChild<VDXModelListWidget*>(), "E"));
+  const std::string items = saved(*window);
+  EXPECT_EQ(items,
+            "\"Slice\"\t\"Vertices\"\t\"Length [\u00b5m]\"\t\"Area [\u00b5m^2]\"\t"
+            "\"AverageX [\u00b5m]\"\t\"AverageY [\u00b5m]\"\t\"Z [\u00b5m]\"\n"
+            "a0\t4\t40\t100\t15\t15\t0\na1\t4\t40\t100\t15\t15\t1\n"
+            "a2\t0\t0\t0\tNA\tNA\t2\n"
+            "a3\t4\t40\t100\t15\t15\t3\na4\t4\t40\t100\t15\t15\t4");
+  auto& table = *window->findChild<VDXModelItemAnalysisTable*>();
+  table.setRangeSelected(QTableWidgetSelectionRange(2, 4, 2, 5), true);
+  trigger(*window, "Copy");
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            "\"AverageX [\u00b5m]\"\t\"AverageY [\u00b5m]\"\nNA\tNA");
+
+  // Every sheet and every tab of the models' sheet.
+  std::vector<std::string> texts{items};
+  sheets.setCurrentIndex(1);
+  texts.push_back(saved(*window));
+  sheets.setCurrentIndex(2);
+  QTabWidget& geometries = *sheets.widget(2)->findChild<QTabWidget*>();
+  for (int k = 0; k < geometries.count(); ++k) {
+    geometries.setCurrentIndex(k);
+    texts.push_back(saved(*window));
+  }
+  for (const std::string& text : texts) {
+    const QString lower = QString::fromStdString(text).toLower();
+    EXPECT_FALSE(lower.contains("nan") || lower.contains("inf")) << text;
+  }
   window->close();
   dropClosedWindows();
 }

@@ -559,6 +559,28 @@ TEST_F(StlExportTest, ModelsWithoutAFileAreNamedWithTheirReason) {
   EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"s-outline.qm", "s-outline.stl"}));
 }
 
+// Two sections made without a name share the name "<slice>": at one depth,
+// each with one contour of the model, they are named as two sections.
+TEST_F(StlExportTest, TwoSectionsOfOneNameAtOneDepthAreNamedAsTwo) {
+  VDXStack& stack = openStack("s", 0);
+  ASSERT_EQ(stack.getSlice(0)->getName(), stack.getSlice(1)->getName());
+  stack.getSlice(1)->setRelativePosition(0.0f);
+  stack.updateReconstruction();
+  appendCircleModel(stack, "flat", 2);
+  VDXRenderingWindow& window = openWindow(stack);
+  const QString folder = QString::fromStdString(folder_.path());
+  ScriptedPrompter prompter;
+  exportTo(window, prompter, folder);
+  ASSERT_EQ(prompter.askedOf("message").size(), 1u);
+  EXPECT_EQ(prompter.askedOf("message")[0].text.toStdString(),
+            ("Models not exported:\n"
+             "  flat: a model with contours on sections <slice> and <slice> at one depth\n\n"
+             "Nothing was written to " +
+             folder + ".")
+                .toStdString());
+  EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+}
+
 // A folder that cannot be written is reported with the writer's own words,
 // not as a file that exists.
 TEST_F(StlExportTest, AWriteFailureIsReportedAsSuch) {
