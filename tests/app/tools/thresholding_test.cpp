@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QRubberBand>
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
@@ -220,8 +221,9 @@ TEST_F(Thresholding, WithoutADarkPixelOnTheMiddleRowOrEnoughVerticesNothingIsSto
        "Automatic thresholding",
        noStart,
        1},
-      // Two presses at one point: a rubber band never moved reaches 2 pixels
-      // up and left of it, off the image, and is clipped.
+      // Two presses at the image's corner: a rubber band never moved ends a
+      // pixel up and left of its start, off the image, and is clipped to
+      // the corner pixel, which is background.
       {"two presses at the corner", &slice, {0, 0}, {0, 0}, "Automatic thresholding", noStart, 1},
       {"a one-pixel spot",
        &slice,
@@ -249,6 +251,10 @@ TEST_F(Thresholding, WithoutADarkPixelOnTheMiddleRowOrEnoughVerticesNothingIsSto
     prompter.inputs = {0, 0};
     editor.contextMenu(c.from.x(), c.from.y());
     editor.press(c.from.x(), c.from.y());
+    // The rectangle starts where the first press was.
+    const QList<QRubberBand*> bands = editor.canvas().findChildren<QRubberBand*>();
+    ASSERT_EQ(bands.size(), 1);
+    EXPECT_EQ(bands[0]->geometry().topLeft(), editor.at(c.from.x(), c.from.y()));
     if (c.from != c.to) editor.move(c.to.x(), c.to.y());
     editor.press(c.to.x(), c.to.y());
     EXPECT_FALSE(tool().isActive());
