@@ -55,6 +55,15 @@ class Thresholding : public testing::Test {
     return slice;
   }
 
+  // A 50 x 50 section dark along the line from (x0, y0) to (x1, y1), not
+  // shown.
+  StackSlice& lineSection(const std::string& name, int x0, int y0, int x1, int y1) {
+    const ImageSourceFile source = lineImageSource(edited.path(name), 50, 50, x0, y0, x1, y1);
+    StackSlice& slice = appendSlice(edited.stack, &source);
+    slice.setName(name);
+    return slice;
+  }
+
   VDXSliceEditWidgetMediatorThresholdingDelegate& tool() {
     return editor.tool<VDXSliceEditWidgetMediatorThresholdingDelegate>();
   }
@@ -193,7 +202,7 @@ TEST_F(Thresholding, TheLevelsAcceptedLastAreOfferedNextAndCancelChangesNothing)
   EXPECT_EQ(slice.getNumItems(), 2);
 }
 
-TEST_F(Thresholding, WithoutADarkPixelOnTheMiddleRowOrEnoughVerticesNothingIsStored) {
+TEST_F(Thresholding, WithoutADarkPixelOnTheMiddleRowOrAnAreaNothingIsStored) {
   DiscPicture spot;
   spot.radius = 0;  // one dark pixel at (100, 100)
   StackSlice& slice = showPicture(spot);
@@ -202,6 +211,12 @@ TEST_F(Thresholding, WithoutADarkPixelOnTheMiddleRowOrEnoughVerticesNothingIsSto
   square.radius = 3;
   square.square = true;
   StackSlice& squareSlice = showPicture(square, "square.tif");
+  // Dark lines one pixel wide: traced out and back, their outlines enclose
+  // nothing.
+  StackSlice& horizontal = lineSection("horizontal.tif", 10, 25, 40, 25);
+  StackSlice& vertical = lineSection("vertical.tif", 25, 10, 25, 40);
+  StackSlice& diagonal = lineSection("diagonal.tif", 10, 10, 40, 40);
+  StackSlice& short3 = lineSection("short.tif", 24, 25, 26, 25);
   struct Case {
     const char* name;
     StackSlice* section;
@@ -233,11 +248,40 @@ TEST_F(Thresholding, WithoutADarkPixelOnTheMiddleRowOrEnoughVerticesNothingIsSto
        tooFew,
        2},
       // Started at the square's top-right outline pixel, whose left
-      // neighbour is an outline pixel too, the trace would circle for ever.
+      // neighbour is an outline pixel too, the trace circles without
+      // meeting it again.
       {"a trace that cannot close",
        &squareSlice,
        {103, 95},
        {107, 99},
+       "Automatic thresholding result",
+       tooFew,
+       2},
+      {"a horizontal line one pixel wide",
+       &horizontal,
+       {5, 20},
+       {45, 30},
+       "Automatic thresholding result",
+       tooFew,
+       2},
+      {"a vertical line one pixel wide",
+       &vertical,
+       {20, 5},
+       {30, 45},
+       "Automatic thresholding result",
+       tooFew,
+       2},
+      {"a diagonal line one pixel wide",
+       &diagonal,
+       {5, 20},
+       {45, 30},
+       "Automatic thresholding result",
+       tooFew,
+       2},
+      {"a line of 3 pixels",
+       &short3,
+       {5, 20},
+       {45, 30},
        "Automatic thresholding result",
        tooFew,
        2},
