@@ -10,6 +10,7 @@
 #include <QRubberBand>
 #include <QTimer>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "app/tools/vdxsliceedittoolmaker.h"
 #include "app/tools/vdxsliceeditwidgetmediatorthresholdingdelegate.h"
 #include "app/widgets/vdxprogressdialog.h"
+#include "support/addressspacelimit.h"
 #include "support/discimage.h"
 #include "support/editedstack.h"
 #include "support/menupathprompter.h"
@@ -309,6 +311,36 @@ TEST_F(Thresholding, WithoutADarkPixelOnTheMiddleRowOrAnAreaNothingIsStored) {
     EXPECT_EQ(c.section->getNumItems(), 0);
     EXPECT_FALSE(edited.stack.history()->isUndoable());
   }
+}
+
+// The trace that cannot close, on a 4000 x 4000 section: the walk stops
+// once it repeats a state, so the run takes the section's matrix and little
+// besides. It runs under an address-space limit of three such matrices,
+// which an outline growing for 4 steps per pixel of the section (hundreds
+// of megabytes) overruns.
+TEST_F(Thresholding, ATraceThatCannotCloseOnALargeSectionCostsItsOutlineOnly) {
+  DiscPicture square;
+  square.width = square.height = 4000;
+  square.radius = 3;
+  square.square = true;
+  StackSlice& slice = showPicture(square, "large.tif");
+  prompter.menuPaths.push_back("Draw/Automatic/contours");
+  prompter.inputs = {0, 0};
+  editor.contextMenu(103, 95);
+  editor.press(103, 95);
+  editor.move(107, 99);
+  {
+    const AddressSpaceLimit limit(std::uint64_t(3) * sizeof(int) * 4000 * 4000);
+    editor.press(107, 99);
+  }
+  EXPECT_FALSE(tool().isActive());
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages().back().title, "Automatic thresholding result");
+  EXPECT_EQ(messages().back().text,
+            "The detected contour does not contain enough points\n"
+            "Hint: try using a smaller decimation level");
+  EXPECT_EQ(slice.getNumItems(), 0);
+  EXPECT_FALSE(edited.stack.history()->isUndoable());
 }
 
 TEST_F(Thresholding, PressesOutsideTheImageAreIgnored) {
