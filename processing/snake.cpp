@@ -91,11 +91,13 @@ Vector<U> Snake<T, U>::computeForce(const Vector<U>& p, const Vector<U>& n) {
   const T threshold = static_cast<T>(config_.getGradThreshold());
   const int rows = image_->getSize1();
   const int columns = image_->getSize2();
-  // The search ends at a position outside the image or on an edge pixel;
-  // the range test in floating point keeps NaN and huge positions out of
-  // the integer conversion.
+  // The search ends at a position outside the image or on an edge pixel.
+  // Inside means a truncated row and column below the counts; the range
+  // test in floating point keeps NaN and huge positions out of the integer
+  // conversion, and an image without a row or a column has no inside.
   const auto stops = [&](const Vector<U>& q, int& k) {
-    if (!(q[0] > U(-1) && q[0] < static_cast<U>(columns) && q[1] > U(-1) &&
+    if (rows <= 0 || columns <= 0 ||
+        !(q[0] > U(-1) && q[0] < static_cast<U>(columns) && q[1] > U(-1) &&
           q[1] < static_cast<U>(rows))) {
       k = distance;
       return true;

@@ -8,8 +8,10 @@
 
 // The contour holds (x, y) = (column, row) vertices; a position is examined
 // at the pixel of row trunc(y), column trunc(x), and is outside the image
-// unless -1 < x < columns and -1 < y < rows (so positions between -1 and 0
-// read row or column 0; NaN is outside).
+// when that row or column is negative or not below the number of rows or
+// columns: inside are -1 < x < columns and -1 < y < rows (so positions
+// between -1 and 0 read row or column 0; NaN is outside), and nothing is
+// inside an image without a row or a column.
 //
 // The edges are the edge map: the gradient norm of the image by Deriche's
 // filters at the settings' alpha, thinned by the fine non-maximum

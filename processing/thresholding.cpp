@@ -142,10 +142,16 @@ bool Thresholding<T>::extractCurve(Curve<int>& curve, int row, int column, const
   // The previous step; none before the first, which then matches no step.
   PixelStep previous{0, 0};
   bool hasPrevious = false;
-  // Each move depends on (pixel, heading) alone, so a walk that has not met
-  // the start pixel after this many steps has repeated a state and cycles.
-  const std::int64_t maxSteps = 4 * static_cast<std::int64_t>(m.getSize1()) * m.getSize2();
-  for (std::int64_t steps = 0; steps < maxSteps; ++steps) {
+  // Each move depends on (pixel, heading) alone, so a walk that repeats a
+  // state without having met the start pixel cycles for ever. Brent's
+  // detection: one saved state, compared after every step and saved anew
+  // after runs of 1, 2, 4, ... steps, meets the walk again within twice the
+  // steps to its first repeat plus the cycle's length.
+  PixelStep savedPixel = start;
+  int savedHeading = heading;
+  std::int64_t sinceSaved = 0;
+  std::int64_t savePeriod = 1;
+  for (;;) {
     // Move: up to three headings, each probing front-left, front and
     // front-right; taking the front-left pixel turns the heading left.
     PixelStep target = pixel;
@@ -178,15 +184,21 @@ bool Thresholding<T>::extractCurve(Curve<int>& curve, int row, int column, const
     if (merged) {
       outline.back() = pixel;
       previous = step;
-      if (pixel == start) break;
-      continue;
+    } else if (pixel != start) {
+      outline.push_back(pixel);
+      previous = step;
+      hasPrevious = true;
     }
     if (pixel == start) break;
-    outline.push_back(pixel);
-    previous = step;
-    hasPrevious = true;
+
+    if (pixel == savedPixel && heading == savedHeading) return false;
+    if (++sinceSaved == savePeriod) {
+      savedPixel = pixel;
+      savedHeading = heading;
+      sinceSaved = 0;
+      savePeriod *= 2;
+    }
   }
-  if (pixel != start) return false;
 
   Vertices<int> vertices(2, static_cast<int>(outline.size()), 0, 0);
   for (std::size_t n = 0; n < outline.size(); ++n) {

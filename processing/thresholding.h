@@ -73,11 +73,17 @@ class Thresholding : public PixelMatrixProcessing<T>, public VoxelMatrixProcessi
   //
   // Returns true when the walk came back to the start pixel. Some start
   // pixels (those whose left neighbour, column - 1, is foreground) can lead
-  // into a cycle that never meets the start pixel again: after 4 rows columns
-  // steps (a walk that long has repeated a state) the walk is abandoned,
-  // the curve is left as it was and the result is false.
+  // into a cycle that never meets the start pixel again. Each move depends
+  // on the pixel and the heading alone, so the walk is abandoned as soon as
+  // it meets a state (pixel, heading) again, found by Brent's cycle
+  // detection within 2 (mu + lambda) + lambda steps, mu + lambda being the
+  // steps to the first repeat and lambda the cycle's length. As there are
+  // 4 states per pixel, that is at most 12 steps per pixel the walk
+  // visits, whatever the matrix's size. The curve is then left as it was
+  // and the result is false.
   // RangeError "Start pixel outside the matrix" (an empty matrix included),
-  // curve untouched. O(steps).
+  // curve untouched. Time and memory O(steps): the outline's length, not
+  // the matrix's area.
   bool extractCurve(Curve<int>& curve, int row, int column, const PixelMatrix<T>& m,
                     int tolerance) const;
 

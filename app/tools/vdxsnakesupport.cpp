@@ -6,6 +6,7 @@
 #include "app/core/vdxprompter.h"
 #include "app/widgets/vdxsnakeconfig.h"
 #include "app/widgets/vdxsnakeconfigdialog.h"
+#include "foundation/sizeerror.h"
 #include "image/image.h"
 #include "image/imagereader.h"
 #include "numeric/maths.h"
@@ -50,11 +51,16 @@ unsigned int snakeScale(const VDXSnakeConfig& config) { return std::max(config.g
 PixelMatrix<float> snakeImage(const StackSlice& slice, unsigned int scale) {
   Image image;
   ImageReader().read(image, slice.getImageSource());
+  const int width = image.getWidth() / static_cast<int>(scale);
+  const int height = image.getHeight() / static_cast<int>(scale);
+  // A section smaller than the scale leaves the snake nothing to run on.
+  if (width <= 0 || height <= 0)
+    throwError<SizeError>("PixelMatrix<float> detail::snakeImage(const StackSlice&, unsigned int)",
+                          "The reduced image has no pixels");
   if (scale > 1) {
     ResizeXForm reduce(InterpolationNearest);
     reduce.setAspectFriendly(false);
-    reduce.setSize(image.getWidth() / static_cast<int>(scale),
-                   image.getHeight() / static_cast<int>(scale));
+    reduce.setSize(width, height);
     reduce.apply(image);
   }
   const ImageChannel channel = snakeGreyChannel(image);

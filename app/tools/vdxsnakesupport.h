@@ -36,6 +36,7 @@ unsigned int snakeScale(const VDXSnakeConfig& config);
 // The section's image as read from its image source (the frame in which
 // contours are drawn), reduced by the scale (nearest neighbour) and taken
 // as grey: a colour image by its only channel, or converted to grey.
+// SizeError when the reduced image would have no row or no column.
 PixelMatrix<float> snakeImage(const StackSlice& slice, unsigned int scale);
 
 // The vertices divided by the scale, as a closed contour.

@@ -96,7 +96,9 @@ void reportNoStartingPoint(QWidget* parent) {
 
 bool traceOutline(Thresholding<int>& binarisation, const PixelMatrix<int>& m, int row, int column,
                   int level, Curve<int>& outline, QWidget* parent) {
-  if (binarisation.extractCurve(outline, row, column, m, level) && outline.getSize() >= 3)
+  // An outline without area is no contour: fewer than 3 vertices, fewer
+  // than 3 distinct ones, or a line traced out and back.
+  if (binarisation.extractCurve(outline, row, column, m, level) && outline.twiceArea(0, 1) != 0)
     return true;
   VDXPrompter::current().message(QMessageBox::Information, parent, thresholdingResultTitle(),
                                  QStringLiteral("The detected contour does not contain enough "

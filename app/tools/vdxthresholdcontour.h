@@ -58,8 +58,8 @@ int firstForegroundOnMiddleRow(const PixelMatrix<int>& m, const PixelRect& rect,
 void reportNoStartingPoint(QWidget* parent);
 
 // Traces the outline from (row, column) with the decimation level; false,
-// after the hint to use a smaller level, when it fails or keeps fewer than
-// 3 vertices.
+// after the hint to use a smaller level, when it fails, keeps fewer than 3
+// vertices or encloses no area (fewer than 3 distinct vertices included).
 bool traceOutline(Thresholding<int>& binarisation, const PixelMatrix<int>& m, int row, int column,
                   int level, Curve<int>& outline, QWidget* parent);
 

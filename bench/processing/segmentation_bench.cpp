@@ -1,6 +1,8 @@
-// Segmentation: 3-D thresholding beside a plain loop, the snake's edge map
-// (Deriche gradient and fine non-maximum suppression) at three scales, whose
-// time must not depend on alpha, and snake steps on a noisy ellipse.
+// Segmentation: 3-D thresholding beside a plain loop, the boundary walk
+// around a large disc and from a start whose walk cannot close, the snake's
+// edge map (Deriche gradient and fine non-maximum suppression) at three
+// scales, whose time must not depend on alpha, and snake steps on a noisy
+// ellipse.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -57,6 +59,59 @@ void Threshold3DFloor(benchmark::State& state) {
   }
 }
 BENCHMARK(Threshold3DFloor)->Unit(benchmark::kMillisecond);
+
+// The outlines the thresholding tool traces in, on a 4000 x 4000 section:
+// a disc of radius 1900 (about 10,700 boundary pixels) and the 7 x 7
+// square at rows and columns 97 to 103, both binarised with the dark side
+// as foreground and reduced to their outlines.
+const PixelMatrix<int>& outlinedSection() {
+  static const PixelMatrix<int> outlined = [] {
+    PixelMatrix<int> m(4000, 4000);
+    for (int i = 0; i < 4000; ++i)
+      for (int j = 0; j < 4000; ++j) {
+        const bool disc = std::hypot(i - 2000.0, j - 2000.0) <= 1900.0;
+        const bool square = i >= 97 && i <= 103 && j >= 97 && j <= 103;
+        m(i, j) = disc || square ? 40 : 200;
+      }
+    Thresholding<int> t;
+    t.setThreshold(100);
+    t.setForegroundIsAbove(false);
+    t.apply(m);
+    t.contours(m);
+    return m;
+  }();
+  return outlined;
+}
+
+// The disc's outline from its leftmost pixel on the middle row: the walk
+// closes. Its time per boundary pixel is the cost of each step.
+void TraceClosingOutline(benchmark::State& state) {
+  const PixelMatrix<int>& m = outlinedSection();
+  int column = 0;
+  while (m(2000, column) != 255) ++column;
+  Thresholding<int> t;
+  int vertices = 0;
+  for (auto _ : state) {
+    Curve<int> outline(2, 0, 100, 100, false);
+    if (!t.extractCurve(outline, 2000, column, m, 0)) state.SkipWithError("the walk did not close");
+    vertices = outline.getNumVertices();
+  }
+  state.counters["vertices"] = vertices;
+}
+BENCHMARK(TraceClosingOutline)->Unit(benchmark::kMicrosecond);
+
+// The square's top-right outline pixel, whose left neighbour is foreground:
+// the walk circles the square without meeting its start again, and must
+// stop in time proportional to the square's outline, not the section.
+void TraceThatCannotClose(benchmark::State& state) {
+  const PixelMatrix<int>& m = outlinedSection();
+  Thresholding<int> t;
+  for (auto _ : state) {
+    Curve<int> outline(2, 0, 100, 100, false);
+    if (t.extractCurve(outline, 97, 103, m, 0)) state.SkipWithError("the walk closed");
+  }
+}
+BENCHMARK(TraceThatCannotClose)->Unit(benchmark::kMicrosecond);
 
 // A noisy image of a bright ellipse, as the snake sees a section.
 PixelMatrix<float> section(int size) {

@@ -208,6 +208,30 @@ TEST(Snake, ForcesPointToTheNearerEdge) {
   EXPECT_EQ(snake->computeForce(Vector<double>{std::nan(""), 1e300}, Vector<double>{1, 0})[0], 0.0);
 }
 
+// An image without a row or a column has no position inside: positions
+// between -1 and 0, whose truncation reads row or column 0, are outside
+// there too, so searches and steps read nothing and push nothing.
+TEST(Snake, AnImageWithoutARowOrAColumnHasNoInside) {
+  const struct {
+    const char* label;
+    int rows, columns;
+  } cases[] = {{"no pixel", 0, 0}, {"no column", 5, 0}, {"no row", 0, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const PixelMatrix<float> image(c.rows, c.columns);
+    SnakeConfig config;
+    config.setDistance(7);
+    const auto snake = preparedSnake(image, config, rectangle<float>(-0.5f, -0.5f, 4.5f, 4.5f));
+    const Vector<float> force =
+        snake->computeForce(Vector<float>{-0.5f, -0.5f}, Vector<float>{1, 0});
+    EXPECT_EQ(force[0], 0.0f);
+    EXPECT_EQ(force[1], 0.0f);
+    EXPECT_EQ(snake->getDataDistance(), 7.0f) << "the whole distance, as outside";
+    snake->runStep();
+    EXPECT_EQ(snake->getDataDistance(), 7.0f);
+  }
+}
+
 // Without edges in reach and with smoothing, the contour only shrinks,
 // step after step, until it collapses.
 TEST(Snake, WithoutEdgesTheContourShrinksUntilItCollapses) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -14,6 +15,7 @@
 
 #include "foundation/rangeerror.h"
 #include "processing/contourwalk.h"
+#include "support/addressspacelimit.h"
 #include "support/expecterror.h"
 #include "support/recordingmonitor.h"
 #include "support/typelists.h"
@@ -213,6 +215,38 @@ TEST(Thresholding, ExtractCurveFollowsTheBoundary) {
         c.closes);
     EXPECT_EQ(verticesOf(curve), c.vertices);
   }
+}
+
+// The ring of a 7 x 7 square's outline, rows and columns 97 to 103, on a
+// 4000 x 4000 matrix, started at its top-right pixel, whose left neighbour
+// is foreground: the walk circles the ring without meeting that pixel
+// again. It stops once it repeats a state, so what it holds follows the
+// ring's length: it runs under an address-space limit that an outline
+// kept for steps in proportion to the matrix's area (64 million) would
+// overrun.
+TEST(Thresholding, AWalkThatCannotCloseStopsAtItsFirstRepeatedState) {
+  PixelMatrix<int> m(4000, 4000);
+  m.setZeros();
+  for (int k = 97; k <= 103; ++k) m(97, k) = m(103, k) = m(k, 97) = m(k, 103) = 255;
+  Thresholding<int> t;
+  Curve<int> curve(2, 0, 0, 0, false);
+  bool closed = true;
+  {
+    const AddressSpaceLimit limit(std::uint64_t(16) << 20);
+    closed = t.extractCurve(curve, 97, 103, m, 0);
+  }
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(curve.getNumVertices(), 0);
+  // From the pixel below it the same ring closes, cutting its corners.
+  EXPECT_TRUE(t.extractCurve(curve, 98, 103, m, 0));
+  EXPECT_EQ(verticesOf(curve), (std::vector<Vertex>{{98, 103},
+                                                    {102, 103},
+                                                    {103, 102},
+                                                    {103, 98},
+                                                    {102, 97},
+                                                    {98, 97},
+                                                    {97, 98},
+                                                    {97, 102}}));
 }
 
 TEST(Thresholding, ExtractCurveAppendsToTheCurveAndRefusesStartsOutside) {

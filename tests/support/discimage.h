@@ -1,6 +1,6 @@
-// Section images holding a dark disc of known centre and radius, for the
-// tests of the tools that find contours (thresholding, snake), written by
-// Veldra's own image writer.
+// Section images holding a dark disc of known centre and radius, or a dark
+// line one pixel wide, for the tests of the tools that find contours
+// (thresholding, snake), written by Veldra's own image writer.
 #pragma once
 
 #include <cstdlib>
@@ -45,6 +45,25 @@ inline Image discImage(const DiscPicture& p) {
 // Writes the picture to `path` and returns a source on it.
 inline ImageSourceFile discImageSource(const std::string& path, const DiscPicture& p) {
   ImageWriter().write(discImage(p), path, true);
+  ImageSourceFile source;
+  source.setFilename(path);
+  return source;
+}
+
+// A width x height 8-bit image of grey 200, dark (40) along the line of
+// pixels from (x0, y0) to (x1, y1), horizontal, vertical or diagonal,
+// written to `path`; a source on it.
+inline ImageSourceFile lineImageSource(const std::string& path, int width, int height, int x0,
+                                       int y0, int x1, int y1) {
+  Image image(width, height, 8);
+  for (int i = 0; i < image.dataLength(); ++i) image.getData()[i] = 200;
+  const int dx = x1 > x0 ? 1 : x1 < x0 ? -1 : 0;
+  const int dy = y1 > y0 ? 1 : y1 < y0 ? -1 : 0;
+  for (int x = x0, y = y0;; x += dx, y += dy) {
+    image.getPixels()[y][x] = 40;
+    if (x == x1 && y == y1) break;
+  }
+  ImageWriter().write(image, path, true);
   ImageSourceFile source;
   source.setFilename(path);
   return source;

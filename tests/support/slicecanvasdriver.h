@@ -1,4 +1,5 @@
-// Drives a slice editor's real canvas at image pixels with QTest mouse and
+// Drives a slice editor's real canvas at image pixels with mouse events
+// made as QTest makes them (at every widget point, (0, 0) included), QTest
 // key events and context-menu events, whichever window holds the editor:
 // a test's own editor or the one of a root window.
 #pragma once
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 #include "app/views/vdxsliceeditwidgetcanvas.h"
+#include "support/mouseat.h"
 #include "support/stackfixtures.h"
 
 class SliceCanvasDriver {
@@ -44,13 +46,15 @@ class SliceCanvasDriver {
 
   void press(int x, int y, Qt::MouseButton button = Qt::LeftButton,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::mousePress(&canvas(), button, modifiers, at(x, y));
+    mouseAt(canvas(), QTest::MousePress, button, modifiers, at(x, y));
   }
   // A move with the buttons pressed before (none: a move of the pointer).
-  void move(int x, int y) { QTest::mouseMove(&canvas(), at(x, y)); }
+  void move(int x, int y) {
+    mouseAt(canvas(), QTest::MouseMove, Qt::NoButton, Qt::NoModifier, at(x, y));
+  }
   void release(int x, int y, Qt::MouseButton button = Qt::LeftButton,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::mouseRelease(&canvas(), button, modifiers, at(x, y));
+    mouseAt(canvas(), QTest::MouseRelease, button, modifiers, at(x, y));
   }
   void click(int x, int y, Qt::MouseButton button = Qt::LeftButton,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -61,7 +65,7 @@ class SliceCanvasDriver {
   // a double click.
   void doubleClick(int x, int y) {
     click(x, y);
-    QTest::mouseDClick(&canvas(), Qt::LeftButton, Qt::NoModifier, at(x, y));
+    mouseAt(canvas(), QTest::MouseDClick, Qt::LeftButton, Qt::NoModifier, at(x, y));
     release(x, y);
   }
   // A press, moves through the points and a release at the last one.

@@ -249,6 +249,56 @@ TEST_F(Snakes, AFailingSnakeShowsItsBoxAndLeavesNoItem) {
   EXPECT_FALSE(edited.stack.history()->isStepOpen());
 }
 
+// A section smaller than the snake's scale leaves its reduced image without
+// a row or a column: the run ends with the box, and nothing changes.
+TEST_F(Snakes, ASectionSmallerThanTheScaleAbortsTheRunWithTheBox) {
+  const struct {
+    const char* name;
+    int width, height;
+    unsigned int scale;
+  } cases[] = {{"1 x 1 at scale 10", 1, 1, 10},
+               {"3 x 3 at scale 10", 3, 3, 10},
+               {"1 x 200 at scale 2", 1, 200, 2},
+               {"200 x 1 at scale 2", 200, 1, 2}};
+  int made = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ImageSourceFile source =
+        imageSource(edited.path("small" + std::to_string(made) + ".tif"), c.width, c.height, {60});
+    StackSlice& slice = appendSlice(edited.stack, &source);
+    slice.setName("small" + std::to_string(made++));
+    start = &addItem(*edited.contours, slice, Pixels{{0, 0}, {40, 0}, {40, 40}, {0, 40}});
+    ASSERT_TRUE(editor.show(slice));
+    editor.click(0, 0);  // the section's one pixel or its first
+    ASSERT_TRUE(start->getSelection().isComplete());
+    // The model holds the settings the run will store, so that the stack
+    // shows any other change.
+    SnakeConfig kept;
+    kept.setAlpha(1.0f);
+    kept.setGradThreshold(7.0f);
+    kept.setRegMax(2.5f);
+    kept.setRegMin(1.25f);
+    kept.setDistance(50);
+    kept.setScale(c.scale);
+    edited.contours->setSnakeConfig(kept);
+    const std::string before = edited.startTimeline().described();
+    const std::size_t boxes = prompter.askedOf("message").size();
+    QSignalSpy locks(&editor.mediator(), &VDXSliceEditWidgetMediator::lockRequested);
+    answerSettings([&c](VDXSnakeConfig& config) { config.setScale(c.scale); });
+    runSnake();
+    expectEnded(locks);
+    ASSERT_EQ(prompter.askedOf("message").size(), boxes + 1);
+    EXPECT_EQ(prompter.askedOf("message").back().title, "Snake");
+    EXPECT_EQ(prompter.askedOf("message").back().text,
+              "The snake has aborted. Suggestions:\n- change the original contour;\n"
+              "- change the snake parameters.");
+    EXPECT_EQ(slice.getNumItems(), 1) << "the start contour alone";
+    EXPECT_FALSE(edited.stack.history()->isUndoable());
+    EXPECT_FALSE(edited.stack.history()->isStepOpen());
+    EXPECT_EQ(edited.timeline->described(), before);
+  }
+}
+
 // Contours are drawn in the frame of the section's image file, whatever
 // the pixel aspect: the snake must run in that frame too.
 TEST_F(Snakes, ASectionOfPixelAspectTwoIsFittedInItsImageFrame) {

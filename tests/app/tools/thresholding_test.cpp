@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QRubberBand>
 #include <QTimer>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -17,6 +19,7 @@
 #include "app/tools/vdxsliceedittoolmaker.h"
 #include "app/tools/vdxsliceeditwidgetmediatorthresholdingdelegate.h"
 #include "app/widgets/vdxprogressdialog.h"
+#include "support/addressspacelimit.h"
 #include "support/discimage.h"
 #include "support/editedstack.h"
 #include "support/menupathprompter.h"
@@ -51,6 +54,15 @@ class Thresholding : public testing::Test {
     StackSlice& slice = appendSlice(edited.stack, &source);
     slice.setName(name);
     EXPECT_TRUE(editor.show(slice));
+    return slice;
+  }
+
+  // A 50 x 50 section dark along the line from (x0, y0) to (x1, y1), not
+  // shown.
+  StackSlice& lineSection(const std::string& name, int x0, int y0, int x1, int y1) {
+    const ImageSourceFile source = lineImageSource(edited.path(name), 50, 50, x0, y0, x1, y1);
+    StackSlice& slice = appendSlice(edited.stack, &source);
+    slice.setName(name);
     return slice;
   }
 
@@ -192,7 +204,7 @@ TEST_F(Thresholding, TheLevelsAcceptedLastAreOfferedNextAndCancelChangesNothing)
   EXPECT_EQ(slice.getNumItems(), 2);
 }
 
-TEST_F(Thresholding, WithoutADarkPixelOnTheMiddleRowOrEnoughVerticesNothingIsStored) {
+TEST_F(Thresholding, WithoutADarkPixelOnTheMiddleRowOrAnAreaNothingIsStored) {
   DiscPicture spot;
   spot.radius = 0;  // one dark pixel at (100, 100)
   StackSlice& slice = showPicture(spot);
@@ -201,6 +213,12 @@ TEST_F(Thresholding, WithoutADarkPixelOnTheMiddleRowOrEnoughVerticesNothingIsSto
   square.radius = 3;
   square.square = true;
   StackSlice& squareSlice = showPicture(square, "square.tif");
+  // Dark lines one pixel wide: traced out and back, their outlines enclose
+  // nothing.
+  StackSlice& horizontal = lineSection("horizontal.tif", 10, 25, 40, 25);
+  StackSlice& vertical = lineSection("vertical.tif", 25, 10, 25, 40);
+  StackSlice& diagonal = lineSection("diagonal.tif", 10, 10, 40, 40);
+  StackSlice& short3 = lineSection("short.tif", 24, 25, 26, 25);
   struct Case {
     const char* name;
     StackSlice* section;
@@ -220,8 +238,9 @@ TEST_F(Thresholding, WithoutADarkPixelOnTheMiddleRowOrEnoughVerticesNothingIsSto
        "Automatic thresholding",
        noStart,
        1},
-      // Two presses at one point: a rubber band never moved reaches 2 pixels
-      // up and left of it, off the image, and is clipped.
+      // Two presses at the image's corner: a rubber band never moved ends a
+      // pixel up and left of its start, off the image, and is clipped to
+      // the corner pixel, which is background.
       {"two presses at the corner", &slice, {0, 0}, {0, 0}, "Automatic thresholding", noStart, 1},
       {"a one-pixel spot",
        &slice,
@@ -231,11 +250,40 @@ TEST_F(Thresholding, WithoutADarkPixelOnTheMiddleRowOrEnoughVerticesNothingIsSto
        tooFew,
        2},
       // Started at the square's top-right outline pixel, whose left
-      // neighbour is an outline pixel too, the trace would circle for ever.
+      // neighbour is an outline pixel too, the trace circles without
+      // meeting it again.
       {"a trace that cannot close",
        &squareSlice,
        {103, 95},
        {107, 99},
+       "Automatic thresholding result",
+       tooFew,
+       2},
+      {"a horizontal line one pixel wide",
+       &horizontal,
+       {5, 20},
+       {45, 30},
+       "Automatic thresholding result",
+       tooFew,
+       2},
+      {"a vertical line one pixel wide",
+       &vertical,
+       {20, 5},
+       {30, 45},
+       "Automatic thresholding result",
+       tooFew,
+       2},
+      {"a diagonal line one pixel wide",
+       &diagonal,
+       {5, 20},
+       {45, 30},
+       "Automatic thresholding result",
+       tooFew,
+       2},
+      {"a line of 3 pixels",
+       &short3,
+       {5, 20},
+       {45, 30},
        "Automatic thresholding result",
        tooFew,
        2},
@@ -249,6 +297,10 @@ TEST_F(Thresholding, WithoutADarkPixelOnTheMiddleRowOrEnoughVerticesNothingIsSto
     prompter.inputs = {0, 0};
     editor.contextMenu(c.from.x(), c.from.y());
     editor.press(c.from.x(), c.from.y());
+    // The rectangle starts where the first press was.
+    const QList<QRubberBand*> bands = editor.canvas().findChildren<QRubberBand*>();
+    ASSERT_EQ(bands.size(), 1);
+    EXPECT_EQ(bands[0]->geometry().topLeft(), editor.at(c.from.x(), c.from.y()));
     if (c.from != c.to) editor.move(c.to.x(), c.to.y());
     editor.press(c.to.x(), c.to.y());
     EXPECT_FALSE(tool().isActive());
@@ -259,6 +311,36 @@ TEST_F(Thresholding, WithoutADarkPixelOnTheMiddleRowOrEnoughVerticesNothingIsSto
     EXPECT_EQ(c.section->getNumItems(), 0);
     EXPECT_FALSE(edited.stack.history()->isUndoable());
   }
+}
+
+// The trace that cannot close, on a 4000 x 4000 section: the walk stops
+// once it repeats a state, so the run takes the section's matrix and little
+// besides. It runs under an address-space limit of three such matrices,
+// which an outline growing for 4 steps per pixel of the section (hundreds
+// of megabytes) overruns.
+TEST_F(Thresholding, ATraceThatCannotCloseOnALargeSectionCostsItsOutlineOnly) {
+  DiscPicture square;
+  square.width = square.height = 4000;
+  square.radius = 3;
+  square.square = true;
+  StackSlice& slice = showPicture(square, "large.tif");
+  prompter.menuPaths.push_back("Draw/Automatic/contours");
+  prompter.inputs = {0, 0};
+  editor.contextMenu(103, 95);
+  editor.press(103, 95);
+  editor.move(107, 99);
+  {
+    const AddressSpaceLimit limit(std::uint64_t(3) * sizeof(int) * 4000 * 4000);
+    editor.press(107, 99);
+  }
+  EXPECT_FALSE(tool().isActive());
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages().back().title, "Automatic thresholding result");
+  EXPECT_EQ(messages().back().text,
+            "The detected contour does not contain enough points\n"
+            "Hint: try using a smaller decimation level");
+  EXPECT_EQ(slice.getNumItems(), 0);
+  EXPECT_FALSE(edited.stack.history()->isUndoable());
 }
 
 TEST_F(Thresholding, PressesOutsideTheImageAreIgnored) {

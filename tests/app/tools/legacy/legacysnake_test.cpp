@@ -281,6 +281,31 @@ TEST(LegacySnake, RefusalsAndEscapeLeaveTheStackAsItWas) {
   }
 }
 
+// A contour on a 3 x 3 section, run at scale 10: the reduced image has no
+// row and no column, and the run ends with the aborted box, storing
+// nothing.
+TEST(LegacySnake, ASectionSmallerThanTheScaleEndsWithTheAbortedBox) {
+  DiscPicture small;
+  small.width = small.height = 3;
+  LegacySnakeScene scene(small, 1);
+  scene.start->setVertices(pixelList(Pixels{{0, 0}, {40, 0}, {40, 40}, {0, 40}}));
+  const std::string before = scene.edited.startTimeline().described();
+  // Selected with Ctrl+A: the section's 3 pixels fill the canvas, where a
+  // click reaches less than a pixel.
+  QTest::keyClick(&scene.canvas, Qt::Key_A, Qt::ControlModifier);
+  LegacySnakeScene::settle();
+  scene.runSnake([](VDXSnakeConfig& config) { config.setScale(10); });
+  scene.expectEnded();
+  EXPECT_TRUE(scene.found(0).empty());
+  EXPECT_FALSE(scene.edited.stack.history()->isUndoable());
+  EXPECT_EQ(scene.edited.timeline->described(), before);
+  ASSERT_EQ(scene.prompter.askedOf("message").size(), 1u);
+  EXPECT_EQ(scene.prompter.askedOf("message")[0].title, "Snake");
+  EXPECT_EQ(scene.prompter.askedOf("message")[0].text,
+            "The snake has aborted. Suggestions:\n- change the original contour;\n"
+            "- change the snake parameters.");
+}
+
 // Another window discards the start contour's model while the snake runs
 // (at its processing of pending events) or while the settings dialog is
 // open: the run stops or never starts, stores nothing, asks nothing, and

@@ -445,6 +445,26 @@ TEST_F(LegacyTools, ThresholdingFindsTheDarkSquare) {
   EXPECT_TRUE(timeline.undoAndRedoAll());
 }
 
+// A dark line one pixel wide traces out and back: its outline encloses
+// nothing and is refused with the box, nothing stored.
+TEST_F(LegacyTools, ThresholdingALineOnePixelWideStoresNothing) {
+  edited.slice().setImageSource(
+      lineImageSource(edited.path("line.tif"), 200, 100, 80, 50, 120, 50));
+  canvas.applyCanvasModeChange();
+  rightClickMenu(QStringLiteral("Create/Automatic/contours"));
+  ASSERT_NE(canvas.currentTool(), nullptr);
+  prompter.inputs = {0, 0};
+  clickRectangle(70, 45, 130, 55);
+  settle();
+  ASSERT_EQ(prompter.askedOf("message").size(), 1u);
+  EXPECT_EQ(prompter.askedOf("message")[0].title, "Automatic thresholding result");
+  EXPECT_EQ(prompter.askedOf("message")[0].text,
+            "The detected contour does not contain enough points\n"
+            "Hint: try using a smaller decimation level");
+  EXPECT_EQ(edited.slice().getNumItems(), 1) << "the square drawn before";
+  EXPECT_FALSE(edited.stack.history()->isUndoable());
+}
+
 // The model dialog may discard the model while a level dialog is open (the
 // tool holds no lock): the run stops as the dialog returns; it asks and
 // tells nothing more and stores nothing, not even in a model the dialog
