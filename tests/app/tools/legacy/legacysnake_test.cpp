@@ -237,7 +237,7 @@ TEST(LegacySnake, EverySectionGetsItsContourAsAStepOfItsOwn) {
 }
 
 // A rejected settings dialog, Escape while the snake runs, and a section
-// whose image cannot be read (the Part's box) store nothing and leave the
+// whose image cannot be read (the aborted box) store nothing and leave the
 // stack file and the history as they were; the tool ends each time.
 TEST(LegacySnake, RefusalsAndEscapeLeaveTheStackAsItWas) {
   LegacySnakeScene scene(DiscPicture{}, 1);

@@ -266,7 +266,7 @@ TEST_F(LegacyTools, EachModelEntryActsOnItsOwnModel) {
   EXPECT_TRUE(prompter.askedOf("message").empty());
 }
 
-// A line of one vertex is refused with the Part's box and nothing stored.
+// A line of one vertex is refused with its box and nothing stored.
 TEST_F(LegacyTools, ShortDrawingIsRefused) {
   rightClickMenu(QStringLiteral("Create/Manual/lines"));
   click(120, 50);
