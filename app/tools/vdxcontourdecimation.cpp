@@ -25,8 +25,8 @@ bool liesBetween(const int* a, const int* c, const int* b) {
 void removeInnerVertices(Curve<int>& line) {
   int kept = 0;
   for (int k = 0; k < line.getSize(); ++k) {
-    while (kept >= 2 && liesBetween(line.coordinates(kept - 2), line.coordinates(kept - 1),
-                                    line.coordinates(k)))
+    while (kept >= 2 &&
+           liesBetween(line.coordinates(kept - 2), line.coordinates(kept - 1), line.coordinates(k)))
       --kept;
     line.setIndex(kept++, line.getIndex(k));
   }

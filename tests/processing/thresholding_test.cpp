@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
@@ -239,14 +239,10 @@ TEST(Thresholding, AWalkThatCannotCloseStopsAtItsFirstRepeatedState) {
   EXPECT_EQ(curve.getNumVertices(), 0);
   // From the pixel below it the same ring closes, cutting its corners.
   EXPECT_TRUE(t.extractCurve(curve, 98, 103, m, 0));
-  EXPECT_EQ(verticesOf(curve), (std::vector<Vertex>{{98, 103},
-                                                    {102, 103},
-                                                    {103, 102},
-                                                    {103, 98},
-                                                    {102, 97},
-                                                    {98, 97},
-                                                    {97, 98},
-                                                    {97, 102}}));
+  EXPECT_EQ(
+      verticesOf(curve),
+      (std::vector<Vertex>{
+          {98, 103}, {102, 103}, {103, 102}, {103, 98}, {102, 97}, {98, 97}, {97, 98}, {97, 102}}));
 }
 
 TEST(Thresholding, ExtractCurveAppendsToTheCurveAndRefusesStartsOutside) {

@@ -53,8 +53,7 @@ TEST(PoissonDensityEstimator, OneShapeAtRankOneIsZeroOnItsVerticesToo) {
   Vertices<float> shape = pointList<float>({{0, 0, 0}, {1, 2, 0}, {2, 1, 3}});
   PoissonDensityEstimator<float> estimator;
   estimator.addShape(shape);
-  for (int v = 0; v < shape.getSize(); ++v)
-    EXPECT_EQ(estimator.compute3D(shape[v]), 0.0f) << v;
+  for (int v = 0; v < shape.getSize(); ++v) EXPECT_EQ(estimator.compute3D(shape[v]), 0.0f) << v;
   EXPECT_EQ(estimator.compute3D(shape), (Vector<float>{0, 0, 0}));
   // Nodes on integer coordinates, three of them on the vertices.
   VoxelMatrix<float> map(3, 3, 4);
